@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Starts the stand-in service on loopback (unless ORVELA_SERVICE_URL names a real one) and the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${ORVELA_SERVICE_URL:-}" ]; then
+  port=${ORVELA_SERVICE_PORT:-8787}
+  node tests/service/server.mjs --port "$port" &
+  service_pid=$!
+  trap 'kill $service_pid 2>/dev/null || true' EXIT
+  export ORVELA_SERVICE_URL="http://127.0.0.1:$port"
+fi
+if [ -x build/orvela ]; then
+  build/orvela "$@"
+else
+  echo "build/orvela is not built yet; the page is served at $ORVELA_SERVICE_URL/index.html"
+  wait
+fi

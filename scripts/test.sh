@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs every test tier and ends with one line "N passed, N failed" summed over the tiers.
+# A tier that cannot run at all counts as one failure, so a broken tier never looks green.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+export TZ=Asia/Shanghai
+out=build/test-results
+mkdir -p "$out"
+rm -f "$out"/*.tap "$out"/*.json "$out"/*.log
+
+total_pass=0
+total_fail=0
+add() {  # tier passed failed
+  echo "tier $1: $2 passed, $3 failed"
+  total_pass=$((total_pass + $2))
+  total_fail=$((total_fail + $3))
+}
+
+tap_counts() {  # tap-file -> "pass fail"
+  local f=$1 p x
+  p=$(grep -E '^# pass [0-9]+' "$f" | tail -1 | awk '{print $3}')
+  x=$(grep -E '^# fail [0-9]+' "$f" | tail -1 | awk '{print $3}')
+  echo "${p:-0} ${x:-0}"
+}
+
+# --- native unit (GoogleTest through ctest) ---------------------------------------------------
+echo "== native unit tests"
+ctest --test-dir build --output-on-failure -j"$(nproc)" 2>&1 | tee "$out/native.log"
+summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out/native.log" | tail -1)
+if [ -n "$summary" ]; then
+  failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+  all=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
+  add native $((all - failed)) "$failed"
+else
+  add native 0 1
+fi
+
+# --- page unit (Vitest) -----------------------------------------------------------------------
+echo "== page unit tests"
+(cd web && npx vitest run --reporter=default --reporter=json --outputFile.json=../$out/vitest.json)
+if [ -f "$out/vitest.json" ]; then
+  read -r p x < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests + (r.numFailedTestSuites||0) - (r.testResults||[]).filter(t=>t.status==="failed"&&t.assertionResults.some(a=>a.status==="failed")).length)' "$PWD/$out/vitest.json")
+  add page "$p" "$x"
+else
+  add page 0 1
+fi
+
+# --- node-driven tiers (browser end-to-end, desktop) ------------------------------------------
+run_node_tier() {  # name files...
+  local name=$1; shift
+  if [ "$#" -eq 0 ]; then return; fi
+  echo "== $name tests"
+  node --test --test-concurrency=1 \
+    --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$out/$name.tap" "$@"
+  if [ -s "$out/$name.tap" ]; then
+    read -r p x < <(tap_counts "$out/$name.tap")
+    add "$name" "$p" "$x"
+  else
+    add "$name" 0 1
+  fi
+}
+
+shopt -s nullglob
+run_node_tier e2e tests/e2e/*.test.mjs
+desktop_tests=(tests/desktop/*.test.mjs)
+if [ "${#desktop_tests[@]}" -gt 0 ]; then
+  export NO_AT_BRIDGE=1 GDK_BACKEND=x11 WEBKIT_DISABLE_COMPOSITING_MODE=1
+  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+  echo "== desktop tests"
+  xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 \
+    --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$out/desktop.tap" "${desktop_tests[@]}"
+  if [ -s "$out/desktop.tap" ]; then
+    read -r p x < <(tap_counts "$out/desktop.tap")
+    add desktop "$p" "$x"
+  else
+    add desktop 0 1
+  fi
+fi
+
+echo "${total_pass} passed, ${total_fail} failed"
+[ "$total_fail" -eq 0 ]

@@ -48,12 +48,14 @@ export const download = (path, args, extra) => define('DOWNLOAD', path, args, ex
 export const stamped = (label, extension) => () => `${label}${dayjs().format('YYYYMMDDHHmmss')}${extension}`
 
 // A value placed in the path stays one path segment: every character but "," (the id separator of
-// multi-id paths) is percent-encoded, and lone dots cannot climb to a parent path.
+// multi-id paths) is percent-encoded. A value of only dots would climb to a parent path (addresses
+// resolve "." and ".." even when encoded), so it is refused.
 function pathValue(value) {
   const text = Array.isArray(value) ? value.map((id) => `${id},`).join('') : String(value ?? '')
+  if (/^\.+$/.test(text)) throw new Error(`invalid path argument: ${text}`)
   return text
     .split(',')
-    .map((part) => (/^\.+$/.test(part) ? part.replace(/\./g, '%2E') : encodeURIComponent(part)))
+    .map((part) => encodeURIComponent(part))
     .join(',')
 }
 
@@ -86,6 +88,17 @@ function placesOf(op, where) {
 }
 
 function buildOperation(serveUrl, op, request) {
+  const send = buildSender(serveUrl, op, request)
+  return (...callArgs) => {
+    try {
+      return send(...callArgs)
+    } catch (error) {
+      return Promise.reject(error)
+    }
+  }
+}
+
+function buildSender(serveUrl, op, request) {
   return (...callArgs) => {
     const values = {}
     op.args.forEach((arg, i) => {

@@ -13,12 +13,10 @@ export function demoUser() {
     email: 'demo@example.invalid',
     status: 'NORMAL',
     forceChangePasswordFlag: 'NO',
-    password: DEMO_PASSWORD,
   }
 }
 
 /** The sign-in answer: the user record with a session token, menus and button codes. */
 export function signInRecord(user, token) {
-  const { password: _password, ...visible } = user
-  return { ...visible, token, menuPermission: MENUS, buttonPermission: BUTTONS }
+  return { ...user, token, menuPermission: MENUS, buttonPermission: BUTTONS }
 }

@@ -1,6 +1,6 @@
 // Sign-in, registration, password retrieval and sign-out of the demo service.
 import { randomUUID } from 'node:crypto'
-import { demoUser, signInRecord } from '../data/demo-user.mjs'
+import { DEMO_PASSWORD, demoUser, signInRecord } from '../data/demo-user.mjs'
 
 const USERS = '/system/user/'
 const OPEN = [
@@ -19,8 +19,13 @@ function findByAccount(service, account) {
 export default function register(service) {
   for (const p of OPEN) service.open(p)
   const resetCodes = new Map() // code -> account
+  // Passwords are kept apart from the user records, so listing users never shows one.
+  const passwords = new Map() // user id -> password
   service.onReset(() => {
-    service.store.seed(USERS, [demoUser()])
+    const demo = demoUser()
+    service.store.seed(USERS, [demo])
+    passwords.clear()
+    passwords.set(demo.id, DEMO_PASSWORD)
     resetCodes.clear()
   })
 
@@ -36,7 +41,7 @@ export default function register(service) {
     const username = query.username ?? body?.username
     const password = query.password ?? body?.password
     const user = findByAccount(service, username)
-    if (!user || user.password !== password) return { status: 400, message: '用户名或密码错误' }
+    if (!user || passwords.get(user.id) !== password) return { status: 400, message: '用户名或密码错误' }
     if (user.status !== 'NORMAL') return { status: 400, message: '账号已停用或锁定' }
     const token = randomUUID()
     service.sessions.set(token, user.id)
@@ -55,14 +60,14 @@ export default function register(service) {
     if (!/^[a-z][a-z0-9_]{3,19}$/.test(account)) return { status: 400, message: '账号格式不正确' }
     if (findByAccount(service, account)) return { status: 400, message: '账号已存在' }
     if (!body.password || body.password !== body.checkPassword) return { status: 400, message: '两次密码不一致' }
-    service.store.put(USERS, {
+    const created = service.store.put(USERS, {
       account,
       name: body.name || account,
       email: body.email || '',
-      password: body.password,
       status: 'NORMAL',
       forceChangePasswordFlag: 'NO',
     })
+    passwords.set(created.id, body.password)
     return { message: '注册成功' }
   })
 
@@ -83,7 +88,7 @@ export default function register(service) {
     const account = resetCodes.get(query.code)
     const user = account && findByAccount(service, account)
     if (!user) return { status: 400, message: '链接无效或已过期' }
-    service.store.put(USERS, { ...user, password: query.password })
+    passwords.set(user.id, query.password)
     resetCodes.delete(query.code)
     return { message: '密码已重置' }
   })
@@ -91,7 +96,8 @@ export default function register(service) {
   service.route('PUT', '/pro/mconfig/userConfig/changePassword', ({ query, user }) => {
     const target = findByAccount(service, query.account)
     if (!target || target.id !== user.id) return { status: 403, message: '无权修改' }
-    service.store.put(USERS, { ...target, password: query.password, forceChangePasswordFlag: 'NO' })
+    passwords.set(target.id, query.password)
+    service.store.put(USERS, { ...target, forceChangePasswordFlag: 'NO' })
     return { message: '密码修改成功' }
   })
 }

@@ -493,6 +493,11 @@ describe('lookup by module and entity', () => {
     expect(findApiIn(h.api, moduleCode, entityType)?.serveUrl).toBe(serveUrl)
   })
 
+  it('carries the onboarding calls without counting them as modules', async () => {
+    await h.api.getOnboardingEligibility()
+    expect(h.sent[0].path).toBe('/pro/onboarding/eligibility')
+  })
+
   it('has exactly the modules of the aggregate, in order', () => {
     expect(Object.keys(h.api)).toEqual([
       'system', 'support', 'entityconfig', 'scheduler', 'notification', 'personaltask', 'mconfig', 'goal',

@@ -16,6 +16,11 @@ export function buildApi(request) {
   const voice = {}
   for (const [name, entry] of Object.entries(VOICE_TABLE)) voice[name] = buildObject(entry, request)
   const loose = buildObject(LOOSE_CALLS, request)
+  // The two calls outside the objects ride along on the aggregate for callers handed `$api` (the
+  // stores), without counting among its modules.
+  for (const name of Object.keys(LOOSE_CALLS.ops)) {
+    Object.defineProperty(api, name, { value: loose[name], enumerable: false })
+  }
   return { api, voice, loose }
 }
 

@@ -1,7 +1,7 @@
 // The page application's HTTP layer, wired once: `service` (the client) and `request` (the facade).
 // Pages reach the service through the API objects (core/api), which call `request`.
-import { useCache, TOKEN_KEY } from '@/core/cache'
-import { clearAppCache } from '@/core/stores/clear-app-cache.js'
+import { getToken } from '@/core/cache'
+import { clearAppCache, CLEAR_REASON } from '@/core/stores/clear-app-cache.js'
 import * as native from '@/core/native'
 import { createService } from './client.js'
 import { createDownloader } from './download.js'
@@ -14,13 +14,9 @@ export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
 export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
 export * from './status.js'
 
-/** The stored session token, or "" when there is none. */
-export function getToken() {
-  const token = useCache().wsCache.get(TOKEN_KEY)
-  return typeof token === 'string' ? token : ''
-}
-
-const expireSession = createSessionExpiry({ clearCache: () => clearAppCache() })
+const expireSession = createSessionExpiry({
+  clearCache: () => clearAppCache({ reason: CLEAR_REASON.SESSION_EXPIRED }),
+})
 
 export const service = createService({
   getToken,

@@ -5,6 +5,7 @@ import { buildGetQuery } from './query.js'
 import { getBackendBaseUrl } from './base-url.js'
 import { createSessionExpiry, onSessionExpired } from './session.js'
 import { createFakeTransport } from './testing/fake-transport.js'
+import { clearAppCache, CLEAR_REASON } from '@/core/stores/clear-app-cache.js'
 
 function setup({ answer, token = 'tok-1', desktop = false, onUnauthorized = vi.fn() } = {}) {
   const transport = createFakeTransport(answer)
@@ -190,9 +191,8 @@ describe('an expired session', () => {
     localStorage.setItem('dn_prev:alice:2026-12-13', '{"content":"before"}')
     localStorage.setItem('active_timer_state', '{"kind":"timer"}')
   }
-  const clearAll = () => {
-    for (const key of Object.keys(localStorage)) if (key !== 'TAVIK_ONBOARDING_V1') localStorage.removeItem(key)
-  }
+  // the same clearing the application wires to a 401
+  const clearAll = () => clearAppCache({ reason: CLEAR_REASON.SESSION_EXPIRED })
 
   it('clears the cache but keeps drafts and the running timer, then reloads after 2 s', async () => {
     seed()

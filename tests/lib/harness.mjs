@@ -6,9 +6,9 @@ import { installFakeShell } from './fake-shell.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
-// The page's storage cache keeps each value as {c: created, e: expires, v: value}.
+// The page's storage cache keeps each value as {c: created, e: expires, v: the value's JSON text}.
 const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
-export const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: value })
+export const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
 
 /* global window, localStorage, sessionStorage */
 function pageSetup({ serviceUrl, session }) {

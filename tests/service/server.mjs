@@ -116,6 +116,13 @@ async function answerFault(fault, res) {
   })
 }
 
+export { DEFAULT_ROUTES_DIR }
+
+/**
+ * Starts the service. `routesDir` is a folder of plug-ins or a list of folders (default: routes/);
+ * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
+ * request through without a session.
+ */
 export async function startService({
   port = 0,
   distDir = path.join(repoRoot, 'web', 'dist'),
@@ -333,11 +340,13 @@ export async function startService({
     serveStatic(dirs, url.pathname, res)
   })
 
-  // Plug-ins: every routes/*.mjs, in name order.
-  const files = fs.existsSync(routesDir) ? fs.readdirSync(routesDir).filter((f) => f.endsWith('.mjs')).sort() : []
-  for (const file of files) {
-    const mod = await import(pathToFileURL(path.join(routesDir, file)).href)
-    if (typeof mod.default === 'function') await mod.default(service)
+  // Plug-ins: every *.mjs of each routes folder, folder by folder, in name order.
+  for (const dir of [].concat(routesDir)) {
+    const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => f.endsWith('.mjs')).sort() : []
+    for (const file of files) {
+      const mod = await import(pathToFileURL(path.join(dir, file)).href)
+      if (typeof mod.default === 'function') await mod.default(service)
+    }
   }
 
   await new Promise((resolve, reject) => {

@@ -3,7 +3,7 @@
 // tests run it against a recording adapter with their own token, toast and 401 reaction.
 import axios from 'axios'
 import { getBackendBaseUrl } from './base-url.js'
-import { describeFailure } from './failure.js'
+import { describeFailure, scrubError } from './failure.js'
 import { buildGetQuery, appendQuery, formEncode } from './query.js'
 import { REQUEST_TIMEOUT_MS } from './status.js'
 
@@ -55,11 +55,12 @@ export function createService({ getToken, isDesktop, toast, onUnauthorized, adap
   service.interceptors.response.use(
     (response) => response,
     async (error) => {
-      if (error?.config?.silent) return Promise.reject(error)
-      const failure = await describeFailure(error)
-      toast(failure.type, failure.text)
-      if (failure.unauthorized) onUnauthorized()
-      return Promise.reject(error)
+      if (!error?.config?.silent) {
+        const failure = await describeFailure(error)
+        toast(failure.type, failure.text)
+        if (failure.unauthorized) onUnauthorized()
+      }
+      return Promise.reject(scrubError(error))
     },
   )
   return service

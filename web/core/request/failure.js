@@ -37,6 +37,37 @@ export function redactSecrets(text) {
   return text.replace(SECRET_PARAM, (_, name) => `${name}=***`)
 }
 
+const SECRET_KEYS = new Set(['x-token', 'token', 'password', 'oldpassword', 'newpassword', 'checkpassword', 'access_token'])
+const SECRET_JSON_FIELD = /("(?:password|oldPassword|newPassword|checkPassword|token|X-Token)"\s*:\s*)"(?:[^"\\]|\\.)*"/g
+
+function redactParams(params) {
+  if (!params || typeof params !== 'object') return params
+  return Object.fromEntries(
+    Object.entries(params).map(([key, value]) => [key, SECRET_KEYS.has(key.toLowerCase()) ? '***' : value]),
+  )
+}
+
+/**
+ * Blanks the secrets a failed request's error still holds (the sign-in address and body carry the
+ * password, the token travels in a header), so a caller that logs the error logs none of them.
+ * The response stays attached.
+ */
+export function scrubError(error) {
+  const config = error?.config
+  if (config) {
+    if (typeof config.url === 'string') config.url = redactSecrets(config.url)
+    config.params = redactParams(config.params)
+    if (typeof config.data === 'string') config.data = config.data.replace(SECRET_JSON_FIELD, '$1"***"')
+    else if (config.data && typeof config.data === 'object' && !(config.data instanceof FormData)) {
+      config.data = redactParams(config.data)
+    }
+    if (config.headers?.['X-Token']) config.headers['X-Token'] = '***'
+  }
+  // The underlying request object remembers the full address and cannot be changed.
+  if (error && typeof error === 'object' && 'request' in error) delete error.request
+  return error
+}
+
 const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', '#39': "'", apos: "'", nbsp: ' ' }
 
 function htmlToText(html) {

@@ -130,6 +130,18 @@ describe('failures', () => {
     expect(onUnauthorized).toHaveBeenCalledTimes(answer?.status === 401 ? 1 : 0)
   })
 
+  it('the rejected error keeps no password or token for a caller to log', async () => {
+    const { request } = setup({ answer: () => ({ status: 400, data: { message: '用户名或密码错误' } }) })
+    const error = await request
+      .post({ url: '/system/user/login', params: { username: 'ann', password: 'p&w' }, data: { username: 'ann', password: 'p&w' } })
+      .catch((e) => e)
+    const logged = JSON.stringify({ config: error.config, json: error.toJSON() })
+    expect(logged).not.toContain('p&w')
+    expect(logged).not.toContain('tok-1')
+    expect(error.config.params).toEqual({ username: 'ann', password: '***' })
+    expect(error.response.status).toBe(400)
+  })
+
   it('a blob request that fails reads the service message out of the blob', async () => {
     const blob = new Blob([JSON.stringify({ message: '文件不存在' })], { type: 'application/json' })
     const { service, toast } = setup({ answer: () => ({ status: 400, data: blob }) })

@@ -241,6 +241,22 @@ describe('download in a browser', () => {
     click.mockRestore()
   })
 
+  it('saveTextFile saves a blob of the given type under a bare file name', async () => {
+    const saved = []
+    const click = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function () {
+      saved.push(this.download)
+    })
+    const created = vi.spyOn(URL, 'createObjectURL')
+    const native = { isInShell: () => false }
+    const { saveTextFile } = createDownloader({ service: null, toast: vi.fn(), getToken: () => '', native, openOverlay: overlays().open })
+    await saveTextFile('# 周复盘', '../复盘/2026-W50.md', 'text/markdown;charset=utf-8')
+    expect(saved).toEqual(['2026-W50.md'])
+    const blob = created.mock.calls.at(-1)[0]
+    expect(blob.type).toBe('text/markdown;charset=utf-8')
+    expect(await blob.text()).toBe('# 周复盘')
+    click.mockRestore()
+  })
+
   it('a 401 during the download shows the session toast, not a second one', async () => {
     const { download, toast, onUnauthorized } = browserDownloader(() => ({ status: 401, data: new Blob(['{}']) }))
     await expect(download({ url: '/f' })).resolves.toBeUndefined()

@@ -197,3 +197,23 @@ test('inside the shell a download that breaks off midway shows the failure and w
   assert.deepEqual(await shell.calls('fs|write_file'), [])
   await page.close()
 })
+
+test('in a browser a download goes through the client with the token in the header', async () => {
+  const { page, user } = await openPage()
+  harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
+    raw: {
+      headers: { 'Content-Type': 'application/octet-stream', 'Content-Disposition': 'attachment; filename="../../users.xlsx"' },
+      body: 'xlsx-bytes',
+    },
+  }))
+  await ready(page)
+  const downloaded = page.waitForEvent('download')
+  await page.evaluate(() => window.__http.api.system.user.export({ status: 'NORMAL' }))
+  const file = await downloaded
+  // the object names its export itself: label, local time, extension
+  assert.match(file.suggestedFilename(), /^用户\d{14}\.xlsx$/)
+  const [sent] = harness.service.requests('/pro/system/user/exportExcel')
+  assert.deepEqual(sent.query, { status: 'NORMAL' })
+  assert.equal(sent.headers['x-token'], user.token)
+  await page.close()
+})

@@ -96,9 +96,11 @@ test('failures show the exact toast of their kind', async (t) => {
       const remove = harness.service.fault({ method: 'POST', path: '/pro/system/param/', ...fault })
       await callInPage(page, 'system', 'param', 'add', [{ name: 'x' }])
       remove()
-      await page.waitForFunction((want) => [...document.querySelectorAll('.el-message')].some((n) => n.textContent.trim() === want), text)
-      // one toast at a time: the previous case's toast is gone
-      assert.deepEqual(await toastTexts(page), [text])
+      // one toast at a time: the previous case's toast leaves, only this one stays
+      await page.waitForFunction((want) => {
+        const texts = [...document.querySelectorAll('.el-message')].map((n) => n.textContent.trim())
+        return texts.length === 1 && texts[0] === want
+      }, text)
     })
   }
   // nothing of the session was lost on the way

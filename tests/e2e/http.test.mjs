@@ -55,12 +55,12 @@ async function toastTexts(page) {
   return page.$$eval('.el-message', (nodes) => nodes.map((n) => n.textContent.trim()))
 }
 
-test('a change request carries the session headers and shows the service message', async () => {
+test('a change request carries the session headers and shows the service message', async (t) => {
   const { page, user } = await openPage()
-  harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
+  t.after(harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
     data: { id: params.id, status: query.status },
     message: '任务已完成',
-  }))
+  })))
   await ready(page)
   assert.equal(await callInPage(page, 'personaltask', 'task', 'changeStatus', ['t1', 'COMPLETED']), 'ok')
   await page.waitForSelector('.el-message')
@@ -155,10 +155,10 @@ test('the service refuses a request without a session and the page reacts as to 
   await page.close()
 })
 
-test('inside the shell a download streams the file and writes it where the user chose', async () => {
+test('inside the shell a download streams the file and writes it where the user chose', async (t) => {
   const { page, shell, user } = await openPage({ signedIn: true, shell: { answers: { 'dialog|save': '/home/tester/Downloads/报告.txt' } } })
   const content = '第一行\nsecond line\n'
-  harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
+  t.after(harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
     raw: {
       headers: {
         'Content-Type': 'text/plain; charset=utf-8',
@@ -167,7 +167,7 @@ test('inside the shell a download streams the file and writes it where the user 
       },
       body: content,
     },
-  }))
+  })))
   await ready(page)
   await page.evaluate(() => window.__http.api.support.attachment.download('a1'))
   await page.waitForSelector('.el-message')
@@ -200,14 +200,14 @@ test('inside the shell a download that breaks off midway shows the failure and w
   await page.close()
 })
 
-test('in a browser a download goes through the client with the token in the header', async () => {
+test('in a browser a download goes through the client with the token in the header', async (t) => {
   const { page, user } = await openPage()
-  harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
+  t.after(harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
     raw: {
       headers: { 'Content-Type': 'application/octet-stream', 'Content-Disposition': 'attachment; filename="../../users.xlsx"' },
       body: 'xlsx-bytes',
     },
-  }))
+  })))
   await ready(page)
   const downloaded = page.waitForEvent('download')
   await page.evaluate(() => window.__http.api.system.user.export({ status: 'NORMAL' }))

@@ -119,10 +119,11 @@ describe('computeRemindTime', () => {
 
   it('counts days on the local calendar across a daylight-saving change', () => {
     process.env.TZ = 'America/New_York'
-    const fired = computeRemindTime('2024-03-11 09:00:00', 'BEFORE_1D')
-    expect(fmt(fired)).toBe('2024-03-10 09:00:00')
+    // Clocks went forward at 02:00 on 2024-03-10.
+    const fired = computeRemindTime('2024-03-10 09:00:00', 'BEFORE_1D')
+    expect(fmt(fired)).toBe('2024-03-09 09:00:00')
     // 23 hours of real time here, which a fixed 24-hour lead would get wrong.
-    expect(new Date('2024-03-11T09:00:00-04:00').getTime() - fired.getTime()).toBe(23 * 3600 * 1000)
+    expect(new Date('2024-03-10T09:00:00-04:00').getTime() - fired.getTime()).toBe(23 * 3600 * 1000)
   })
 })
 

@@ -1,6 +1,6 @@
 import { createI18n } from 'vue-i18n'
 import { useLocaleStoreWithOut } from '../stores/locales.js'
-import { normalizeLang, SUPPORTED_LANGS, DEFAULT_LANG } from './languages.js'
+import { normalizeLang, DEFAULT_LANG } from './languages.js'
 
 export { DEFAULT_LANG, SUPPORTED_LANGS, LOCALE_MAP, normalizeLang, elementLocaleOf } from './languages.js'
 
@@ -27,7 +27,6 @@ export function createI18nInstance({ lang = DEFAULT_LANG, messages = {} } = {}) 
     locale,
     fallbackLocale: locale,
     messages: { [locale]: messages },
-    availableLocales: SUPPORTED_LANGS,
     missingWarn: false,
     fallbackWarn: false,
   })

@@ -53,7 +53,8 @@ describe('inside the shell', () => {
     const [[command, args]] = calls
     expect(command).toBe('fs|write_file')
     expect(args.path).toBe('/home/u/a.bin')
-    expect(Uint8Array.from(atob(args.data), (c) => c.charCodeAt(0))).toEqual(bytes)
+    // larger than one conversion chunk, compared as text (a deep compare of 70000 items is slow)
+    expect(args.data).toBe(Buffer.from(bytes).toString('base64'))
     installShell({ 'fs|write_file': new Error('forbidden path: /etc/x') })
     await expect(writeFile('/etc/x', bytes)).rejects.toThrow('forbidden path')
   })

@@ -163,8 +163,10 @@ Result<FetchResult> HttpsClient::get(const std::string& url, std::uint64_t max_b
                         "response from " + current + " is larger than " + std::to_string(max_bytes) + " bytes");
     }
     if (rc == CURLE_ABORTED_BY_CALLBACK) return make_error(ErrorCode::cancelled, "update was cancelled");
+    // A body that stops short of its announced length is reported as such, however the
+    // connection ended (a clean close, or a TLS stream cut without its closing message).
     if (rc == CURLE_PARTIAL_FILE ||
-        (rc == CURLE_OK && t.body_wanted && t.content_length && t.received < *t.content_length)) {
+        (t.body_wanted && t.content_length && t.received < *t.content_length)) {
       return make_error(ErrorCode::download_incomplete,
                         "download from " + current + " ended early: received " + std::to_string(t.received) +
                             " of " + (t.content_length ? std::to_string(*t.content_length) : "?") + " bytes");

@@ -90,10 +90,10 @@ bool UpdaterModule::install_completed() const {
 }
 
 Result<std::uint64_t> UpdaterModule::update_id(const Json& args) const {
-  if (!args.is_object() || !args.contains("updateId") || !args["updateId"].is_number_unsigned()) {
-    return make_error(ErrorCode::invalid_argument, "updateId must be the id of a checked update");
-  }
-  return args["updateId"].get<std::uint64_t>();
+  const Json* id = args.is_object() && args.contains("updateId") ? &args["updateId"] : nullptr;
+  bool whole = id != nullptr && id->is_number_integer() && (id->is_number_unsigned() || id->get<std::int64_t>() >= 0);
+  if (!whole) return make_error(ErrorCode::invalid_argument, "updateId must be the id of a checked update");
+  return id->get<std::uint64_t>();
 }
 
 Result<Json> UpdaterModule::check() {

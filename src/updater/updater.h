@@ -43,7 +43,7 @@ struct UpdaterConfig {
   std::string arch = default_arch();
   TransportOptions transport;
   std::uint64_t max_manifest_bytes = 1u << 20;
-  std::uint64_t max_package_bytes = 512ull << 20;
+  std::uint64_t max_package_bytes = 256ull << 20;  // held in memory until verified
 };
 
 struct ProgressEvent {

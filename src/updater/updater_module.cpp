@@ -130,6 +130,9 @@ Result<Json> UpdaterModule::download(const Json& args, const EventSink& on_event
   if (!package) return package.error();
   std::uint64_t size = package->bytes().size();
   std::lock_guard lock(state_mutex_);
+  if (!offered_ || offered_->first != *id) {
+    return make_error(ErrorCode::unknown_update, "update " + std::to_string(*id) + " was replaced by a newer check");
+  }
   downloaded_.emplace(*id, std::move(*package));
   return Json{{"updateId", *id}, {"size", size}};
 }

@@ -19,6 +19,10 @@ void ensure_sodium() {
 }
 
 bool base64_decode(std::string_view in, std::vector<std::uint8_t>& out) {
+  if (in.empty()) {  // nothing to decode; libsodium must not see an empty buffer
+    out.clear();
+    return true;
+  }
   out.assign(in.size(), 0);
   size_t len = 0;
   const char* end = nullptr;

@@ -1,0 +1,18 @@
+#pragma once
+// The one path by which native events reach a page: a script that hands the event name and its
+// JSON payload to the page bridge's dispatcher. Both are serialised as JSON with every non-ASCII
+// character escaped, so quotes, control characters, "</script>", U+2028 and U+2029 stay inert.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvela::platform {
+
+// Script that calls window.__orvela.__emit(event, payload) when the page bridge is loaded and
+// does nothing otherwise. Nothing when `payload_json` is not valid JSON.
+std::optional<std::string> event_dispatch_script(std::string_view event, std::string_view payload_json);
+
+// JSON text of a string value, ASCII only.
+std::string json_string(std::string_view text);
+
+}  // namespace orvela::platform

@@ -13,6 +13,12 @@
 
 namespace orvela::shell {
 
+// How the program was started, registered as managed state by the executable. Automation mode
+// (WebDriver drives the windows) turns single instance off.
+struct LaunchOptions {
+  bool automation = false;
+};
+
 struct RunParts {
   // Creates the platform application over the finished context (the GTK backend on the desktop,
   // the headless one in tests). The context stays alive for the whole run.

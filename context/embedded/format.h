@@ -67,8 +67,17 @@ constexpr std::uint32_t slot_of(std::string_view key, std::uint64_t hash_key, st
 }
 
 // Check value of a record's uncompressed content: a corrupted stream that still decodes is caught.
-constexpr std::uint32_t content_check(std::string_view raw) {
-  return static_cast<std::uint32_t>(hash64(raw, 0x6f7276656c61ull));
+// Eight bytes per step keep it cheap next to the decompression it guards.
+inline std::uint32_t content_check(std::string_view raw) {
+  std::uint64_t h = 0x6f7276656c61ull ^ (raw.size() * 0x9E3779B97F4A7C15ull);
+  std::size_t i = 0;
+  for (; i + 8 <= raw.size(); i += 8) {
+    std::uint64_t word = 0;
+    for (int b = 7; b >= 0; --b) word = (word << 8) | static_cast<unsigned char>(raw[i + static_cast<std::size_t>(b)]);
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  return static_cast<std::uint32_t>(hash64(raw.substr(i), h));
 }
 
 constexpr std::uint32_t pair_count_for(std::uint32_t record_count) {

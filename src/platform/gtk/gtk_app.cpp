@@ -509,6 +509,17 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
     webkit_web_view_set_background_color(win.view_, &clear);
   }
   g_signal_connect(win.view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
+  // ORVELA_TIMING=1 reports when each page finished loading (start-up benchmark).
+  if (g_strcmp0(g_getenv("ORVELA_TIMING"), "1") == 0) {
+    g_signal_connect(win.view_, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+                       if (event != WEBKIT_LOAD_FINISHED) return;
+                       const char* uri = webkit_web_view_get_uri(view);
+                       auto* app = static_cast<GtkApp*>(self);
+                       app->print_err("TIMING load-finished " + std::to_string(app->clock().now_ms()) + " " +
+                                      (uri ? uri : ""));
+                     }),
+                     this);
+  }
   g_signal_connect(win.view_, "load-failed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer self) -> gboolean {
                      static_cast<GtkApp*>(self)->print_err(std::string("页面加载失败: ") + (uri ? uri : "") + ": " +

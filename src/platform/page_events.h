@@ -8,6 +8,11 @@
 
 namespace orvela::platform {
 
+// The bridge channel pages post on. In a page: window.webkit.messageHandlers.orvela.postMessage(
+// text) returns a promise that resolves with the handler's JSON value or rejects with an Error
+// whose message is the handler's error text. Only the page-side bridge module touches it.
+inline constexpr const char* kPageChannel = "orvela";
+
 // Script that calls window.__orvela.__emit(event, payload) when the page bridge is loaded and
 // does nothing otherwise. Nothing when `payload_json` is not valid JSON.
 std::optional<std::string> event_dispatch_script(std::string_view event, std::string_view payload_json);

@@ -24,7 +24,6 @@ namespace orvela::platform::gtk {
 namespace {
 const Error kGone{"event loop is gone"};
 const Error kClosed{"window is closed"};
-constexpr const char* kBridgeChannel = "orvela";  // window.webkit.messageHandlers.orvela
 
 // Runs a std::function once on the main loop (always queued, never inline).
 gboolean run_task(gpointer data) {
@@ -213,7 +212,7 @@ class GtkApp final : public App {
   std::thread::id main_thread_;
   std::atomic<bool> gone_{false};
   GMainLoop* loop_ = nullptr;
-  int exit_code_ = 0;
+  std::atomic<int> exit_code_{0};
   std::mutex print_mutex_;
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::string, std::shared_ptr<GtkWin>, std::less<>> windows_;
@@ -375,8 +374,12 @@ struct PendingReply {
   JSCContext* context;
   std::atomic<bool> answered{false};
   ~PendingReply() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
+    // WebKit objects are released on the main thread, wherever the last holder lets go.
+    auto release = [reply = reply, context = context] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (app->on_main_thread() || !app->post(release)) release();
   }
 };
 }  // namespace
@@ -485,8 +488,8 @@ WebKitWebView* GtkApp::automation_view() {
 // --- windows -------------------------------------------------------------------------------------
 void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
   win.content_ = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(win.content_, kBridgeChannel, nullptr);
-  g_signal_connect(win.content_, (std::string("script-message-with-reply-received::") + kBridgeChannel).c_str(),
+  webkit_user_content_manager_register_script_message_handler_with_reply(win.content_, kPageChannel, nullptr);
+  g_signal_connect(win.content_, (std::string("script-message-with-reply-received::") + kPageChannel).c_str(),
                    G_CALLBACK(&GtkApp::on_page_message), &win);
   for (const std::string& source : user_scripts_) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -1,5 +1,6 @@
 #include "packer.h"
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <sodium.h>
 
@@ -76,6 +77,54 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& raw, int qua
                              out.data()))
     throw PackError("Brotli compression failed");
   out.resize(size);
+  return out;
+}
+
+std::string hex(const unsigned char* bytes, std::size_t n) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+// True when `stream` decodes to exactly `raw`: a damaged cache entry is never packed.
+bool decodes_to(const std::vector<std::uint8_t>& stream, const std::vector<std::uint8_t>& raw) {
+  std::vector<std::uint8_t> out(raw.size() + 1);
+  std::size_t size = out.size();
+  if (BrotliDecoderDecompress(stream.size(), stream.data(), &size, out.data()) != BROTLI_DECODER_RESULT_SUCCESS)
+    return false;
+  return size == raw.size() && std::equal(raw.begin(), raw.end(), out.begin());
+}
+
+// Compression through the cache: the stream of identical content and settings is reused.
+// `entry_name` receives the cache entry used, so stale entries can be pruned afterwards.
+std::vector<std::uint8_t> compress_cached(const std::vector<std::uint8_t>& raw, const PackOptions& options,
+                                          std::string& entry_name) {
+  if (options.cache_dir.empty()) return compress(raw, options.quality);
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, raw.data(), raw.size());
+  entry_name = hex(digest, sizeof digest) + ".q" + std::to_string(options.quality) + ".w" +
+               std::to_string(ef::kBrotliWindowBits) + ".br";
+  const fs::path entry = options.cache_dir / entry_name;
+  {
+    std::ifstream in(entry, std::ios::binary);
+    if (in) {
+      std::vector<std::uint8_t> cached((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in.bad() && decodes_to(cached, raw)) return cached;
+    }
+  }
+  std::vector<std::uint8_t> out = compress(raw, options.quality);
+  const fs::path tmp = entry.string() + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  {
+    std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  }
+  std::error_code ec;
+  fs::rename(tmp, entry, ec);  // a cache that cannot be written only costs time
+  if (ec) fs::remove(tmp, ec);
   return out;
 }
 
@@ -162,10 +211,15 @@ std::string script_hash_entry(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> pack(const std::vector<SourceFile>& files, const PackOptions& options) {
   if (sodium_init() < 0) throw PackError("libsodium failed to start");
+  if (!options.cache_dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(options.cache_dir, ec);
+  }
   if (files.size() > 0xffffffffu) throw PackError("too many files");
   const auto n = static_cast<std::uint32_t>(files.size());
 
   std::vector<std::vector<std::uint8_t>> compressed(n);
+  std::vector<std::string> cache_entries(n);
   {
     std::atomic<std::uint32_t> next{0};
     std::exception_ptr failure;
@@ -173,7 +227,7 @@ std::vector<std::uint8_t> pack(const std::vector<SourceFile>& files, const PackO
     auto worker = [&] {
       for (std::uint32_t i = next++; i < n; i = next++) {
         try {
-          compressed[i] = compress(files[i].bytes, options.quality);
+          compressed[i] = compress_cached(files[i].bytes, options, cache_entries[i]);
         } catch (...) {
           std::lock_guard lock(failure_mutex);
           failure = std::current_exception();
@@ -185,6 +239,15 @@ std::vector<std::uint8_t> pack(const std::vector<SourceFile>& files, const PackO
     worker();
     for (auto& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
+  }
+  if (!options.cache_dir.empty()) {
+    // Entries of files that are gone or changed would only pile up.
+    const std::set<std::string> used(cache_entries.begin(), cache_entries.end());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(options.cache_dir, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".br") && !used.count(name)) fs::remove(entry.path(), ec);
+    }
   }
 
   std::vector<std::string> hashes;
@@ -291,15 +354,16 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
       else if (args[i] == "--blob") blob_out = value();
       else if (args[i] == "--asm") asm_out = value();
       else if (args[i] == "--quality") options.quality = std::clamp(std::stoi(value()), 0, 11);
+      else if (args[i] == "--cache") options.cache_dir = value();
       else if (args[i] == "--jobs") options.jobs = static_cast<unsigned>(std::clamp(std::stoi(value()), 1, 64));
       else throw PackError("unknown argument " + args[i]);
     } catch (const std::exception& e) {
-      err << "embedgen: " << e.what() << "\nusage: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N]\n";
+      err << "embedgen: " << e.what() << "\nusage: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N] [--cache DIR]\n";
       return 2;
     }
   }
   if (input.empty() || blob_out.empty() || asm_out.empty()) {
-    err << "usage: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N]\n";
+    err << "usage: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N] [--cache DIR]\n";
     return 2;
   }
   try {

@@ -22,6 +22,9 @@ struct SourceFile {
 struct PackOptions {
   int quality = 11;  // Brotli quality 0..11
   unsigned jobs = 4;  // compression threads
+  // Folder of compressed streams from earlier runs, keyed by content and settings; an unchanged
+  // file is then not compressed again. Empty: no cache.
+  std::filesystem::path cache_dir;
 };
 
 // Reads every regular file under `root`, sorted by key. Throws PackError for an unreadable file,
@@ -37,7 +40,7 @@ std::string script_hash_entry(const std::vector<std::uint8_t>& bytes);
 // the blob's digest so that a changed blob always changes the source.
 std::string assembler_source(const std::filesystem::path& blob_path, const std::vector<std::uint8_t>& blob);
 
-// The command line: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N].
+// The command line: embedgen --input DIR --blob OUT.bin --asm OUT.S [--quality N] [--jobs N] [--cache DIR].
 // Answers the exit code; problems are written to `err`.
 int run(const std::vector<std::string>& args, std::ostream& err);
 

@@ -249,3 +249,28 @@ TEST(EmbedgenCommandLine, InsideSymlinksAreFollowedAndOutputsWritten) {
   EXPECT_NE(err2.str().find("does not exist"), std::string::npos);
   EXPECT_EQ(embedgen::run({"--input"}, err2), 2);
 }
+
+TEST(EmbedgenCache, ReusesStreamsButNeverADamagedOne) {
+  Fixture f;
+  TempDir cache;
+  const auto files = embedgen::collect_files(f.dir.path());
+  const embedgen::PackOptions options{.quality = 5, .jobs = 2, .cache_dir = cache.path()};
+  const auto first = embedgen::pack(files, options);
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(cache.path())) entries.push_back(e.path());
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(embedgen::pack(files, options), first) << "the same blob from the cache";
+
+  // Damage every cached stream: the packer notices and compresses again.
+  for (const auto& e : entries) std::ofstream(e, std::ios::binary | std::ios::trunc) << "garbage";
+  const auto again = embedgen::pack(files, options);
+  const auto table = context::EmbeddedFileTable::from_blob(again);
+  for (const auto& [key, bytes] : f.files) EXPECT_EQ(table.get(key), bytes) << key;
+
+  // Entries of files that are no longer packed are pruned.
+  std::vector<embedgen::SourceFile> fewer(files.begin(), files.begin() + 2);
+  (void)embedgen::pack(fewer, options);
+  std::size_t left = 0;
+  for (const auto& e : fs::directory_iterator(cache.path())) left += e.path().extension() == ".br";
+  EXPECT_LE(left, 2u);
+}

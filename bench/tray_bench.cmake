@@ -1,0 +1,3 @@
+# Tray benchmarks; included by bench/CMakeLists.txt.
+add_executable(tray_ticker_bench ${CMAKE_CURRENT_LIST_DIR}/tray_ticker_bench.cpp)
+target_link_libraries(tray_ticker_bench PRIVATE orvela_tray_state benchmark::benchmark)

@@ -74,9 +74,4 @@ MenuAction menu_action_for(std::string_view id) {
   return {};
 }
 
-bool icon_event_brings_main_forward(IconEventKind kind, MouseButton button) {
-  if (kind == IconEventKind::double_click) return true;
-  return kind == IconEventKind::click && button == MouseButton::left;
-}
-
 }  // namespace orvela::tray

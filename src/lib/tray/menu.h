@@ -57,13 +57,4 @@ struct MenuAction {
 // Identifiers match whole and case-sensitively; anything else, submenus included, does nothing.
 MenuAction menu_action_for(std::string_view id);
 
-// Mouse events on the tray icon.
-enum class IconEventKind { click, double_click, enter, move, leave };
-enum class MouseButton { left, right, middle };
-enum class ButtonState { pressed, released };
-
-// A left click (press and release alike) or a double click with any button brings the main
-// window forward; every other event is ignored.
-bool icon_event_brings_main_forward(IconEventKind kind, MouseButton button);
-
 }  // namespace orvela::tray

@@ -60,26 +60,3 @@ TEST(TrayMenuAction, ReminderIdentifiersOfTheLayoutCarryTheirMinutes) {
   }
   EXPECT_EQ(fixed, 8);
 }
-
-TEST(TrayIconEvent, OnlyLeftClicksAndDoubleClicksBringTheWindowForward) {
-  struct Case {
-    IconEventKind kind;
-    MouseButton button;
-    bool forward;
-  };
-  const Case cases[] = {
-      {IconEventKind::click, MouseButton::left, true},
-      {IconEventKind::click, MouseButton::right, false},
-      {IconEventKind::click, MouseButton::middle, false},
-      {IconEventKind::double_click, MouseButton::left, true},
-      {IconEventKind::double_click, MouseButton::right, true},
-      {IconEventKind::double_click, MouseButton::middle, true},
-      {IconEventKind::enter, MouseButton::left, false},
-      {IconEventKind::move, MouseButton::left, false},
-      {IconEventKind::leave, MouseButton::left, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(icon_event_brings_main_forward(c.kind, c.button), c.forward)
-        << static_cast<int>(c.kind) << "/" << static_cast<int>(c.button);
-  }
-}

@@ -1,0 +1,102 @@
+#include "lib/tray/tray_app.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "lib/tray/change.h"
+#include "lib/tray/state_json.h"
+#include "lib/tray/ticker.h"
+
+namespace orvela::tray {
+namespace {
+
+constexpr std::string_view kCommand = "update_tray_state";
+constexpr std::string_view kStateKey = "state";
+
+// Setter failures are ignored one by one: the later changes still go out, and the stored view
+// is not rolled back.
+void ignore(const platform::Status&) {}
+
+void apply_change(const TrayHandles& h, const TrayChange& change) {
+  ignore(h.tray->set_tooltip(change.tooltip));
+  ignore(h.tomato_submenu->set_text(change.menu_title));
+  const platform::MenuEntryHandle items[] = {h.start_item, h.reset_item, h.toggle_item, h.end_item};
+  for (std::size_t i = 0; i < 4; ++i) ignore(items[i]->set_text(change.labels[i]));
+  for (std::size_t i = 0; i < 4; ++i) ignore(items[i]->set_enabled(change.enabled[i]));
+  if (change.icon) ignore(h.tray->set_icon(to_platform_image(*change.icon)));
+}
+
+std::optional<tray_icon::RgbaImage> from_platform_image(const std::optional<platform::RgbaImage>& image) {
+  if (!image) return std::nullopt;
+  return tray_icon::RgbaImage{static_cast<int>(image->width), static_cast<int>(image->height), image->rgba};
+}
+
+[[noreturn]] void fatal(platform::App& app, std::string_view message) {
+  app.print_err(message);
+  std::abort();
+}
+
+}  // namespace
+
+platform::RgbaImage to_platform_image(const tray_icon::RgbaImage& image) {
+  return {image.pixels, static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)};
+}
+
+void update_tray_state(platform::App& app, TrayTomatoState state) {
+  const auto runtime = app.state<TrayRuntime>();
+  if (!runtime) return;  // no tray was set up (the main window was missing)
+  if (runtime->accept(std::move(state))) refresh_tray(app);
+}
+
+std::optional<std::string> update_tray_state_from_json(platform::App& app, const nlohmann::json& state) {
+  auto decoded = deserialize_tray_tomato_state(state);
+  if (!decoded.ok()) return invalid_args_text(kCommand, kStateKey, decoded.reason);
+  update_tray_state(app, std::move(*decoded.value));
+  return std::nullopt;
+}
+
+TrayTomatoState snapshot_tray_state(platform::App& app) {
+  const auto runtime = app.state<TrayRuntime>();
+  return runtime ? runtime->snapshot() : default_tray_state();
+}
+
+void refresh_tray(platform::App& app) {
+  const auto runtime = app.state<TrayRuntime>();
+  const auto handles = app.state<TrayHandles>();
+  if (!runtime || !handles) return;
+  const auto icon_record = app.state<TrayDefaultIcon>();
+  const auto default_icon = from_platform_image(icon_record ? icon_record->image : std::nullopt);
+
+  runtime->refresh([&] { return app.clock().now_ms(); },
+                   [&](const TrayDisplay& view, const TrayTomatoState& state, std::uint64_t generation) {
+                     TrayChange change = plan_tray_change(view, state, default_icon);
+                     if (app.on_main_thread()) {
+                       if (runtime->claim_generation(generation)) apply_change(*handles, change);
+                       return;
+                     }
+                     // Off the main thread the setters would wait for it, and the main thread
+                     // may be waiting for our view lock; so queue and go on. A change queued
+                     // here is skipped when a later one reached the tray first.
+                     ignore(app.post([runtime, handles, generation, change = std::move(change)] {
+                       if (runtime->claim_generation(generation)) apply_change(*handles, change);
+                     }));
+                   });
+}
+
+void spawn_tray_ticker(platform::AppHandle app) {
+  const auto runtime = app->state<TrayRuntime>();
+  if (!runtime) return;
+  const auto started = app->spawn([app, runtime] {
+    const TickerHooks hooks{
+        [&] { return app->clock().now_ms(); },
+        [&](std::uint64_t ms) {
+          app->clock().sleep_for(std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(ms)));
+        },
+        [&] { refresh_tray(*app); },
+    };
+    run_tray_ticker(*runtime, hooks, [] { return true; });
+  });
+  if (!started.ok()) fatal(*app, "failed to spawn thread");
+}
+
+}  // namespace orvela::tray

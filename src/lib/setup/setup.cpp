@@ -1,11 +1,11 @@
 #include "lib/setup/setup.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "lib/tray/menu.h"
+#include "lib/tray/soft_failure.h"
 #include "lib/tray/tray_app.h"
 
 namespace orvela::setup {
@@ -14,8 +14,6 @@ namespace {
 using platform::MenuEntry;
 using platform::MenuEntryHandle;
 using platform::Result;
-
-void ignore(const platform::Status&) {}
 
 MenuEntry::Kind platform_kind(tray::MenuEntryKind kind) {
   switch (kind) {
@@ -77,12 +75,12 @@ class MenuBuilder {
 void handle_second_instance(platform::App& app, const platform::SecondInstance&) {
   auto main = app.window(tray::kMainWindowLabel);
   if (!main) return;
-  ignore(main->show());
-  ignore(main->set_focus());
+  tray::ignore_failure(main->show());
+  tray::ignore_failure(main->set_focus());
 }
 
 bool hide_main_window_on_close(const platform::WindowHandle& main) {
-  if (main) ignore(main->hide());
+  if (main) tray::ignore_failure(main->hide());
   return true;  // the close is cancelled: the window only hides
 }
 
@@ -122,8 +120,7 @@ platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOp
 
   // 5. The tray icon.
   if (!options.default_window_icon) {
-    app->print_err("the application context carries no default window icon");
-    std::abort();
+    tray::fatal_error(*app, "the application context carries no default window icon");
   }
   auto menu_context = std::make_shared<tray::TrayMenuContext>(
       tray::TrayMenuContext{options.services, options.web_site_url});

@@ -1,34 +1,29 @@
 #include "lib/tray/handlers.h"
 
+
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 #include "lib/tray/menu.h"
+#include "lib/tray/soft_failure.h"
 
 namespace orvela::tray {
 namespace {
-
-void ignore(const platform::Status&) {}
 
 // Show and focus "main" (menu form: a minimized window stays minimized). Nothing, and false,
 // when there is no main window.
 platform::WindowHandle bring_main_forward(platform::App& app) {
   auto main = app.window(kMainWindowLabel);
   if (!main) return nullptr;
-  ignore(main->show());
-  ignore(main->set_focus());
+  ignore_failure(main->show());
+  ignore_failure(main->set_focus());
   return main;
 }
 
 void emit_tray_action(platform::App& app, std::string_view action) {
   const auto status = app.emit(kTrayActionEvent, nlohmann::json(std::string(action)).dump());
   if (!status.ok()) app.print_err("[tray] 派发动作失败: " + status.error());
-}
-
-[[noreturn]] void fatal(platform::App& app, std::string_view message) {
-  app.print_err(message);
-  std::abort();
 }
 
 void toggle_auto_start(platform::App& app, const TrayShellServices& services) {
@@ -65,15 +60,15 @@ void handle_tray_menu_event(platform::App& app, const std::string& id, const Tra
       if (!bring_main_forward(app)) return;
       auto request = services.request_custom_reminder_dialog;
       if (!app.spawn([request, handle = app.shared_from_this()] { request(handle); }).ok()) {
-        fatal(app, "failed to spawn thread");
+        fatal_error(app, "failed to spawn thread");
       }
       return;
     }
     case MenuAction::Kind::visit_web:
-      ignore(app.open_url(context.web_site_url));
+      ignore_failure(app.open_url(context.web_site_url));
       return;
     case MenuAction::Kind::check_update:
-      if (auto main = bring_main_forward(app)) ignore(main->eval(std::string(kCheckUpdateScript)));
+      if (auto main = bring_main_forward(app)) ignore_failure(main->eval(std::string(kCheckUpdateScript)));
       return;
     case MenuAction::Kind::toggle_auto_start:
       toggle_auto_start(app, services);
@@ -94,9 +89,9 @@ void handle_tray_icon_event(platform::App& app, const platform::TrayIconEvent& e
   if (!icon_event_brings_main_forward(event)) return;
   auto main = app.window(kMainWindowLabel);
   if (!main) return;
-  ignore(main->unminimize());
-  ignore(main->show());
-  ignore(main->set_focus());
+  ignore_failure(main->unminimize());
+  ignore_failure(main->show());
+  ignore_failure(main->set_focus());
 }
 
 }  // namespace orvela::tray

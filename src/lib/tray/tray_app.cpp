@@ -1,9 +1,9 @@
 #include "lib/tray/tray_app.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "lib/tray/change.h"
+#include "lib/tray/soft_failure.h"
 #include "lib/tray/state_json.h"
 #include "lib/tray/ticker.h"
 
@@ -13,27 +13,19 @@ namespace {
 constexpr std::string_view kCommand = "update_tray_state";
 constexpr std::string_view kStateKey = "state";
 
-// Setter failures are ignored one by one: the later changes still go out, and the stored view
-// is not rolled back.
-void ignore(const platform::Status&) {}
-
+// A failing setter is skipped: the later changes still go out and the stored view stays.
 void apply_change(const TrayHandles& h, const TrayChange& change) {
-  ignore(h.tray->set_tooltip(change.tooltip));
-  ignore(h.tomato_submenu->set_text(change.menu_title));
+  ignore_failure(h.tray->set_tooltip(change.tooltip));
+  ignore_failure(h.tomato_submenu->set_text(change.menu_title));
   const platform::MenuEntryHandle items[] = {h.start_item, h.reset_item, h.toggle_item, h.end_item};
-  for (std::size_t i = 0; i < 4; ++i) ignore(items[i]->set_text(change.labels[i]));
-  for (std::size_t i = 0; i < 4; ++i) ignore(items[i]->set_enabled(change.enabled[i]));
-  if (change.icon) ignore(h.tray->set_icon(to_platform_image(*change.icon)));
+  for (std::size_t i = 0; i < 4; ++i) ignore_failure(items[i]->set_text(change.labels[i]));
+  for (std::size_t i = 0; i < 4; ++i) ignore_failure(items[i]->set_enabled(change.enabled[i]));
+  if (change.icon) ignore_failure(h.tray->set_icon(to_platform_image(*change.icon)));
 }
 
 std::optional<tray_icon::RgbaImage> from_platform_image(const std::optional<platform::RgbaImage>& image) {
   if (!image) return std::nullopt;
   return tray_icon::RgbaImage{static_cast<int>(image->width), static_cast<int>(image->height), image->rgba};
-}
-
-[[noreturn]] void fatal(platform::App& app, std::string_view message) {
-  app.print_err(message);
-  std::abort();
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ void refresh_tray(platform::App& app) {
                      // Off the main thread the setters would wait for it, and the main thread
                      // may be waiting for our view lock; so queue and go on. A change queued
                      // here is skipped when a later one reached the tray first.
-                     ignore(app.post([runtime, handles, generation, change = std::move(change)] {
+                     ignore_failure(app.post([runtime, handles, generation, change = std::move(change)] {
                        if (runtime->claim_generation(generation)) apply_change(*handles, change);
                      }));
                    });
@@ -96,7 +88,7 @@ void spawn_tray_ticker(platform::AppHandle app) {
     };
     run_tray_ticker(*runtime, hooks, [] { return true; });
   });
-  if (!started.ok()) fatal(*app, "failed to spawn thread");
+  if (!started.ok()) fatal_error(*app, "failed to spawn thread");
 }
 
 }  // namespace orvela::tray

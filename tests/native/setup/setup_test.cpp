@@ -231,3 +231,15 @@ TEST(SetupApp, TheFirstRefreshComesBeforeTheTickersFirstOne) {
   EXPECT_FALSE(t.app->menu_entry("tomato_end")->enabled);
   EXPECT_EQ(t.app->tray()->icon, app_icon());
 }
+
+TEST(SetupAppDeathTest, ATickerThatCannotStartStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        SetUpApp t;
+        t.app->fail("app.spawn", "no threads left");
+        open_main_window(*t.app);
+        (void)run_setup(t);
+      },
+      "");
+}

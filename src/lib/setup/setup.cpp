@@ -151,4 +151,13 @@ platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOp
   return SetupOutcome::ready;
 }
 
+std::function<platform::Status(platform::AppHandle)> make_setup_hook(SetupOptions options) {
+  return [options = std::move(options)](platform::AppHandle app) -> platform::Status {
+    auto outcome = setup_app(app, options);
+    if (!outcome.ok()) return platform::make_error(outcome.error());
+    if (outcome.value() == SetupOutcome::second_instance) return app->exit(0);
+    return platform::ok_status();
+  };
+}
+
 }  // namespace orvela::setup

@@ -2,6 +2,7 @@
 // The set-up routine: run once on the main thread after the main window exists and before the
 // event loop delivers anything. Single instance, close to tray, tray menu and icon, tray state
 // and its ticker.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ enum class SetupOutcome {
 };
 
 platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOptions options);
+
+// The set-up as the run routine's hook: errors end the process; a second start asks the loop to
+// end with code 0 before anything of it shows.
+std::function<platform::Status(platform::AppHandle)> make_setup_hook(SetupOptions options);
 
 // Single-instance callback: show "main" and give it the focus (a minimized window stays so).
 void handle_second_instance(platform::App& app, const platform::SecondInstance& second);

@@ -243,3 +243,33 @@ TEST(SetupAppDeathTest, ATickerThatCannotStartStopsTheProcess) {
       },
       "");
 }
+
+TEST(SetupHook, ASecondStartEndsTheLoopWithCodeZero) {
+  struct Case {
+    const char* name;
+    bool other_running;
+    std::optional<int> exit_code;
+    bool tray;
+  };
+  const Case cases[] = {{"first start", false, std::nullopt, true}, {"second start", true, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Options options;
+    options.other_instance_running = c.other_running;
+    SetUpApp t(options);
+    open_main_window(*t.app);
+    const auto hook = setup::make_setup_hook(setup_options(t.recorder));
+    EXPECT_TRUE(hook(t.app.handle()).ok());
+    EXPECT_EQ(t.app->exit_code(), c.exit_code);
+    EXPECT_EQ(t.app->tray().has_value(), c.tray);
+  }
+}
+
+TEST(SetupHook, ASetupErrorIsTheHooksError) {
+  SetUpApp t;
+  open_main_window(*t.app);
+  t.app->fail("tray.create", "no tray");
+  const auto status = setup::make_setup_hook(setup_options(t.recorder))(t.app.handle());
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "no tray");
+}

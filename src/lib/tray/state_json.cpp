@@ -124,7 +124,9 @@ Decoded<E> read_unit_enum(const json& v, const std::array<std::pair<std::string_
   if (v.is_object()) {
     // The externally tagged form {"rest": null}.
     if (v.size() != 1) return Decoded<E>::fail(invalid_value(v, "map with a single key"));
-    const auto& [name, payload] = *v.items().begin();
+    const auto member = v.begin();
+    const std::string& name = member.key();
+    const json& payload = member.value();
     auto e = lookup(name);
     if (!e) return unknown(name);
     if (!payload.is_null()) return Decoded<E>::fail(invalid_type(payload, "unit value"));

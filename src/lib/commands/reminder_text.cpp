@@ -1,12 +1,15 @@
 #include "lib/commands/reminder_text.h"
 
-#include <ctime>
+#include <cstdio>
 #include <limits>
 
 namespace orvela::commands {
 
 namespace {
-constexpr std::int64_t kLastRepresentableYear = 9999;
+constexpr std::int64_t kMillisPerMinute = 60'000;
+// 9999-12-31 23:59:59 as seconds since the epoch: the "%H:%M" of anything later is not
+// formatted by the calendar in use.
+constexpr std::int64_t kLastLocalSecond = 253'402'300'799;
 }
 
 std::string confirmation_sentence(std::uint64_t minutes, std::string_view due_text) {
@@ -30,28 +33,31 @@ std::string delay_out_of_range_text(std::uint64_t minutes) {
   return "提醒延时超出可表示的范围: " + std::to_string(minutes) + " 分钟";
 }
 
-std::optional<ReminderPlan> plan_reminder(std::chrono::system_clock::time_point now,
-                                          std::uint64_t minutes) {
-  constexpr auto kMaxSeconds = std::numeric_limits<std::int64_t>::max();
-  if (minutes > static_cast<std::uint64_t>(kMaxSeconds / 60)) return std::nullopt;
-  const auto wait_seconds = static_cast<std::int64_t>(minutes) * 60;
-  const auto now_seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-  if (now_seconds > kMaxSeconds - wait_seconds) return std::nullopt;
-  const std::time_t due = static_cast<std::time_t>(now_seconds + wait_seconds);
+std::optional<ReminderPlan> plan_reminder(std::int64_t now_ms, std::uint64_t minutes,
+                                          const UtcOffsetAt& utc_offset_at) {
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  if (minutes > static_cast<std::uint64_t>(kMax / kMillisPerMinute)) return std::nullopt;
+  const auto wait_ms = static_cast<std::int64_t>(minutes) * kMillisPerMinute;
+  if (now_ms > kMax - wait_ms) return std::nullopt;
+  const auto due_ms = now_ms + wait_ms;
 
-  std::tm local{};
-  if (localtime_r(&due, &local) == nullptr) return std::nullopt;
-  if (static_cast<std::int64_t>(local.tm_year) + 1900 > kLastRepresentableYear) return std::nullopt;
+  // Local seconds since the epoch, floored so that instants before 1970 keep their clock time.
+  auto due_seconds = due_ms / 1000;
+  if (due_ms % 1000 < 0) --due_seconds;
+  const auto local_seconds = due_seconds + utc_offset_at(due_ms);
+  if (local_seconds > kLastLocalSecond) return std::nullopt;
+  auto second_of_day = local_seconds % 86400;
+  if (second_of_day < 0) second_of_day += 86400;
 
   char text[8];
-  if (std::strftime(text, sizeof text, "%H:%M", &local) != 5) return std::nullopt;
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(second_of_day / 3600),
+                static_cast<int>(second_of_day % 3600 / 60));
 
   ReminderPlan plan;
   plan.minutes = minutes;
   plan.due_text = text;
   plan.confirmation_sentence = confirmation_sentence(minutes, plan.due_text);
-  plan.wait = std::chrono::seconds(wait_seconds);
+  plan.wait = std::chrono::milliseconds(wait_ms);
   return plan;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +13,18 @@ struct ReminderPlan {
   std::uint64_t minutes = 0;
   std::string due_text;               // local clock time of the due instant, "%H:%M"
   std::string confirmation_sentence;  // body of the confirmation pop-up
-  std::chrono::seconds wait{0};       // one relative wait from now
+  std::chrono::milliseconds wait{0};  // one relative wait from now
 };
 
-// Plans a reminder `minutes` from `now` in the local time zone. Answers nothing when the due
-// instant cannot be represented: minutes x 60 overflows the 64-bit seconds count, or the due
-// date lies beyond the year 9999 of the local calendar. Nothing may be scheduled then.
-std::optional<ReminderPlan> plan_reminder(std::chrono::system_clock::time_point now,
-                                          std::uint64_t minutes);
+// The local zone's offset from UTC, in seconds, at an instant (milliseconds since the epoch).
+using UtcOffsetAt = std::function<int(std::int64_t epoch_ms)>;
+
+// Plans a reminder `minutes` after `now_ms` (milliseconds since the Unix epoch, UTC). Answers
+// nothing when the due instant cannot be represented: the wait overflows 64-bit milliseconds,
+// or the due time lies beyond the last second of the year 9999 on the local calendar. Nothing
+// may be scheduled then.
+std::optional<ReminderPlan> plan_reminder(std::int64_t now_ms, std::uint64_t minutes,
+                                          const UtcOffsetAt& utc_offset_at);
 
 // "已设置 5 分钟后的提醒，将于 15:03 提醒您", with the hour forms from 60 minutes on.
 std::string confirmation_sentence(std::uint64_t minutes, std::string_view due_text);

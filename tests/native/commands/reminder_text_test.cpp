@@ -7,9 +7,16 @@
 #include <limits>
 
 namespace cmd = orvela::commands;
-using std::chrono::system_clock;
 
 namespace {
+
+// The zone's offset from the system's zone database, as the desktop clock answers it.
+int offset_at(std::int64_t epoch_ms) {
+  const std::time_t seconds = static_cast<std::time_t>(epoch_ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return static_cast<int>(local.tm_gmtoff);
+}
 
 class ShanghaiTime : public ::testing::Test {
  protected:
@@ -19,8 +26,9 @@ class ShanghaiTime : public ::testing::Test {
   }
 };
 
-// Local wall-clock time in Shanghai (UTC+8 outside the 1986-1991 summer times).
-system_clock::time_point at(int year, int month, int day, int hour, int minute) {
+// Local wall-clock time in Shanghai, as milliseconds since the epoch (UTC+8 outside the
+// 1986-1991 summer times).
+std::int64_t at(int year, int month, int day, int hour, int minute) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -28,14 +36,14 @@ system_clock::time_point at(int year, int month, int day, int hour, int minute) 
   tm.tm_hour = hour;
   tm.tm_min = minute;
   tm.tm_isdst = -1;
-  return system_clock::from_time_t(std::mktime(&tm));
+  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
 }
 
 }  // namespace
 
 TEST_F(ShanghaiTime, PlansSentenceDueTextAndWait) {
   struct Case {
-    system_clock::time_point now;
+    std::int64_t now;
     std::uint64_t minutes;
     const char* due_text;
     const char* sentence;
@@ -52,13 +60,15 @@ TEST_F(ShanghaiTime, PlansSentenceDueTextAndWait) {
       {at(2026, 12, 14, 14, 58), 0, "14:58", "已设置 0 分钟后的提醒，将于 14:58 提醒您"},
       // Shanghai moved its clocks forward at 02:00 on 1991-04-14: 01:30 + 60 minutes is 03:30.
       {at(1991, 4, 14, 1, 30), 60, "03:30", "已设置 1 小时后的提醒，将于 03:30 提醒您"},
+      // A clock set before 1970 still yields the local clock time.
+      {at(1970, 1, 1, 7, 58), 1, "07:59", "已设置 1 分钟后的提醒，将于 07:59 提醒您"},
   };
   for (const auto& c : cases) {
-    const auto plan = cmd::plan_reminder(c.now, c.minutes);
+    const auto plan = cmd::plan_reminder(c.now, c.minutes, offset_at);
     ASSERT_TRUE(plan.has_value()) << c.minutes;
     EXPECT_EQ(plan->due_text, c.due_text) << c.minutes;
     EXPECT_EQ(plan->confirmation_sentence, c.sentence) << c.minutes;
-    EXPECT_EQ(plan->wait, std::chrono::seconds(c.minutes * 60)) << c.minutes;
+    EXPECT_EQ(plan->wait, std::chrono::minutes(c.minutes)) << c.minutes;
     EXPECT_EQ(plan->minutes, c.minutes);
   }
 }
@@ -67,14 +77,21 @@ TEST_F(ShanghaiTime, RefusesDelaysWhoseDueInstantCannotBeRepresented) {
   const auto now = at(2026, 12, 14, 14, 58);
   const std::uint64_t refused[] = {
       std::numeric_limits<std::uint64_t>::max(),
-      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 60) + 1,
-      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 60),
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 60000) + 1,
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 60000),
       // Roughly 8000 years ahead: beyond the year 9999.
       8000ull * 366 * 24 * 60,
   };
-  for (auto minutes : refused) EXPECT_FALSE(cmd::plan_reminder(now, minutes).has_value()) << minutes;
+  for (auto minutes : refused) {
+    EXPECT_FALSE(cmd::plan_reminder(now, minutes, offset_at).has_value()) << minutes;
+  }
   // Still inside the calendar: about 7000 years ahead.
-  EXPECT_TRUE(cmd::plan_reminder(now, 7000ull * 365 * 24 * 60).has_value());
+  EXPECT_TRUE(cmd::plan_reminder(now, 7000ull * 365 * 24 * 60, offset_at).has_value());
+  // The last minute of 9999 on the local calendar is still fine; the next one is not.
+  const auto fixed = [](std::int64_t) { return 8 * 3600; };
+  const std::int64_t last_local_minute_ms = (253'402'300'740LL - 8 * 3600) * 1000;
+  EXPECT_TRUE(cmd::plan_reminder(last_local_minute_ms - 60'000, 1, fixed).has_value());
+  EXPECT_FALSE(cmd::plan_reminder(last_local_minute_ms, 1, fixed).has_value());
 }
 
 TEST(ReminderText, BodiesAndAnswers) {

@@ -18,6 +18,7 @@ function loadShim({ label = 'main', answer = () => ({ ok: true, value: null }), 
         orvela: {
           postMessage(text) {
             const message = JSON.parse(text);
+            if (message.cmd === '__window_label') return Promise.resolve({ ok: true, value: label });
             sent.push(message);
             return Promise.resolve(JSON.stringify(answer(message)));
           },
@@ -34,9 +35,7 @@ function loadShim({ label = 'main', answer = () => ({ ok: true, value: null }), 
   window.window = window;
   const context = vm.createContext(window);
   const run = (code) => vm.runInContext(code, context);
-  const script = source
-    .replace('__ORVELA_LABEL__', JSON.stringify(label))
-    .replace('__ORVELA_HANDLER__', JSON.stringify('orvela'));
+  const script = source.replace('__ORVELA_HANDLER__', JSON.stringify('orvela'));
   vm.runInContext(script, context);
   const click = (target) => {
     let prevented = false;
@@ -71,9 +70,11 @@ test('byte arrays travel as arrays of numbers', async () => {
   assert.deepEqual(sent[1].args.contents, [0, 127, 255]);
 });
 
-test('the bridge object is frozen and cannot be replaced', () => {
+test('the bridge object is frozen, cannot be replaced and learns its window label', async () => {
   const { window, run } = loadShim({ label: 'notification-success-1765694280' });
+  await settle();
   assert.equal(window.__orvela.label, 'notification-success-1765694280');
+  assert.equal(window.__orvela.__emit, window.__orvela._dispatch);
   assert.ok(Object.isFrozen(window.__orvela));
   const before = window.__orvela;
   run('window.__orvela = {}; delete window.__orvela;');

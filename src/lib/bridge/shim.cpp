@@ -13,10 +13,9 @@ void replace_once(std::string& text, std::string_view placeholder, const std::st
 }
 }  // namespace
 
-std::string bridge_shim_script(std::string_view window_label, std::string_view handler_name) {
+std::string bridge_shim_script(std::string_view channel_name) {
   std::string script(kBridgeShimSource);
-  replace_once(script, "__ORVELA_LABEL__", script_safe_json(std::string(window_label)));
-  replace_once(script, "__ORVELA_HANDLER__", script_safe_json(std::string(handler_name)));
+  replace_once(script, "__ORVELA_HANDLER__", script_safe_json(std::string(channel_name)));
   return script;
 }
 

@@ -4,8 +4,9 @@
 
 namespace orvela::bridge {
 
-// The page-side bridge script for one window (see shim/bridge.js for what it defines), with the
-// window's label and the name of the shell's script message handler filled in.
-std::string bridge_shim_script(std::string_view window_label, std::string_view handler_name);
+// The page-side bridge script (see shim/bridge.js for what it defines), posting on the script
+// message channel `channel_name`. The same script serves every window: each page asks for its
+// own window label as it starts.
+std::string bridge_shim_script(std::string_view channel_name);
 
 }  // namespace orvela::bridge

@@ -4,10 +4,8 @@
 
 namespace br = orvela::bridge;
 
-TEST(Shim, CarriesTheWindowLabelAndHandlerAsStringLiterals) {
-  const auto script = br::bridge_shim_script("notification-x\"</script>-1", "orvela");
-  EXPECT_NE(script.find("var LABEL = \"notification-x\\\"<\\/script>-1\";"), std::string::npos);
-  EXPECT_NE(script.find("var HANDLER = \"orvela\";"), std::string::npos);
-  EXPECT_EQ(script.find("__ORVELA_LABEL__"), std::string::npos);
+TEST(Shim, CarriesTheChannelNameAsAStringLiteral) {
+  const auto script = br::bridge_shim_script("orv\"</script>ela");
+  EXPECT_NE(script.find("var HANDLER = \"orv\\\"<\\/script>ela\";"), std::string::npos);
   EXPECT_EQ(script.find("__ORVELA_HANDLER__"), std::string::npos);
 }

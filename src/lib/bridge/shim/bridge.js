@@ -10,8 +10,10 @@
 //                                    pop-up windows; handler receives { event, id, payload };
 //                                    unlisten() stops it (and answers a promise)
 //   emit(event, payload) -> Promise  "core:event|emit": to every window that listens
-//   label                            this window's label: "main", "notification-<kind>-<seconds>"
-//   _dispatch(event, payload)        how the shell delivers events
+//   label                            this window's label: "main", "notification-<kind>-<seconds>";
+//                                    asked from the shell as the page starts (null until the
+//                                    answer is in, which is before the page's own scripts run)
+//   _dispatch(event, payload)        how the shell delivers events (__emit is the same function)
 //
 // Command names: the program's own commands are bare ("set_custom_reminder"); platform commands
 // are "<module>|<command>" ("dialog|save", "fs|write_file", "core:path|join", "shell|open",
@@ -26,8 +28,8 @@
   'use strict';
   if (Object.prototype.hasOwnProperty.call(window, '__orvela')) return;
 
-  var LABEL = __ORVELA_LABEL__;
   var HANDLER = __ORVELA_HANDLER__;
+  var label = null;
 
   // Taken once, before any page script runs, so that a page cannot swap the channel.
   var handlers = window.webkit && window.webkit.messageHandlers;
@@ -131,8 +133,24 @@
     });
   }
 
+  var api = { invoke: invoke, listen: listen, emit: emit, _dispatch: dispatch, __emit: dispatch };
+  Object.defineProperty(api, 'label', {
+    get: function () {
+      return label;
+    },
+    enumerable: true,
+  });
+  invoke('__window_label').then(
+    function (value) {
+      label = value;
+    },
+    function () {
+      return null;
+    },
+  );
+
   Object.defineProperty(window, '__orvela', {
-    value: Object.freeze({ invoke: invoke, listen: listen, emit: emit, label: LABEL, _dispatch: dispatch }),
+    value: Object.freeze(api),
     writable: false,
     configurable: false,
     enumerable: false,

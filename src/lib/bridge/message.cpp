@@ -105,9 +105,4 @@ std::string encode_reply(const CommandResult& result) {
   return script_safe_json(reply);
 }
 
-std::string event_dispatch_script(std::string_view event, const json& payload) {
-  return "window.__orvela&&window.__orvela._dispatch(" + script_safe_json(json(std::string(event))) +
-         "," + script_safe_json(payload) + ");";
-}
-
 }  // namespace orvela::bridge

@@ -33,8 +33,4 @@ std::string encode_reply(const commands::CommandResult& result);
 // UTF-8 in strings is replaced.
 std::string script_safe_json(const nlohmann::json& value);
 
-// The script that delivers a native event to the page's dispatcher; the only way events reach
-// a page.
-std::string event_dispatch_script(std::string_view event, const nlohmann::json& payload);
-
 }  // namespace orvela::bridge

@@ -25,16 +25,10 @@
 //   core:window|scale_factor -> number
 // Every file command checks its path against the file scope first: "forbidden path: <path>".
 #include "lib/bridge/bridge.h"
+#include "lib/bridge/module_args.h"
 
 namespace orvela::bridge {
 
 void add_platform_modules(Bridge& bridge);
-
-// Event names the event module accepts: letters, digits, "-", "/", ":" and "_".
-bool is_valid_event_name(std::string_view name);
-
-// File contents from JSON: an array of byte values (0..255) or a text written as UTF-8.
-commands::Decoded<std::string> decode_file_contents(const nlohmann::json& args,
-                                                    std::string_view command);
 
 }  // namespace orvela::bridge

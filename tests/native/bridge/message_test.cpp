@@ -78,37 +78,3 @@ TEST(PageMessage, RepliesRoundTripThroughJson) {
     EXPECT_EQ(text.find("\xE2\x80\xA8"), std::string::npos) << text;
   }
 }
-
-TEST(EventScript, PayloadsCannotBreakOutOfTheCall) {
-  const std::string hostile[] = {
-      "plain",
-      "quote \" and backslash \\",
-      "</script><script>alert(1)</script>",
-      "line\nbreak\rand\ttab\x01\x1f",
-      "separators \xE2\x80\xA8 and \xE2\x80\xA9",
-      "'); alert(1); ('",
-      "invalid \xff utf-8",
-      "中文 /tool/tomatoClock?autostart=1",
-  };
-  const std::string prefix = "window.__orvela&&window.__orvela._dispatch(";
-  for (const auto& text : hostile) {
-    const auto script = br::event_dispatch_script("navigate-to", json(text));
-    ASSERT_EQ(script.rfind(prefix, 0), 0u) << script;
-    ASSERT_EQ(script.substr(script.size() - 2), ");") << script;
-    // Everything between the parentheses is one JSON array of the two arguments: nothing of
-    // the payload escaped into script syntax.
-    const auto inner = script.substr(prefix.size(), script.size() - prefix.size() - 2);
-    const auto args = json::parse("[" + inner + "]");
-    ASSERT_EQ(args.size(), 2u) << script;
-    EXPECT_EQ(args[0], "navigate-to");
-    if (text.find('\xff') == std::string::npos) {
-      EXPECT_EQ(args[1], text) << script;
-    }
-    for (char c : inner) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << script;
-    EXPECT_EQ(inner.find("</"), std::string::npos) << script;
-    EXPECT_EQ(inner.find("\xE2\x80\xA8"), std::string::npos) << script;
-    EXPECT_EQ(inner.find("\xE2\x80\xA9"), std::string::npos) << script;
-  }
-  EXPECT_EQ(br::event_dispatch_script("reminder-triggered", json(5)),
-            "window.__orvela&&window.__orvela._dispatch(\"reminder-triggered\",5);");
-}

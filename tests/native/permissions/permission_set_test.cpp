@@ -134,6 +134,8 @@ TEST(PermissionSet, GlobPatterns) {
       {"*", "", true},                 {"m?in", "main", true},
       {"m?in", "mn", false},           {"*-*-*", "a-b-c", true},
       {"a*b*c", "aXbYbZc", true},      {"a*b*c", "aXbYbZ", false},
+      {"*", "*x", true},               {"a*", "a*b", true},
+      {"*c", "**c", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(perm::glob_match(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;

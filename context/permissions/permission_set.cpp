@@ -186,7 +186,9 @@ const Capability& main_capability() {
       {},
       {"core:default", "updater:default", "updater:allow-check", "dialog:default",
        "dialog:allow-save", "fs:default", "fs:allow-write-file", "global-shortcut:default",
-       "global-shortcut:allow-register", "global-shortcut:allow-unregister", "shell:allow-open"},
+       "global-shortcut:allow-register", "global-shortcut:allow-unregister", "shell:allow-open",
+       // Once an update is installed, the update page asks for the relaunch that applies it.
+       "updater:allow-relaunch"},
   };
   return capability;
 }

@@ -102,10 +102,31 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
   handler(CallContext{std::move(app), message.window_label, name, this}, args, answer);
 }
 
+void route_module(Bridge& bridge, std::string_view module, const std::vector<std::string>& commands,
+                  AsyncModuleCall call, std::string progress_event) {
+  auto shared_call = std::make_shared<AsyncModuleCall>(std::move(call));
+  for (const auto& command : commands) {
+    bridge.add_command(module, command, [shared_call, command, progress_event](
+                                            const CallContext& ctx, const json& args, Responder answer) {
+      std::weak_ptr<platform::App> app = ctx.app;
+      auto on_event = [app, label = ctx.window_label, progress_event](const json& event) {
+        if (auto a = app.lock()) {
+          (void)a->emit_to(label, progress_event, event.dump(-1, ' ', false, json::error_handler_t::replace));
+        }
+      };
+      (*shared_call)(command, args, std::move(on_event), [answer](CommandResult result) { answer(result); });
+    });
+  }
+}
+
 std::shared_ptr<Bridge> install_bridge(const platform::AppHandle& app, BridgeSetup setup) {
   auto bridge = std::make_shared<Bridge>(
       app, std::make_unique<commands::ShellCommands>(app, std::move(setup.tray_state)));
   add_platform_modules(*bridge);
+  if (setup.updater) {
+    route_module(*bridge, "updater", kUpdaterCommands, std::move(setup.updater),
+                 std::string(kUpdateProgressEvent));
+  }
   app->set_page_message_handler(
       [bridge](const platform::PageMessage& message, platform::PageReply reply) {
         bridge->on_page_message(message, std::move(reply));

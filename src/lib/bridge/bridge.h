@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orvela::bridge {
 
@@ -85,10 +86,28 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   std::map<std::pair<std::string, std::string>, PlatformCommand, std::less<>> commands_;
 };
 
+// A module that works asynchronously (the updater): it gets the command without its module
+// prefix, reports progress events and answers once. Both callbacks may be called on any thread.
+using AsyncModuleCall = std::function<void(
+    std::string command, nlohmann::json args, std::function<void(const nlohmann::json& event)> on_event,
+    std::function<void(commands::CommandResult)> on_done)>;
+
+// Registers "<module>|<command>" for each command; progress events go to the calling window only,
+// as the event `progress_event`.
+void route_module(Bridge& bridge, std::string_view module, const std::vector<std::string>& commands,
+                  AsyncModuleCall call, std::string progress_event);
+
+// Updater commands the page calls; progress reaches the calling page as "update-progress".
+inline const std::vector<std::string> kUpdaterCommands = {"check", "download", "install",
+                                                          "download_and_install", "relaunch"};
+inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
+
 // Everything the shell's bridge needs wired in.
 struct BridgeSetup {
   // Applies update_tray_state; empty until the tray module is wired.
   commands::TrayStateHandler tray_state;
+  // The updater's command adapter; without it updater commands answer "not found".
+  AsyncModuleCall updater;
 };
 
 // Creates the bridge with the program's own commands and the platform modules, sends every page

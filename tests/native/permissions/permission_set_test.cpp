@@ -37,6 +37,8 @@ TEST(PermissionSet, GateAnswersPerWindowAndCommand) {
       {"shell|open", kMain, true},
       {"updater|check", kMain, true},
       {"updater|download_and_install", kMain, true},
+      {"updater|relaunch", kMain, true},
+      {"updater|relaunch", kPopup, false},
       {"core:window|internal_toggle_maximize", kMain, true},
       {"core:window|primary_monitor", kMain, true},
       {"core:app|runtime_version", kMain, true},
@@ -91,10 +93,10 @@ TEST(PermissionSet, ResolvedAllowListHoldsExactlyTheGrantedCommandsPerModule) {
       {"core:app", 7},  {"core:event", 4},   {"core:image", 5},      {"core:menu", 22},
       {"core:path", 8}, {"core:resources", 1}, {"core:tray", 11},    {"core:webview", 4},
       {"core:window", 26}, {"dialog", 3},    {"fs", 10},             {"global-shortcut", 2},
-      {"shell", 1},     {"updater", 4},
+      {"shell", 1},     {"updater", 5},
   };
   EXPECT_EQ(per_module, expected);
-  EXPECT_EQ(resolved.allowed.size(), 108u);
+  EXPECT_EQ(resolved.allowed.size(), 109u);
   EXPECT_TRUE(resolved.denied.empty());
 }
 

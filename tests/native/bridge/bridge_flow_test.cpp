@@ -282,3 +282,38 @@ TEST_F(BridgeFlow, EveryCallIsAnsweredEvenWhenAHandlerForgetsOrThrows) {
   EXPECT_EQ(twice.text(), "resolve 1");
   EXPECT_EQ(twice.answer_count, 1);
 }
+
+TEST(BridgeUpdater, UpdaterCommandsReachTheModuleAndProgressReachesTheCaller) {
+  hl::ScopedApp app;
+  std::vector<std::string> calls;
+  orvela::bridge::BridgeSetup setup;
+  setup.updater = [&calls](std::string command, json args, auto on_event, auto on_done) {
+    calls.push_back(command + " " + args.dump());
+    if (command == "download_and_install") {
+      on_event(json{{"event", "Started"}, {"data", {{"contentLength", 10}}}});
+      on_event(json{{"event", "Finished"}});
+      on_done(orvela::commands::CommandResult::value(json{{"updateId", 1}}));
+    } else {
+      on_done(orvela::commands::CommandResult::error("no update server"));
+    }
+  };
+  orvela::bridge::install_bridge(app.handle(), std::move(setup));
+  for (const char* label : {"main", "notification-x-1"}) {
+    orvela::platform::WindowOptions o;
+    o.label = label;
+    ASSERT_TRUE(app->create_window(o).ok());
+  }
+
+  EXPECT_EQ(invoke(*app, "updater|check").text(), "reject no update server");
+  EXPECT_EQ(invoke(*app, "updater|download_and_install", {{"updateId", 1}}).text(),
+            "resolve {\"updateId\":1}");
+  EXPECT_EQ(invoke(*app, "updater|check", json::object(), PageOrigin{"notification-x-1"}).text(),
+            "reject Command updater|check not allowed by ACL");
+  EXPECT_EQ(calls, (std::vector<std::string>{"check {}", "download_and_install {\"updateId\":1}"}));
+
+  const auto main_scripts = app->window_state("main")->scripts;
+  ASSERT_EQ(main_scripts.size(), 2u);
+  EXPECT_EQ(main_scripts[0], *orvela::platform::event_dispatch_script(
+                                 "update-progress", R"({"data":{"contentLength":10},"event":"Started"})"));
+  EXPECT_TRUE(app->window_state("notification-x-1")->scripts.empty());
+}

@@ -176,10 +176,10 @@ test('inside the shell a download streams the file and writes it where the user 
   const [sent] = harness.service.requests('/pro/support/attachment/a1/download')
   assert.equal(sent.query['X-Token'], user.token)
   const [dialog] = await shell.calls('dialog|save')
-  assert.deepEqual(dialog.args, { options: { defaultPath: '/home/tester/Downloads/报告.txt' } })
+  assert.deepEqual(dialog.args, { defaultPath: '/home/tester/Downloads/报告.txt' })
   const [write] = await shell.calls('fs|write_file')
   assert.equal(write.args.path, '/home/tester/Downloads/报告.txt')
-  assert.equal(Buffer.from(write.args.data, 'base64').toString('utf8'), content)
+  assert.equal(Buffer.from(write.args.contents).toString('utf8'), content)
 
   // API calls made inside the shell name the desktop platform
   await page.evaluate(() => window.__http.api.system.param.list({}))
@@ -217,5 +217,18 @@ test('in a browser a download goes through the client with the token in the head
   const [sent] = harness.service.requests('/pro/system/user/exportExcel')
   assert.deepEqual(sent.query, { status: 'NORMAL' })
   assert.equal(sent.headers['x-token'], user.token)
+  await page.close()
+})
+
+test('the fake shell records subscriptions and delivers native events like the shell', async () => {
+  const { page, shell } = await openPage({ signedIn: false, shell: {} })
+  await ready(page)
+  await page.evaluate(() => {
+    window.__got = []
+    return window.__orvela.listen('navigate-to', (e) => window.__got.push(e))
+  })
+  assert.equal(await shell.emit('navigate-to', '/tool/tomatoClock'), 1)
+  assert.deepEqual(await page.evaluate(() => window.__got), [{ event: 'navigate-to', id: 1, payload: '/tool/tomatoClock' }])
+  assert.deepEqual(await shell.calls('core:event|listen'), [{ command: 'core:event|listen', args: { event: 'navigate-to' } }])
   await page.close()
 })

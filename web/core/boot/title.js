@@ -16,6 +16,24 @@ export function formatDocumentTitle(appTitle, routeTitle, translate = (key) => k
   return `${app} - ${text.includes('.') ? translate(text) : text}`
 }
 
+// The translator arrives with the locale set-up; until then keys show as they are.
+let translate = (key) => key
+export function setTitleTranslator(fn) {
+  translate = typeof fn === 'function' ? fn : (key) => key
+}
+
+/** Sets the document title for a route title. */
+export function setDocumentTitle(appTitle, routeTitle) {
+  const title = formatDocumentTitle(appTitle, routeTitle, translate)
+  if (typeof document !== 'undefined') document.title = title
+  return title
+}
+
+/** Sets the document title from a route title with the app store's title in front. */
+export function useTitle(routeTitle, appTitle = DEFAULT_APP_TITLE) {
+  return setDocumentTitle(appTitle, routeTitle)
+}
+
 NProgress.configure({ showSpinner: false })
 
 export function useNProgress() {

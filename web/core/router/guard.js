@@ -1,6 +1,5 @@
 // The navigation guard, one concern per function. Each takes the route(s) and its dependencies
 // and returns a decision, so the rules are tested without a router or stores.
-import { needsOnboarding, resolveOnboardingAccount } from './onboarding.js'
 
 /** Paths that open without a session; pop-up windows load "/notification" whether or not anyone is signed in. */
 export const whiteList = ['/login', '/selfResetPassword', '/privacyPolicy', '/serviceAgreement', '/notification']
@@ -58,7 +57,7 @@ export function sessionDecision(to, user) {
  */
 export async function onboardingDecision(to, user, deps) {
   if (to.path === ONBOARDING_PATH || whiteList.includes(to.path)) return undefined
-  const account = resolveOnboardingAccount(user)
+  const account = deps.resolveOnboardingAccount(user)
   let answer = deps.readEligibility(account)
   if (!answer && account && !deps.askedAccounts.has(account)) {
     deps.askedAccounts.add(account)
@@ -70,7 +69,7 @@ export async function onboardingDecision(to, user, deps) {
   }
   const guide = answer && typeof answer.guide === 'boolean' ? answer.guide : undefined
   const completed = answer?.completed === true
-  return needsOnboarding(account, guide, completed, deps.records) ? ONBOARDING_PATH : undefined
+  return deps.needsOnboarding(account, guide, completed) ? ONBOARDING_PATH : undefined
 }
 
 /**
@@ -108,7 +107,7 @@ export async function accessDecision(to, from, deps) {
  * The `beforeEach` hook over the three concerns.
  * @param {object} deps  getUser, progress {start, done}, setPageLoading, permission store,
  *                       ensureConfigLoaded, addRoute, readEligibility, ensureEligibility,
- *                       records, askedAccounts, log
+ *                       needsOnboarding, resolveOnboardingAccount, askedAccounts, log
  */
 export function createGuard(deps) {
   return async function guard(to, from) {

@@ -1,19 +1,7 @@
 import { describe, it, expect, vi } from 'vitest'
 import { createAfterHook, createGuard, isInAppPath, resolveBuildTarget, tolerantDecode } from './guard.js'
-import { needsOnboarding, resolveOnboardingAccount } from './onboarding.js'
 
-function memoryRecords(initial = {}) {
-  const store = { ...initial }
-  return {
-    store,
-    available: () => true,
-    read: (account) => store[account] ?? null,
-    write: vi.fn((account, patch) => { store[account] = { account, ...patch } }),
-    now: () => 1700000000000,
-  }
-}
-
-function setup({ user = null, built = false, eligibility = null, ensure = async () => null, records = memoryRecords() } = {}) {
+function setup({ user = null, built = false, eligibility = null, ensure = async () => null, owes = (_a, guide, completed) => guide === true && !completed } = {}) {
   let isAdd = built
   const deps = {
     getUser: () => user,
@@ -29,7 +17,8 @@ function setup({ user = null, built = false, eligibility = null, ensure = async 
     addRoute: vi.fn(),
     readEligibility: () => eligibility,
     ensureEligibility: vi.fn(ensure),
-    records,
+    needsOnboarding: vi.fn(owes),
+    resolveOnboardingAccount: (u) => String(u?.account ?? u?.id ?? ''),
     askedAccounts: new Set(),
     log: vi.fn(),
     setTitle: vi.fn(),
@@ -150,40 +139,16 @@ describe('signed in: onboarding', () => {
     expect(await guard(route('/goal/goal'), route('/'))).toBe(true)
   })
 
-  it('a local record ends the question', async () => {
-    const records = memoryRecords({ ann: { account: 'ann', completedAt: 1 } })
-    const { guard } = setup({ user, built: true, eligibility: { guide: true, completed: false }, records })
+  it('hands the account and the answer to the onboarding rule', async () => {
+    const { guard, deps } = setup({ user, built: true, eligibility: { guide: true, completed: false }, owes: () => false })
     expect(await guard(route('/goal/goal'), route('/'))).toBe(true)
-  })
-})
-
-describe('needsOnboarding', () => {
-  it.each([
-    ['record exists', 'ann', true, false, { ann: { account: 'ann' } }, false, undefined],
-    ['empty account', '', true, false, {}, false, undefined],
-    ['server completed', 'ann', true, true, {}, false, { serverCompleted: true }],
-    ['guide', 'ann', true, false, {}, true, undefined],
-    ['no guide: legacy', 'ann', false, false, {}, false, { legacy: true }],
-    ['no answer', 'ann', undefined, false, {}, false, undefined],
-  ])('%s', (_label, account, guide, completed, stored, expected, written) => {
-    const records = memoryRecords(stored)
-    expect(needsOnboarding(account, guide, completed, records)).toBe(expected)
-    if (written) expect(records.write).toHaveBeenCalledWith(account, { completedAt: 1700000000000, ...written })
-    else expect(records.write).not.toHaveBeenCalled()
+    expect(deps.needsOnboarding).toHaveBeenCalledWith('ann', true, false)
   })
 
-  it('answers false without usable storage', () => {
-    expect(needsOnboarding('ann', true, false, { ...memoryRecords(), available: () => false })).toBe(false)
-  })
-
-  it.each([
-    [{ account: 'ann', id: 1 }, 'ann'],
-    [{ id: 42 }, '42'],
-    [{ id: 0 }, '0'],
-    [{}, ''],
-    [null, ''],
-  ])('account key of %j is %j', (u, key) => {
-    expect(resolveOnboardingAccount(u)).toBe(key)
+  it('passes no guide when the answer has none', async () => {
+    const { guard, deps } = setup({ user, built: true, ensure: async () => ({ guide: 'yes', completed: 'true' }) })
+    await guard(route('/goal/goal'), route('/'))
+    expect(deps.needsOnboarding).toHaveBeenCalledWith('ann', undefined, false)
   })
 })
 

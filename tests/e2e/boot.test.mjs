@@ -1,9 +1,12 @@
 // The real boot: loading screen, locale, title and the first screen.
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, cacheEntry } from '../lib/harness.mjs'
+import { startHarness } from '../lib/harness.mjs'
 
 const APP_TITLE = 'Orvela——珍惜此刻，慢慢变好'
+const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
+// The page's storage cache keeps {c: created, e: expires, v: the value as JSON text}.
+const cached = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
 let h
 
 before(async () => {
@@ -14,24 +17,35 @@ after(async () => {
   await h?.close()
 })
 
-async function openWithStorage(entries, hash = '') {
+// Pages share one browser profile: each test starts from empty storage, seeded once per tab.
+async function freshPage(entries = {}) {
   const { page } = await h.newPage()
-  const errors = []
-  page.on('pageerror', (err) => errors.push(err.message))
   await page.addInitScript((items) => {
+    if (sessionStorage.getItem('__bootSeeded')) return
+    sessionStorage.setItem('__bootSeeded', '1')
+    localStorage.clear()
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)
   }, entries)
+  return page
+}
+
+async function openWithStorage(entries, hash = '') {
+  const page = await freshPage(entries)
+  const errors = []
+  page.on('pageerror', (err) => errors.push(err.message))
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { page, errors }
 }
 
 test('the loading screen shows the title and the logo before the application mounts', async () => {
-  const { page } = await h.newPage()
+  const page = await freshPage()
   // Hold the main script back so the static screen can be read.
   await page.route(/\/assets\/index-.*\.js$/, () => {})
-  await page.goto(`${h.service.url}/index.html`, { waitUntil: 'domcontentloaded' })
+  await page.goto(`${h.service.url}/index.html`, { waitUntil: 'commit' })
+  await page.waitForSelector('#app-loading')
   assert.equal(await page.textContent('#app-loading .app-loading__title'), APP_TITLE)
-  assert.equal(await page.getAttribute('#app-loading img', 'src'), '/logo.png')
+  // The logo sits at the root of the served files, next to index.html.
+  assert.equal(await page.$eval('#app-loading img', (img) => img.src), `${h.service.url}/logo.png`)
   assert.equal(await page.getAttribute('html', 'lang'), 'en')
   assert.equal(await page.title(), APP_TITLE)
   await page.close()
@@ -45,12 +59,13 @@ const LANGUAGE_CASES = [
 
 for (const c of LANGUAGE_CASES) {
   test(`boots past the loading screen with ${c.label}`, async () => {
-    const { page, errors } = await openWithStorage(c.stored ? { lang: cacheEntry(c.stored) } : {})
+    const { page, errors } = await openWithStorage(c.stored ? { lang: cached(c.stored) } : {})
     await page.waitForSelector('[data-page="login"]')
     assert.equal(await page.$('#app-loading'), null)
     assert.equal(await page.getAttribute('html', 'lang'), c.lang)
     assert.equal(await page.title(), `${APP_TITLE} - ${c.loginTitle}`)
-    assert.equal(new URL(page.url()).hash, '#/login?redirect=/')
+    // "/" forwards to the desktop, which needs a session.
+    assert.equal(new URL(page.url()).hash, '#/login?redirect=/desktop/index')
     assert.deepEqual(errors, [])
     await page.close()
   })
@@ -65,7 +80,7 @@ test('a malformed percent-escape in the redirect query still boots', async () =>
 })
 
 test('dark mode follows the system on first start and is stored', async () => {
-  const { page } = await h.newPage()
+  const page = await freshPage()
   await page.emulateMedia({ colorScheme: 'dark' })
   await page.goto(`${h.service.url}/index.html`)
   await page.waitForSelector('[data-page="login"]')

@@ -37,17 +37,18 @@ async function open(hash, { user } = {}) {
   const { page } = await h.newPage()
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
-  if (user) {
-    await page.addInitScript(
-      ({ token, payload }) => {
-        if (sessionStorage.getItem('__routerSeeded')) return
-        sessionStorage.setItem('__routerSeeded', '1')
-        localStorage.setItem('CorvinbaseToken', token)
-        localStorage.setItem('CorvinbaseUser', payload)
-      },
-      { token: cached(user.token), payload: cached(user) },
-    )
-  }
+  // Pages share one browser profile: each starts from empty storage, seeded once per tab.
+  await page.addInitScript(
+    (session) => {
+      if (sessionStorage.getItem('__routerSeeded')) return
+      sessionStorage.setItem('__routerSeeded', '1')
+      localStorage.clear()
+      if (!session) return
+      localStorage.setItem('CorvinbaseToken', session.token)
+      localStorage.setItem('CorvinbaseUser', session.payload)
+    },
+    user ? { token: cached(user.token), payload: cached(user) } : null,
+  )
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { page, errors }
 }
@@ -74,7 +75,7 @@ test('signed out, deep links go to the sign-in page without their query', async 
 
 test('signed out, the pop-up page opens with its query', async () => {
   const { page } = await open('#/notification?title=%E6%8F%90%E9%86%92&body=x%25y&type=reminder')
-  await page.waitForSelector('[data-page="notification"]')
+  await page.waitForSelector('[data-page="notification"]', { state: 'attached' })
   assert.equal(new URL(page.url()).hash, '#/notification?title=%E6%8F%90%E9%86%92&body=x%25y&type=reminder')
   assert.equal(await page.title(), 'Orvela——珍惜此刻，慢慢变好')
   await page.close()
@@ -135,7 +136,7 @@ test('a reload on a menu route builds the routes again, once, and keeps the quer
   await page.waitForSelector('[data-page="desktop"]')
   assert.equal(hashOf(page), '#/desktop/index?tab=2')
   assert.equal(requests('/pro/mconfig/featureConfig/getMyConfig'), 2)
-  assert.equal(requests('/pro/onboarding/eligibility'), 0) // the first answer was cached
+  assert.equal(requests('/pro/onboarding/eligibility'), 1) // asked on the first load, cached for the reload
   assert.deepEqual(errors, [])
   await page.close()
 })

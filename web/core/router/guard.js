@@ -79,7 +79,7 @@ export async function onboardingDecision(to, user, deps) {
  */
 export async function accessDecision(to, from, deps) {
   if (to.path === LOGIN_PATH) return true
-  if (deps.permission.getIsAddRouters()) return true
+  if (deps.permission.getIsAddRouters) return true
   try {
     await deps.ensureConfigLoaded()
   } catch (err) {
@@ -87,7 +87,7 @@ export async function accessDecision(to, from, deps) {
   }
   try {
     await deps.permission.generateRoutes(deps.getUser()?.menuPermission ?? [])
-    for (const route of deps.permission.getAddRouters() || []) {
+    for (const route of deps.permission.getAddRouters || []) {
       try {
         deps.addRoute(route)
       } catch (err) {

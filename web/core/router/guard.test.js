@@ -8,10 +8,10 @@ function setup({ user = null, built = false, eligibility = null, ensure = async 
     progress: { start: vi.fn(), done: vi.fn() },
     setPageLoading: vi.fn(),
     permission: {
-      getIsAddRouters: () => isAdd,
+      get getIsAddRouters() { return isAdd },
       setIsAddRouters: (v) => { isAdd = v },
       generateRoutes: vi.fn(async () => {}),
-      getAddRouters: () => [{ path: '/a' }, { path: '/b' }],
+      getAddRouters: [{ path: '/a' }, { path: '/b' }],
     },
     ensureConfigLoaded: vi.fn(async () => {}),
     addRoute: vi.fn(),

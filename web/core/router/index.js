@@ -72,7 +72,8 @@ const deps = createGuardDeps({ addRoute: addAccessRoute })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))
 // A navigation that throws never reaches the after-hook; stop the bar here instead.
-router.onError(() => {
+router.onError((err) => {
+  console.error('路由导航失败:', err)
   deps.progress.done()
   deps.setPageLoading(false)
 })

@@ -1,12 +1,9 @@
 // The real boot: loading screen, locale, title and the first screen.
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { startHarness, cacheEntry as cached } from '../lib/harness.mjs'
 
 const APP_TITLE = 'Orvela——珍惜此刻，慢慢变好'
-const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
-// The page's storage cache keeps {c: created, e: expires, v: the value as JSON text}.
-const cached = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
 let h
 
 before(async () => {

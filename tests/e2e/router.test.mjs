@@ -2,11 +2,8 @@
 // routes built from the menu tree once per page load, the catch-all and the feature switches.
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { startHarness, cacheEntry as cached } from '../lib/harness.mjs'
 
-const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
-// The page's storage cache keeps {c: created, e: expires, v: the value as JSON text}.
-const cached = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
 
 const TASK_MENUS = [
   { path: '/personaltask', name: 'personaltask', component: '#', meta: { title: '任务' }, children: [

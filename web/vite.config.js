@@ -16,11 +16,9 @@ function elementIconNames() {
   }
 }
 
-// Libraries that every screen needs share one long-lived chunk; the rest (charts, calendars,
-// editors, feature pages) split off and load with the first page that uses them.
-const SHARED_VENDOR = /node_modules\/(vue|@vue|vue-router|pinia|vue-i18n|@intlify|element-plus|@element-plus|@floating-ui|@ctrl|@popperjs|lodash-es|lodash-unified|async-validator|dayjs|@vueuse|memoize-one|normalize-wheel-es|axios|nprogress|web-storage-cache|js-base64|mitt)\//
-
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
+// No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
+// and every page (a lazy import in the router's page map) becomes its own chunk.
 export default defineConfig({
   base: './',
   plugins: [vue(), UnoCSS({ presets: [presetWind3()] }), elementIconNames()],
@@ -33,16 +31,6 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     chunkSizeWarningLimit: 2000,
-    rollupOptions: {
-      output: {
-        manualChunks(id) {
-          // The full icon set (a self-contained copy) stays in its own chunk, loaded on demand.
-          if (id.includes('/@element-plus/icons-vue/dist/global')) return 'element-icons'
-          if (SHARED_VENDOR.test(id)) return 'vendor'
-          return undefined
-        },
-      },
-    },
   },
   test: {
     environment: 'happy-dom',

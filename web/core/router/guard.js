@@ -28,7 +28,8 @@ export function tolerantDecode(text) {
 
 /** An in-app path: starts with one "/", no scheme-relative "//", no backslash tricks. */
 export function isInAppPath(path) {
-  return typeof path === 'string' && /^\/(?![/\\])/.test(path) && !/[\u0000-\u001f]/.test(path)
+  if (typeof path !== 'string' || !/^\/(?![/\\])/.test(path)) return false
+  return ![...path].some((ch) => ch.charCodeAt(0) < 0x20)
 }
 
 /**

@@ -172,8 +172,9 @@ export function flattenRoutes(addRouters) {
         const fullPath = pathResolve(base, node.path)
         if (node.name && !seen.has(node.name)) {
           seen.add(node.name)
-          const { children: _c, ...leaf } = node
-          flat.push({ ...leaf, path: fullPath })
+          const leaf = { ...node, path: fullPath }
+          delete leaf.children
+          flat.push(leaf)
         }
         promote(node.children, fullPath)
       }

@@ -98,10 +98,10 @@ test('a scripted sign-in builds the routes and opens the desktop', async () => {
 })
 
 test('after sign-in the redirect of the sign-in address is followed, a malformed one is ignored', async (t) => {
-  for (const [redirect, landing] of [
-    ['/404', '#/404'],
-    ['%E0%A4%A', '#/desktop/index'],
-    ['https://example.test/', '#/desktop/index'],
+  for (const [redirect, landing, pageName] of [
+    ['/404', '#/404', '404'],
+    ['%E0%A4%A', '#/desktop/index', 'desktop'],
+    ['https://example.test/', '#/desktop/index', 'desktop'],
   ]) {
     await t.test(redirect, async () => {
       const { page, errors } = await open(`#/login?redirect=${redirect}`)
@@ -112,7 +112,9 @@ test('after sign-in the redirect of the sign-in address is followed, a malformed
         localStorage.setItem('CorvinbaseUser', payload)
         location.hash = '#/desktop/index'
       }, { token: cached(user.token), payload: cached(user) })
-      await page.waitForFunction((want) => location.hash === want, landing)
+      // The address changes at once; the page shows once the guard has built the routes.
+      await page.waitForSelector(`[data-page="${pageName}"]`)
+      assert.equal(hashOf(page), landing)
       assert.deepEqual(errors, [])
       await page.close()
     })

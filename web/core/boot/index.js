@@ -11,6 +11,8 @@ import { getCachedUser } from '@/core/cache'
 import { setupI18n, t } from '@/core/i18n'
 import { api, getOnboardingEligibility } from '@/core/api'
 import { isInShell } from '@/core/native'
+import { constant } from '@/core/constants'
+import { dateFormatter, StringUtil } from '@/core/utils'
 import { setupRouter } from '@/core/router'
 import { createPermissionDirective, enterNumber, focus } from '@/core/directives'
 import { mountSvgSprite } from './svgSprite.js'
@@ -60,8 +62,12 @@ function registerLibraryIcons(app) {
 }
 
 function setGlobalProperties(app) {
+  // $webSocket and $sse join here with the server-push clients.
   Object.assign(app.config.globalProperties, {
+    $constant: constant,
     $api: api,
+    $dateFormatter: dateFormatter,
+    $StringUtil: StringUtil,
     $base64Util: Base64,
   })
 }

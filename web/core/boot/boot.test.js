@@ -1,6 +1,6 @@
 import { describe, it, expect } from 'vitest'
 import { formatDocumentTitle } from './title.js'
-import { applyThemeVariables, responsiveState, themeVariableName } from './responsive.js'
+import { responsiveState } from './responsive.js'
 import { resolveNavigateTarget } from './navigate.js'
 import { buildSymbols, mountSvgSprite, SPRITE_ID } from './svgSprite.js'
 
@@ -26,14 +26,6 @@ describe('window width', () => {
     [1280, 'classic', { mobile: false, leftMenuMinWidth: '64px' }],
   ])('%i px with %s', (width, layout, state) => {
     expect(responsiveState(width, layout)).toEqual(state)
-  })
-
-  it('writes theme colours as kebab-case variables', () => {
-    expect(themeVariableName('elColorPrimary')).toBe('--el-color-primary')
-    const root = document.createElement('div')
-    applyThemeVariables({ leftMenuBgColor: '#001529', topToolBorderColor: '#eee' }, root)
-    expect(root.style.getPropertyValue('--left-menu-bg-color')).toBe('#001529')
-    expect(root.style.getPropertyValue('--top-tool-border-color')).toBe('#eee')
   })
 })
 

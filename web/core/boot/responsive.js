@@ -14,13 +14,3 @@ export function responsiveState(width, layout) {
   }
   return { mobile: false, leftMenuMinWidth: '64px' }
 }
-
-/** "elColorPrimary" -> "--el-color-primary". */
-export function themeVariableName(key) {
-  return '--' + String(key).replace(/[A-Z]/g, (c) => '-' + c.toLowerCase())
-}
-
-/** Writes every theme colour as a CSS variable on the root element. */
-export function applyThemeVariables(theme, root = document.documentElement) {
-  for (const [key, value] of Object.entries(theme || {})) root.style.setProperty(themeVariableName(key), String(value))
-}

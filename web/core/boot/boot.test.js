@@ -1,7 +1,9 @@
 import { describe, it, expect } from 'vitest'
-import { formatDocumentTitle } from './title.js'
+import { setActivePinia } from 'pinia'
+import { store, useAppStoreWithOut } from '@/core/stores'
+import { formatDocumentTitle, useTitle } from './title.js'
 import { responsiveState } from './responsive.js'
-import { resolveNavigateTarget } from './navigate.js'
+import { isPopupRoute, resolveNavigateTarget } from './navigate.js'
 import { buildSymbols, mountSvgSprite, SPRITE_ID } from './svgSprite.js'
 
 describe('document title', () => {
@@ -15,6 +17,15 @@ describe('document title', () => {
     ['', '404', 'Orvela——珍惜此刻，慢慢变好 - 404'],
   ])('%j + %j -> %j', (app, title, out) => {
     expect(formatDocumentTitle(app, title, t)).toBe(out)
+  })
+})
+
+describe('useTitle', () => {
+  it('puts the app store title in front of the route title', () => {
+    setActivePinia(store)
+    useAppStoreWithOut().setTitle('Orvela')
+    expect(useTitle('隐私政策')).toBe('Orvela - 隐私政策')
+    expect(document.title).toBe('Orvela - 隐私政策')
   })
 })
 
@@ -42,6 +53,12 @@ describe('navigate-to', () => {
     [undefined, null],
   ])('%j -> %j', (payload, target) => {
     expect(resolveNavigateTarget(payload, tabs)).toEqual(target)
+  })
+})
+
+describe('pop-up route', () => {
+  it.each([['/notification', true], ['/notification/x', false], ['/desktop/index', false]])('%s -> %s', (path, popup) => {
+    expect(isPopupRoute(path)).toBe(popup)
   })
 })
 

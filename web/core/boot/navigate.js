@@ -7,3 +7,8 @@ export function resolveNavigateTarget(payload, visitedViews) {
   const tab = (visitedViews || []).find((view) => view && view.path === payload)
   return tab ? { path: tab.path, query: tab.query || {} } : payload
 }
+
+/** The route of pop-up windows: they show one notice and need no server push. */
+export function isPopupRoute(path) {
+  return path === '/notification'
+}

@@ -2,6 +2,7 @@
 import NProgress from 'nprogress'
 import 'nprogress/nprogress.css'
 import './progress.css'
+import { useAppStoreWithOut } from '@/core/stores'
 
 export const DEFAULT_APP_TITLE = 'Orvela——珍惜此刻，慢慢变好'
 
@@ -30,8 +31,8 @@ export function setDocumentTitle(appTitle, routeTitle) {
 }
 
 /** Sets the document title from a route title with the app store's title in front. */
-export function useTitle(routeTitle, appTitle = DEFAULT_APP_TITLE) {
-  return setDocumentTitle(appTitle, routeTitle)
+export function useTitle(routeTitle) {
+  return setDocumentTitle(useAppStoreWithOut().getTitle, routeTitle)
 }
 
 NProgress.configure({ showSpinner: false })

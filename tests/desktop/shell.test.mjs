@@ -88,3 +88,17 @@ test('navigation away from our origin is refused', async () => {
     await app.stop()
   }
 })
+
+test('the bridge channel answers a page message even with no handler installed', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { what: 'page' })
+    const answer = await app.session.executeAsync(
+      `const done = arguments[0]
+       window.webkit.messageHandlers.orvela.postMessage('{"cmd":"x"}').then(v => done('value ' + v), e => done('error ' + e.message))`,
+    )
+    assert.equal(answer, 'error no handler for page messages')
+  } finally {
+    await app.stop()
+  }
+})

@@ -80,6 +80,7 @@ void texts(std::string_view text) {
     FUZZ_CHECK(std::count(entry->begin(), entry->end(), '\n') == 6);
   }
   (void)orvela::commands::autostart_entry_enabled(text);
+  if (const auto bytes = orvela::bridge::decode_base64(text)) FUZZ_CHECK(bytes->size() <= text.size());
 
   // Labels are glob-matched.
   const auto split = text.find('\0');

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Median time from exec to the main page's load-finished, over N runs under Xvfb, and the size of
-# the stripped program. Usage: bench/startup.sh [runs] (default 7). Needs a built build/orvela.
+# the stripped program. Usage: bench/startup.sh [runs] (default 7); ORVELA_BENCH_BIN picks the
+# program (default build/orvela).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
-bin=build/orvela
-[ -x "$bin" ] || { echo "build/orvela is not built" >&2; exit 1; }
+bin=${ORVELA_BENCH_BIN:-build/orvela}
+[ -x "$bin" ] || { echo "$bin is not built" >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
@@ -37,4 +38,4 @@ strip -o "$stripped" "$bin"
 size=$(stat -c %s "$stripped")
 rm -f "$stripped"
 echo "exec -> load-finished: median ${median} ms over ${#times[@]} runs (${times[*]})"
-echo "stripped build/orvela: ${size} bytes"
+echo "stripped $bin: ${size} bytes"

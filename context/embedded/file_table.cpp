@@ -2,6 +2,7 @@
 
 #include <brotli/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -30,6 +31,9 @@ bool fits(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::u
 }
 // Decompressed content is never larger than this; a record claiming more is corrupt.
 constexpr std::uint64_t kMaxRawSize = 1ull << 30;
+// Up-front room for the output: whole files up to this size get exactly one allocation.
+constexpr std::uint64_t kReserveLimit = 8ull << 20;
+constexpr std::size_t kFirstChunk = 64 * 1024;
 }  // namespace
 
 EmbeddedFileTable EmbeddedFileTable::from_blob(std::span<const std::uint8_t> blob) {
@@ -91,15 +95,35 @@ bool EmbeddedFileTable::contains(std::string_view path) const { return find(path
 std::optional<std::vector<std::uint8_t>> EmbeddedFileTable::get(std::string_view path) const {
   auto record = find(path);
   if (!record) return std::nullopt;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(record->raw_size));
-  std::size_t decoded = out.size();
-  // An empty file is an empty stream; a one-byte output buffer keeps the decoder's pointer valid.
-  std::uint8_t scratch = 0;
-  std::uint8_t* target = out.empty() ? &scratch : out.data();
-  if (BrotliDecoderDecompress(record->data.size(), record->data.data(), &decoded, target) !=
-          BROTLI_DECODER_RESULT_SUCCESS ||
-      decoded != out.size())
-    return std::nullopt;
+  // The output grows only as fast as the stream really produces bytes, so a record that lies
+  // about its size cannot make us allocate what it claims.
+  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  if (!decoder) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(record->raw_size, kReserveLimit)));
+  std::size_t avail_in = record->data.size();
+  const std::uint8_t* next_in = record->data.data();
+  bool complete = false;
+  for (;;) {
+    const std::size_t before = out.size();
+    // One byte beyond the announced size lets an over-long stream show itself.
+    const std::uint64_t room = record->raw_size + 1 - before;
+    const std::size_t grow = static_cast<std::size_t>(std::min<std::uint64_t>(room, std::max<std::size_t>(before, kFirstChunk)));
+    out.resize(before + grow);
+    std::size_t avail_out = grow;
+    std::uint8_t* next_out = out.data() + before;
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(decoder, &avail_in, &next_in, &avail_out, &next_out, nullptr);
+    out.resize(before + grow - avail_out);
+    if (out.size() > record->raw_size) break;
+    if (result == BROTLI_DECODER_RESULT_SUCCESS) {
+      complete = avail_in == 0;  // trailing bytes after the stream mean a damaged record
+      break;
+    }
+    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) break;
+  }
+  BrotliDecoderDestroyInstance(decoder);
+  if (!complete || out.size() != record->raw_size) return std::nullopt;
   const std::string_view raw(reinterpret_cast<const char*>(out.data()), out.size());
   if (ef::content_check(raw) != record->check) return std::nullopt;
   return out;

@@ -41,6 +41,17 @@ test('the embedded page runs its module script and its import', async () => {
       'const done = arguments[0]; fetch("/assets/js/nothing-here.js").then(r => r.text()).then(done, e => done("error " + e))',
     )
     assert.match(missing, /<p id="marker">/, 'a path outside the table is answered with the index document')
+    const headers = await app.session.executeAsync(
+      'const done = arguments[0]; fetch("/assets/js/fixture.js").then(r => done([r.headers.get("content-type"), r.headers.get("content-security-policy")]))',
+    )
+    assert.deepEqual(headers, ['text/javascript', null], 'scripts are typed and no policy header is added')
+
+    // A pop-up style address with a hash route loads the same index document.
+    await app.session.navigate('orvela://app/index.html#/notification?title=%E6%8F%90%E9%86%92&type=success')
+    await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
+      what: 'the index document under a hash route',
+    })
+    assert.equal(await app.session.execute('return location.hash'), '#/notification?title=%E6%8F%90%E9%86%92&type=success')
     await app.session.screenshot('desktop-fixture-page')
   } finally {
     await app.stop()
@@ -84,6 +95,20 @@ test('navigation away from our origin is refused', async () => {
       assert.ok(pageIsOurs(url), `${target} moved the page to ${url}`)
       assert.equal(await app.session.execute('return document.body.dataset.moduleRan'), 'yes')
     }
+  } finally {
+    await app.stop()
+  }
+})
+
+test('the bridge channel answers a page message even with no handler installed', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { what: 'page' })
+    const answer = await app.session.executeAsync(
+      `const done = arguments[0]
+       window.webkit.messageHandlers.orvela.postMessage('{"cmd":"x"}').then(v => done('value ' + v), e => done('error ' + e.message))`,
+    )
+    assert.equal(answer, 'error no handler for page messages')
   } finally {
     await app.stop()
   }

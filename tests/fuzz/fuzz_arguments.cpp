@@ -6,7 +6,6 @@
 #include "lib/bridge/module_args.h"
 #include "lib/bridge/paths.h"
 #include "lib/commands/arguments.h"
-#include "lib/commands/autostart_entry.h"
 #include "lib/commands/popup_window.h"
 #include "lib/commands/reminder_text.h"
 
@@ -73,13 +72,7 @@ void texts(std::string_view text) {
   FUZZ_CHECK(std::count(url.begin(), url.end(), '&') == 2);
   FUZZ_CHECK(std::count(url.begin(), url.end(), '#') == 1);
 
-  // Autostart entry: the Exec value is one quoted argument on one line.
-  const auto entry = orvela::commands::autostart_entry_text(text);
-  if (entry) {
-    FUZZ_CHECK(orvela::commands::autostart_entry_enabled(*entry));
-    FUZZ_CHECK(std::count(entry->begin(), entry->end(), '\n') == 6);
-  }
-  (void)orvela::commands::autostart_entry_enabled(text);
+  if (const auto bytes = orvela::bridge::decode_base64(text)) FUZZ_CHECK(bytes->size() <= text.size());
 
   // Labels are glob-matched.
   const auto split = text.find('\0');

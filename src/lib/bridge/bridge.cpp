@@ -3,6 +3,7 @@
 #include "lib/bridge/message.h"
 #include "lib/bridge/modules.h"
 #include "lib/bridge/shim.h"
+#include "platform/page_events.h"
 
 #include <exception>
 
@@ -120,8 +121,7 @@ void route_module(Bridge& bridge, std::string_view module, const std::vector<std
 }
 
 std::shared_ptr<Bridge> install_bridge(const platform::AppHandle& app, BridgeSetup setup) {
-  auto bridge = std::make_shared<Bridge>(
-      app, std::make_unique<commands::ShellCommands>(app, std::move(setup.tray_state)));
+  auto bridge = std::make_shared<Bridge>(app, std::make_unique<commands::ShellCommands>(app));
   add_platform_modules(*bridge);
   if (setup.updater) {
     route_module(*bridge, "updater", kUpdaterCommands, std::move(setup.updater),
@@ -131,7 +131,7 @@ std::shared_ptr<Bridge> install_bridge(const platform::AppHandle& app, BridgeSet
       [bridge](const platform::PageMessage& message, platform::PageReply reply) {
         bridge->on_page_message(message, std::move(reply));
       });
-  app->add_user_script(bridge_shim_script(kChannelName));
+  app->add_user_script(bridge_shim_script(platform::kPageChannel));
   return bridge;
 }
 

@@ -51,8 +51,6 @@ struct CallContext {
 using PlatformCommand =
     std::function<void(const CallContext& call, const nlohmann::json& args, Responder answer)>;
 
-// Name of the script message channel the page shim posts on.
-inline constexpr std::string_view kChannelName = "orvela";
 // Bridge-internal request by which a page learns its own window label.
 inline constexpr std::string_view kWindowLabelQuery = "__window_label";
 
@@ -104,8 +102,6 @@ inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
 
 // Everything the shell's bridge needs wired in.
 struct BridgeSetup {
-  // Applies update_tray_state; empty until the tray module is wired.
-  commands::TrayStateHandler tray_state;
   // The updater's command adapter; without it updater commands answer "not found".
   AsyncModuleCall updater;
 };

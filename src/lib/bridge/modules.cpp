@@ -146,7 +146,8 @@ json path_or_null(const std::optional<std::string>& path) {
   return path ? json(*path) : json(nullptr);
 }
 
-void dialog_save(const CallContext& call, const json& args, Responder answer) {
+void dialog_save(const CallContext& call, const json& call_args, Responder answer) {
+  const json& args = dialog_options(call_args);
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
   if (!title) return;
   const auto default_path = optional_text_arg(call, args, "defaultPath", "", answer);
@@ -165,7 +166,8 @@ void dialog_save(const CallContext& call, const json& args, Responder answer) {
   });
 }
 
-void dialog_open(const CallContext& call, const json& args, Responder answer) {
+void dialog_open(const CallContext& call, const json& call_args, Responder answer) {
+  const json& args = dialog_options(call_args);
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
   if (!title) return;
   call.app->dialogs().open(*title, [answer](PathAnswer chosen) {

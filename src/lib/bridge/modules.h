@@ -8,10 +8,12 @@
 //   core:event|emit_to     {target, event, payload?}    -> null; to the window labelled target
 //   dialog|message         {message, title?, kind?: "info"|"warning"|"error"} -> null once closed
 //   dialog|confirm         {message, title?}            -> boolean (not granted to any page)
-//   dialog|save            {title?, defaultPath?}       -> chosen path or null; the path becomes
+//   dialog|save            {options: {title?, defaultPath?}} (or the same keys flat)
+//                                                       -> chosen path or null; the path becomes
 //                                                          writable for the rest of the process
-//   dialog|open            {title?}                     -> chosen path or null
-//   fs|write_file          {path, contents: byte array or text} -> null
+//   dialog|open            {options: {title?}}          -> chosen path or null
+//   fs|write_file          {path, data, encoding: "base64"} or {path, data: text}
+//                          or {path, contents: byte array or text} -> null
 //   fs|read_file           {path}                       -> byte array
 //   fs|read_text_file      {path}                       -> text
 //   fs|exists              {path}                       -> boolean

@@ -3,6 +3,7 @@
 #include "lib/commands/popup_window.h"
 #include "lib/commands/reminder_text.h"
 #include "lib/commands/scripts.h"
+#include "lib/tray/tray_app.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,8 +159,18 @@ void set_auto_start(App& app, bool enable) {
   }
 }
 
-ShellCommands::ShellCommands(std::weak_ptr<App> app, TrayStateHandler tray)
-    : app_(std::move(app)), tray_(std::move(tray)) {}
+tray::TrayShellServices tray_shell_services() {
+  tray::TrayShellServices services;
+  services.schedule_reminder = [](const AppHandle& app, std::uint64_t minutes) {
+    (void)schedule_reminder(app, minutes);  // the tray's delays are far inside the range
+  };
+  services.is_auto_start_enabled = [](App& app) { return is_auto_start_enabled(app); };
+  services.set_auto_start = [](App& app, bool enable) { set_auto_start(app, enable); };
+  services.request_custom_reminder_dialog = [](const AppHandle& app) { request_custom_reminder_dialog(app); };
+  return services;
+}
+
+ShellCommands::ShellCommands(std::weak_ptr<App> app) : app_(std::move(app)) {}
 
 namespace {
 // The event loop is gone (the process is ending): nothing can run any more.
@@ -169,8 +180,8 @@ CommandResult app_gone() { return CommandResult::error("event loop is gone"); }
 CommandResult ShellCommands::update_tray_state(const json& state) {
   auto app = app_.lock();
   if (!app) return app_gone();
-  // The tray decides what to keep; the page is never told, so every outcome answers null.
-  if (tray_) return tray_(*app, state);
+  // The tray decodes the state and decides whether to keep it; the page is never told which.
+  if (auto rejected = tray::update_tray_state_from_json(*app, state)) return CommandResult::error(*rejected);
   return CommandResult::value();
 }
 

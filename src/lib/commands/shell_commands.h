@@ -7,6 +7,7 @@
 // and no command waits for a window to be built.
 #include "lib/commands/command_result.h"
 #include "lib/commands/dispatcher.h"
+#include "lib/tray/handlers.h"
 #include "platform/app.h"
 
 #include <cstdint>
@@ -49,13 +50,13 @@ bool is_auto_start_enabled(platform::App& app);
 // Writes or removes the entry; failures are silent, successes print one line.
 void set_auto_start(platform::App& app, bool enable);
 
-// Decodes and applies the tray's Pomodoro state; set by the tray module when it is wired.
-using TrayStateHandler = std::function<CommandResult(platform::App& app, const nlohmann::json& state)>;
+// The shell services the tray menu and the set-up routine call, filled with the functions above.
+tray::TrayShellServices tray_shell_services();
 
 // The command bodies for the dispatcher, bound to one application.
 class ShellCommands final : public CommandBodies {
  public:
-  ShellCommands(std::weak_ptr<platform::App> app, TrayStateHandler tray);
+  explicit ShellCommands(std::weak_ptr<platform::App> app);
 
   CommandResult update_tray_state(const nlohmann::json& state) override;
   CommandResult set_custom_reminder(std::uint64_t minutes) override;
@@ -68,7 +69,6 @@ class ShellCommands final : public CommandBodies {
 
  private:
   std::weak_ptr<platform::App> app_;
-  TrayStateHandler tray_;
 };
 
 inline constexpr std::string_view kMainWindowLabel = "main";

@@ -810,6 +810,10 @@ Result<TrayIconHandle> HeadlessApp::create_tray(TrayOptions options) {
       return;
     }
     std::lock_guard lock(m_);
+    if (tray_) {
+      result = make_error("the tray icon already exists");
+      return;
+    }
     TrayState state;
     state.tooltip = options.tooltip;
     state.icon = options.icon;

@@ -170,7 +170,22 @@ TEST_F(BridgeFlow, SaveDialogOpensTheChosenPathForWriting) {
             "reject invalid args `contents` for command `fs|write_file`: expected an array of byte values "
             "(0 to 255) or a string");
   EXPECT_EQ(invoke(*app_, "fs|write_file", {{"path", chosen}}).text(),
-            "reject command fs|write_file missing required key contents");
+            "reject command fs|write_file missing required key data");
+}
+
+TEST_F(BridgeFlow, DownloadAsThePageApplicationDoesIt) {
+  const auto chosen = file("导出.xlsx");
+  auto save = orvela::testing::post(*app_, "dialog|save", {{"options", {{"defaultPath", "/home/u/导出.xlsx"}}}});
+  ASSERT_EQ(app_->pending_dialogs().size(), 1u);
+  EXPECT_EQ(app_->pending_dialogs()[0].text, "/home/u/导出.xlsx");
+  app_->answer_dialog(chosen);
+  app_->settle();
+  EXPECT_EQ(orvela::testing::read_answer(*save).text(), "resolve " + json(chosen).dump());
+  auto write = orvela::testing::post(*app_, "fs|write_file",
+                                     {{"path", chosen}, {"data", "UEsDBAD/"}, {"encoding", "base64"}});
+  app_->settle();
+  EXPECT_EQ(orvela::testing::read_answer(*write).text(), "resolve null");
+  EXPECT_EQ(read(chosen), std::string("PK\x03\x04\x00\xff", 6));
 }
 
 TEST_F(BridgeFlow, CancelledSaveAddsNothing) {

@@ -3,6 +3,8 @@
 #include "lib/bridge/bridge.h"
 #include "lib/commands/scripts.h"
 #include "lib/commands/shell_commands.h"
+#include "lib/tray/runtime.h"
+#include "lib/tray/tray_app.h"
 #include "lib/text/percent_encode.h"
 #include "platform/page_events.h"
 
@@ -383,4 +385,47 @@ TEST_F(CommandFlow, TrayRemindersUseTheSameFlow) {
             std::string::npos);
   app_->advance(120min);
   EXPECT_EQ(main_scripts().back(), event_script("reminder-triggered", "120"));
+}
+
+TEST_F(CommandFlow, TrayStateReachesTheTrayOnlyWhenItDecodes) {
+  app_->manage(std::make_shared<orvela::tray::TrayRuntime>());
+  const json items = {{"start", {{"enabled", false}, {"label", "启动"}}},
+                      {"reset", {{"enabled", true}, {"label", "重置"}}},
+                      {"toggle", {{"enabled", false}, {"label", "切换休息"}}},
+                      {"end", {{"enabled", true}, {"label", "结束"}}}};
+  json state = {{"seq", 1},           {"mode", "work"},        {"status", "running"},
+                {"endsAtMs", kAt1458 + 1'500'000}, {"startedAtMs", kAt1458}, {"submitting", false},
+                {"items", items}};
+  EXPECT_EQ(invoke(*app_, "update_tray_state", {{"state", state}}).text(), "resolve null");
+  EXPECT_EQ(orvela::tray::snapshot_tray_state(*app_).seq, 1u);
+  EXPECT_EQ(orvela::tray::snapshot_tray_state(*app_).status, orvela::tray::TomatoStatus::running);
+
+  // An older report is dropped, and the page cannot tell.
+  state["seq"] = 1;
+  state["status"] = "idle";
+  EXPECT_EQ(invoke(*app_, "update_tray_state", {{"state", state}}).text(), "resolve null");
+  EXPECT_EQ(orvela::tray::snapshot_tray_state(*app_).status, orvela::tray::TomatoStatus::running);
+
+  // A state that does not decode is rejected and changes nothing.
+  state["seq"] = 2;
+  state["mode"] = "play";
+  const auto rejected = invoke(*app_, "update_tray_state", {{"state", state}});
+  EXPECT_FALSE(rejected.ok);
+  EXPECT_EQ(rejected.error.rfind("invalid args `state` for command `update_tray_state`: ", 0), 0u)
+      << rejected.error;
+  EXPECT_EQ(orvela::tray::snapshot_tray_state(*app_).seq, 1u);
+  EXPECT_EQ(invoke(*app_, "update_tray_state", json::object()).text(),
+            "reject command update_tray_state missing required key state");
+}
+
+TEST_F(CommandFlow, TrayServicesAreTheShellsOwn) {
+  const auto services = cmd::tray_shell_services();
+  services.schedule_reminder(app_.handle(), 1);
+  app_->settle();
+  EXPECT_EQ(popups().size(), 1u);
+  services.set_auto_start(*app_, true);
+  EXPECT_TRUE(services.is_auto_start_enabled(*app_));
+  services.request_custom_reminder_dialog(app_.handle());
+  app_->advance(1min);
+  EXPECT_EQ(main_scripts().size(), 2u);  // the dialog script, then "reminder-triggered"
 }

@@ -194,7 +194,14 @@ TEST(HeadlessTray, RightPressOpensTheMenuAndEveryEventReachesTheHandler) {
   app->user_tray_event({.kind = TrayIconEvent::Kind::double_click, .button = MouseButton::middle});
   EXPECT_EQ(app->tray()->menu_opened, 1);
   EXPECT_EQ(kinds.size(), 3u);
-  EXPECT_FALSE(app->create_tray({.icon = {{1, 2, 3}, 32, 32}})) << "icon bytes must match the size";
+  EXPECT_FALSE(app->create_tray({.icon = {std::vector<std::uint8_t>(32 * 32 * 4), 32, 32}}))
+      << "one tray icon per application";
+}
+
+TEST(HeadlessTray, IconBytesMustMatchTheSize) {
+  ScopedApp app;
+  EXPECT_FALSE(app->create_tray({.icon = {{1, 2, 3}, 32, 32}}));
+  EXPECT_FALSE(app->tray());
 }
 
 TEST(HeadlessBridge, EveryPageMessageIsAnsweredOnce) {

@@ -1,0 +1,103 @@
+// The real program with the fixture page in "main": the page bridge, the permission gate and the
+// pop-up commands as a page sees them, pop-ups read back from the X server.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import { launch, waitFor, fixtureProgramPath } from './lib/harness.mjs'
+
+const run = promisify(execFile)
+const popupTitle = 'Orvela提醒'
+
+// Visible windows named `title`, with position and size as the X server has them.
+async function placedWindows(title) {
+  let ids = []
+  try {
+    ids = (await run('xdotool', ['search', '--onlyvisible', '--name', '.'])).stdout.split('\n').filter(Boolean)
+  } catch {
+    return []
+  }
+  const found = []
+  for (const id of ids) {
+    try {
+      const name = (await run('xdotool', ['getwindowname', id])).stdout.replace(/\n$/, '')
+      if (name !== title) continue
+      const shell = (await run('xdotool', ['getwindowgeometry', '--shell', id])).stdout
+      const v = Object.fromEntries(shell.split('\n').filter(Boolean).map((line) => line.split('=')))
+      found.push({ x: Number(v.X), y: Number(v.Y), width: Number(v.WIDTH), height: Number(v.HEIGHT) })
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return found
+}
+
+// Runs window.__orvela.invoke in the main page and answers {ok, value} or {ok: false, error}.
+function invoke(session, cmd, args = {}) {
+  return session.executeAsync(
+    `const [cmd, args, done] = arguments;
+     window.__orvela.invoke(cmd, args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error, type: typeof error }))`,
+    [cmd, args],
+  )
+}
+
+test('pop-up commands, the bridge object and the gate in the real window', async (t) => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    const wired = await waitFor(
+      () => app.session.execute('return document.readyState === "complete" ? String(typeof window.__orvela) : ""'),
+      { what: 'the page to load' },
+    )
+    if (wired !== 'object') {
+      t.skip('the program does not install the shell bridge yet')
+      return
+    }
+    // The bridge object: frozen, knows its window.
+    assert.equal(await app.session.execute('return Object.isFrozen(window.__orvela)'), true)
+    await waitFor(() => app.session.execute('return window.__orvela.label === "main"'), { what: 'the label' })
+
+    // Window services are refused with the gate's text, as a plain string.
+    assert.deepEqual(await invoke(app.session, 'core:window|show', { label: 'main' }), {
+      ok: false,
+      error: 'Command core:window|show not allowed by ACL',
+      type: 'string',
+    })
+    assert.deepEqual(await invoke(app.session, 'get_distribution_channel'), { ok: true, value: 'msi' })
+
+    // A reminder of 0 minutes: the confirmation and the due pop-up at once, hidden until shown.
+    const set = await invoke(app.session, 'set_custom_reminder', { minutes: 0 })
+    assert.deepEqual(set, { ok: true, value: '已设置 0 分钟后的提醒' })
+    const labels = await waitFor(async () => {
+      const all = await invoke(app.session, 'core:window|get_all_windows')
+      const popups = (all.value || []).filter((l) => l.startsWith('notification-')).sort()
+      return popups.length === 2 && popups
+    }, { what: 'two pop-up windows' })
+    assert.match(labels[0], /^notification-reminder-\d+$/)
+    assert.match(labels[1], /^notification-success-\d+$/)
+
+    for (const label of labels) {
+      assert.deepEqual(await invoke(app.session, 'show_notification_window', { label }), { ok: true, value: null })
+    }
+    // 1280 x 800 at scale 1: 20 px from the right, 60 px from the bottom, 400 x 150.
+    const placed = await waitFor(async () => {
+      const found = await placedWindows(popupTitle)
+      return found.length === 2 && found
+    }, { what: 'the pop-ups on screen' })
+    for (const w of placed) assert.deepEqual(w, { x: 860, y: 590, width: 400, height: 150 })
+    await app.session.screenshot('desktop-reminder-popups')
+
+    for (const label of labels) {
+      assert.deepEqual(await invoke(app.session, 'close_notification_window', { label }), { ok: true, value: null })
+    }
+    await waitFor(async () => (await placedWindows(popupTitle)).length === 0, { what: 'the pop-ups to close' })
+    assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: labels[0] }), {
+      ok: false,
+      error: `找不到窗口: ${labels[0]}`,
+      type: 'string',
+    })
+  } finally {
+    await app.stop()
+  }
+})

@@ -7,12 +7,10 @@ import { promisify } from 'node:util'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { fileURLToPath } from 'node:url'
+import { repoRoot, artifactsDir, waitFor as pollUntil } from './lib/harness.mjs'
 
 const run = promisify(execFile)
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const fixturePath = path.join(repoRoot, 'build', 'tray_fixture')
-const artifactsDir = path.join(repoRoot, 'build', 'artifacts')
 const mainTitle = 'Orvela tray fixture'
 const skip = fs.existsSync(fixturePath) ? false : 'the tray fixture is built only with the desktop backend'
 
@@ -22,15 +20,7 @@ const WHITE = [255, 255, 255]
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
-async function waitFor(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    const value = await check()
-    if (value) return value
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`)
-    await delay(100)
-  }
-}
+const waitFor = (check, what) => pollUntil(check, { what })
 
 // One child process, ended by its own id.
 function start(command, args, env = {}) {

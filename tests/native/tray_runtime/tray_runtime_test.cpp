@@ -83,7 +83,9 @@ TEST(TrayOnApp, ReportsAreKeptByTheirNumberAndShownAtOnce) {
     tray::update_tray_state(*t.app, phase(c.seq, TomatoStatus::running, TomatoMode::work, now,
                                           static_cast<std::int64_t>(c.seq)));
     EXPECT_EQ(!tray_calls(*t.app).empty(), c.shown);
-    if (c.shown) EXPECT_EQ(t.app->tray()->tooltip, "专注中 · 剩 " + std::to_string(c.seq) + " 分钟");
+    if (c.shown) {
+      EXPECT_EQ(t.app->tray()->tooltip, "专注中 · 剩 " + std::to_string(c.seq) + " 分钟");
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "wiring.h"
 
 int main(int argc, char** argv) {
-  return orvela::app::run_program(orvela::app::parse_launch_options({argv + 1, argv + argc}));
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return orvela::app::run_program(orvela::app::parse_launch_options(args), args);
 }

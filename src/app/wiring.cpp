@@ -1,8 +1,64 @@
 #include "wiring.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+
+#include "lib/bridge/bridge.h"
+#include "lib/bridge/updater_route.h"
+#include "lib/setup/program_setup.h"
 #include "platform/gtk/gtk_app.h"
+#include "updater/settings.h"
+#include "updater/updater_module.h"
 
 namespace orvela::app {
+
+namespace {
+
+// Set by the updater's relaunch hook; the process starts itself again once the loop has ended.
+std::atomic<bool> relaunch_requested{false};
+
+// The update client over the record's "updater" settings. Without usable settings (or without a
+// staging folder) the updater commands answer "not found" and the rest of the program runs.
+std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& ctx, platform::AppHandle app) {
+  auto settings = ctx.config.plugins.find("updater");
+  if (settings == ctx.config.plugins.end()) return nullptr;
+  auto staging = updater::default_staging_dir(ctx.config.identity.identifier);
+  if (staging.empty()) return nullptr;
+  auto config = updater::config_from_settings(settings->second, ctx.config.identity.version, staging);
+  if (!config) {
+    app->print_err("更新配置无效: " + config.error().message);
+    return nullptr;
+  }
+  auto client = updater::Updater::create(std::move(config.value()));
+  if (!client) {
+    app->print_err("更新配置无效: " + client.error().message);
+    return nullptr;
+  }
+  std::weak_ptr<platform::App> weak = app;
+  return std::make_shared<updater::UpdaterModule>(
+      std::move(client.value()),
+      [weak](std::function<void()> task) {
+        if (auto live = weak.lock()) live->post(std::move(task));
+      },
+      [weak] {
+        relaunch_requested = true;
+        if (auto live = weak.lock()) (void)live->exit(0);
+      });
+}
+
+void relaunch_self(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  static std::string self = "/proc/self/exe";
+  argv.push_back(self.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(self.c_str(), argv.data());  // only returns on failure; the process then just ends
+}
+
+}  // namespace
 
 shell::LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
   shell::LaunchOptions launch;
@@ -11,22 +67,12 @@ shell::LaunchOptions parse_launch_options(const std::vector<std::string>& args) 
   return launch;
 }
 
-platform::Status minimal_setup(platform::AppHandle app) {
-  platform::WindowHandle main = app->window("main");
-  if (!main) {
-    app->print_err("主窗口（ID: main）未创建！");
-    return {};
-  }
-  main->set_close_requested_hook([app] {
-    (void)app->exit(0);
-    return false;
-  });
-  return main->show();
-}
+int run_program(const shell::LaunchOptions& launch, const std::vector<std::string>& args) {
+  auto updater_module = std::make_shared<std::shared_ptr<updater::UpdaterModule>>();
 
-int run_program(const shell::LaunchOptions& launch) {
   shell::RunParts parts;
-  parts.make_app = [launch](std::shared_ptr<const context::AppContext> ctx) -> platform::Result<platform::AppHandle> {
+  parts.make_app = [launch, updater_module](
+                       std::shared_ptr<const context::AppContext> ctx) -> platform::Result<platform::AppHandle> {
     platform::gtk::Options options;
     options.application_name = ctx->config.identity.product_name;
     options.application_id = ctx->config.identity.identifier;
@@ -44,12 +90,23 @@ int run_program(const shell::LaunchOptions& launch) {
       return platform::gtk::SchemeResponse{std::move(served->bytes), std::move(served->mime)};
     };
     auto app = platform::gtk::create_app(std::move(options));
-    if (app) app.value()->manage(std::make_shared<shell::LaunchOptions>(launch));
+    if (!app) return app;
+    app.value()->manage(std::make_shared<shell::LaunchOptions>(launch));
+    // The bridge goes in before "main" exists so that the first page already gets the shim.
+    *updater_module = make_updater(*ctx, app.value());
+    bridge::BridgeSetup bridge_setup;
+    if (*updater_module) bridge_setup.updater = bridge::updater_module_call(*updater_module);
+    bridge::install_bridge(app.value(), std::move(bridge_setup));
     return app;
   };
   parts.file_table = [] { return context::EmbeddedFileTable::from_blob(context::compiled_in_files_blob()); };
-  parts.setup = &minimal_setup;
-  return shell::run(std::move(parts));
+  parts.setup = [args](platform::AppHandle app) -> platform::Status {
+    return setup::make_setup_hook(setup::program_setup_options(*shell::context_of(*app), args))(app);
+  };
+  int code = shell::run(std::move(parts));
+  updater_module->reset();  // cancels a running transfer before the process goes on
+  if (relaunch_requested) relaunch_self(args);
+  return code;
 }
 
 }  // namespace orvela::app

@@ -95,10 +95,10 @@ using AsyncModuleCall = std::function<void(
 void route_module(Bridge& bridge, std::string_view module, const std::vector<std::string>& commands,
                   AsyncModuleCall call, std::string progress_event);
 
-// Updater commands the page calls; progress reaches the calling page as "update-progress".
+// Updater commands the page calls; progress reaches the calling page as "updater-progress".
 inline const std::vector<std::string> kUpdaterCommands = {"check", "download", "install",
                                                           "download_and_install", "relaunch"};
-inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
+inline constexpr std::string_view kUpdateProgressEvent = "updater-progress";
 
 // Everything the shell's bridge needs wired in.
 struct BridgeSetup {

@@ -1,7 +1,7 @@
 #pragma once
 // The set-up and the tray's command body with the program's own pieces: identity and icon from
 // the application context, reminders, start at login and the custom-reminder request from the
-// command bodies. What the executable's wiring hands to the run routine and the bridge.
+// command bodies. What the executable's wiring hands to the run routine.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +15,6 @@ namespace orvela::setup {
 // The maker's web site, opened by "访问web端".
 inline constexpr std::string_view kWebSiteUrl = "https://ov.mervane.tech/";
 
-tray::TrayShellServices program_tray_services();
-
 SetupOptions program_setup_options(const context::AppContext& context, std::vector<std::string> args);
-
-// The body of `update_tray_state` for the bridge: decodes the argument "state" and applies it;
-// a state that does not decode is answered with the invalid-argument text.
-commands::TrayStateHandler tray_state_handler();
 
 }  // namespace orvela::setup

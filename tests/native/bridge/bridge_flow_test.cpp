@@ -329,6 +329,6 @@ TEST(BridgeUpdater, UpdaterCommandsReachTheModuleAndProgressReachesTheCaller) {
   const auto main_scripts = app->window_state("main")->scripts;
   ASSERT_EQ(main_scripts.size(), 2u);
   EXPECT_EQ(main_scripts[0], *orvela::platform::event_dispatch_script(
-                                 "update-progress", R"({"data":{"contentLength":10},"event":"Started"})"));
+                                 "updater-progress", R"({"data":{"contentLength":10},"event":"Started"})"));
   EXPECT_TRUE(app->window_state("notification-x-1")->scripts.empty());
 }

@@ -59,7 +59,7 @@ TEST(ModuleArgs, EventNames) {
     bool valid;
   };
   const Case cases[] = {
-      {"tray-action", true}, {"update-progress", true}, {"a/b:c_d", true},
+      {"tray-action", true}, {"updater-progress", true}, {"a/b:c_d", true},
       {"", false},           {"bad name", false},       {"x\"y", false},
       {"提醒", false},
   };

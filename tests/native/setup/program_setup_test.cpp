@@ -28,16 +28,16 @@ TEST(ProgramSetup, TakesIdentityAndIconFromTheContext) {
   EXPECT_EQ(options.web_site_url.rfind("https://", 0), 0u);
 }
 
-TEST(ProgramSetup, TheTrayStateBodyAppliesOrRejects) {
+TEST(ProgramSetup, TheTrayStateCommandAppliesOrRejects) {
   SetUpApp t;
   t.start();
-  const auto handler = setup::tray_state_handler();
-  const auto rejected = handler(*t.app, nlohmann::json(nullptr));
+  commands::ShellCommands bodies(t.app.handle());
+  const auto rejected = bodies.update_tray_state(nlohmann::json(nullptr));
   ASSERT_FALSE(rejected.ok());
   EXPECT_EQ(rejected.error_text(),
             "invalid args `state` for command `update_tray_state`: invalid type: null, expected struct TrayTomatoState");
 
-  const auto accepted = handler(*t.app, nlohmann::json::parse(
+  const auto accepted = bodies.update_tray_state(nlohmann::json::parse(
                                             R"({"seq":1,"mode":"rest","status":"idle","submitting":true,"items":)"
                                             R"({"start":[true,"启动"],"reset":[true,"重置"],"toggle":[true,"切换工作"],)"
                                             R"("end":[false,"结束"]}})"));
@@ -51,7 +51,7 @@ TEST(ProgramSetup, TheTraysReminderItemOpensTheConfirmationPopUp) {
   SetUpApp t;
   open_main_window(*t.app);
   auto options = setup_options(t.recorder);
-  options.services = setup::program_tray_services();
+  options.services = commands::tray_shell_services();
   ASSERT_TRUE(setup::setup_app(t.app.handle(), options).ok());
   t.app->settle();
   const auto before = t.app->created_windows().size();

@@ -100,15 +100,15 @@ test('navigation away from our origin is refused', async () => {
   }
 })
 
-test('the bridge channel answers a page message even with no handler installed', async () => {
+test('the page bridge answers a command that nothing serves with its not-found text', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
     await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { what: 'page' })
     const answer = await app.session.executeAsync(
       `const done = arguments[0]
-       window.webkit.messageHandlers.orvela.postMessage('{"cmd":"x"}').then(v => done('value ' + v), e => done('error ' + e.message))`,
+       window.__orvela.invoke('no_such_command', {}).then(v => done('value ' + v), e => done('error ' + e))`,
     )
-    assert.equal(answer, 'error no handler for page messages')
+    assert.equal(answer, 'error Command no_such_command not found')
   } finally {
     await app.stop()
   }

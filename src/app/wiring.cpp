@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "lib/bridge/bridge.h"
 #include "lib/bridge/updater_route.h"
 #include "lib/setup/program_setup.h"
 #include "platform/gtk/gtk_app.h"
+#include "platform/url_policy.h"
 #include "updater/settings.h"
 #include "updater/updater_module.h"
 
@@ -58,6 +61,15 @@ void relaunch_self(const std::vector<std::string>& args) {
   ::execv(self.c_str(), argv.data());  // only returns on failure; the process then just ends
 }
 
+// The back-end service's address for the page, from ORVELA_SERVICE_URL (else the build's default).
+// The page reads it before its own scripts run; only web addresses are handed over.
+std::vector<std::string> service_address_scripts() {
+  const char* configured = std::getenv("ORVELA_SERVICE_URL");
+  std::string url = configured && *configured ? configured : ORVELA_DEFAULT_SERVICE_URL;
+  if (url.empty() || !platform::is_openable_url(url)) return {};
+  return {"window.__ORVELA_SERVICE_URL__ = " + nlohmann::json(url).dump() + ";"};
+}
+
 }  // namespace
 
 shell::LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
@@ -99,6 +111,7 @@ int run_program(const shell::LaunchOptions& launch, const std::vector<std::strin
     bridge::install_bridge(app.value(), std::move(bridge_setup));
     return app;
   };
+  parts.page_scripts = service_address_scripts();
   parts.file_table = [] { return context::EmbeddedFileTable::from_blob(context::compiled_in_files_blob()); };
   parts.setup = [args](platform::AppHandle app) -> platform::Status {
     return setup::make_setup_hook(setup::program_setup_options(*shell::context_of(*app), args))(app);

@@ -6,13 +6,21 @@ std::string quote_exec_argument(std::string_view argument) {
   std::string quoted = "\"";
   for (char c : argument) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';  // a lone "%" would be read as a field code by the launcher
     quoted += c;
   }
   quoted += '"';
   std::string escaped;
+  // The value is one line of the entry file: line breaks travel as escapes, never as new keys.
   for (char c : quoted) {
-    if (c == '\\') escaped += '\\';
-    escaped += c;
+    if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else {
+      if (c == '\\') escaped += '\\';
+      escaped += c;
+    }
   }
   return escaped;
 }

@@ -15,6 +15,8 @@ TEST(AutostartEntry, ExecQuotesThePathWithoutAShell) {
       {"/tmp/$HOME`id`/x", R"("/tmp/\\$HOME\\`id\\`/x")"},
       {"/tmp/quote\"and\\slash", R"("/tmp/quote\\"and\\\\slash")"},
       {"/opt/奥维拉/orvela", R"("/opt/奥维拉/orvela")"},
+      {"/opt/100%f/orvela", R"("/opt/100%%f/orvela")"},
+      {"/tmp/a\nHidden=true/orvela", R"("/tmp/a\nHidden=true/orvela")"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(quote_exec_argument(c.path), c.exec) << c.path;

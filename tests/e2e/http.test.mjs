@@ -174,10 +174,10 @@ test('inside the shell a download streams the file and writes it where the user 
   const [sent] = harness.service.requests('/pro/support/attachment/a1/download')
   assert.equal(sent.query['X-Token'], user.token)
   const [dialog] = await shell.calls('dialog|save')
-  assert.deepEqual(dialog.args, { options: { defaultPath: '/home/tester/Downloads/报告.txt' } })
+  assert.deepEqual(dialog.args, { defaultPath: '/home/tester/Downloads/报告.txt' })
   const [write] = await shell.calls('fs|write_file')
   assert.equal(write.args.path, '/home/tester/Downloads/报告.txt')
-  assert.equal(Buffer.from(write.args.data, 'base64').toString('utf8'), content)
+  assert.equal(Buffer.from(write.args.contents).toString('utf8'), content)
 
   // API calls made inside the shell name the desktop platform
   await page.evaluate(() => window.__http.api.system.param.list({}))

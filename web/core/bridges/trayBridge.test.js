@@ -185,7 +185,7 @@ describe('tray actions', () => {
   }
 
   it('"start" with no Pomodoro page only asks for the quick start', async () => {
-    const bridge = await mainPage()
+    await mainPage()
     shell.emit('tray-action', 'start')
     await vi.runAllTimersAsync()
     expect(shell.commands()).toEqual(['open_tomato_quick_start'])

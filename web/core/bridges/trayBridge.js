@@ -37,9 +37,13 @@ function snapshotOf(registered) {
   }
 }
 
-/** Subscribes to the tray's actions once per page load (refused, and retried later, in pop-ups). */
+/**
+ * Subscribes to the tray's actions once per page load and reports the current state. Only the main
+ * window talks to the tray: pop-up windows (whose event subscriptions the shell refuses anyway)
+ * skip it; a refused subscription may be tried again later.
+ */
 export async function initTrayBridge() {
-  if (!native.isInShell() || listening) return
+  if (!native.isInShell() || native.isPopupWindow() || listening) return
   listening = true
   try {
     await native.listen(TRAY_ACTION_EVENT, (action) => handleTrayAction(action))
@@ -67,7 +71,7 @@ export function unregisterTomatoTray() {
 
 /** Sends the current snapshot to the tray unless it equals the last one sent. */
 export async function reportTrayState() {
-  if (!native.isInShell()) return
+  if (!native.isInShell() || native.isPopupWindow()) return
   const snapshot = snapshotOf(page)
   const key = changeKey(snapshot)
   if (key === lastKey) return

@@ -95,8 +95,16 @@ describe('reporting', () => {
     expect(window.__orvela).toBeUndefined()
   })
 
-  it('a pop-up window is refused the subscription, reports nothing and may try again', async () => {
-    shell = installFakeShell({ label: 'notification-reminder-1765700000', refuseEvents: true })
+  it('a pop-up window neither subscribes nor reports', async () => {
+    shell = installFakeShell({ label: 'notification-reminder-1765700000' })
+    const bridge = await loadPage()
+    await bridge.initTrayBridge()
+    await bridge.reportTrayState()
+    expect(shell.commands()).toEqual([])
+  })
+
+  it('a refused subscription reports nothing and may be tried again', async () => {
+    shell = installFakeShell({ refuseEvents: true })
     const bridge = await loadPage()
     await bridge.initTrayBridge()
     expect(reports()).toEqual([])

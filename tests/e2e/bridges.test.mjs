@@ -43,12 +43,12 @@ async function trayReady(shell) {
   throw new Error('the tray bridge never reported')
 }
 
-async function sseClients(count) {
-  for (let i = 0; i < 100; i += 1) {
-    if (h.service.sseClientCount >= count) return
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-  throw new Error(`expected ${count} server-event client(s), have ${h.service.sseClientCount}`)
+// The page's own server-event stream is open (status 2 of $sse).
+async function streamOpen(page) {
+  await page.waitForFunction(() => {
+    const app = document.querySelector('#app')?.__vue_app__
+    return app?.config.globalProperties.$sse?.getStatus() === 2
+  })
 }
 
 const commandsAfter = async (shell, before) => (await shell.calls()).slice(before).map((call) => call.command)
@@ -103,7 +103,7 @@ test('the custom reminder opened by the shell asks for 10 minutes on "确定"', 
 test('a pushed message opens a reminder pop-up inside the shell', async () => {
   const { page, shell } = await openApp()
   await trayReady(shell)
-  await sseClients(1)
+  await streamOpen(page)
   h.service.push({ title: '任务提醒', content: '<b>写周报</b>' })
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'create_tomato_notification'))
   assert.deepEqual(await shell.calls('create_tomato_notification'), [
@@ -116,7 +116,7 @@ test('a pushed message opens a reminder pop-up inside the shell', async () => {
 test('in a browser without notification permission a pushed message shows the in-page notice', async () => {
   const { page } = await openApp({ shell: null })
   await page.waitForSelector('#app > *')
-  await sseClients(1)
+  await streamOpen(page)
   h.service.push({ title: '<img src=x onerror="window.__hit=1">' })
   await page.waitForSelector('.el-notification')
   assert.equal((await page.textContent('.el-notification__title')).trim(), '收到新消息')
@@ -140,7 +140,7 @@ test('in a browser with permission granted a pushed message becomes a browser no
   })
   await page.goto(`${h.service.url}/index.html#/desktop/index`)
   await page.waitForSelector('#app > *')
-  await sseClients(1)
+  await streamOpen(page)
   h.service.push({ title: '喝水', content: '该喝水了' })
   await page.waitForFunction(() => window.__shown.length > 0)
   assert.deepEqual(await page.evaluate(() => window.__shown), [{ title: '喝水', body: '该喝水了', icon: '/logo.png' }])

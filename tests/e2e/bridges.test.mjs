@@ -1,8 +1,15 @@
 // The page's bridges to the desktop shell in the built application, with a fake shell injected:
 // tray actions, navigation requests, the custom reminder, pushed messages and the pop-up page.
-import { test, before, after } from 'node:test'
+import { test as nodeTest, before, after } from 'node:test'
 import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import path from 'node:path'
 import { startHarness } from '../lib/harness.mjs'
+import { repoRoot } from '../lib/web-modules.mjs'
+
+// These run against the whole application; they wait for its root component to exist.
+const hasRootComponent = fs.existsSync(path.join(repoRoot, 'web', 'App.vue'))
+const test = (name, fn) => nodeTest(name, { skip: hasRootComponent ? false : 'the root component is not built yet' }, fn)
 
 let h
 

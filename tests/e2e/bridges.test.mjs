@@ -22,20 +22,11 @@ after(async () => {
 })
 
 /* global window, document */
-
-// The fake shell names the window the way the real one does.
-async function withLabel(page, label) {
-  await page.addInitScript((value) => {
-    if (window.__orvela) window.__orvela.label = value
-  }, label)
-}
-
 async function openApp({ signedIn = true, shell = {}, label = 'main', hash = '#/desktop/index', clock = false } = {}) {
-  const opened = await h.newPage({ signedIn, shell: shell === null ? undefined : shell })
+  const opened = await h.newPage({ signedIn, shell: shell === null ? undefined : { ...shell, label } })
   const { page } = opened
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  if (shell !== null) await withLabel(page, label)
   if (clock) await page.clock.install({ time: new Date('2026-12-14T10:00:00+08:00') })
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { ...opened, errors }

@@ -12,7 +12,9 @@ const visibleChildren = (route) => (route.children || []).filter((child) => !chi
 
 /** Joins a parent path and a path; a web address stays as it is. */
 export function joinMenuPath(parent, path) {
-  return isWebAddress(path) ? path : pathResolve(parent, path)
+  if (isWebAddress(path)) return path
+  if (isWebAddress(parent) && (path === '' || path == null)) return parent
+  return pathResolve(parent, path)
 }
 
 /**

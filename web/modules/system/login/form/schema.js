@@ -42,7 +42,7 @@ export function componentPropsOf(item, t, autoSetPlaceholder = true) {
 
 /** Grid column props: 12 of 24 from the small breakpoint up, full width below. */
 export function colPropsOf(item) {
-  return { xs: 24, sm: 12, md: 12, lg: 12, xl: 12, ...(item.colProps || {}) }
+  return item.colProps ? { ...item.colProps } : { xs: 24, sm: 12, md: 12, lg: 12, xl: 12 }
 }
 
 /** Options of a select, radio or check box with the label and value names of `optionsAlias`. */

@@ -30,7 +30,7 @@ describe('schema form', () => {
 
   it('takes half a row from the small breakpoint up unless told otherwise', () => {
     expect(colPropsOf({})).toMatchObject({ xs: 24, sm: 12 })
-    expect(colPropsOf({ colProps: { span: 24 } })).toMatchObject({ span: 24 })
+    expect(colPropsOf({ colProps: { span: 24 } })).toEqual({ span: 24 })
   })
 
   it('maps options through their alias', () => {

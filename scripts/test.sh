@@ -35,11 +35,39 @@ else
   add native 0 1
 fi
 
+# --- fuzz (libFuzzer: a bounded run of each target over what pages can send) -----------------
+echo "== fuzz targets"
+fuzz_targets=()
+for f in build-fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && fuzz_targets+=("$f"); done
+if [ "${#fuzz_targets[@]}" -eq 0 ]; then
+  add fuzz 0 1
+else
+  fp=0; fx=0
+  for target in "${fuzz_targets[@]}"; do
+    name=${target##*/fuzz_}
+    work=$(mktemp -d)
+    if "$target" -runs=20000 -artifact_prefix="$out/$name-" "$work" "tests/fuzz/corpus/$name" \
+        >"$out/fuzz-$name.log" 2>&1; then
+      fp=$((fp + 1))
+    else
+      fx=$((fx + 1)); tail -20 "$out/fuzz-$name.log"
+    fi
+    rm -rf "$work"
+  done
+  add fuzz "$fp" "$fx"
+fi
+
 # --- page unit (Vitest) -----------------------------------------------------------------------
 echo "== page unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile.json=../$out/vitest.json)
 if [ -f "$out/vitest.json" ]; then
-  read -r p x < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests + (r.numFailedTestSuites||0) - (r.testResults||[]).filter(t=>t.status==="failed"&&t.assertionResults.some(a=>a.status==="failed")).length)' "$PWD/$out/vitest.json")
+  # A file that fails to load has no failed test of its own; count it as one failure.
+  read -r p x < <(node -e '
+    const r = require(process.argv[1])
+    const broken = (r.testResults || []).filter((t) => t.status === "failed" && !t.assertionResults.some((a) => a.status === "failed")).length
+    let failed = r.numFailedTests + broken
+    if (!r.success && failed === 0) failed = 1
+    console.log(r.numPassedTests, failed)' "$PWD/$out/vitest.json")
   add page "$p" "$x"
 else
   add page 0 1

@@ -517,3 +517,22 @@ test('a narrow window hides the menu; opened, it floats over an overlay that clo
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('a binding code left unscanned for 5 minutes turns into the refresh placeholder', async () => {
+  const { page, errors } = await openSignedIn('#/desktop/index', seededUser(), { clock: true })
+  await page.waitForSelector('[data-page="desktop"]')
+  await userCommand(page, 'account')
+  const dialog = page.locator('[data-dialog="account"]')
+  await dialog.locator('[data-action="wechat"]').click()
+  await dialog.locator('img[alt="绑定微信"]').waitFor()
+  await page.clock.runFor(150 * 2000)
+  await dialog.locator('[data-action="refresh-qr"]', { hasText: '二维码已失效，点击刷新' }).waitFor()
+  const polls = requests('GET', '/pro/wx/wxUser/orvela/getBindStatus').length
+  assert.equal(polls, 150)
+  // A click loads a new code, which is polled again.
+  await dialog.locator('[data-action="refresh-qr"]').click()
+  await waitFor(() => requests('GET', '/pro/wx/wxUser/orvela/getBindMpQrCode').length === 2)
+  await dialog.locator('img[alt="绑定微信"]').waitFor()
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -536,3 +536,19 @@ test('a binding code left unscanned for 5 minutes turns into the refresh placeho
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('the two documents open without a session', async (t) => {
+  for (const [hash, title] of [
+    ['#/privacyPolicy', '隐私政策'],
+    ['#/serviceAgreement', '服务协议'],
+  ]) {
+    await t.test(hash, async () => {
+      const { page, errors } = await open(hash)
+      await page.waitForSelector('.static-doc__title')
+      assert.equal(await page.textContent('.static-doc__title'), title)
+      assert.equal(hashOf(page), hash)
+      assert.deepEqual(errors, [])
+      await page.close()
+    })
+  }
+})

@@ -1,0 +1,39 @@
+import { TOKEN_KEY, USER_KEY } from '../cache/keys.js'
+
+export const REQUEST_SUCCESS = 200
+export const BAD_REQUEST = 400
+export const UNAUTHORIZED = 401
+export const FORBIDDEN = 403
+export const NOT_FOUND = 404
+export const METHOD_NOT_ALLOWED = 405
+export const INTERNAL_SERVER_ERROR = 500
+
+export { TOKEN_KEY, USER_KEY }
+
+export const DEFAULT_PAGE_NUM = 1
+export const DEFAULT_PAGE_SIZE = 10
+export const DEFAULT_PAGE_SIZE_ARR = Object.freeze([5, 10, 20, 50, 100])
+/** No current row in list and picker pages. */
+export const NO_ITEM_SELECTED = '-1'
+
+/**
+ * The CRUD operations every API object inherits: the verb, the path after the object's base
+ * path ("{id}" and "{ids}" are the arguments) and what carries the argument otherwise.
+ */
+export const COMMON_METHOD = Object.freeze({
+  init: Object.freeze({ method: 'GET', path: 'init' }),
+  get: Object.freeze({ method: 'GET', path: '{id}' }),
+  add: Object.freeze({ method: 'POST', path: '', body: 'data' }),
+  modify: Object.freeze({ method: 'PUT', path: '', body: 'data' }),
+  remove: Object.freeze({ method: 'DELETE', path: '{ids}' }),
+  page: Object.freeze({ method: 'GET', path: 'page', query: 'params' }),
+  list: Object.freeze({ method: 'GET', path: 'list', query: 'params' }),
+  addByCopy: Object.freeze({ method: 'POST', path: '{ids}' }),
+  addSingleByCopy: Object.freeze({ method: 'POST', path: '{id}/addSingleByCopy' }),
+})
+
+export const YES_OR_NO_CODE = 'YesOrNo'
+export const YES = 'YES'
+export const NO = 'NO'
+/** Dictionary of date-time precisions ("DAY", "MINITE", "SECOND"). */
+export const DATETIME_FORMAT = 'DatetimeFormat'

@@ -45,6 +45,32 @@ export function createListState(page) {
   })
 }
 
+/** Paging, sort and the current row, over a list state; `refresh` reloads the rows. */
+export function pagingOps(state, refresh) {
+  return {
+    query() {
+      state.pageInfo.pageNum = DEFAULT_PAGE_NUM
+      return refresh()
+    },
+    pageChange(n) {
+      state.pageInfo.pageNum = n
+      return refresh()
+    },
+    pageSizeChange(n) {
+      state.pageInfo.pageSize = n
+      return refresh()
+    },
+    sortChange({ prop, order } = {}) {
+      state.sortInfo.sort_field = prop
+      state.sortInfo.sort_sortType = order ?? null
+      return refresh()
+    },
+    rowChange(row) {
+      state.currentId = row ? row.id : NO_ITEM_SELECTED
+    },
+  }
+}
+
 /** Column settings key: the route path followed by "/table" (pickers append their own part). */
 export function tableKeyFor(routePath, suffix = '') {
   return `${routePath}${suffix}/table`
@@ -102,30 +128,7 @@ export function listMixin(page, ctx = {}) {
     return loadData()
   }
 
-  function query() {
-    list.pageInfo.pageNum = DEFAULT_PAGE_NUM
-    return refresh()
-  }
-
-  function pageChange(n) {
-    list.pageInfo.pageNum = n
-    return refresh()
-  }
-
-  function pageSizeChange(n) {
-    list.pageInfo.pageSize = n
-    return refresh()
-  }
-
-  function sortChange({ prop, order } = {}) {
-    list.sortInfo.sort_field = prop
-    list.sortInfo.sort_sortType = order ?? null
-    return refresh()
-  }
-
-  function rowChange(row) {
-    list.currentId = row ? row.id : NO_ITEM_SELECTED
-  }
+  const { query, pageChange, pageSizeChange, sortChange, rowChange } = pagingOps(list, refresh)
 
   function selectionChange(rows) {
     list.multipleSelection = rows || []

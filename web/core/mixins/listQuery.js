@@ -1,9 +1,6 @@
 // Pure rules of the list query protocol: what a page, an export or a batch action sends.
 
-export const NO_ITEM_SELECTED = '-1'
-export const DEFAULT_PAGE_NUM = 1
-export const DEFAULT_PAGE_SIZE = 10
-export const DEFAULT_PAGE_SIZE_ARR = [5, 10, 20, 50, 100]
+export { DEFAULT_PAGE_NUM, DEFAULT_PAGE_SIZE, DEFAULT_PAGE_SIZE_ARR, NO_ITEM_SELECTED } from '../constants/common.js'
 export const DEFAULT_SORT = Object.freeze({ sort_field: 'orderNo', sort_sortType: 'ascending' })
 
 /** A multiple-choice filter travels as its elements joined by ","; everything else as it is. */

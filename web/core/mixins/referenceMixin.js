@@ -4,8 +4,8 @@ import { computed, getCurrentInstance, markRaw, provide, reactive, watch } from 
 import * as feedback from './feedback.js'
 import { runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
-import { createListState, tableKeyFor } from './listMixin.js'
-import { DEFAULT_PAGE_NUM, NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
+import { createListState, pagingOps, tableKeyFor } from './listMixin.js'
+import { NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
 import { collapseKey, collectLeafIds, expandKey, findNode, matchesFilter, selectedCountText, splitIds } from './treeUtils.js'
 
 function callBeforeInit(page, context, arg) {
@@ -70,26 +70,7 @@ export function referenceMixin(page, ctx = {}) {
     return true
   }
 
-  function query() {
-    picker.pageInfo.pageNum = DEFAULT_PAGE_NUM
-    return reload()
-  }
-  function pageChange(n) {
-    picker.pageInfo.pageNum = n
-    return reload()
-  }
-  function pageSizeChange(n) {
-    picker.pageInfo.pageSize = n
-    return reload()
-  }
-  function sortChange({ prop, order } = {}) {
-    picker.sortInfo.sort_field = prop
-    picker.sortInfo.sort_sortType = order ?? null
-    return reload()
-  }
-  function rowChange(row) {
-    picker.currentId = row ? row.id : NO_ITEM_SELECTED
-  }
+  const { query, pageChange, pageSizeChange, sortChange, rowChange } = pagingOps(picker, reload)
 
   function confirm() {
     const row = picker.tableData.find((r) => r.id === picker.currentId)

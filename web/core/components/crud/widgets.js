@@ -2,10 +2,7 @@
 import DictionarySelect from '../DictionarySelect.vue'
 import DictionaryRadioGroup from '../DictionaryRadioGroup.vue'
 import IconPicker from '../IconPicker.vue'
-import OrganizationSingleSelect from '../pickers/OrganizationSingleSelect.vue'
-import OrganizationMultipleSelect from '../pickers/OrganizationMultipleSelect.vue'
-import UserSingleSelect from '../pickers/UserSingleSelect.vue'
-import DataDictionarySelect from '../pickers/DataDictionarySelect.vue'
+import { DataDictionarySelect, OrganizationMultipleSelect, OrganizationSingleSelect, UserSingleSelect } from '../pickers/index.js'
 
 export const FIELD_WIDGETS = {
   DictionarySelect,

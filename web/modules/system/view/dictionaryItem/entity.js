@@ -1,5 +1,5 @@
 import { column, defineEntity, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
-import DictionaryTypeReference from '../dictionaryType/DictionaryTypeReference.vue'
+import DictionaryTypeReference from '../dictionaryType/DictionaryTypeReference.js'
 
 export default defineEntity({
   moduleCode: 'system',

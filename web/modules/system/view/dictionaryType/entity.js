@@ -1,5 +1,5 @@
 import { column, defineEntity, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
-import DictionaryTypeReference from './DictionaryTypeReference.vue'
+import DictionaryTypeReference from './DictionaryTypeReference.js'
 
 /** Opens the items of a dictionary type. */
 const configItem = {

@@ -1,6 +1,6 @@
 import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
 import * as feedback from '@/core/mixins/feedback.js'
-import PermissionItemReference from './PermissionItemReference.vue'
+import PermissionItemReference from './PermissionItemReference.js'
 import { isExternalMenu, isInternalMenu, isMenu, needsViewCode, permissionItemProblem } from './rules.js'
 
 const fields = [

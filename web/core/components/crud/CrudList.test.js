@@ -7,6 +7,9 @@ import organization from '@/modules/system/view/organization/entity.js'
 import moduleEntity from '@/modules/system/view/module/entity.js'
 import log from '@/modules/system/view/log/entity.js'
 
+// Mounting the whole page with the component library's table is slow under happy-dom.
+vi.setConfig({ testTimeout: 30000 })
+
 const PAGE = { data: { records: [{ id: '1', name: '总部', code: 'HQ', typeName: '公司', statusName: '正常', orderNo: 1 }], total: 1 } }
 
 function apis(extra = {}) {

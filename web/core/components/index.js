@@ -40,6 +40,7 @@ export {
 
 /** Registers the form widgets (dictionary widgets, icon picker, pickers) and the dialog frame. */
 export function installWidgets(app) {
+  // eslint-disable-next-line vue/no-reserved-component-names -- generated forms name the frame so
   app.component('Dialog', Dialog)
   for (const [name, component] of Object.entries(FIELD_WIDGETS)) app.component(name, component)
 }

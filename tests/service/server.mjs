@@ -1,9 +1,26 @@
-// A stand-in for the back-end service, on loopback only: serves the built page and answers /pro/...
-// with the service envelope {data, message}. Tests start one per run and read its request log.
+// A stand-in for the back-end service, on loopback only. It serves the built page (web/dist) and
+// answers /pro/... with the service envelope {data, message}; state lives in memory per process.
+//
+// Routes: core.mjs-style plug-ins in tests/service/routes/*.mjs are loaded in name order; each
+// default-exports `register(service)` and calls `service.route(method, path, handler)`. A path is
+// exact ("/pro/system/user/login") or has ":name" parts ("/pro/habit/habit/:id/changeStatus"); the
+// most literal match wins, and among equals the one registered last. A handler gets
+// {method, path, query, params, headers, body, token, user} and answers {status, data, message},
+// or {raw: {status, headers, body}} for a non-envelope answer. Every entity family with the common
+// operations gets generic in-memory records first (crud.mjs), so plug-ins only add what differs.
+//
+// Tests reach the service in process (the object startService answers) or over HTTP under /__test/:
+//   GET /__test/log, DELETE /__test/log        the request log
+//   POST /__test/faults, DELETE /__test/faults scripted faults (see `fault` below)
+//   POST /__test/push                         a server event to every open /pro/sse/connect stream
+//   POST /__test/reset                        state, log and faults back to the start
 import http from 'node:http'
 import fs from 'node:fs'
 import path from 'node:path'
+import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
+import { matchPattern, parseBody, readBody, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
+import { createEntityStore } from './crud.mjs'
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -21,16 +38,27 @@ const MIME = {
   '.mp3': 'audio/mpeg',
 }
 
-function sendJson(res, status, body) {
-  const text = JSON.stringify(body)
-  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8' })
-  res.end(text)
-}
+const SHELL_ORIGIN = 'orvela://app'
+const DEFAULT_ROUTES_DIR = path.join(repoRoot, 'tests', 'service', 'routes')
 
-function serveStatic(distDir, urlPath, res) {
-  const rel = decodeURIComponent(urlPath.split('?')[0]).replace(/^\/+/, '') || 'index.html'
-  const file = path.resolve(distDir, rel)
-  if (!file.startsWith(distDir + path.sep) && file !== distDir) {
+function serveStatic(dirs, urlPath, res) {
+  let rel
+  try {
+    rel = decodeURIComponent(urlPath)
+  } catch {
+    res.writeHead(400).end()
+    return
+  }
+  // Extra folders are mounted under their own prefix ("/__fixtures/http/"); the page is at "/".
+  const mount = dirs.find(([prefix]) => rel.startsWith(prefix)) || dirs.find(([prefix]) => prefix === '/')
+  if (!mount) {
+    res.writeHead(404).end()
+    return
+  }
+  const [prefix, dir] = mount
+  const tail = rel.slice(prefix.length).replace(/^\/+/, '') || 'index.html'
+  const file = path.resolve(dir, tail)
+  if (!file.startsWith(dir + path.sep)) {
     res.writeHead(403).end()
     return
   }
@@ -44,16 +72,258 @@ function serveStatic(distDir, urlPath, res) {
   })
 }
 
-export async function startService({ port = 0, distDir = path.join(repoRoot, 'web', 'dist') } = {}) {
+function literalCount(pattern) {
+  return typeof pattern === 'string' ? pattern.split('/').filter((part) => part && !part.startsWith(':')).length : 0
+}
+
+function matchesFault(fault, method, pathname) {
+  if (fault.method && fault.method.toUpperCase() !== method) return false
+  if (fault.path instanceof RegExp) return fault.path.test(pathname)
+  if (typeof fault.path === 'string') {
+    if (fault.path.endsWith('*')) return pathname.startsWith(fault.path.slice(0, -1))
+    return matchPattern(fault.path, pathname) !== null
+  }
+  return true
+}
+
+/** Answers a scripted fault: a status with a JSON or text body, a delay, or a dropped connection. */
+async function answerFault(fault, res) {
+  if (fault.delayMs) await new Promise((resolve) => setTimeout(resolve, fault.delayMs))
+  if (fault.drop) {
+    res.socket?.destroy()
+    return
+  }
+  if (fault.partial) {
+    // Announce a length, send half of it, then break off: a download that fails midway.
+    const body = Buffer.from(fault.partial)
+    res.writeHead(fault.status || 200, {
+      'Content-Type': fault.contentType || 'application/octet-stream',
+      'Content-Length': String(body.length * 2),
+    })
+    res.write(body)
+    setTimeout(() => res.socket?.destroy(), 20)
+    return
+  }
+  const status = fault.status || 500
+  if (fault.body !== undefined && typeof fault.body !== 'string') {
+    sendJson(res, status, fault.body)
+    return
+  }
+  sendRaw(res, {
+    status,
+    headers: { 'Content-Type': fault.contentType || 'text/plain; charset=utf-8' },
+    body: fault.body ?? '',
+  })
+}
+
+export { DEFAULT_ROUTES_DIR }
+
+/**
+ * Starts the service. `routesDir` is a folder of plug-ins or a list of folders (default: routes/);
+ * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
+ * request through without a session.
+ */
+export async function startService({
+  port = 0,
+  distDir = path.join(repoRoot, 'web', 'dist'),
+  staticDirs = {},
+  routesDir = DEFAULT_ROUTES_DIR,
+  requireToken = true,
+} = {}) {
   const log = []
-  const routes = new Map() // "METHOD /pro/path" -> handler(req, body) => {status, data, message}
+  const routes = [] // {method, pattern, handler, order}
+  let faults = []
+  const sseClients = new Set()
+  const store = createEntityStore()
+  const sessions = new Map() // token -> user id
+  const resetHooks = []
+  const openPaths = new Set() // paths that need no session (sign-in and friends)
+
+  const dirs = [['/', path.resolve(distDir)], ...Object.entries(staticDirs).map(([p, d]) => [p, path.resolve(d)])]
+  dirs.sort((a, b) => b[0].length - a[0].length)
+
+  const service = {
+    url: '',
+    port: 0,
+    log,
+    store,
+    sessions,
+    requireToken,
+    /** Adds a handler; see the header of this file. */
+    route(method, pattern, handler) {
+      routes.push({ method: method.toUpperCase(), pattern, handler, order: routes.length })
+    },
+    /** Marks a path as reachable without a session. */
+    open(p) {
+      openPaths.add(p)
+    },
+    /**
+     * Scripts a fault for matching requests: {method, path ("/pro/x", "/pro/x/:id", "/pro/x*" or a
+     * RegExp), status, body (object → JSON, text → as is), contentType, delayMs, drop, partial, times
+     * (default: until cleared)}. Answers a function that removes it.
+     */
+    fault(spec) {
+      const entry = { times: Infinity, ...spec }
+      faults.push(entry)
+      return () => {
+        faults = faults.filter((f) => f !== entry)
+      }
+    },
+    clearFaults() {
+      faults = []
+    },
+    /** The requests received so far, optionally only those whose path starts with a prefix. */
+    requests(prefix = '') {
+      return log.filter((entry) => entry.path.startsWith(prefix))
+    },
+    clearLog() {
+      log.length = 0
+    },
+    /** Sends a server event to every open stream; `data` objects go as JSON text. */
+    push(data, { event, id } = {}) {
+      const text = typeof data === 'string' ? data : JSON.stringify(data)
+      let frame = ''
+      if (id !== undefined) frame += `id: ${id}\n`
+      if (event) frame += `event: ${event}\n`
+      frame += text
+        .split('\n')
+        .map((line) => `data: ${line}\n`)
+        .join('')
+      frame += '\n'
+      for (const client of sseClients) client.write(frame)
+      return sseClients.size
+    },
+    get sseClientCount() {
+      return sseClients.size
+    },
+    /** Runs `fn` on every reset (plug-ins re-seed their data there); runs it once now. */
+    onReset(fn) {
+      resetHooks.push(fn)
+      fn()
+    },
+    reset() {
+      log.length = 0
+      faults = []
+      sessions.clear()
+      store.clear()
+      for (const fn of resetHooks) fn()
+    },
+    /** The signed-in user of a token, or null. */
+    userOfToken(token) {
+      const id = token ? sessions.get(token) : undefined
+      return id === undefined ? null : store.get('/system/user/', id)
+    },
+    close: () =>
+      new Promise((resolve) => {
+        for (const client of sseClients) client.end()
+        server.close(resolve)
+        server.closeAllConnections?.()
+      }),
+  }
+
+  function findRoute(method, pathname) {
+    let best = null
+    for (const route of routes) {
+      if (route.method !== method) continue
+      const params = matchPattern(route.pattern, pathname)
+      if (!params) continue
+      const score = literalCount(route.pattern)
+      if (!best || score > best.score || (score === best.score && route.order > best.route.order)) {
+        best = { route, params, score }
+      }
+    }
+    return best
+  }
+
+  async function handleAdmin(req, res, url) {
+    const body = parseBody(await readBody(req), req.headers['content-type'])
+    const key = `${req.method} ${url.pathname}`
+    if (key === 'GET /__test/log') return sendJson(res, 200, log)
+    if (key === 'DELETE /__test/log') {
+      service.clearLog()
+      return sendJson(res, 200, {})
+    }
+    if (key === 'POST /__test/faults') {
+      service.fault(body || {})
+      return sendJson(res, 200, {})
+    }
+    if (key === 'DELETE /__test/faults') {
+      service.clearFaults()
+      return sendJson(res, 200, {})
+    }
+    if (key === 'POST /__test/push') return sendJson(res, 200, { clients: service.push(body?.data, body || {}) })
+    if (key === 'POST /__test/reset') {
+      service.reset()
+      return sendJson(res, 200, {})
+    }
+    return sendJson(res, 404, {})
+  }
+
+  function openStream(req, res, url, entry) {
+    const token = url.searchParams.get('token') || ''
+    if (service.requireToken && !service.userOfToken(token)) {
+      return sendEnvelope(res, 401, null, '未登录或登录已过期')
+    }
+    entry.status = 200
+    res.writeHead(200, {
+      'Content-Type': 'text/event-stream; charset=utf-8',
+      'Cache-Control': 'no-cache',
+      Connection: 'keep-alive',
+    })
+    res.write(': connected\n\n')
+    sseClients.add(res)
+    req.on('close', () => sseClients.delete(res))
+  }
+
+  async function handleApi(req, res, url) {
+    const raw = await readBody(req)
+    const body = parseBody(raw, req.headers['content-type'])
+    const query = Object.fromEntries(url.searchParams)
+    const token = req.headers['x-token'] || query['X-Token'] || ''
+    const entry = { method: req.method, path: url.pathname, query, headers: req.headers, body, time: Date.now() }
+    log.push(entry)
+
+    const fault = faults.find((f) => f.times > 0 && matchesFault(f, req.method, url.pathname))
+    if (fault) {
+      fault.times -= 1
+      entry.status = fault.status || 500
+      entry.fault = true
+      return answerFault(fault, res)
+    }
+    if (req.method === 'GET' && url.pathname === '/pro/sse/connect') return openStream(req, res, url, entry)
+
+    const user = service.userOfToken(token)
+    if (service.requireToken && !user && !openPaths.has(url.pathname)) {
+      entry.status = 401
+      return sendEnvelope(res, 401, null, '未登录或登录已过期')
+    }
+    const found = findRoute(req.method, url.pathname)
+    if (!found) {
+      entry.status = 404
+      return sendEnvelope(res, 404, null, 'not found')
+    }
+    let out
+    try {
+      out = (await found.route.handler({ ...entry, params: found.params, token, user, service })) || {}
+    } catch (error) {
+      entry.status = 500
+      return sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
+    }
+    if (out.raw) {
+      entry.status = out.raw.status || 200
+      return sendRaw(res, out.raw)
+    }
+    entry.status = out.status || 200
+    return sendEnvelope(res, entry.status, out.data, out.message)
+  }
 
   const server = http.createServer((req, res) => {
     const origin = req.headers.origin
-    if (origin === 'orvela://app') {
+    if (origin === SHELL_ORIGIN) {
       res.setHeader('Access-Control-Allow-Origin', origin)
       res.setHeader('Access-Control-Allow-Headers', 'Content-Type, X-Token, X-Platform')
       res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PUT, DELETE, OPTIONS')
+      res.setHeader('Access-Control-Expose-Headers', 'Content-Disposition, Content-Length')
       res.setHeader('Vary', 'Origin')
     }
     if (req.method === 'OPTIONS') {
@@ -61,45 +331,48 @@ export async function startService({ port = 0, distDir = path.join(repoRoot, 'we
       return
     }
     const url = new URL(req.url, 'http://127.0.0.1')
-    if (!url.pathname.startsWith('/pro/')) {
-      serveStatic(distDir, url.pathname, res)
-      return
-    }
-    const chunks = []
-    req.on('data', (c) => chunks.push(c))
-    req.on('end', () => {
-      const raw = Buffer.concat(chunks).toString('utf8')
-      let body = raw
-      try {
-        body = raw ? JSON.parse(raw) : undefined
-      } catch {
-        /* keep the raw text */
-      }
-      const entry = { method: req.method, path: url.pathname, query: Object.fromEntries(url.searchParams), headers: req.headers, body }
-      log.push(entry)
-      const handler = routes.get(`${req.method} ${url.pathname}`)
-      if (!handler) {
-        sendJson(res, 404, { data: null, message: 'not found' })
-        return
-      }
-      const out = handler(entry) || {}
-      sendJson(res, out.status || 200, { data: out.data ?? null, message: out.message ?? '' })
-    })
+    const done = (promise) =>
+      Promise.resolve(promise).catch((error) => {
+        if (!res.headersSent) sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
+      })
+    if (url.pathname.startsWith('/__test/')) return done(handleAdmin(req, res, url))
+    if (url.pathname === '/pro' || url.pathname.startsWith('/pro/')) return done(handleApi(req, res, url))
+    serveStatic(dirs, url.pathname, res)
   })
 
-  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve))
-  const address = server.address()
-  return {
-    url: `http://127.0.0.1:${address.port}`,
-    log,
-    route(method, p, handler) {
-      routes.set(`${method} ${p}`, handler)
-    },
-    close: () => new Promise((resolve) => server.close(resolve)),
+  // Plug-ins: every *.mjs of each routes folder, folder by folder, in name order.
+  for (const dir of [].concat(routesDir)) {
+    const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => f.endsWith('.mjs')).sort() : []
+    for (const file of files) {
+      const mod = await import(pathToFileURL(path.join(dir, file)).href)
+      if (typeof mod.default === 'function') await mod.default(service)
+    }
   }
+
+  await new Promise((resolve, reject) => {
+    server.once('error', reject)
+    server.listen(port, '127.0.0.1', resolve)
+  })
+  service.port = server.address().port
+  service.url = `http://127.0.0.1:${service.port}`
+  return service
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
-  const port = Number(process.env.PORT || 8787)
-  startService({ port }).then((s) => console.log(`service listening on ${s.url}`))
+function cliPort(argv) {
+  const i = argv.indexOf('--port')
+  if (i >= 0 && argv[i + 1]) return Number(argv[i + 1])
+  const inline = argv.find((a) => a.startsWith('--port='))
+  if (inline) return Number(inline.slice('--port='.length))
+  return Number(process.env.PORT || 8787)
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
+  process.env.TZ = process.env.TZ || 'Asia/Shanghai'
+  startService({ port: cliPort(process.argv.slice(2)) }).then(
+    (s) => console.log(`service listening on ${s.url}`),
+    (error) => {
+      console.error(`service failed to start: ${error.message}`)
+      process.exit(1)
+    },
+  )
 }

@@ -1,23 +1,9 @@
 import WebStorageCache from 'web-storage-cache'
 import { describeStorageKey, TOKEN_KEY, USER_KEY } from './keys.js'
+import { getStorage } from './storage.js'
 
 export * from './keys.js'
-
-/**
- * The named web storage ("localStorage" or "sessionStorage") when the page can reach it, else null.
- * Reading the property itself throws in some locked-down web views, hence the guard.
- */
-export function getStorage(name = 'localStorage') {
-  try {
-    const storage = typeof window === 'undefined' ? null : window[name]
-    if (!storage || typeof storage.getItem !== 'function' || typeof storage.setItem !== 'function') {
-      return null
-    }
-    return storage
-  } catch {
-    return null
-  }
-}
+export * from './storage.js'
 
 function shapeAllows(key, value, kinds) {
   const entry = describeStorageKey(key)
@@ -112,84 +98,6 @@ export function useCache(storage = 'localStorage') {
   return { wsCache: createGuardedCache(storage) }
 }
 
-/** Raw text under a key, or null (missing key, no storage). */
-export function readRaw(key, storage = 'localStorage') {
-  try {
-    const value = getStorage(storage)?.getItem(key)
-    return typeof value === 'string' ? value : null
-  } catch {
-    return null
-  }
-}
-
-/** Writes raw text; answers whether it was written. */
-export function writeRaw(key, text, storage = 'localStorage') {
-  try {
-    const target = getStorage(storage)
-    if (!target) return false
-    target.setItem(key, String(text))
-    return true
-  } catch {
-    return false
-  }
-}
-
-/** Removes a key; answers whether the storage accepted it. */
-export function removeRaw(key, storage = 'localStorage') {
-  try {
-    const target = getStorage(storage)
-    if (!target) return false
-    target.removeItem(key)
-    return true
-  } catch {
-    return false
-  }
-}
-
-/**
- * The parsed JSON under a key, or null when it is missing, unparsable or of the wrong shape.
- * `valid` overrides the shape test of the key table.
- */
-export function readRawJson(key, { storage = 'localStorage', valid } = {}) {
-  const text = readRaw(key, storage)
-  if (text === null) return null
-  let value
-  try {
-    value = JSON.parse(text)
-  } catch {
-    return null
-  }
-  if (valid) return valid(value) ? value : null
-  return shapeAllows(key, value, ['rawJson', 'sessionJson']) ? value : null
-}
-
-/** Writes a value as JSON text; answers whether it was written. */
-export function writeRawJson(key, value, storage = 'localStorage') {
-  let text
-  try {
-    text = JSON.stringify(value)
-  } catch {
-    return false
-  }
-  return text === undefined ? false : writeRaw(key, text, storage)
-}
-
-/** Every key of a storage, or null when they cannot be listed. */
-export function listStorageKeys(storage = 'localStorage') {
-  const target = getStorage(storage)
-  if (!target) return null
-  try {
-    const keys = []
-    for (let i = 0; i < target.length; i += 1) {
-      const key = target.key(i)
-      if (typeof key === 'string') keys.push(key)
-    }
-    return keys
-  } catch {
-    return null
-  }
-}
-
 const { wsCache } = useCache()
 
 /** The session token, "" when there is none. */
@@ -209,3 +117,9 @@ export function removeToken() {
 export function getCachedUser() {
   return wsCache.get(USER_KEY)
 }
+
+export {
+  readRememberedCredentials,
+  saveRememberedCredentials,
+  clearRememberedCredentials,
+} from './remembered-credentials.js'

@@ -101,8 +101,8 @@ export const STORAGE_KEYS = Object.freeze({
   [TAVIK_FEATURE_CONFIG_KEY]: { kind: 'cache', valid: isPlainObject, value: 'feature switch map' },
   [REMEMBERED_CREDENTIALS_KEY]: {
     kind: 'rawJson',
-    valid: (v) => isPlainObject(v) && v.v === 1 && isText(v.u),
-    value: '{v: 1, u, p}: account (percent-encoded, then Base64); p stays empty',
+    valid: (v) => isPlainObject(v) && v.v === 1 && isText(v.u) && isText(v.p),
+    value: '{v: 1, u, p}: account (percent-encoded, then Base64); p is always empty',
   },
   [ONBOARDING_KEY]: { kind: 'rawJson', valid: isVersioned(1), value: '{v: 1, accounts: {account: record}}' },
   [ONBOARDING_ELIGIBLE_KEY]: {

@@ -41,9 +41,12 @@ export const useUserStore = defineStore('user', {
     setName(name) {
       this.name = typeof name === 'string' ? name : ''
     },
-    /** Explicit sign-out: clears the page's storage and the state. */
-    clear() {
-      const removed = clearAppCache({ reason: CLEAR_REASON.SIGN_OUT })
+    /**
+     * Clears the page's storage and the state: as at sign-out unless the reason says the
+     * session expired (then unsaved drafts and the running timer stay).
+     */
+    clear({ reason = CLEAR_REASON.SIGN_OUT } = {}) {
+      const removed = clearAppCache({ reason })
       this.resetState()
       return removed
     },

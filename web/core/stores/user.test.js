@@ -1,6 +1,7 @@
 import { describe, it, expect, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useUserStore } from './user.js'
+import { CLEAR_REASON } from './clear-app-cache.js'
 import { useCache, getToken } from '../cache/index.js'
 
 const { wsCache } = useCache()
@@ -61,6 +62,16 @@ describe('user store', () => {
     expect(removed).toContain('dn_draft:ann:2024-05-01')
     expect(Object.keys(localStorage)).toEqual(['TAVIK_REMEMBERED_CREDENTIALS_V1'])
     expect(user.account).toBe('')
+  })
+
+  it('clear after an expired session keeps the draft and the running timer', () => {
+    const user = freshStore()
+    user.setUserAction(record)
+    localStorage.setItem('dn_draft:ann:2024-05-01', '{"content":"x"}')
+    localStorage.setItem('active_timer_state', '{"kind":"timer"}')
+    user.clear({ reason: CLEAR_REASON.SESSION_EXPIRED })
+    expect(Object.keys(localStorage).sort()).toEqual(['active_timer_state', 'dn_draft:ann:2024-05-01'])
+    expect(user.token).toBe('')
   })
 
   it('setAccount and setName change the names; resetState leaves storage alone', () => {

@@ -1,0 +1,61 @@
+// What a browser test needs: the stand-in service on a free loopback port, Debian's chromium, and
+// pages that talk to that service, optionally signed in and optionally inside a fake shell.
+import { startService } from '../service/server.mjs'
+import { launchBrowser } from './browser.mjs'
+import { installFakeShell } from './fake-shell.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+// The page's storage cache keeps each value as {c: created, e: expires, v: the value's JSON text}.
+const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
+export const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
+
+/* global window, localStorage, sessionStorage */
+function pageSetup({ serviceUrl, session }) {
+  window.__ORVELA_SERVICE_URL__ = serviceUrl
+  // A session is put in place once per tab; a reload (after a 401, say) must not bring it back.
+  if (session && !sessionStorage.getItem('__orvelaSeeded')) {
+    sessionStorage.setItem('__orvelaSeeded', '1')
+    for (const [key, value] of Object.entries(session)) localStorage.setItem(key, value)
+  }
+}
+
+/**
+ * Starts the service and the browser. `service` options go to startService (staticDirs,
+ * requireToken, routesDir). Close it in an `after` hook.
+ */
+export async function startHarness({ service: serviceOptions = {} } = {}) {
+  const service = await startService(serviceOptions)
+  let browser
+  try {
+    browser = await launchBrowser()
+  } catch (error) {
+    await service.close()
+    throw error
+  }
+  return {
+    service,
+    browser,
+    /**
+     * A new page wired to the service. `signedIn`: an account name (true = the demo account) whose
+     * session is stored before the page runs; `shell`: options of the fake shell (absent: a plain
+     * browser). Answers {page, shell, user}.
+     */
+    async newPage({ signedIn = false, shell } = {}) {
+      const page = await browser.context.newPage()
+      let user = null
+      let session = null
+      if (signedIn) {
+        user = service.signIn(signedIn === true ? 'demo' : signedIn)
+        session = { CorvinbaseToken: cacheEntry(user.token), CorvinbaseUser: cacheEntry(user) }
+      }
+      await page.addInitScript(pageSetup, { serviceUrl: service.url, session })
+      const fakeShell = shell ? await installFakeShell(page, shell) : null
+      return { page, shell: fakeShell, user }
+    },
+    async close() {
+      await browser.close()
+      await service.close()
+    },
+  }
+}

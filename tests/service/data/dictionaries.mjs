@@ -1,0 +1,33 @@
+// Dictionary items answered by /system/dictionaryType/getItem?code=..., by dictionary code.
+export const DICTIONARIES = {
+  YesOrNo: [
+    { code: 'YES', label: '是' },
+    { code: 'NO', label: '否' },
+  ],
+  Status: [
+    { code: 'NORMAL', label: '正常' },
+    { code: 'DISABLED', label: '停用' },
+  ],
+  UserStatus: [
+    { code: 'NORMAL', label: '正常' },
+    { code: 'LOCKED', label: '锁定' },
+    { code: 'DISABLED', label: '停用' },
+  ],
+  Gender: [
+    { code: 'MALE', label: '男' },
+    { code: 'FEMALE', label: '女' },
+  ],
+  TaskStatus: [
+    { code: 'PENDING', label: '待定' },
+    { code: 'TO_DO', label: '待办' },
+    { code: 'IN_PROGRESS', label: '进行中' },
+    { code: 'COMPLETED', label: '已完成' },
+    { code: 'PAUSED', label: '已暂停' },
+    { code: 'CANCELED', label: '已取消' },
+  ],
+  TaskPriority: [
+    { code: 'HIGH', label: '高' },
+    { code: 'MEDIUM', label: '中' },
+    { code: 'LOW', label: '低' },
+  ],
+}

@@ -1,0 +1,59 @@
+// How the stand-in service answers: JSON envelopes, raw bodies and errors, and reading requests.
+
+export function sendJson(res, status, body, headers = {}) {
+  const text = JSON.stringify(body)
+  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8', ...headers })
+  res.end(text)
+}
+
+/** The service's envelope: {data, message}; `message` is empty unless the handler sets one. */
+export function sendEnvelope(res, status, data, message = '') {
+  sendJson(res, status, { data: data === undefined ? null : data, message: message ?? '' })
+}
+
+export function sendRaw(res, { status = 200, headers = {}, body = '' }) {
+  res.writeHead(status, headers)
+  res.end(body)
+}
+
+export function readBody(req) {
+  return new Promise((resolve, reject) => {
+    const chunks = []
+    req.on('data', (c) => chunks.push(c))
+    req.on('end', () => resolve(Buffer.concat(chunks)))
+    req.on('error', reject)
+  })
+}
+
+export function parseBody(buffer, contentType = '') {
+  if (!buffer.length) return undefined
+  if (/multipart\/form-data/i.test(contentType)) return { multipart: true, size: buffer.length }
+  const text = buffer.toString('utf8')
+  if (/application\/x-www-form-urlencoded/i.test(contentType)) return Object.fromEntries(new URLSearchParams(text))
+  try {
+    return JSON.parse(text)
+  } catch {
+    return text
+  }
+}
+
+/** Matches "/pro/system/user/:id/enable" against a path; answers the named parts or null. */
+export function matchPattern(pattern, path) {
+  if (pattern instanceof RegExp) {
+    const m = pattern.exec(path)
+    return m ? { ...m.groups } : null
+  }
+  const want = pattern.split('/')
+  const got = path.split('/')
+  if (want.length !== got.length) return null
+  const params = {}
+  for (let i = 0; i < want.length; i += 1) {
+    if (want[i].startsWith(':')) {
+      if (got[i] === '') return null
+      params[want[i].slice(1)] = decodeURIComponent(got[i])
+    } else if (want[i] !== got[i]) {
+      return null
+    }
+  }
+  return params
+}

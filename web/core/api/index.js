@@ -1,0 +1,84 @@
+// The aggregate `api` (published to pages as `$api`), the voice objects, the two loose calls and
+// every object under its own name for pages that import one directly.
+import { request } from '@/core/request'
+import { buildApi, findApiIn } from './build.js'
+import { createApi } from './factory.js'
+import { COMMON_METHOD } from './table.js'
+
+export { get, post, put, del, upload, download, stamped } from './factory.js'
+export { COMMON_METHOD }
+
+/**
+ * An API object of a feature page's own (sign-in, anniversaries, holidays, daily notes …), built
+ * the same way as those of `$api`: `defineApi("/anniversary/anniversary/", {listByYear:
+ * get("listByYear", "year")}, {template: true})`.
+ */
+export function defineApi(serveUrl, operations = {}, { template = false } = {}) {
+  return createApi(serveUrl, operations, request, template ? { template: COMMON_METHOD } : {})
+}
+
+const built = buildApi(request)
+
+export const api = built.api
+export default api
+
+/** Lookup by module code and entity type for the generated pages; undefined when absent. */
+export function findApi(moduleCode, entityType) {
+  return findApiIn(api, moduleCode, entityType)
+}
+
+export const { voiceTaskApi, quickAddApi, voiceDictationApi } = built.voice
+export const { getOnboardingEligibility, reportOnboardingCompleted } = built.loose
+
+export const {
+  param,
+  log,
+  organization,
+  user,
+  permissionItem,
+  userGroup,
+  dictionaryType,
+  dictionaryItem,
+  userProfile,
+  systemManage,
+  module,
+  queryPlan,
+} = api.system
+export const { notice, attachment, serialNo, contentTemplate, portlet, portletParam, desktopTemplate } = api.support
+export const {
+  entity,
+  entityModel,
+  entityModelDataPermission,
+  entityModelProperty,
+  entityView,
+  viewButtonTemplate,
+  viewButton,
+  listViewConfig,
+  modifyViewConfig,
+  viewQueryCondition,
+  viewQueryResult,
+  viewProperty,
+  template,
+} = api.entityconfig
+export const { job, jobParam, schedulerJob, schedulerJobParam } = api.scheduler
+export const { systemMessage } = api.notification
+export const { task, taskReminder } = api.personaltask
+export const { tavikConfig, featureConfig, userConfig, taskCategory } = api.mconfig
+export const { goal } = api.goal
+export const { taskLog, nlLog } = api.tasklog
+// The statistics module has an object named taskLog too; it goes by this name on its own.
+export const statisticTaskLog = api.statistic.taskLog
+export const { shortVedioContentExtraction, ossFileUpload, dashscopeFileUpload, audioConvertLogApi } =
+  api.contentextraction
+export const { monitor } = api.monitor
+export const { review } = api.review
+export const { habit, habitTemplate, habitStatistic, habitCheckin, habitBadge } = api.habit
+export const {
+  learningSeries,
+  learningItem,
+  learningItemNote,
+  learningFavorite,
+  learningFavoriteGroup,
+  learningReviewSchedule,
+} = api.learning
+export const { ops } = api.ops

@@ -1,0 +1,60 @@
+import { defineComponent, h, onMounted, onBeforeUnmount, onActivated, ref, watch, computed, markRaw } from 'vue'
+import { echarts, toCssSize, darkModeOf } from './echarts.js'
+import { useAppStoreWithOut } from '../stores/app.js'
+
+const RESIZE_DELAY_MS = 100
+
+/** A chart of the given options that follows dark mode and the size of its container. */
+export default defineComponent({
+  name: 'Echart',
+  props: {
+    options: { type: Object, required: true },
+    width: { type: [Number, String], default: '' },
+    height: { type: [Number, String], default: '500px' },
+  },
+  setup(props) {
+    const el = ref(null)
+    let chart = null
+    let resizeTimer = null
+    let content = null
+    const appStore = useAppStoreWithOut()
+
+    const style = computed(() => ({ width: toCssSize(props.width), height: toCssSize(props.height) }))
+
+    const apply = () => {
+      if (!chart) return
+      // The parent's object receives the field, as the pages expect.
+      // eslint-disable-next-line vue/no-mutating-props
+      props.options.darkMode = darkModeOf(appStore.getIsDark)
+      chart.setOption(props.options)
+    }
+    const resize = () => chart?.resize()
+    const onWindowResize = () => {
+      clearTimeout(resizeTimer)
+      resizeTimer = setTimeout(resize, RESIZE_DELAY_MS)
+    }
+    const onContentTransition = (event) => {
+      if (event.propertyName === 'width') resize()
+    }
+
+    onMounted(() => {
+      chart = markRaw(echarts.init(el.value))
+      apply()
+      window.addEventListener('resize', onWindowResize)
+      content = document.getElementsByClassName('v-layout-content')[0] || null
+      content?.addEventListener('transitionend', onContentTransition)
+    })
+    onActivated(resize)
+    watch(() => props.options, apply, { deep: true })
+    watch(() => appStore.getIsDark, apply)
+    onBeforeUnmount(() => {
+      clearTimeout(resizeTimer)
+      window.removeEventListener('resize', onWindowResize)
+      content?.removeEventListener('transitionend', onContentTransition)
+      chart?.dispose()
+      chart = null
+    })
+
+    return () => h('div', { ref: el, class: 'v-echart', style: style.value })
+  },
+})

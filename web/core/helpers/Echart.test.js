@@ -1,0 +1,80 @@
+import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest'
+import { mount } from '@vue/test-utils'
+import { nextTick, reactive } from 'vue'
+import { createPinia, setActivePinia } from 'pinia'
+
+const chart = { setOption: vi.fn(), resize: vi.fn(), dispose: vi.fn() }
+vi.mock('./echarts.js', async (importOriginal) => {
+  const original = await importOriginal()
+  return { ...original, echarts: { init: vi.fn(() => chart) } }
+})
+
+import Echart from './Echart.js'
+import { useAppStoreWithOut } from '../stores/app.js'
+import { store } from '../stores/pinia.js'
+
+beforeEach(() => {
+  vi.useFakeTimers()
+  localStorage.clear()
+  setActivePinia(store)
+  useAppStoreWithOut().setIsDark(false)
+  for (const fn of Object.values(chart)) fn.mockClear()
+})
+afterEach(() => {
+  vi.useRealTimers()
+  document.body.innerHTML = ''
+  setActivePinia(createPinia())
+})
+
+describe('Echart', () => {
+  it('sizes itself and draws the options with the dark mode of the application', async () => {
+    const options = { series: [] }
+    const wrapper = mount(Echart, { props: { options, width: 300 } })
+    expect(wrapper.attributes('style')).toContain('width: 300px')
+    expect(wrapper.attributes('style')).toContain('height: 500px')
+    expect(wrapper.classes()).toContain('v-echart')
+    expect(chart.setOption).toHaveBeenLastCalledWith(expect.objectContaining({ darkMode: 'auto' }))
+    expect(options.darkMode).toBe('auto')
+
+    useAppStoreWithOut().setIsDark(true)
+    await nextTick()
+    expect(chart.setOption).toHaveBeenLastCalledWith(expect.objectContaining({ darkMode: true }))
+    wrapper.unmount()
+  })
+
+  it('draws again after a deep change of the options', async () => {
+    const options = reactive({ series: [{ data: [1] }] })
+    const wrapper = mount(Echart, { props: { options } })
+    chart.setOption.mockClear()
+    options.series[0].data.push(2)
+    await nextTick()
+    expect(chart.setOption).toHaveBeenCalledTimes(1)
+    wrapper.unmount()
+  })
+
+  it('resizes 100 ms after the last window resize and when the menu finishes folding', () => {
+    const content = document.createElement('div')
+    content.className = 'v-layout-content'
+    document.body.appendChild(content)
+    const wrapper = mount(Echart, { props: { options: {} } })
+    window.dispatchEvent(new Event('resize'))
+    vi.advanceTimersByTime(60)
+    window.dispatchEvent(new Event('resize'))
+    vi.advanceTimersByTime(99)
+    expect(chart.resize).not.toHaveBeenCalled()
+    vi.advanceTimersByTime(1)
+    expect(chart.resize).toHaveBeenCalledTimes(1)
+
+    const transition = new Event('transitionend')
+    transition.propertyName = 'width'
+    content.dispatchEvent(transition)
+    expect(chart.resize).toHaveBeenCalledTimes(2)
+
+    wrapper.unmount()
+    expect(chart.dispose).toHaveBeenCalledTimes(1)
+    window.dispatchEvent(new Event('resize'))
+    content.dispatchEvent(transition)
+    vi.advanceTimersByTime(200)
+    expect(chart.resize).toHaveBeenCalledTimes(2)
+  })
+})

@@ -1,0 +1,56 @@
+import * as echarts from 'echarts/core'
+import { BarChart, LineChart, PieChart, HeatmapChart, RadarChart, GaugeChart, ScatterChart } from 'echarts/charts'
+import {
+  TitleComponent,
+  TooltipComponent,
+  LegendComponent,
+  GridComponent,
+  DatasetComponent,
+  TransformComponent,
+  DataZoomComponent,
+  VisualMapComponent,
+  MarkLineComponent,
+  MarkPointComponent,
+  CalendarComponent,
+  ToolboxComponent,
+} from 'echarts/components'
+import { LabelLayout, UniversalTransition } from 'echarts/features'
+import { CanvasRenderer } from 'echarts/renderers'
+
+// The chart types and parts the statistics, habit and learning pages draw.
+echarts.use([
+  BarChart,
+  LineChart,
+  PieChart,
+  HeatmapChart,
+  RadarChart,
+  GaugeChart,
+  ScatterChart,
+  TitleComponent,
+  TooltipComponent,
+  LegendComponent,
+  GridComponent,
+  DatasetComponent,
+  TransformComponent,
+  DataZoomComponent,
+  VisualMapComponent,
+  MarkLineComponent,
+  MarkPointComponent,
+  CalendarComponent,
+  ToolboxComponent,
+  LabelLayout,
+  UniversalTransition,
+  CanvasRenderer,
+])
+
+export { echarts }
+
+/** A number is taken as pixels, a text as written. */
+export function toCssSize(value) {
+  return typeof value === 'number' ? `${value}px` : (value ?? '')
+}
+
+/** Dark charts follow the application's dark mode, otherwise the chart decides. */
+export function darkModeOf(isDark) {
+  return isDark ? true : 'auto'
+}

@@ -1,0 +1,68 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { bytesToBase64, downloadDir, invoke, isInShell, saveDialog, writeFile } from './index.js'
+
+function installShell(answers = {}) {
+  const calls = []
+  window.__orvela = {
+    invoke: vi.fn(async (command, args) => {
+      calls.push([command, args])
+      const answer = answers[command]
+      if (answer instanceof Error) throw answer
+      return answer
+    }),
+  }
+  return calls
+}
+
+afterEach(() => {
+  delete window.__orvela
+})
+
+describe('outside the shell', () => {
+  it('is not in the shell and every command rejects', async () => {
+    expect(isInShell()).toBe(false)
+    await expect(invoke('dialog|save', {})).rejects.toThrow('not available outside the shell')
+    expect(await downloadDir()).toBeNull()
+  })
+})
+
+describe('inside the shell', () => {
+  it.each([
+    ['a chosen path', '/home/u/a.txt', '/home/u/a.txt'],
+    ['a cancelled dialog (null)', null, null],
+    ['a cancelled dialog (empty)', '', null],
+  ])('saveDialog with %s', async (_, answer, expected) => {
+    const calls = installShell({ 'dialog|save': answer })
+    expect(await saveDialog({ defaultPath: '/home/u/a.txt' })).toBe(expected)
+    expect(calls).toEqual([['dialog|save', { options: { defaultPath: '/home/u/a.txt' } }]])
+  })
+
+  it.each([
+    ['a folder', '/home/u/Downloads', '/home/u/Downloads'],
+    ['no folder', null, null],
+    ['a refusal', new Error('Command core:path|resolve_directory not allowed by ACL'), null],
+  ])('downloadDir with %s', async (_, answer, expected) => {
+    installShell({ 'core:path|resolve_directory': answer })
+    expect(await downloadDir()).toBe(expected)
+  })
+
+  it('writeFile sends the bytes as Base64 and passes a refusal on', async () => {
+    const bytes = new Uint8Array(70000).map((_, i) => i % 256)
+    const calls = installShell({ 'fs|write_file': null })
+    await writeFile('/home/u/a.bin', bytes)
+    const [[command, args]] = calls
+    expect(command).toBe('fs|write_file')
+    expect(args.path).toBe('/home/u/a.bin')
+    expect(Uint8Array.from(atob(args.data), (c) => c.charCodeAt(0))).toEqual(bytes)
+    installShell({ 'fs|write_file': new Error('forbidden path: /etc/x') })
+    await expect(writeFile('/etc/x', bytes)).rejects.toThrow('forbidden path')
+  })
+
+  it.each([
+    [[], ''],
+    [[0xe4, 0xbb, 0xbb], '5Lu7'],
+    [[0, 255], 'AP8='],
+  ])('bytesToBase64(%j) is %j', (bytes, text) => {
+    expect(bytesToBase64(new Uint8Array(bytes))).toBe(text)
+  })
+})

@@ -1,0 +1,67 @@
+// The configured HTTP client (`service`): one axios instance whose interceptors add the session
+// headers, encode GET queries by hand and turn every failure into one toast. Built by a factory so
+// tests run it against a recording adapter with their own token, toast and 401 reaction.
+import axios from 'axios'
+import { getBackendBaseUrl } from './base-url.js'
+import { describeFailure, scrubError } from './failure.js'
+import { buildGetQuery, appendQuery, formEncode } from './query.js'
+import { REQUEST_TIMEOUT_MS } from './status.js'
+
+const FORM_URLENCODED = 'application/x-www-form-urlencoded'
+
+/** Request interceptor: headers, body and query as the service expects them. */
+export function prepareRequest(config, { getToken, isDesktop }) {
+  const headers = config.headers
+  const token = getToken()
+  if (token) headers.set('X-Token', token)
+  headers.set('X-Platform', isDesktop() ? 'DESKTOP' : 'WEB')
+  headers.set('Content-Type', config.headersType || 'application/json')
+
+  const method = (config.method || 'get').toLowerCase()
+  if (method === 'post' && config.headersType === FORM_URLENCODED) {
+    config.data = formEncode(config.data)
+  }
+  let url = config.url ?? ''
+  if (method === 'get' && config.params) {
+    url = appendQuery(url, buildGetQuery(config.params))
+    config.params = {}
+  }
+  config.url = /^https?:\/\//i.test(url) ? url : getBackendBaseUrl(url)
+  return config
+}
+
+/**
+ * Builds the client. `getToken` answers the stored session token, `isDesktop` whether the page runs
+ * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401.
+ */
+export function createService({ getToken, isDesktop, toast, onUnauthorized, adapter } = {}) {
+  const service = axios.create({ timeout: REQUEST_TIMEOUT_MS, ...(adapter ? { adapter } : {}) })
+
+  service.interceptors.request.use(
+    (config) => {
+      try {
+        return prepareRequest(config, { getToken, isDesktop })
+      } catch (error) {
+        console.error('请求拦截器错误:', error)
+        return Promise.reject(error)
+      }
+    },
+    (error) => {
+      console.error('请求拦截器错误:', error)
+      return Promise.reject(error)
+    },
+  )
+
+  service.interceptors.response.use(
+    (response) => response,
+    async (error) => {
+      if (!error?.config?.silent) {
+        const failure = await describeFailure(error)
+        toast(failure.type, failure.text)
+        if (failure.unauthorized) onUnauthorized()
+      }
+      return Promise.reject(scrubError(error))
+    },
+  )
+  return service
+}

@@ -1,0 +1,38 @@
+// The page application's HTTP layer, wired once: `service` (the client) and `request` (the facade).
+// Pages reach the service through the API objects (core/api), which call `request`.
+import { getToken } from '@/core/cache'
+import { clearAppCache, CLEAR_REASON } from '@/core/stores/clear-app-cache.js'
+import * as native from '@/core/native'
+import { createService } from './client.js'
+import { createDownloader } from './download.js'
+import { createRequest } from './facade.js'
+import { openOverlay } from './overlay.js'
+import { createSessionExpiry } from './session.js'
+import { showToast } from './toast.js'
+
+export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
+export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
+export * from './status.js'
+
+const expireSession = createSessionExpiry({
+  clearCache: () => clearAppCache({ reason: CLEAR_REASON.SESSION_EXPIRED }),
+})
+
+export const service = createService({
+  getToken,
+  isDesktop: native.isInShell,
+  toast: showToast,
+  onUnauthorized: expireSession,
+})
+
+const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })
+
+export const request = createRequest(service, {
+  toast: showToast,
+  download: downloader.download,
+  saveText: downloader.saveTextFile,
+})
+
+export const saveTextFile = downloader.saveTextFile
+
+export default request

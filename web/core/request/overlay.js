@@ -1,0 +1,11 @@
+// The full-window loading overlay shown while a download streams and is written.
+import { ElLoading } from 'element-plus'
+
+export function openOverlay(text) {
+  try {
+    const instance = ElLoading.service({ lock: true, fullscreen: true, text, background: 'rgba(0,0,0,0.5)' })
+    return { setText: (next) => instance.setText(next), close: () => instance.close() }
+  } catch {
+    return { setText() {}, close() {} }
+  }
+}

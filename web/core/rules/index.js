@@ -1,0 +1,5 @@
+export * from './reminders.js'
+export * from './targets.js'
+export * from './entry-style.js'
+export * from './extra-info.js'
+export * from './features.js'

@@ -1,0 +1,7 @@
+export * from './date.js'
+export * from './string.js'
+export * from './is.js'
+export * from './dom.js'
+export * from './id.js'
+export * from './emitter.js'
+export * from './url.js'

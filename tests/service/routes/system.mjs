@@ -78,7 +78,6 @@ function seed(store) {
       paramName: `参数${String(i + 1).padStart(2, '0')}`,
       paramKey: `key.${i + 1}`,
       paramValue: String(i + 1),
-      status: i === 0 ? 'NORMAL' : undefined,
       orderNo: i + 1,
     })),
   )

@@ -4,6 +4,8 @@
 // pages send them (parent node, "查询全部", several codes joined by ",", "(LK)" texts), sorting,
 // the shown names, dictionaries from the stored items, Excel files and the cache rebuild.
 
+import { DICTIONARIES } from '../data/dictionaries.mjs'
+
 const BASE = {
   organization: '/system/organization/',
   permissionItem: '/system/permissionItem/',
@@ -13,14 +15,26 @@ const BASE = {
   module: '/system/module/',
   queryPlan: '/system/queryPlan/',
   log: '/system/log/',
+  userGroup: '/system/userGroup/',
+  user: '/system/user/',
 }
 
 // The tree families keep their parent id in a field named after the entity.
-const TREES = ['organization', 'permissionItem', 'dictionaryType']
-// The dictionary items' own parent filter is the owning type.
-const PARENT_FIELD = { organization: 'organization', permissionItem: 'permissionItem', dictionaryType: 'dictionaryType', dictionaryItem: 'dictionaryType' }
+const TREES = ['organization', 'permissionItem', 'dictionaryType', 'userGroup']
+// The list filter a tree node sets, and the tree whose subtree "查询全部" spans (none for the
+// dictionary items, which belong to one type).
+const PARENT_FIELD = {
+  organization: 'organization',
+  permissionItem: 'permissionItem',
+  dictionaryType: 'dictionaryType',
+  userGroup: 'userGroup',
+  dictionaryItem: 'dictionaryType',
+  user: 'organization',
+}
+const SUBTREE_OF = { organization: 'organization', permissionItem: 'permissionItem', dictionaryType: 'dictionaryType', userGroup: 'userGroup', user: 'organization' }
 
-// Dictionaries not kept as records; records of a type with the same code take precedence.
+// Dictionaries not kept as records (besides the shared ones); records of a type with the same
+// code take precedence.
 const STATIC_DICTIONARIES = {
   OrganizationType: [
     { code: 'COMPANY', label: '公司' },
@@ -81,6 +95,17 @@ function seed(store) {
       orderNo: i + 1,
     })),
   )
+  store.seed(BASE.userGroup, [
+    { id: 'ug-all', name: '全部用户组', code: 'ALL', status: 'NORMAL', userGroup: '', orderNo: 1 },
+    { id: 'ug-admin', name: '管理员', code: 'ADMIN', status: 'NORMAL', userGroup: 'ug-all', orderNo: 1 },
+  ])
+  // the demo account (seeded by the session routes) belongs to the head office
+  const demo = store.get(BASE.user, 'u-demo')
+  if (demo) store.put(BASE.user, { ...demo, organization: 'org-hq', gender: 'MALE', orderNo: 1 })
+  store.seed(BASE.user, [
+    { id: 'u-rd-1', account: 'rd1', name: '研发一号', organization: 'org-rd', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 2 },
+    { id: 'u-mk-1', account: 'mk1', name: '市场一号', organization: 'org-mk-east', gender: 'MALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 3 },
+  ])
   store.seed(BASE.module, [
     { id: 'mod-system', app: 'PLATFORM', name: '系统管理', code: 'system', abbreviation: 'sys', packagePath: 'system', orderNo: 1 },
   ])
@@ -100,7 +125,7 @@ function dictionaryOf(store, code) {
       .map((i) => ({ code: i.code, label: i.name }))
     if (items.length) return items
   }
-  return STATIC_DICTIONARIES[code] || null
+  return STATIC_DICTIONARIES[code] || DICTIONARIES[code] || null
 }
 
 function labelIn(store, dictionary, code) {
@@ -110,9 +135,13 @@ function labelIn(store, dictionary, code) {
 /** The names the lists show beside the stored codes and ids. */
 function decorate(store, entity, row) {
   const out = { ...row }
-  if ('status' in row) out.statusName = labelIn(store, 'Status', row.status)
+  if ('status' in row) out.statusName = labelIn(store, entity === 'user' ? 'UserStatus' : 'Status', row.status)
   if (entity === 'organization') out.typeName = labelIn(store, 'OrganizationType', row.type)
   if (entity === 'permissionItem') out.typeName = labelIn(store, 'PermissionType', row.type)
+  if (entity === 'user') {
+    out.genderName = labelIn(store, 'Gender', row.gender)
+    out.organizationName = store.get(BASE.organization, row.organization)?.name ?? ''
+  }
   if (entity === 'module') out.appName = labelIn(store, 'AppCode', row.app)
   if (entity === 'log') {
     out.logTypeName = labelIn(store, 'LogType', row.logType)
@@ -154,10 +183,10 @@ function pageOf(store, entity, query) {
   const parentField = PARENT_FIELD[entity]
   const parent = parentField ? query[parentField] : ''
   if (parent) {
-    const owner = entity === 'dictionaryItem' ? null : parentField
-    if (owner && query.ignoreParent === 'true') {
-      const ids = subtreeIds(rows, owner, parent)
-      rows = rows.filter((r) => ids.has(r[owner]))
+    const tree = SUBTREE_OF[entity]
+    if (tree && query.ignoreParent === 'true') {
+      const ids = subtreeIds(store.all(BASE[tree]), tree, parent)
+      rows = rows.filter((r) => ids.has(r[parentField]))
     } else {
       rows = rows.filter((r) => r[parentField] === parent)
     }

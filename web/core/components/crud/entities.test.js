@@ -7,6 +7,8 @@ import param from '@/modules/system/view/param/entity.js'
 import moduleEntity from '@/modules/system/view/module/entity.js'
 import log from '@/modules/system/view/log/entity.js'
 import queryPlan from '@/modules/system/view/queryPlan/entity.js'
+import user from '@/modules/system/view/user/entity.js'
+import userGroup from '@/modules/system/view/userGroup/entity.js'
 import { buildRules, queryConditionOf } from './entity.js'
 
 const headers = (e) => e.columns.map((c) => (c.sortable === false ? `${c.label}*` : c.label))
@@ -86,6 +88,24 @@ describe('administration entity descriptions', () => {
       toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy'],
       more: [],
       required: ['【名称】不能为空', '【编码】不能为空', '【视图编码】不能为空'],
+    },
+    {
+      entity: user,
+      headers: ['姓名', '账号', '组织机构', '性别*', '手机号', '邮箱', '职位', '出生日期', '状态*', '锁定时间', '排序'],
+      filters: ['姓名', '账号', '状态(UserStatus)', '查询全部'],
+      initial: { status: ['NORMAL'], organization: '', ignoreParent: false },
+      toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'],
+      more: ['remove', 'enable', 'disable'],
+      required: ['【组织机构】不能为空', '【姓名】不能为空', '【账号】不能为空', '【性别】不能为空', '【状态】不能为空', '【强制修改密码】不能为空'],
+    },
+    {
+      entity: userGroup,
+      headers: ['名称', '编码', '上级', '状态*', '排序'],
+      filters: ['名称', '编码', '状态(Status)', '查询全部'],
+      initial: { status: ['NORMAL'], userGroup: '' },
+      toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy'],
+      more: ['modify', 'remove', 'enable', 'disable'],
+      required: ['【上级】不能为空', '【名称】不能为空', '【状态】不能为空'],
     },
   ])('$entity.entityType', ({ entity, headers: h, filters: f, initial, toolbar, more, required: req }) => {
     expect(entity.pageCode).toBe(`system:${entity.entityType}:`)

@@ -7,7 +7,7 @@ DEBIAN_PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
-  libbrotli-dev brotli nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
+  libbrotli-dev brotli nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # tests: real window under Xvfb, WebDriver, tray host, pictures, browser, certificates

@@ -39,7 +39,13 @@ fi
 echo "== page unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile.json=../$out/vitest.json)
 if [ -f "$out/vitest.json" ]; then
-  read -r p x < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests + (r.numFailedTestSuites||0) - (r.testResults||[]).filter(t=>t.status==="failed"&&t.assertionResults.some(a=>a.status==="failed")).length)' "$PWD/$out/vitest.json")
+  # A file that fails to load has no failed test of its own; count it as one failure.
+  read -r p x < <(node -e '
+    const r = require(process.argv[1])
+    const broken = (r.testResults || []).filter((t) => t.status === "failed" && !t.assertionResults.some((a) => a.status === "failed")).length
+    let failed = r.numFailedTests + broken
+    if (!r.success && failed === 0) failed = 1
+    console.log(r.numPassedTests, failed)' "$PWD/$out/vitest.json")
   add page "$p" "$x"
 else
   add page 0 1

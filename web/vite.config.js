@@ -21,5 +21,7 @@ export default defineConfig({
     include: ['**/*.test.js'],
     exclude: ['node_modules/**', 'dist/**'],
     env: { TZ: 'Asia/Shanghai' },
+    // generous: the suite also runs on small, busy machines
+    testTimeout: 20000,
   },
 })

@@ -1,0 +1,116 @@
+#include "updater/staging.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace orvela::updater {
+namespace fs = std::filesystem;
+namespace {
+
+Error failed(const std::string& what, int err) {
+  return make_error(ErrorCode::staging_failed,
+                    "could not stage the update: " + what + ": " + std::strerror(err));
+}
+
+// Writes `bytes` to a temporary file in `target`'s directory, flushes it to disk and renames it
+// over `target`. The temporary file is removed on every failure.
+Status write_atomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return failed("creating a file in " + target.parent_path().string(), errno);
+  auto fail = [&](const std::string& what) {
+    int err = errno;
+    close(fd);
+    unlink(tmpl.c_str());
+    return failed(what, err);
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("writing " + target.string());
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) return fail("flushing " + target.string());
+  if (close(fd) != 0) {
+    int err = errno;
+    unlink(tmpl.c_str());
+    return failed("closing " + target.string(), err);
+  }
+  if (rename(tmpl.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    unlink(tmpl.c_str());
+    return failed("renaming into " + target.string(), err);
+  }
+  return Ok{};
+}
+
+void sync_directory(const fs::path& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);  // best effort: the renames are already visible; this makes them durable
+    close(fd);
+  }
+}
+
+// The package name of an earlier staged update, when its record can be read.
+std::string previous_package(const fs::path& record) {
+  std::ifstream in(record);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!doc.is_object() || !doc.contains("file") || !doc["file"].is_string()) return {};
+  return doc["file"].get<std::string>();
+}
+
+}  // namespace
+
+std::string package_file_name(std::string_view url) {
+  if (size_t cut = url.find_first_of("?#"); cut != std::string_view::npos) url = url.substr(0, cut);
+  if (size_t slash = url.rfind('/'); slash != std::string_view::npos) url = url.substr(slash + 1);
+  std::string name;
+  for (char c : url) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '-' || c == '_';
+    if (ok) name += c;
+  }
+  while (!name.empty() && name.front() == '.') name.erase(0, 1);
+  if (name.empty() || name == std::string(kPendingRecordName)) return "update-package";
+  return name;
+}
+
+Result<StagedUpdate> stage_package(const fs::path& dir, const std::string& file_name,
+                                   std::span<const std::uint8_t> bytes, const std::string& version) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    if (!fs::create_directories(dir, ec) && ec) return failed("creating " + dir.string(), ec.value());
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  StagedUpdate staged{dir / file_name, dir / std::string(kPendingRecordName), version};
+  std::string earlier = previous_package(staged.record);
+
+  if (auto ok = write_atomically(staged.package, bytes); !ok) return ok.error();
+  nlohmann::json record = {{"version", version}, {"file", file_name}, {"size", bytes.size()}};
+  std::string text = record.dump(2) + "\n";
+  if (auto ok = write_atomically(staged.record, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+      !ok) {
+    fs::remove(staged.package, ec);
+    return ok.error();
+  }
+  // The record now names the new package; an earlier one it replaced is no longer wanted.
+  // Only a plain name that staging itself could have chosen is removed.
+  if (!earlier.empty() && earlier != file_name && package_file_name(earlier) == earlier) {
+    fs::remove(dir / earlier, ec);
+  }
+  sync_directory(dir);
+  return staged;
+}
+
+}  // namespace orvela::updater

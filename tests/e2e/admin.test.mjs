@@ -17,11 +17,14 @@ after(async () => {
   await h?.close()
 })
 
-/** A signed-in page at `hash`; `buttons` replaces the user's permission codes when given. */
-async function open(hash, { buttons } = {}) {
+/**
+ * A signed-in page at `hash`; `buttons` replaces the user's permission codes, `extraButtons` adds
+ * to them.
+ */
+async function open(hash, { buttons, extraButtons = [] } = {}) {
   h.service.reset()
   const user = h.service.signIn('demo')
-  if (buttons) user.buttonPermission = buttons
+  user.buttonPermission = [...(buttons || user.buttonPermission), ...extraButtons]
   const { page } = await h.newPage()
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
@@ -38,6 +41,15 @@ async function open(hash, { buttons } = {}) {
   await page.goto(`${h.service.url}/index.html#${hash}`)
   await page.waitForSelector('.crud-list .el-table__body')
   return { page, errors }
+}
+
+/** Polls the service's log (or any condition) until it holds; fails after `ms`. */
+async function eventually(check, ms = 10000) {
+  const until = Date.now() + ms
+  while (!check()) {
+    if (Date.now() > until) throw new Error('condition not met in time')
+    await new Promise((resolve) => setTimeout(resolve, 50))
+  }
 }
 
 const requests = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
@@ -111,7 +123,7 @@ test('dictionary types: list below the tree, filter, add, modify, view and remov
 })
 
 test('dictionary items of a type: opened from the type row, added, disabled and enabled', async () => {
-  const { page, errors } = await open('/system/dictionaryType')
+  const { page, errors } = await open('/system/dictionaryType', { extraButtons: ['system:dictionaryType:configItem'] })
   await waitForRows(page, (rows) => rows.some((r) => r.includes('状态')))
   await page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '状态' }).locator('.crud-row__configItem').first().click()
   await page.waitForFunction(() => location.hash.startsWith('#/system/dictionaryItem'))
@@ -205,7 +217,25 @@ test('the cache rebuild sends one request per click', async () => {
   await page.goto(`${h.service.url}/index.html#/system/systemManage`)
   await page.locator('.rebuild-cache').click()
   await page.locator('.rebuild-cache').click()
-  await page.waitForFunction(() => document.querySelector('.el-message'))
+  await eventually(() => requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length >= 2)
+  await page.locator('.el-message').filter({ hasText: '重建缓存成功' }).waitFor()
   assert.equal(requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length, 2)
+  await page.close()
+})
+
+test('organisations: "查询全部" lists the whole subtree, two statuses are sent joined', async () => {
+  const { page } = await open('/system/organization')
+  await waitForRows(page, (rows) => rows.length === 2)
+  await page.locator('.filter-form .el-checkbox').filter({ hasText: '查询全部' }).click()
+  await page.locator('.query-button').click()
+  await waitForRows(page, (rows) => rows.length === 2 && !rows.some((r) => r.includes('华东组')))
+  let query = requests('GET', '/pro/system/organization/page').at(-1).query
+  assert.deepEqual([query.ignoreParent, query.organization, query.status], ['true', 'org-hq', 'NORMAL'])
+  await field(page.locator('.filter-form'), '状态').locator('.el-select').click()
+  await page.locator('.el-select-dropdown__item:visible').filter({ hasText: '停用' }).click()
+  await page.locator('.query-button').click()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('华东组')))
+  query = requests('GET', '/pro/system/organization/page').at(-1).query
+  assert.equal(query.status, 'NORMAL,DISABLED')
   await page.close()
 })

@@ -239,3 +239,19 @@ test('organisations: "查询全部" lists the whole subtree, two statuses are se
   assert.equal(query.status, 'NORMAL,DISABLED')
   await page.close()
 })
+
+test('organisations: an Excel file is imported, a file of another kind is refused', async () => {
+  const { page } = await open('/system/organization')
+  await waitForRows(page, (rows) => rows.length > 0)
+  const input = page.locator('.crud-list__import input[type=file]')
+  await input.setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('x') })
+  await page.locator('.el-message').filter({ hasText: '导入文件只能是xls、xlsx格式' }).waitFor()
+  assert.equal(requests('POST', '/pro/system/organization/importExcel').length, 0)
+  const pages = requests('GET', '/pro/system/organization/page').length
+  await input.setInputFiles({ name: 'ORGS.XLSX', mimeType: 'application/octet-stream', buffer: Buffer.from('PK') })
+  await eventually(() => requests('GET', '/pro/system/organization/page').length > pages)
+  const sent = requests('POST', '/pro/system/organization/importExcel')
+  assert.equal(sent.length, 1)
+  assert.match(sent[0].headers['content-type'], /^multipart\/form-data/)
+  await page.close()
+})

@@ -296,6 +296,12 @@ export function listMixin(page, ctx = {}) {
     buildQueryParams: () => buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo),
   })
 
+  // Loads the mixin starts itself: a page hook that stops one is reported, not left unhandled.
+  const initQuietly = () =>
+    init().catch((err) => {
+      console.error('[mixin] beforeInit 执行异常:', err)
+    })
+
   if (instance) {
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
     if (ctx.props && 'commonParam' in ctx.props) {
@@ -304,13 +310,13 @@ export function listMixin(page, ctx = {}) {
         (value) => {
           if (typeof hook('commonParamChange') !== 'function') return
           hook('commonParamChange').call(list, value)
-          init()
+          initQuietly()
         },
         { deep: true, immediate: true },
       )
     }
     onMounted(() => {
-      if (page.isInit !== false) init()
+      if (page.isInit !== false) initQuietly()
     })
   }
   return list

@@ -1,5 +1,5 @@
 export { CANCEL_REASONS, emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
-export { listMixin, createRequestSeq, tableKeyFor } from './listMixin.js'
+export { listMixin, pagingOps, tableKeyFor } from './listMixin.js'
 export { treeMixin, treeListMixin } from './treeMixin.js'
 export { addMixin, modifyMixin, viewMixin, detailMixin, requiredRule } from './dialogMixins.js'
 export {

@@ -5,6 +5,7 @@ import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, un
 import * as feedback from './feedback.js'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
+import { listRequestSeq } from '@/core/helpers/requestSeq.js'
 import {
   DEFAULT_PAGE_NUM,
   DEFAULT_PAGE_SIZE,
@@ -15,15 +16,6 @@ import {
   checkImportFile,
   toIdList,
 } from './listQuery.js'
-
-/** Per-owner request numbering: only the newest load may touch the page. */
-export function createRequestSeq() {
-  let counter = 0
-  return {
-    next: () => ++counter,
-    isLatest: (n) => n === counter,
-  }
-}
 
 /**
  * State and operations shared by list pages and table pickers.
@@ -80,10 +72,11 @@ export function listMixin(page, ctx = {}) {
   const instance = getCurrentInstance()
   const emit = ctx.emit || (() => {})
   const refs = ctx.refs || {}
-  const seq = createRequestSeq()
   const routePath = currentRoutePath()
 
   const list = createListState(page)
+  // only the newest load of this page may touch it
+  const seq = listRequestSeq(list)
   Object.assign(list, {
     moduleCode: page.moduleCode,
     entityType: page.entityType,

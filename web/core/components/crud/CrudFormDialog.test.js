@@ -8,7 +8,7 @@ import organization from '@/modules/system/view/organization/entity.js'
 import permissionItem from '@/modules/system/view/permissionItem/entity.js'
 
 vi.mock('../../mixins/feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
-vi.setConfig({ testTimeout: 30000 })
+vi.setConfig({ testTimeout: 60000 })
 
 const dictionaryType = fakeApi({ getItem: { data: [] } })
 

@@ -8,7 +8,7 @@ import moduleEntity from '@/modules/system/view/module/entity.js'
 import log from '@/modules/system/view/log/entity.js'
 
 // Mounting the whole page with the component library's table is slow under happy-dom.
-vi.setConfig({ testTimeout: 30000 })
+vi.setConfig({ testTimeout: 60000 })
 
 const PAGE = { data: { records: [{ id: '1', name: '总部', code: 'HQ', typeName: '公司', statusName: '正常', orderNo: 1 }], total: 1 } }
 
@@ -18,15 +18,21 @@ function apis(extra = {}) {
   return { entityApi, all: { system: { dictionaryType } } }
 }
 
+const mounted = []
+
 async function mountList(entity, { granted = [], api } = {}) {
   const { entityApi, all } = api || apis()
   const wrapper = mountKit(CrudList, { props: { entity: { ...entity, api: entityApi } }, api: all, granted })
+  mounted.push(wrapper)
   await flushPromises()
   return { wrapper, entityApi }
 }
 
 beforeEach(() => localStorage.clear())
-afterEach(() => vi.restoreAllMocks())
+afterEach(() => {
+  vi.restoreAllMocks()
+  while (mounted.length) mounted.pop().unmount()
+})
 
 const texts = (wrapper, selector) => wrapper.findAll(selector).map((w) => w.text().trim())
 

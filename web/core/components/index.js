@@ -15,7 +15,7 @@ import TreeView from './TreeView.vue'
 import CrudList from './crud/CrudList.vue'
 import CrudTreeList from './crud/CrudTreeList.vue'
 import CrudFormDialog from './crud/CrudFormDialog.vue'
-import { FIELD_WIDGETS } from './crud/widgets.js'
+import { FIELD_WIDGETS, registerFieldWidget } from './crud/widgets.js'
 
 export * from './pickers/index.js'
 export * from './crud/entity.js'
@@ -36,6 +36,7 @@ export {
   CrudTreeList,
   CrudFormDialog,
   FIELD_WIDGETS,
+  registerFieldWidget,
 }
 
 /** Registers the form widgets (dictionary widgets, icon picker, pickers) and the dialog frame. */

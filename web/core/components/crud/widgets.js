@@ -13,3 +13,8 @@ export const FIELD_WIDGETS = {
   UserSingleSelect,
   DataDictionarySelect,
 }
+
+/** Adds a widget that descriptions may name (the Markdown editor, the cron editor, attachments). */
+export function registerFieldWidget(name, component) {
+  FIELD_WIDGETS[name] = component
+}

@@ -105,7 +105,7 @@ describe('small widgets', () => {
   test.each([[true, 'zmdi:fullscreen-exit'], [false, 'zmdi:fullscreen']])('a dialog opened with fullscreen %s shows %s', async (fullscreen, icon) => {
     const wrapper = mountKit(Dialog, { props: { modelValue: true, fullscreen, title: 'T' }, attachTo: document.body })
     await flushPromises()
-    expect(document.body.querySelector('.v-dialog-fullscreen .iconify').dataset.icon).toBe(icon)
+    expect(document.body.querySelector('.v-dialog-fullscreen [data-icon]').dataset.icon).toBe(icon)
     wrapper.unmount()
   })
 

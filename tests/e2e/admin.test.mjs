@@ -3,11 +3,7 @@
 // Excel export, and buttons hidden without their permission codes.
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
-
-const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
-// The page's storage cache keeps {c: created, e: expires, v: the value as JSON text}.
-const cached = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
+import { cacheEntry, startHarness } from '../lib/harness.mjs'
 
 let h
 before(async () => {
@@ -36,7 +32,7 @@ async function open(hash, { buttons, extraButtons = [] } = {}) {
       localStorage.setItem('CorvinbaseUser', payload)
       localStorage.setItem('TAVIK_ONBOARDING_ELIGIBLE_V1', JSON.stringify({ v: 2, accounts: { demo: { guide: false, completed: true } } }))
     },
-    { token: cached(user.token), payload: cached(user) },
+    { token: cacheEntry(user.token), payload: cacheEntry(user) },
   )
   await page.goto(`${h.service.url}/index.html#${hash}`)
   await page.waitForSelector('.crud-list .el-table__body')

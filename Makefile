@@ -1,5 +1,5 @@
 # The two commands the README starts with, and their parts.
-.PHONY: run test build deps web native clean
+.PHONY: run test build deps web native fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -13,7 +13,12 @@ native: deps web
 	cmake -S . -B build -G Ninja
 	cmake --build build -j $(JOBS)
 
-build: web native
+# libFuzzer targets need clang; they build apart from the shell.
+fuzz: deps
+	cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+
+build: web native fuzz
 
 test: build
 	bash scripts/test.sh
@@ -22,4 +27,4 @@ run: build
 	bash scripts/run.sh
 
 clean:
-	rm -rf build web/dist
+	rm -rf build build-fuzz web/dist

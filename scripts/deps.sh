@@ -12,6 +12,8 @@ DEBIAN_PACKAGES=(
   clang libclang-rt-14-dev
   # tests: real window under Xvfb, WebDriver, tray host, pictures, browser, certificates
   xvfb xauth webkit2gtk-driver xdotool trayer x11-utils imagemagick openbox
+  # Chinese text in the real window (screenshots, desktop tests)
+  fonts-wqy-microhei
   chromium openssl ca-certificates
   nodejs
 )

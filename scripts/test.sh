@@ -35,6 +35,28 @@ else
   add native 0 1
 fi
 
+# --- fuzz (libFuzzer: a bounded run of each target over what pages can send) -----------------
+echo "== fuzz targets"
+fuzz_targets=()
+for f in build-fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && fuzz_targets+=("$f"); done
+if [ "${#fuzz_targets[@]}" -eq 0 ]; then
+  add fuzz 0 1
+else
+  fp=0; fx=0
+  for target in "${fuzz_targets[@]}"; do
+    name=${target##*/fuzz_}
+    work=$(mktemp -d)
+    if "$target" -runs=20000 -artifact_prefix="$out/$name-" "$work" "tests/fuzz/corpus/$name" \
+        >"$out/fuzz-$name.log" 2>&1; then
+      fp=$((fp + 1))
+    else
+      fx=$((fx + 1)); tail -20 "$out/fuzz-$name.log"
+    fi
+    rm -rf "$work"
+  done
+  add fuzz "$fp" "$fx"
+fi
+
 # --- page unit (Vitest) -----------------------------------------------------------------------
 echo "== page unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile.json=../$out/vitest.json)

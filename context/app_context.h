@@ -1,0 +1,30 @@
+#pragma once
+// The one value built at start-up and handed to the application: configuration record, the
+// embedded files, the default window icon, package information and what pages get injected.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "embedded/asset_provider.h"
+#include "window_icon.h"
+
+namespace orvela::context {
+
+struct AppContext {
+  ConfigRecord config;
+  AssetProvider assets;
+  std::optional<RgbaIcon> default_window_icon;
+  PackageInfo package;
+  std::string pattern;  // "brownfield": pages talk to the command bridge directly
+  // Scripts the shell injects into every page, in order, by module name.
+  std::vector<std::string> global_api_scripts;
+};
+
+// Builds the context from compiled-in constants; takes over the file table. Throws on a
+// malformed constant.
+AppContext build_app_context(EmbeddedFileTable table);
+// Body of the context thread: only calls build_app_context.
+AppContext context_thread_body(EmbeddedFileTable table);
+
+}  // namespace orvela::context

@@ -1,0 +1,31 @@
+#pragma once
+// The thread that builds the application context: an 8 MiB stack, started and joined by the
+// run routine, with a result slot shared between the two threads.
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app_context.h"
+
+namespace orvela::context {
+
+inline constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+
+struct ContextThreadOutcome {
+  enum class Kind { finished, abnormal, not_started } kind = Kind::abnormal;
+  std::optional<AppContext> context;  // when finished
+  std::string message;                // why it ended abnormally or could not start
+};
+
+using ContextBody = std::function<AppContext(EmbeddedFileTable)>;
+// pthread_create's shape, so tests can make thread creation fail.
+using ThreadCreator = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+// Starts the context thread on `table`, waits for it and answers what it produced.
+ContextThreadOutcome build_context_on_thread(EmbeddedFileTable table, ContextBody body = context_thread_body,
+                                             ThreadCreator create = ::pthread_create);
+
+}  // namespace orvela::context

@@ -1,0 +1,108 @@
+#include "lib/bridge/message.h"
+
+#include <set>
+#include <vector>
+
+namespace orvela::bridge {
+
+using nlohmann::json;
+using commands::CommandResult;
+using commands::Decoded;
+
+namespace {
+
+// Deepest nesting of arrays and objects in the text, counted outside strings.
+int nesting_depth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+Decoded<PageRequest> refuse(std::string why) {
+  return Decoded<PageRequest>::failure("invalid message: " + why);
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+Decoded<PageRequest> parse_page_request(std::string_view raw) {
+  if (raw.size() > kMaxMessageBytes) return refuse("too large");
+  if (nesting_depth(raw) > kMaxNesting) return refuse("nested too deeply");
+
+  // Track the keys of every open object so that a repeated key is refused rather than silently
+  // resolved to its last value.
+  std::vector<std::set<std::string>> open_objects;
+  std::string duplicate;
+  const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start: open_objects.emplace_back(); break;
+      case json::parse_event_t::object_end:
+        if (!open_objects.empty()) open_objects.pop_back();
+        break;
+      case json::parse_event_t::key:
+        if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second &&
+            duplicate.empty()) {
+          duplicate = parsed.get<std::string>();
+        }
+        break;
+      default: break;
+    }
+    return true;
+  };
+  json envelope = json::parse(raw.begin(), raw.end(), watch, /*allow_exceptions=*/false);
+  if (envelope.is_discarded()) return refuse("not valid JSON text");
+  if (!duplicate.empty()) return refuse("repeated key \"" + duplicate + "\"");
+  if (!envelope.is_object()) return refuse("expected an object");
+  const auto cmd = envelope.find("cmd");
+  if (cmd == envelope.end() || !cmd->is_string()) return refuse("\"cmd\" must be a string");
+
+  PageRequest request;
+  request.command = cmd->get<std::string>();
+  const auto args = envelope.find("args");
+  request.args = (args == envelope.end() || args->is_null()) ? json::object() : std::move(*args);
+  return request;
+}
+
+std::string script_safe_json(const json& value) {
+  auto text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  // Both line separators end a line in older script engines; "</" could close a script element
+  // if the text were ever placed in markup. They only occur inside strings, where the escapes
+  // mean the same characters.
+  text = replace_all(std::move(text), "\xE2\x80\xA8", "\\u2028");
+  text = replace_all(std::move(text), "\xE2\x80\xA9", "\\u2029");
+  text = replace_all(std::move(text), "</", "<\\/");
+  return text;
+}
+
+std::string encode_reply(const CommandResult& result) {
+  json reply = result.ok() ? json{{"ok", true}, {"value", result.json()}}
+                           : json{{"ok", false}, {"error", result.error_text()}};
+  return script_safe_json(reply);
+}
+
+}  // namespace orvela::bridge

@@ -1,0 +1,36 @@
+#pragma once
+#include "lib/commands/command_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvela::bridge {
+
+// One call from a page: {"cmd": "<name>", "args": <any JSON, absent = {}>}. Own commands have a
+// bare name; platform commands are "<module>|<command>".
+struct PageRequest {
+  std::string command;
+  nlohmann::json args;
+};
+
+// Limits of what a page may send: nesting beyond this depth would make later serialising recurse
+// without bound, and a message this large is never a real call.
+inline constexpr std::size_t kMaxMessageBytes = 256u * 1024 * 1024;
+inline constexpr int kMaxNesting = 256;
+
+// Parses the raw text of a page message. Refuses invalid JSON (invalid UTF-8 included), a
+// repeated key in any object, too deep nesting, and envelopes without a text "cmd".
+commands::Decoded<PageRequest> parse_page_request(std::string_view raw);
+
+// The reply the page-side shim unwraps: {"ok":true,"value":…} resolves the call,
+// {"ok":false,"error":"…"} rejects it with the error text.
+std::string encode_reply(const commands::CommandResult& result);
+
+// JSON text that is also safe inside a script: U+2028, U+2029 and "</" are escaped, invalid
+// UTF-8 in strings is replaced.
+std::string script_safe_json(const nlohmann::json& value);
+
+}  // namespace orvela::bridge

@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvela::bridge {
+
+// Path helpers the page may call; POSIX rules, purely lexical (nothing touches the disk).
+std::string path_normalize(std::string_view path);  // "." for an empty result
+std::string path_join(const std::vector<std::string>& parts);
+std::string path_resolve(std::string_view cwd, const std::vector<std::string>& parts);
+std::string path_dirname(std::string_view path);
+std::string path_basename(std::string_view path, std::string_view drop_suffix = {});
+std::string path_extname(std::string_view path);  // with its dot: ".xlsx"; "" when none
+bool path_is_absolute(std::string_view path);
+
+// What the well-known folders are looked up from.
+struct UserDirsEnvironment {
+  std::string home;                 // never empty in practice; "/" when unknown
+  std::string xdg_config_home;      // may be empty
+  std::string xdg_data_home;        // may be empty
+  std::string xdg_cache_home;       // may be empty
+  std::string tmpdir;               // may be empty
+  std::string user_dirs_file_text;  // content of user-dirs.dirs, or empty
+};
+
+// A well-known folder by name: "home", "download", "document", "desktop", "picture", "video",
+// "audio", "public", "template", "config", "data", "cache", "temp". Nothing for other names.
+std::optional<std::string> resolve_user_directory(std::string_view name,
+                                                  const UserDirsEnvironment& env);
+
+// Addresses the opener hands to the system's default handler: only http and https with a host,
+// and nothing with spaces or control characters that a handler could split or misread.
+bool is_openable_web_address(std::string_view url);
+
+}  // namespace orvela::bridge

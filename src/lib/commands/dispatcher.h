@@ -1,0 +1,50 @@
+#pragma once
+#include "lib/commands/command_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orvela::commands {
+
+// The program's own command bodies, one per command, with their decoded arguments. The
+// application handle belongs to the implementation.
+class CommandBodies {
+ public:
+  virtual ~CommandBodies() = default;
+  // `state` is the JSON argument "state"; the tray module decodes and applies it.
+  virtual CommandResult update_tray_state(const nlohmann::json& state) = 0;
+  virtual CommandResult set_custom_reminder(std::uint64_t minutes) = 0;
+  virtual CommandResult create_tomato_notification(const std::string& title,
+                                                   const std::string& body,
+                                                   const std::string& kind) = 0;
+  virtual CommandResult show_notification_window(const std::string& label) = 0;
+  virtual CommandResult close_notification_window(const std::string& label) = 0;
+  virtual CommandResult activate_main_window_and_navigate(const std::string& route) = 0;
+  virtual CommandResult get_distribution_channel() = 0;
+};
+
+// One row of the command table: the name the page uses and what decodes and runs it.
+struct CommandEntry {
+  std::string_view name;
+  CommandResult (*run)(const nlohmann::json& args, CommandBodies& bodies);
+};
+
+// The single list of the program's own command names.
+std::span<const CommandEntry> command_table();
+
+inline constexpr std::string_view kQuickStartRoute = "/tool/tomatoClock?autostart=1";
+
+// Picks the command by its exact name, decodes the arguments key by key in the table's order
+// (the first failure answers, the body does not run) and runs the body. Nothing when the name is
+// not one of ours: the caller then answers with unknown_command_text.
+std::optional<CommandResult> handle_invoke(std::string_view command, const nlohmann::json& args,
+                                           CommandBodies& bodies);
+
+std::string unknown_command_text(std::string_view command);
+
+}  // namespace orvela::commands

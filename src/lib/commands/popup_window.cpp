@@ -1,0 +1,41 @@
+#include "lib/commands/popup_window.h"
+
+#include "lib/text/percent_encode.h"
+
+#include <cmath>
+
+namespace orvela::commands {
+
+std::string popup_label(std::string_view kind, std::int64_t epoch_seconds) {
+  return "notification-" + std::string(kind) + "-" + std::to_string(epoch_seconds);
+}
+
+std::string popup_address(std::string_view title, std::string_view body, std::string_view kind) {
+  return "index.html#/notification?title=" + text::percent_encode(title) +
+         "&body=" + text::percent_encode(body) + "&type=" + text::percent_encode(kind);
+}
+
+LogicalPoint popup_position(const std::optional<MonitorGeometry>& primary) {
+  const LogicalPoint fallback{800, 600};
+  if (!primary) return fallback;
+  const auto& m = *primary;
+  if (!std::isfinite(m.scale) || m.scale <= 0 || !std::isfinite(m.width_px) ||
+      !std::isfinite(m.height_px)) {
+    return fallback;
+  }
+  return {m.width_px / m.scale - kPopupWidth - 20, m.height_px / m.scale - kPopupHeight - 60};
+}
+
+PopupSpec popup_spec(std::string_view title, std::string_view body, std::string_view kind,
+                     std::int64_t epoch_seconds, const std::optional<MonitorGeometry>& primary) {
+  PopupSpec spec;
+  spec.label = popup_label(kind, epoch_seconds);
+  spec.url = popup_address(title, body, kind);
+  spec.title = std::string(kPopupTitle);
+  spec.width = kPopupWidth;
+  spec.height = kPopupHeight;
+  spec.position = popup_position(primary);
+  return spec;
+}
+
+}  // namespace orvela::commands

@@ -1,0 +1,213 @@
+#include "lib/commands/shell_commands.h"
+
+#include "lib/commands/popup_window.h"
+#include "lib/commands/reminder_text.h"
+#include "lib/commands/scripts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace orvela::commands {
+
+namespace {
+
+using nlohmann::json;
+using platform::App;
+using platform::AppHandle;
+
+std::optional<MonitorGeometry> primary_geometry(App& app) {
+  auto monitor = app.primary_monitor();
+  if (!monitor.ok() || !monitor.value()) return std::nullopt;
+  const auto& m = *monitor.value();
+  return MonitorGeometry{static_cast<double>(m.width), static_cast<double>(m.height), m.scale_factor};
+}
+
+platform::WindowOptions window_options(const PopupSpec& spec) {
+  platform::WindowOptions options;
+  options.label = spec.label;
+  options.url = spec.url;
+  options.title = spec.title;
+  options.width = spec.width;
+  options.height = spec.height;
+  options.position = platform::LogicalPosition{spec.position.x, spec.position.y};
+  options.visible = spec.visible;
+  options.decorations = spec.decorations;
+  options.transparent = spec.transparent;
+  options.always_on_top = spec.always_on_top;
+  options.skip_taskbar = spec.skip_taskbar;
+  options.focused = spec.focused;
+  options.resizable = spec.resizable;
+  return options;
+}
+
+// Runs `task` on the main thread after `wait`. Long waits are cut into steps of at most a day,
+// so no backend timer has to hold a delay longer than its own range.
+void run_after(const std::weak_ptr<App>& weak, std::chrono::milliseconds wait,
+               std::function<void()> task) {
+  constexpr std::chrono::milliseconds kStep = std::chrono::hours(24);
+  auto app = weak.lock();
+  if (!app) return;
+  const auto step = std::min(wait, kStep);
+  const auto rest = wait - step;
+  (void)app->schedule(step, [weak, rest, task = std::move(task)]() mutable {
+    if (rest.count() > 0) {
+      run_after(weak, rest, std::move(task));
+    } else {
+      task();
+    }
+  });
+}
+
+CommandResult from_status(const platform::Status& status) {
+  return status.ok() ? CommandResult::value() : CommandResult::error(status.error());
+}
+
+std::string window_missing_text(const std::string& label) { return "找不到窗口: " + label; }
+
+}  // namespace
+
+bool open_notification_window(App& app, std::string_view title, std::string_view body,
+                              std::string_view kind) {
+  const auto now_ms = app.clock().now_ms();
+  if (now_ms < 0) return false;
+  const auto spec = popup_spec(title, body, kind, now_ms / 1000, primary_geometry(app));
+  (void)app.create_window(window_options(spec));
+  return true;
+}
+
+void request_notification_window(const AppHandle& app, std::string title, std::string body,
+                                 std::string kind) {
+  std::weak_ptr<App> weak = app;
+  (void)app->post([weak, title = std::move(title), body = std::move(body), kind = std::move(kind)] {
+    if (auto a = weak.lock()) open_notification_window(*a, title, body, kind);
+  });
+}
+
+bool schedule_reminder(const AppHandle& app, std::uint64_t minutes) {
+  auto& clock = app->clock();
+  const auto plan = plan_reminder(clock.now_ms(), minutes,
+                                  [&clock](std::int64_t ms) { return clock.utc_offset_seconds(ms); });
+  if (!plan) return false;
+
+  request_notification_window(app, std::string(kConfirmationTitle), plan->confirmation_sentence,
+                              std::string(kConfirmationKind));
+
+  std::weak_ptr<App> weak = app;
+  run_after(weak, plan->wait, [weak, minutes] {
+    auto a = weak.lock();
+    if (!a) return;
+    if (!open_notification_window(*a, kDueTitle, due_body(minutes), kDueKind)) return;
+    (void)a->emit(kReminderTriggeredEvent, std::to_string(minutes));
+  });
+  return true;
+}
+
+CommandResult activate_main_window_and_navigate(App& app, const std::string& route) {
+  auto main = app.window(kMainWindowLabel);
+  if (!main) return CommandResult::error("找不到主窗口");
+  for (auto step : {&platform::Window::unminimize, &platform::Window::show,
+                    &platform::Window::set_focus}) {
+    if (auto status = ((*main).*step)(); !status) return CommandResult::error(status.error());
+  }
+  return from_status(app.emit(kNavigateEvent, json(route).dump(-1, ' ', false,
+                                                            json::error_handler_t::replace)));
+}
+
+void request_custom_reminder_dialog(const AppHandle& app) {
+  std::weak_ptr<App> weak = app;
+  (void)app->schedule(kCustomReminderDelay, [weak] {
+    auto a = weak.lock();
+    if (!a) return;
+    auto main = a->window(kMainWindowLabel);
+    if (!main) return;
+    if (auto status = main->eval(std::string(kCustomReminderScript)); !status) {
+      a->print_err("执行 JavaScript 失败: " + status.error());
+    }
+  });
+}
+
+CommandResult show_notification_window(App& app, const std::string& label) {
+  auto window = app.window(label);
+  if (!window) return CommandResult::error(window_missing_text(label));
+  if (auto status = window->show(); !status) return CommandResult::error(status.error());
+  return from_status(window->set_focus());
+}
+
+CommandResult close_notification_window(App& app, const std::string& label) {
+  auto window = app.window(label);
+  if (!window) return CommandResult::error(window_missing_text(label));
+  return from_status(window->close());
+}
+
+std::string get_distribution_channel(App& app) {
+  const auto packaged = app.has_package_identity();
+  return packaged.ok() && packaged.value() ? "msix" : "msi";
+}
+
+bool is_auto_start_enabled(App& app) {
+  const auto enabled = app.autostart().is_enabled();
+  return enabled.ok() && enabled.value();
+}
+
+void set_auto_start(App& app, bool enable) {
+  if (enable) {
+    if (auto path = app.autostart().enable(); path.ok()) app.print_out("已设置开机启动: " + path.value());
+  } else if (app.autostart().disable().ok()) {
+    app.print_out("已取消开机启动");
+  }
+}
+
+ShellCommands::ShellCommands(std::weak_ptr<App> app, TrayStateHandler tray)
+    : app_(std::move(app)), tray_(std::move(tray)) {}
+
+namespace {
+// The event loop is gone (the process is ending): nothing can run any more.
+CommandResult app_gone() { return CommandResult::error("event loop is gone"); }
+}  // namespace
+
+CommandResult ShellCommands::update_tray_state(const json& state) {
+  auto app = app_.lock();
+  if (!app) return app_gone();
+  // The tray decides what to keep; the page is never told, so every outcome answers null.
+  if (tray_) return tray_(*app, state);
+  return CommandResult::value();
+}
+
+CommandResult ShellCommands::set_custom_reminder(std::uint64_t minutes) {
+  auto app = app_.lock();
+  if (!app) return app_gone();
+  if (!schedule_reminder(app, minutes)) return CommandResult::error(delay_out_of_range_text(minutes));
+  return CommandResult::value(reminder_set_text(minutes));
+}
+
+CommandResult ShellCommands::create_tomato_notification(const std::string& title,
+                                                        const std::string& body,
+                                                        const std::string& kind) {
+  auto app = app_.lock();
+  if (!app) return app_gone();
+  request_notification_window(app, title, body, kind);
+  return CommandResult::value();
+}
+
+CommandResult ShellCommands::show_notification_window(const std::string& label) {
+  auto app = app_.lock();
+  return app ? commands::show_notification_window(*app, label) : app_gone();
+}
+
+CommandResult ShellCommands::close_notification_window(const std::string& label) {
+  auto app = app_.lock();
+  return app ? commands::close_notification_window(*app, label) : app_gone();
+}
+
+CommandResult ShellCommands::activate_main_window_and_navigate(const std::string& route) {
+  auto app = app_.lock();
+  return app ? commands::activate_main_window_and_navigate(*app, route) : app_gone();
+}
+
+CommandResult ShellCommands::get_distribution_channel() {
+  auto app = app_.lock();
+  return CommandResult::value(app ? commands::get_distribution_channel(*app) : std::string("msi"));
+}
+
+}  // namespace orvela::commands

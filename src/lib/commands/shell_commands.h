@@ -1,0 +1,78 @@
+#pragma once
+// The bodies of the program's own commands on the platform layer, and the pieces the tray and
+// the set-up routine call directly (reminders, the custom-reminder request, start at login).
+//
+// Every function takes the application by handle. Timed and pop-up work is handed to the event
+// loop (post and schedule): many waiting reminders are timers of the loop, not sleeping threads,
+// and no command waits for a window to be built.
+#include "lib/commands/command_result.h"
+#include "lib/commands/dispatcher.h"
+#include "platform/app.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orvela::commands {
+
+// Builds the hidden pop-up for one request at the bottom right of the primary monitor. Runs on
+// the main thread. Creation failures (most often a label already taken within the same second)
+// are dropped. Answers false only when the clock reads before 1970, so no label can be made.
+bool open_notification_window(platform::App& app, std::string_view title, std::string_view body,
+                              std::string_view kind);
+
+// Queues the pop-up for the event loop and returns at once.
+void request_notification_window(const platform::AppHandle& app, std::string title, std::string body,
+                                 std::string kind);
+
+// Confirmation pop-up at once; after `minutes` the due pop-up, then "reminder-triggered" with the
+// minutes. Answers false, scheduling nothing, when the due instant cannot be represented. Any
+// thread; returns at once.
+bool schedule_reminder(const platform::AppHandle& app, std::uint64_t minutes);
+
+// Un-minimises, shows and focuses "main", then sends every page "navigate-to" with the route.
+CommandResult activate_main_window_and_navigate(platform::App& app, const std::string& route);
+
+// After 500 ms, runs the custom-reminder script in the main page. Any thread; returns at once.
+void request_custom_reminder_dialog(const platform::AppHandle& app);
+
+CommandResult show_notification_window(platform::App& app, const std::string& label);
+CommandResult close_notification_window(platform::App& app, const std::string& label);
+
+// "msix" when the process runs from a sandboxed package, else "msi"; never fails.
+std::string get_distribution_channel(platform::App& app);
+
+// Start at login: whether the entry exists and reads as a launcher entry; failures read as off.
+bool is_auto_start_enabled(platform::App& app);
+// Writes or removes the entry; failures are silent, successes print one line.
+void set_auto_start(platform::App& app, bool enable);
+
+// Decodes and applies the tray's Pomodoro state; set by the tray module when it is wired.
+using TrayStateHandler = std::function<CommandResult(platform::App& app, const nlohmann::json& state)>;
+
+// The command bodies for the dispatcher, bound to one application.
+class ShellCommands final : public CommandBodies {
+ public:
+  ShellCommands(std::weak_ptr<platform::App> app, TrayStateHandler tray);
+
+  CommandResult update_tray_state(const nlohmann::json& state) override;
+  CommandResult set_custom_reminder(std::uint64_t minutes) override;
+  CommandResult create_tomato_notification(const std::string& title, const std::string& body,
+                                           const std::string& kind) override;
+  CommandResult show_notification_window(const std::string& label) override;
+  CommandResult close_notification_window(const std::string& label) override;
+  CommandResult activate_main_window_and_navigate(const std::string& route) override;
+  CommandResult get_distribution_channel() override;
+
+ private:
+  std::weak_ptr<platform::App> app_;
+  TrayStateHandler tray_;
+};
+
+inline constexpr std::string_view kMainWindowLabel = "main";
+inline constexpr std::string_view kNavigateEvent = "navigate-to";
+inline constexpr std::chrono::milliseconds kCustomReminderDelay{500};
+
+}  // namespace orvela::commands

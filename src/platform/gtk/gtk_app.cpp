@@ -1,0 +1,896 @@
+#include "platform/gtk/gtk_app.h"
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <future>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/gtk/compat.h"
+#include "platform/gtk/gtk_services.h"
+#include "platform/page_events.h"
+#include "platform/url_policy.h"
+
+namespace orvela::platform::gtk {
+
+namespace {
+const Error kGone{"event loop is gone"};
+const Error kClosed{"window is closed"};
+
+// Runs a std::function once on the main loop (always queued, never inline).
+gboolean run_task(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_REMOVE;
+}
+void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+// Every toolkit callback catches what it throws: nothing may unwind through C frames.
+template <class F>
+void guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "platform callback failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "platform callback failed\n");
+  }
+}
+}  // namespace
+
+class GtkApp;
+
+// --- windows -------------------------------------------------------------------------------------
+class GtkWin final : public Window, public std::enable_shared_from_this<GtkWin> {
+ public:
+  GtkWin(GtkApp* app, std::string label) : app_(app), label_(std::move(label)) {}
+  const std::string& label() const override { return label_; }
+  Status show() override;
+  Status hide() override;
+  Status unminimize() override;
+  Status set_focus() override;
+  Status close() override;
+  Status eval(std::string script) override;
+  void set_close_requested_hook(std::function<bool()> prevent_close) override;
+  Result<bool> is_visible() override;
+  Result<bool> is_minimized() override;
+
+  GtkApp* app_;
+  std::string label_;
+  GtkWidget* window_ = nullptr;  // null once destroyed
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  std::function<bool()> hook_;
+  bool minimized_ = false;
+};
+
+// --- menus ---------------------------------------------------------------------------------------
+class GtkEntry final : public MenuEntry {
+ public:
+  GtkEntry(GtkApp* app, Kind kind, std::string id, GtkWidget* widget) : app_(app), kind_(kind), id_(std::move(id)), widget_(widget) {
+    g_object_ref_sink(widget_);
+  }
+  ~GtkEntry() override { g_object_unref(widget_); }
+  Kind kind() const override { return kind_; }
+  const std::string& id() const override { return id_; }
+  Status set_text(std::string text) override;
+  Status set_enabled(bool enabled) override;
+  Status set_checked(bool checked) override;
+  Result<bool> is_checked() override;
+
+  GtkApp* app_;
+  Kind kind_;
+  std::string id_;
+  GtkWidget* widget_;
+  bool programmatic_ = false;  // a check mark set by code is not a user's pick
+};
+
+class GtkMenuHandle final : public Menu {
+ public:
+  GtkMenuHandle(GtkWidget* menu, std::vector<MenuEntryHandle> entries) : menu_(menu), entries_(std::move(entries)) {
+    g_object_ref_sink(menu_);
+  }
+  ~GtkMenuHandle() override { g_object_unref(menu_); }
+  const std::vector<MenuEntryHandle>& entries() const override { return entries_; }
+  GtkWidget* menu_;
+
+ private:
+  std::vector<MenuEntryHandle> entries_;
+};
+
+class GtkTray final : public TrayIcon {
+ public:
+  GtkTray(GtkApp* app, GtkStatusIcon* icon) : app_(app), icon_(icon) {}
+  Status set_tooltip(std::string text) override;
+  Status set_icon(RgbaImage image) override;
+  Status set_title(std::string text) override;
+  GtkApp* app_;
+  GtkStatusIcon* icon_;
+};
+
+class RealClock final : public Clock {
+ public:
+  std::int64_t now_ms() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+  int utc_offset_seconds(std::int64_t epoch_ms) override {
+    std::time_t t = static_cast<std::time_t>(epoch_ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<int>(local.tm_gmtoff);
+  }
+  void sleep_for(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
+GdkPixbuf* pixbuf_from(const RgbaImage& image) {
+  if (!image.valid()) return nullptr;
+  GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
+                                                static_cast<int>(image.height), static_cast<int>(image.width * 4));
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+// --- the application -----------------------------------------------------------------------------
+class GtkApp final : public App {
+ public:
+  explicit GtkApp(Options options) : options_(std::move(options)), main_thread_(std::this_thread::get_id()) {}
+  ~GtkApp() override;
+  Status init();
+
+  int run() override;
+  Status exit(int code) override;
+  Status post(std::function<void()> task) override;
+  Status schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
+  bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+  Result<WindowHandle> create_window(WindowOptions options) override;
+  WindowHandle window(std::string_view label) override;
+  std::vector<std::string> window_labels() override;
+  void set_page_message_handler(PageMessageHandler handler) override;
+  void add_user_script(std::string source) override;
+  Result<MenuEntryHandle> create_menu_entry(MenuEntrySpec spec) override;
+  Result<MenuHandle> create_menu(std::vector<MenuEntryHandle> entries) override;
+  Result<TrayIconHandle> create_tray(TrayOptions options) override;
+  Result<std::optional<Monitor>> primary_monitor() override;
+  Result<InstanceRole> claim_single_instance(std::string name, std::vector<std::string> args,
+                                             std::function<void(const SecondInstance&)> on_second) override;
+  AutostartStore& autostart() override { return *autostart_; }
+  Result<bool> has_package_identity() override { return running_from_sandboxed_package(); }
+  Status open_url(std::string url) override;
+  Dialogs& dialogs() override { return *dialogs_; }
+  Clock& clock() override { return clock_; }
+  Status spawn(std::function<void()> body) override;
+  void print_out(std::string_view line) override { write_line(stdout, line); }
+  void print_err(std::string_view line) override { write_line(stderr, line); }
+
+  // Runs `f` on the main thread and answers its result; from another thread the caller waits.
+  template <class F>
+  auto on_main(F&& f) -> decltype(f()) {
+    using R = decltype(f());
+    if (on_main_thread()) return f();
+    if (gone_) return R(kGone);
+    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(f));
+    auto answer = task->get_future();
+    if (!post([task] { (*task)(); })) return R(kGone);
+    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      if (gone_) return R(kGone);
+    }
+    return answer.get();
+  }
+
+  void forget_window(const std::string& label) { windows_.erase(label); }
+  void deliver_menu_event(const std::string& id) {
+    if (menu_handler_) menu_handler_(id);
+  }
+  WebKitWebView* automation_view();
+
+ private:
+  friend class GtkWin;
+  void write_line(FILE* stream, std::string_view line) {
+    std::lock_guard lock(print_mutex_);
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+  }
+  void build_view(GtkWin& win, const WindowOptions& options);
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static gboolean on_page_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                  gpointer win);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+
+  Options options_;
+  std::thread::id main_thread_;
+  std::atomic<bool> gone_{false};
+  GMainLoop* loop_ = nullptr;
+  std::atomic<int> exit_code_{0};
+  std::mutex print_mutex_;
+  WebKitWebContext* web_context_ = nullptr;
+  std::map<std::string, std::shared_ptr<GtkWin>, std::less<>> windows_;
+  std::vector<std::string> user_scripts_;
+  PageMessageHandler page_handler_;
+  MenuEventHandler menu_handler_;
+  TrayIconEventHandler icon_handler_;
+  TrayOptions tray_options_;
+  std::shared_ptr<GtkMenuHandle> tray_menu_;
+  GtkStatusIcon* status_icon_ = nullptr;
+  int submenu_counter_ = 0;
+  int automation_windows_ = 0;
+  RealClock clock_;
+  std::unique_ptr<AutostartStore> autostart_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<SingleInstance> instance_;
+};
+
+GtkApp::~GtkApp() {
+  if (loop_) g_main_loop_unref(loop_);
+}
+
+Status GtkApp::init() {
+  if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  autostart_ = make_xdg_autostart(options_.application_id, options_.application_name);
+  dialogs_ = make_gtk_dialogs([this](std::function<void()> task) { return post(std::move(task)); });
+
+  if (GdkPixbuf* icon = pixbuf_from(options_.default_window_icon)) {
+    gtk_window_set_default_icon(icon);
+    g_object_unref(icon);
+  }
+
+  // One web context for every window, with website data (local storage) kept on disk.
+  std::string data_dir = options_.data_dir;
+  if (data_dir.empty()) {
+    const char* env = g_getenv("ORVELA_DATA_DIR");
+    data_dir = env && *env ? env : std::string(g_get_user_data_dir()) + "/" + options_.application_id;
+  }
+  g_mkdir_with_parents(data_dir.c_str(), 0700);
+  const std::string cache_dir = data_dir + "/cache";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
+  web_context_ =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  g_object_unref(data);
+
+  const std::string scheme(kAppScheme);
+  webkit_web_context_register_uri_scheme(web_context_, scheme.c_str(), &GtkApp::on_scheme_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(&GtkApp::on_automation_started), this);
+  }
+  return {};
+}
+
+// --- loop ----------------------------------------------------------------------------------------
+int GtkApp::run() {
+  g_main_loop_run(loop_);
+  gone_ = true;
+  return exit_code_;
+}
+
+Status GtkApp::exit(int code) {
+  if (gone_) return kGone;
+  exit_code_ = code;
+  g_main_loop_quit(loop_);  // safe from any thread
+  return {};
+}
+
+Status GtkApp::post(std::function<void()> task) {
+  if (gone_) return kGone;
+  g_idle_add_full(G_PRIORITY_DEFAULT, &run_task, new std::function<void()>(std::move(task)), &delete_task);
+  return {};
+}
+
+Status GtkApp::schedule(std::chrono::milliseconds delay, std::function<void()> task) {
+  if (gone_) return kGone;
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(std::max<std::int64_t>(delay.count(), 0)), &run_task,
+                     new std::function<void()>(std::move(task)), &delete_task);
+  return {};
+}
+
+Status GtkApp::spawn(std::function<void()> body) {
+  try {
+    std::thread([body = std::move(body)] { guarded(body); }).detach();
+  } catch (const std::system_error& e) {
+    return make_error(e.what());
+  }
+  return {};
+}
+
+// --- scheme --------------------------------------------------------------------------------------
+void GtkApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::optional<SchemeResponse> answer;
+  if (uri && path && is_app_url(uri) && app->options_.serve) {
+    guarded([&] { answer = app->options_.serve(path); });
+  }
+  if (!answer) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto* bytes = new std::vector<std::uint8_t>(std::move(answer->bytes));
+  GBytes* body = g_bytes_new_with_free_func(
+      bytes->data(), bytes->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, bytes);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+  webkit_uri_scheme_response_set_content_type(response, answer->content_type.c_str());
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  // Pages (fetch, module loader) read the type from the headers, not from the response's MIME.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", answer->content_type.c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(body);
+}
+
+gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                  gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* app = static_cast<GtkApp*>(self);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const std::string uri = webkit_uri_request_get_uri(request) ? webkit_uri_request_get_uri(request) : "";
+  const NavigationDecision verdict = decide_navigation(uri);
+  if (verdict == NavigationDecision::allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  webkit_policy_decision_ignore(decision);
+  // Only a link the user followed goes out to the default browser, never a script's redirect.
+  if (verdict == NavigationDecision::open_externally && webkit_navigation_action_is_user_gesture(action)) {
+    Status opened = app->open_url(uri);
+    if (!opened) app->print_err("打开链接失败: " + opened.error());
+  }
+  return TRUE;
+}
+
+// --- page bridge ---------------------------------------------------------------------------------
+namespace {
+// Holds one pending reply; answers it exactly once, on the main thread.
+struct PendingReply {
+  GtkApp* app;
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  std::atomic<bool> answered{false};
+  ~PendingReply() {
+    // WebKit objects are released on the main thread, wherever the last holder lets go.
+    auto release = [reply = reply, context = context] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (app->on_main_thread() || !app->post(release)) release();
+  }
+};
+}  // namespace
+
+gboolean GtkApp::on_page_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                 gpointer data) {
+  auto* win = static_cast<GtkWin*>(data);
+  GtkApp* app = win->app_;
+  PageMessage message;
+  message.window_label = win->label_;
+  const char* uri = win->view_ ? webkit_web_view_get_uri(win->view_) : nullptr;
+  message.page_uri = uri ? uri : "";
+  message.main_frame = true;  // the channel does not say; navigation is confined to our origin
+  message.our_scheme = is_app_url(message.page_uri);
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    message.body = text ? text : "";
+    g_free(text);
+  } else {
+    char* json = jsc_value_to_json(value, 0);
+    message.body = json ? json : "null";
+    g_free(json);
+  }
+
+  auto pending = std::shared_ptr<PendingReply>(new PendingReply{
+      app, webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))});
+  PageReply answer = [pending](Result<std::string> result) {
+    if (pending->answered.exchange(true)) return;
+    auto deliver = [pending, result = std::move(result)] {
+      if (result.ok()) {
+        JSCValue* v = jsc_value_new_from_json(pending->context, result.value().c_str());
+        if (!v) {
+          webkit_script_message_reply_return_error_message(pending->reply, "reply is not valid JSON");
+          return;
+        }
+        webkit_script_message_reply_return_value(pending->reply, v);
+        g_object_unref(v);
+      } else {
+        webkit_script_message_reply_return_error_message(pending->reply, result.error().c_str());
+      }
+    };
+    if (pending->app->on_main_thread()) deliver();
+    else (void)pending->app->post(deliver);
+  };
+  if (!app->page_handler_) {
+    answer(make_error("no handler for page messages"));
+    return TRUE;
+  }
+  guarded([&] { app->page_handler_(message, answer); });
+  return TRUE;
+}
+
+void GtkApp::set_page_message_handler(PageMessageHandler handler) {
+  (void)on_main([&] {
+    page_handler_ = std::move(handler);
+    return Status{};
+  });
+}
+
+void GtkApp::add_user_script(std::string source) {
+  (void)on_main([&] {
+    for (auto& [label, win] : windows_) {
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(win->content_, script);
+      webkit_user_script_unref(script);
+    }
+    user_scripts_.push_back(std::move(source));
+    return Status{};
+  });
+}
+
+// --- automation ----------------------------------------------------------------------------------
+void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->options_.application_name.c_str());
+  webkit_application_info_set_version(info, static_cast<guint64>(app->options_.version_major),
+                                      static_cast<guint64>(app->options_.version_minor),
+                                      static_cast<guint64>(app->options_.version_patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                     return static_cast<GtkApp*>(self)->automation_view();
+                   }),
+                   app);
+}
+
+// The first browsing context WebDriver asks for is the main window; later ones get windows of
+// their own.
+WebKitWebView* GtkApp::automation_view() {
+  if (auto main = windows_.find("main"); main != windows_.end() && main->second->view_ && automation_windows_ == 0) {
+    ++automation_windows_;
+    return main->second->view_;
+  }
+  WindowOptions o;
+  o.label = "automation-" + std::to_string(++automation_windows_);
+  o.url = "index.html";
+  auto made = create_window(o);
+  if (!made) return nullptr;
+  return static_cast<GtkWin*>(made.value().get())->view_;
+}
+
+// --- windows -------------------------------------------------------------------------------------
+void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
+  win.content_ = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(win.content_, kPageChannel, nullptr);
+  g_signal_connect(win.content_, (std::string("script-message-with-reply-received::") + kPageChannel).c_str(),
+                   G_CALLBACK(&GtkApp::on_page_message), &win);
+  for (const std::string& source : user_scripts_) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(win.content_, script);
+    webkit_user_script_unref(script);
+  }
+  win.view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                           win.content_, "is-controlled-by-automation",
+                                           static_cast<gboolean>(options_.automation), nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(win.view_);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, options_.automation);
+  const char* console = g_getenv("ORVELA_PAGE_CONSOLE");
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, console && g_strcmp0(console, "1") == 0);
+  if (options.transparent) {
+    GdkRGBA clear = {0, 0, 0, 0};
+    webkit_web_view_set_background_color(win.view_, &clear);
+  }
+  g_signal_connect(win.view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
+  // ORVELA_TIMING=1 reports when each page finished loading (start-up benchmark).
+  if (g_strcmp0(g_getenv("ORVELA_TIMING"), "1") == 0) {
+    g_signal_connect(win.view_, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+                       if (event != WEBKIT_LOAD_FINISHED) return;
+                       const char* uri = webkit_web_view_get_uri(view);
+                       auto* app = static_cast<GtkApp*>(self);
+                       app->print_err("TIMING load-finished " + std::to_string(app->clock().now_ms()) + " " +
+                                      (uri ? uri : ""));
+                     }),
+                     this);
+  }
+  g_signal_connect(win.view_, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer self) -> gboolean {
+                     static_cast<GtkApp*>(self)->print_err(std::string("页面加载失败: ") + (uri ? uri : "") + ": " +
+                                                          (error ? error->message : ""));
+                     return FALSE;
+                   }),
+                   this);
+  // window.close() in a page, and WebDriver ending its session, close the window for real.
+  g_signal_connect(win.view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     auto* w = static_cast<GtkWin*>(data);
+                     if (w->window_) gtk_widget_destroy(w->window_);
+                   }),
+                   &win);
+}
+
+Result<WindowHandle> GtkApp::create_window(WindowOptions options) {
+  return on_main([&]() -> Result<WindowHandle> {
+    if (options.label.empty()) return make_error("a window needs a label");
+    if (windows_.count(options.label)) return make_error("a window labelled " + options.label + " already exists");
+    auto win = std::make_shared<GtkWin>(this, options.label);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    win->window_ = window;
+    gtk_window_set_title(GTK_WINDOW(window), options.title.c_str());
+    const int width = static_cast<int>(options.width + 0.5), height = static_cast<int>(options.height + 0.5);
+    if (options.resizable) gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+    else gtk_widget_set_size_request(window, width, height);
+    gtk_window_set_resizable(GTK_WINDOW(window), options.resizable);
+    gtk_window_set_decorated(GTK_WINDOW(window), options.decorations);
+    gtk_window_set_keep_above(GTK_WINDOW(window), options.always_on_top);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), options.skip_taskbar);
+    gtk_window_set_skip_pager_hint(GTK_WINDOW(window), options.skip_taskbar);
+    gtk_window_set_focus_on_map(GTK_WINDOW(window), options.focused);
+    if (options.position) {
+      gtk_window_move(GTK_WINDOW(window), static_cast<int>(options.position->x + 0.5),
+                      static_cast<int>(options.position->y + 0.5));
+    }
+    if (options.transparent) {
+      GdkScreen* screen = gtk_widget_get_screen(window);
+      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(window, visual);
+      gtk_widget_set_app_paintable(window, TRUE);
+    }
+    build_view(*win, options);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(win->view_));
+    gtk_widget_show(GTK_WIDGET(win->view_));
+
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                       auto* w = static_cast<GtkWin*>(data);
+                       bool keep = false;
+                       if (w->hook_) guarded([&] { keep = w->hook_(); });
+                       return keep ? TRUE : FALSE;
+                     }),
+                     win.get());
+    g_signal_connect(window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer data) -> gboolean {
+                       static_cast<GtkWin*>(data)->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+                       return FALSE;
+                     }),
+                     win.get());
+    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                       auto* w = static_cast<GtkWin*>(data);
+                       auto keep_alive = w->shared_from_this();
+                       w->window_ = nullptr;
+                       w->view_ = nullptr;
+                       if (w->content_) {
+                         g_signal_handlers_disconnect_by_data(w->content_, w);
+                         g_object_unref(w->content_);
+                         w->content_ = nullptr;
+                       }
+                       w->app_->forget_window(w->label_);
+                     }),
+                     win.get());
+
+    webkit_web_view_load_uri(win->view_, app_url(options.url).c_str());
+    if (options.visible) gtk_widget_show(window);
+    else gtk_widget_realize(window);
+    windows_[options.label] = win;
+    return WindowHandle(win);
+  });
+}
+
+WindowHandle GtkApp::window(std::string_view label) {
+  return on_main([&]() -> Result<WindowHandle> {
+           auto it = windows_.find(label);
+           return it == windows_.end() ? WindowHandle() : WindowHandle(it->second);
+         })
+      .value_or(nullptr);
+}
+
+std::vector<std::string> GtkApp::window_labels() {
+  return on_main([&]() -> Result<std::vector<std::string>> {
+           std::vector<std::string> labels;
+           for (const auto& [label, w] : windows_) labels.push_back(label);
+           return labels;
+         })
+      .value_or({});
+}
+
+Status GtkWin::show() {
+  return app_->on_main([&]() -> Status {
+    if (!window_) return kClosed;
+    gtk_widget_show(window_);
+    return {};
+  });
+}
+
+Status GtkWin::hide() {
+  return app_->on_main([&]() -> Status {
+    if (!window_) return kClosed;
+    gtk_widget_hide(window_);
+    return {};
+  });
+}
+
+Status GtkWin::unminimize() {
+  return app_->on_main([&]() -> Status {
+    if (!window_) return kClosed;
+    gtk_window_deiconify(GTK_WINDOW(window_));
+    return {};
+  });
+}
+
+Status GtkWin::set_focus() {
+  return app_->on_main([&]() -> Status {
+    if (!window_) return kClosed;
+    gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
+    if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
+    return {};
+  });
+}
+
+Status GtkWin::close() {
+  return app_->on_main([&]() -> Status {
+    if (!window_) return kClosed;
+    std::weak_ptr<GtkWin> weak = shared_from_this();
+    return app_->post([weak] {
+      if (auto w = weak.lock(); w && w->window_) gtk_widget_destroy(w->window_);
+    });
+  });
+}
+
+Status GtkWin::eval(std::string script) {
+  return app_->on_main([&]() -> Status {
+    if (!view_) return kClosed;
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+    return {};
+  });
+}
+
+void GtkWin::set_close_requested_hook(std::function<bool()> prevent_close) {
+  (void)app_->on_main([&] {
+    hook_ = std::move(prevent_close);
+    return Status{};
+  });
+}
+
+Result<bool> GtkWin::is_visible() {
+  return app_->on_main([&]() -> Result<bool> {
+    if (!window_) return kClosed;
+    return static_cast<bool>(gtk_widget_get_visible(window_));
+  });
+}
+
+Result<bool> GtkWin::is_minimized() {
+  return app_->on_main([&]() -> Result<bool> {
+    if (!window_) return kClosed;
+    return minimized_;
+  });
+}
+
+// --- menus ---------------------------------------------------------------------------------------
+Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
+  return on_main([&]() -> Result<MenuEntryHandle> {
+    GtkWidget* widget = nullptr;
+    switch (spec.kind) {
+      case MenuEntry::Kind::separator:
+        widget = gtk_separator_menu_item_new();
+        break;
+      case MenuEntry::Kind::check:
+        widget = gtk_check_menu_item_new_with_label(spec.text.c_str());
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), spec.checked);
+        break;
+      case MenuEntry::Kind::item:
+        widget = gtk_menu_item_new_with_label(spec.text.c_str());
+        break;
+      case MenuEntry::Kind::submenu: {
+        if (spec.id.empty()) spec.id = "submenu-" + std::to_string(++submenu_counter_);
+        widget = gtk_menu_item_new_with_label(spec.text.c_str());
+        GtkWidget* sub = gtk_menu_new();
+        for (const auto& child : spec.children) {
+          if (auto* entry = dynamic_cast<GtkEntry*>(child.get())) gtk_menu_shell_append(GTK_MENU_SHELL(sub), entry->widget_);
+        }
+        gtk_widget_show_all(sub);
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), sub);
+        break;
+      }
+    }
+    gtk_widget_set_sensitive(widget, spec.enabled);
+    gtk_widget_show(widget);
+    auto entry = std::make_shared<GtkEntry>(this, spec.kind, spec.id, widget);
+    if (spec.kind == MenuEntry::Kind::item || spec.kind == MenuEntry::Kind::check) {
+      // After the default handler, so a check item's mark has already turned over.
+      g_signal_connect_after(widget, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
+                               auto* e = static_cast<GtkEntry*>(data);
+                               if (e->programmatic_) return;
+                               guarded([&] { e->app_->deliver_menu_event(e->id_); });
+                             }),
+                             entry.get());
+    }
+    return MenuEntryHandle(entry);
+  });
+}
+
+Result<MenuHandle> GtkApp::create_menu(std::vector<MenuEntryHandle> entries) {
+  return on_main([&]() -> Result<MenuHandle> {
+    GtkWidget* menu = gtk_menu_new();
+    for (const auto& e : entries) {
+      if (auto* entry = dynamic_cast<GtkEntry*>(e.get())) gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry->widget_);
+    }
+    gtk_widget_show_all(menu);
+    return MenuHandle(std::make_shared<GtkMenuHandle>(menu, std::move(entries)));
+  });
+}
+
+Status GtkEntry::set_text(std::string text) {
+  return app_->on_main([&]() -> Status {
+    if (kind_ == Kind::separator) return make_error("a separator has no text");
+    gtk_menu_item_set_label(GTK_MENU_ITEM(widget_), text.c_str());
+    return {};
+  });
+}
+
+Status GtkEntry::set_enabled(bool enabled) {
+  return app_->on_main([&]() -> Status {
+    gtk_widget_set_sensitive(widget_, enabled);
+    return {};
+  });
+}
+
+Status GtkEntry::set_checked(bool checked) {
+  return app_->on_main([&]() -> Status {
+    if (kind_ != Kind::check) return make_error("not a check item");
+    programmatic_ = true;
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked);
+    programmatic_ = false;
+    return {};
+  });
+}
+
+Result<bool> GtkEntry::is_checked() {
+  return app_->on_main([&]() -> Result<bool> {
+    if (kind_ != Kind::check) return make_error("not a check item");
+    return static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget_)));
+  });
+}
+
+// --- tray ----------------------------------------------------------------------------------------
+Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
+  return on_main([&]() -> Result<TrayIconHandle> {
+    if (status_icon_) return make_error("the tray icon already exists");
+    GdkPixbuf* pixbuf = pixbuf_from(options.icon);
+    if (!pixbuf) return make_error("tray icon image has the wrong size");
+    status_icon_ = compat::status_icon_new(pixbuf);
+    g_object_unref(pixbuf);
+    compat::status_icon_set_tooltip(status_icon_, options.tooltip.c_str());
+    compat::status_icon_set_title(status_icon_, options_.application_name.c_str());
+    menu_handler_ = options.on_menu_event;
+    icon_handler_ = options.on_icon_event;
+    tray_menu_ = std::dynamic_pointer_cast<GtkMenuHandle>(options.menu);
+    tray_options_ = std::move(options);
+
+    auto on_button = +[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
+      auto* app = static_cast<GtkApp*>(self);
+      TrayIconEvent e;
+      e.kind = event->type == GDK_2BUTTON_PRESS ? TrayIconEvent::Kind::double_click : TrayIconEvent::Kind::click;
+      e.button = event->button == 3 ? MouseButton::right : event->button == 2 ? MouseButton::middle : MouseButton::left;
+      e.state = event->type == GDK_BUTTON_RELEASE ? ButtonState::released : ButtonState::pressed;
+      e.x = event->x_root;
+      e.y = event->y_root;
+      if (event->type == GDK_3BUTTON_PRESS) return FALSE;
+      if (app->icon_handler_) guarded([&] { app->icon_handler_(e); });
+      const bool opens = event->type == GDK_BUTTON_PRESS &&
+                         (event->button == 3 || (event->button == 1 && app->tray_options_.menu_on_left_click));
+      if (opens && app->tray_menu_) {
+        compat::popup_menu_at_status_icon(GTK_MENU(app->tray_menu_->menu_), app->status_icon_, event->button,
+                                          event->time);
+      }
+      return TRUE;  // the icon's own activate/popup handling stays out of the way
+    };
+    g_signal_connect(status_icon_, "button-press-event", G_CALLBACK(on_button), this);
+    g_signal_connect(status_icon_, "button-release-event", G_CALLBACK(on_button), this);
+    return TrayIconHandle(std::make_shared<GtkTray>(this, status_icon_));
+  });
+}
+
+Status GtkTray::set_tooltip(std::string text) {
+  return app_->on_main([&]() -> Status {
+    compat::status_icon_set_tooltip(icon_, text.c_str());
+    return {};
+  });
+}
+
+Status GtkTray::set_icon(RgbaImage image) {
+  return app_->on_main([&]() -> Status {
+    GdkPixbuf* pixbuf = pixbuf_from(image);
+    if (!pixbuf) return make_error("icon image has the wrong size");
+    compat::status_icon_set_pixbuf(icon_, pixbuf);
+    g_object_unref(pixbuf);
+    return {};
+  });
+}
+
+Status GtkTray::set_title(std::string text) {
+  return app_->on_main([&]() -> Status {
+    compat::status_icon_set_title(icon_, text.c_str());
+    return {};
+  });
+}
+
+// --- system --------------------------------------------------------------------------------------
+Result<std::optional<Monitor>> GtkApp::primary_monitor() {
+  return on_main([&]() -> Result<std::optional<Monitor>> {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return make_error("no display");
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) return std::optional<Monitor>();
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor, &geometry);
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    Monitor m;
+    m.x = geometry.x * scale;
+    m.y = geometry.y * scale;
+    m.width = static_cast<std::uint32_t>(geometry.width * scale);
+    m.height = static_cast<std::uint32_t>(geometry.height * scale);
+    m.scale_factor = scale;
+    return std::optional<Monitor>(m);
+  });
+}
+
+Result<InstanceRole> GtkApp::claim_single_instance(std::string name, std::vector<std::string> args,
+                                                   std::function<void(const SecondInstance&)> on_second) {
+  return on_main([&]() -> Result<InstanceRole> {
+    if (instance_) return make_error("single instance already claimed");
+    auto claimed = claim_instance_socket(effective_instance_name(std::move(name)), args, std::move(on_second));
+    if (!claimed) return Error{claimed.error()};
+    if (!claimed.value()) return InstanceRole::secondary;
+    instance_ = std::move(claimed.value());
+    return InstanceRole::primary;
+  });
+}
+
+Status GtkApp::open_url(std::string url) {
+  if (!is_openable_url(url)) return make_error("only http and https addresses are opened");
+  return on_main([&]() -> Status {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+      std::string message = error ? error->message : "no handler";
+      if (error) g_error_free(error);
+      return make_error(message);
+    }
+    return {};
+  });
+}
+
+Result<AppHandle> create_app(Options options) {
+  auto app = std::make_shared<GtkApp>(std::move(options));
+  if (Status ready = app->init(); !ready) return Error{ready.error()};
+  return AppHandle(app);
+}
+
+}  // namespace orvela::platform::gtk

@@ -1,0 +1,270 @@
+#include "platform/gtk/gtk_services.h"
+
+#include <gio/gio.h>
+#include <gio/gunixsocketaddress.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/autostart_entry.h"
+
+namespace orvela::platform::gtk {
+
+// --- start at login ------------------------------------------------------------------------------
+namespace {
+class XdgAutostart final : public AutostartStore {
+ public:
+  XdgAutostart(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}
+
+  Result<bool> is_enabled() override {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    if (!g_file_get_contents(path().c_str(), &contents, &length, &error)) {
+      const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT) ||
+                           g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_ISDIR);
+      std::string message = error->message;
+      g_error_free(error);
+      if (missing) return false;
+      return make_error(message);
+    }
+    const bool on = is_launcher_entry(std::string_view(contents, length));
+    g_free(contents);
+    return on;
+  }
+
+  Result<std::string> enable() override {
+    gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
+    if (!exe) return make_error("cannot find the running executable");
+    std::string exe_path = exe;
+    g_free(exe);
+    if (!g_utf8_validate(exe_path.c_str(), -1, nullptr)) return make_error("executable path is not valid text");
+    const std::string dir = folder();
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) return make_error("cannot create " + dir + ": " + std::strerror(errno));
+    const std::string text = autostart_entry_text(name_, exe_path);
+    GError* error = nullptr;
+    if (!g_file_set_contents(path().c_str(), text.data(), static_cast<gssize>(text.size()), &error)) {
+      std::string message = error->message;
+      g_error_free(error);
+      return make_error(message);
+    }
+    return exe_path;
+  }
+
+  Status disable() override {
+    if (::unlink(path().c_str()) != 0) return make_error(std::strerror(errno));
+    return {};
+  }
+
+ private:
+  std::string folder() const { return std::string(g_get_user_config_dir()) + "/autostart"; }
+  std::string path() const { return folder() + "/" + id_ + ".desktop"; }
+  std::string id_;
+  std::string name_;
+};
+
+// --- dialogs -------------------------------------------------------------------------------------
+class GtkDialogs final : public Dialogs {
+ public:
+  explicit GtkDialogs(std::function<Status(std::function<void()>)> post) : post_(std::move(post)) {}
+
+  void message(std::string title, std::string text, MessageKind kind, std::function<void()> done) override {
+    (void)post_([title, text, kind, done] {
+      const GtkMessageType type = kind == MessageKind::error     ? GTK_MESSAGE_ERROR
+                                  : kind == MessageKind::warning ? GTK_MESSAGE_WARNING
+                                                                 : GTK_MESSAGE_INFO;
+      GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text.c_str());
+      gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+      auto* callback = new std::function<void(int)>([done](int) {
+        if (done) done();
+      });
+      connect_response(dialog, callback);
+      gtk_widget_show(dialog);
+    });
+  }
+
+  void confirm(std::string title, std::string text, std::function<void(Result<bool>)> done) override {
+    (void)post_([title, text, done] {
+      GtkWidget* dialog =
+          gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s", text.c_str());
+      gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+      auto* callback = new std::function<void(int)>([done](int response) {
+        if (done) done(response == GTK_RESPONSE_OK);
+      });
+      connect_response(dialog, callback);
+      gtk_widget_show(dialog);
+    });
+  }
+
+  void save(std::string title, std::string default_name,
+            std::function<void(Result<std::optional<std::string>>)> done) override {
+    choose(GTK_FILE_CHOOSER_ACTION_SAVE, std::move(title), std::move(default_name), std::move(done));
+  }
+
+  void open(std::string title, std::function<void(Result<std::optional<std::string>>)> done) override {
+    choose(GTK_FILE_CHOOSER_ACTION_OPEN, std::move(title), {}, std::move(done));
+  }
+
+ private:
+  static void connect_response(GtkWidget* dialog, std::function<void(int)>* callback) {
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
+          (*static_cast<std::function<void(int)>*>(data))(response);
+          gtk_widget_destroy(GTK_WIDGET(d));
+        }),
+        callback, [](gpointer data, GClosure*) { delete static_cast<std::function<void(int)>*>(data); },
+        GConnectFlags(0));
+  }
+
+  void choose(GtkFileChooserAction action, std::string title, std::string default_name,
+              std::function<void(Result<std::optional<std::string>>)> done) {
+    (void)post_([action, title, default_name, done] {
+      GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+          title.c_str(), nullptr, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "保存" : "打开", "取消");
+      if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+        if (!default_name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), default_name.c_str());
+      }
+      auto* callback = new std::function<void(GtkNativeDialog*, int)>([done](GtkNativeDialog* d, int response) {
+        std::optional<std::string> path;
+        if (response == GTK_RESPONSE_ACCEPT) {
+          if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+            path = file;
+            g_free(file);
+          }
+        }
+        if (done) done(path);
+      });
+      g_signal_connect_data(
+          chooser, "response", G_CALLBACK(+[](GtkNativeDialog* d, int response, gpointer data) {
+            (*static_cast<std::function<void(GtkNativeDialog*, int)>*>(data))(d, response);
+            g_object_unref(d);
+          }),
+          callback, [](gpointer data, GClosure*) { delete static_cast<std::function<void(GtkNativeDialog*, int)>*>(data); },
+          GConnectFlags(0));
+      gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+    });
+  }
+
+  std::function<Status(std::function<void()>)> post_;
+};
+
+// --- single instance -----------------------------------------------------------------------------
+constexpr gsize kMaxHandOver = 64 * 1024;
+
+class SocketInstance final : public SingleInstance {
+ public:
+  SocketInstance(GSocketService* service, std::function<void(const SecondInstance&)> on_second)
+      : service_(service), on_second_(std::move(on_second)) {
+    g_signal_connect(service_, "incoming", G_CALLBACK(&SocketInstance::on_incoming), this);
+    g_socket_service_start(service_);
+  }
+  ~SocketInstance() override {
+    g_socket_service_stop(service_);
+    g_socket_listener_close(G_SOCKET_LISTENER(service_));
+    g_object_unref(service_);
+  }
+
+ private:
+  // Abstract sockets have no file permissions, so the peer's user is checked instead.
+  static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+    GSocket* socket = g_socket_connection_get_socket(connection);
+    GCredentials* credentials = g_socket_get_credentials(socket, nullptr);
+    const bool same_user = credentials && g_credentials_get_unix_user(credentials, nullptr) == getuid();
+    if (credentials) g_object_unref(credentials);
+    if (!same_user) return TRUE;
+    g_socket_set_timeout(socket, 2);
+    std::string text;
+    char buffer[4096];
+    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+    for (;;) {
+      gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+      if (text.size() > kMaxHandOver) return TRUE;
+    }
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return TRUE;
+    SecondInstance second;
+    try {
+      second.args = parsed.value("args", std::vector<std::string>{});
+      second.cwd = parsed.value("cwd", std::string());
+    } catch (const nlohmann::json::exception&) {
+      return TRUE;
+    }
+    auto* instance = static_cast<SocketInstance*>(self);
+    if (instance->on_second_) instance->on_second_(second);
+    return TRUE;
+  }
+
+  GSocketService* service_;
+  std::function<void(const SecondInstance&)> on_second_;
+};
+}  // namespace
+
+std::unique_ptr<AutostartStore> make_xdg_autostart(std::string application_id, std::string application_name) {
+  return std::make_unique<XdgAutostart>(std::move(application_id), std::move(application_name));
+}
+
+std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post) {
+  return std::make_unique<GtkDialogs>(std::move(post));
+}
+
+Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
+                                                               const std::vector<std::string>& args,
+                                                               std::function<void(const SecondInstance&)> on_second) {
+  const std::string socket_name = "orvela-instance." + name + "." + std::to_string(getuid());
+  GSocketAddress* address =
+      g_unix_socket_address_new_with_type(socket_name.c_str(), -1, G_UNIX_SOCKET_ADDRESS_ABSTRACT);
+  GSocketService* service = g_socket_service_new();
+  GError* error = nullptr;
+  if (g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
+                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error)) {
+    g_object_unref(address);
+    return std::unique_ptr<SingleInstance>(std::make_unique<SocketInstance>(service, std::move(on_second)));
+  }
+  g_object_unref(service);
+  const bool in_use = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ADDRESS_IN_USE);
+  std::string bind_message = error->message;
+  g_clear_error(&error);
+  if (!in_use) {
+    g_object_unref(address);
+    return make_error("single instance: " + bind_message);
+  }
+
+  // Someone holds the name: hand our arguments and working directory to them.
+  GSocketClient* client = g_socket_client_new();
+  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &error);
+  g_object_unref(address);
+  g_object_unref(client);
+  if (!connection) {
+    std::string message = error ? error->message : "cannot reach the running instance";
+    g_clear_error(&error);
+    return make_error("single instance: " + message);
+  }
+  gchar* cwd = g_get_current_dir();
+  const std::string text = nlohmann::json{{"args", args}, {"cwd", cwd ? cwd : ""}}.dump();
+  g_free(cwd);
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  gsize written = 0;
+  const bool sent = g_output_stream_write_all(out, text.data(), text.size(), &written, nullptr, &error);
+  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+  g_object_unref(connection);
+  if (!sent) {
+    std::string message = error ? error->message : "write failed";
+    g_clear_error(&error);
+    return make_error("single instance: " + message);
+  }
+  return std::unique_ptr<SingleInstance>();
+}
+
+bool running_from_sandboxed_package() {
+  return g_getenv("FLATPAK_ID") != nullptr || g_file_test("/.flatpak-info", G_FILE_TEST_EXISTS) ||
+         g_getenv("SNAP") != nullptr;
+}
+
+}  // namespace orvela::platform::gtk

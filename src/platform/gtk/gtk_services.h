@@ -1,0 +1,36 @@
+#pragma once
+// System services of the desktop backend that need no window: start at login, dialogs,
+// single instance, package identity.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace orvela::platform::gtk {
+
+// Start-at-login entry under $XDG_CONFIG_HOME/autostart (or ~/.config/autostart), named after
+// the application identifier.
+std::unique_ptr<AutostartStore> make_xdg_autostart(std::string application_id, std::string application_name);
+
+// Native dialogs; `post` hands work to the main thread.
+std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post);
+
+// The listening end of the single-instance socket; closing it releases the name.
+class SingleInstance {
+ public:
+  virtual ~SingleInstance() = default;
+};
+
+// Binds the abstract socket named after `name` and the user id. Answers the listener when this
+// process is the first, or nullptr after handing `args` and the working directory to the first.
+// The first instance's callback runs on the main thread, for peers of the same user only.
+Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
+                                                               const std::vector<std::string>& args,
+                                                               std::function<void(const SecondInstance&)> on_second);
+
+// True inside a sandboxed package (Flatpak, Snap).
+bool running_from_sandboxed_package();
+
+}  // namespace orvela::platform::gtk

@@ -1,0 +1,24 @@
+#pragma once
+// Addresses of the application's own origin and what a web view may navigate to.
+#include <string>
+#include <string_view>
+
+namespace orvela::platform {
+
+inline constexpr std::string_view kAppScheme = "orvela";
+inline constexpr std::string_view kAppOrigin = "orvela://app";
+
+// "index.html#/x" -> "orvela://app/index.html#/x"; a leading "/" is dropped first.
+std::string app_url(std::string_view relative);
+// True for addresses of our own origin ("orvela://app/..."), compared case-insensitively on the
+// scheme and host the way a URL parser would.
+bool is_app_url(std::string_view url);
+// True for http:// and https:// addresses, the only ones handed to the system's default handler.
+bool is_openable_url(std::string_view url);
+
+enum class NavigationDecision { allow, open_externally, refuse };
+// Top-level and frame navigations stay inside our origin; http(s) links go to the default
+// handler; everything else (file:, data:, javascript:, other schemes) is refused.
+NavigationDecision decide_navigation(std::string_view url);
+
+}  // namespace orvela::platform

@@ -1,0 +1,209 @@
+// Drives the real program under Xvfb through WebKitWebDriver: one driver and one program per
+// launch, ended by their own process ids. Plain fetch against the driver's W3C endpoints.
+import { spawn, execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import net from 'node:net'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const run = promisify(execFile)
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..')
+export const artifactsDir = path.join(repoRoot, 'build', 'artifacts')
+export const programPath = path.join(repoRoot, 'build', 'orvela')
+export const fixtureProgramPath = path.join(repoRoot, 'build', 'orvela-fixture')
+export const mainTitle = 'Orvela——珍惜此刻，慢慢变好 V4.1.8'
+
+const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer()
+    server.once('error', reject)
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address()
+      server.close(() => resolve(port))
+    })
+  })
+}
+
+// Polls `check` until it answers something truthy; fails after `timeoutMs`.
+export async function waitFor(check, { timeoutMs = 15000, intervalMs = 100, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeoutMs
+  let last
+  for (;;) {
+    try {
+      last = await check()
+      if (last) return last
+    } catch (error) {
+      last = error
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (last: ${last})`)
+    await delay(intervalMs)
+  }
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0)
+    return true
+  } catch {
+    return false
+  }
+}
+
+// Direct children of `pid`, read from /proc.
+export function childPids(pid) {
+  const children = []
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8')
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
+      if (Number(fields[1]) === pid) children.push(Number(entry))
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return children
+}
+
+async function endProcess(pid, timeoutMs = 3000) {
+  if (!pid || !alive(pid)) return
+  try {
+    process.kill(pid, 'SIGTERM')
+  } catch {
+    return
+  }
+  const deadline = Date.now() + timeoutMs
+  while (alive(pid) && Date.now() < deadline) await delay(50)
+  if (alive(pid)) {
+    try {
+      process.kill(pid, 'SIGKILL')
+    } catch {
+      // already gone
+    }
+  }
+}
+
+export class Session {
+  constructor(base, id) {
+    this.base = base
+    this.id = id
+  }
+
+  async request(method, route, body, timeoutMs = 15000) {
+    const response = await fetch(`${this.base}/session/${this.id}${route}`, {
+      method,
+      headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(timeoutMs),
+    })
+    const json = await response.json()
+    if (!response.ok) throw new Error(`${method} ${route}: ${json.value?.error}: ${json.value?.message}`)
+    return json.value
+  }
+
+  execute(script, args = []) {
+    return this.request('POST', '/execute/sync', { script, args })
+  }
+
+  executeAsync(script, args = []) {
+    return this.request('POST', '/execute/async', { script, args })
+  }
+
+  url() {
+    return this.request('GET', '/url')
+  }
+
+  navigate(url) {
+    return this.request('POST', '/url', { url })
+  }
+
+  // The whole X screen, taken by ImageMagick: it works whatever rendering mode the web view uses.
+  async screenshot(name) {
+    fs.mkdirSync(artifactsDir, { recursive: true })
+    const file = path.join(artifactsDir, `${name}.png`)
+    await run('/usr/bin/import', ['-window', 'root', file], { timeout: 15000 })
+    return file
+  }
+}
+
+// Starts WebKitWebDriver, lets it launch `binary --automation`, and answers the session.
+// `env` goes to the driver, which hands its environment to the program.
+export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
+  const ownDataDir = !dataDir
+  dataDir ??= fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-desktop-'))
+  const port = await freePort()
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, ORVELA_DATA_DIR: dataDir, ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  })
+  let driverLog = ''
+  driver.stderr.on('data', (chunk) => {
+    driverLog += chunk
+  })
+  const base = `http://127.0.0.1:${port}`
+  const launched = { driver, dataDir, appPid: undefined, session: undefined }
+
+  launched.stop = async ({ keepData = false } = {}) => {
+    if (launched.session) {
+      await launched.session.request('DELETE', '', undefined, 10000).catch(() => {})
+      launched.session = undefined
+    }
+    await endProcess(launched.appPid)
+    await endProcess(driver.pid)
+    if (ownDataDir && !keepData) fs.rmSync(dataDir, { recursive: true, force: true })
+  }
+
+  try {
+    await waitFor(
+      async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok,
+      { timeoutMs: 10000, what: 'WebKitWebDriver' },
+    )
+    // Session creation hangs silently when the program does not allow automation: bound it.
+    const response = await fetch(`${base}/session`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+      }),
+      signal: AbortSignal.timeout(30000),
+    })
+    const json = await response.json()
+    if (!response.ok) throw new Error(`session not created: ${json.value?.message}`)
+    launched.session = new Session(base, json.value.sessionId)
+    launched.appPid = childPids(driver.pid)[0]
+    return launched
+  } catch (error) {
+    launched.appPid ??= childPids(driver.pid)[0]
+    await launched.stop()
+    throw new Error(`${error.message}\n${driverLog}`)
+  }
+}
+
+// Visible top-level windows whose name is exactly `title`, with their size.
+export async function windowsTitled(title) {
+  let ids = []
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '.'])
+    ids = stdout.split('\n').filter(Boolean)
+  } catch {
+    return []
+  }
+  const found = []
+  for (const id of ids) {
+    try {
+      const { stdout: name } = await run('xdotool', ['getwindowname', id])
+      if (name.replace(/\n$/, '') !== title) continue
+      const { stdout: shell } = await run('xdotool', ['getwindowgeometry', '--shell', id])
+      const values = Object.fromEntries(shell.split('\n').filter(Boolean).map((line) => line.split('=')))
+      found.push({ id, width: Number(values.WIDTH), height: Number(values.HEIGHT) })
+    } catch {
+      // the window went away meanwhile
+    }
+  }
+  return found
+}

@@ -1,0 +1,90 @@
+// The real program under Xvfb: main window, embedded page, persistent storage, navigation fence.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { launch, waitFor, windowsTitled, mainTitle, programPath, fixtureProgramPath } from './lib/harness.mjs'
+
+const pageIsOurs = (url) => url.startsWith('orvela://app/')
+
+test('the program opens "main" with its title and size and mounts the page', async () => {
+  const app = await launch({ binary: programPath })
+  try {
+    const windows = await waitFor(async () => {
+      const found = await windowsTitled(mainTitle)
+      return found.length > 0 && found
+    }, { what: 'the main window' })
+    assert.equal(windows.length, 1)
+    assert.equal(windows[0].width, 1200)
+    assert.equal(windows[0].height, 900)
+    assert.equal(await app.session.url(), 'orvela://app/index.html')
+    // The packed page application mounts itself into #app from its module scripts.
+    await waitFor(() => app.session.execute('return document.getElementById("app")?.childElementCount > 0'), {
+      what: 'the page application to mount',
+    })
+    const shot = await app.session.screenshot('desktop-main-window')
+    assert.ok(fs.statSync(shot).size > 1000)
+  } finally {
+    await app.stop()
+  }
+})
+
+test('the embedded page runs its module script and its import', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
+      what: 'the module marker',
+    })
+    assert.equal(await app.session.execute('return document.getElementById("marker").textContent'), 'module ran: 模块已运行')
+    const missing = await app.session.executeAsync(
+      'const done = arguments[0]; fetch("/assets/js/nothing-here.js").then(r => r.text()).then(done, e => done("error " + e))',
+    )
+    assert.match(missing, /<p id="marker">/, 'a path outside the table is answered with the index document')
+    await app.session.screenshot('desktop-fixture-page')
+  } finally {
+    await app.stop()
+  }
+})
+
+test('local storage survives a restart of the program', async () => {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-storage-'))
+  const value = `kept-${Date.now()}`
+  try {
+    const first = await launch({ binary: fixtureProgramPath, dataDir })
+    try {
+      await waitFor(() => first.session.execute('return document.readyState === "complete"'), { what: 'first load' })
+      await first.session.execute('localStorage.setItem("orvela-desktop-test", arguments[0])', [value])
+      assert.equal(await first.session.execute('return localStorage.getItem("orvela-desktop-test")'), value)
+    } finally {
+      await first.stop()
+    }
+    const second = await launch({ binary: fixtureProgramPath, dataDir })
+    try {
+      await waitFor(() => second.session.execute('return document.readyState === "complete"'), { what: 'second load' })
+      assert.equal(await second.session.execute('return localStorage.getItem("orvela-desktop-test")'), value)
+    } finally {
+      await second.stop()
+    }
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true })
+  }
+})
+
+test('navigation away from our origin is refused', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { what: 'page' })
+    for (const target of ['http://127.0.0.1:9/elsewhere', 'file:///etc/hostname', 'data:text/html,<p>x</p>']) {
+      await app.session.execute('window.location.href = arguments[0]', [target])
+      await app.session.execute('document.getElementById("outside").click()')
+      // Give a navigation the chance to start, then check we are still on our own page.
+      await app.session.executeAsync('const done = arguments[0]; setTimeout(done, 300)')
+      const url = await app.session.url()
+      assert.ok(pageIsOurs(url), `${target} moved the page to ${url}`)
+      assert.equal(await app.session.execute('return document.body.dataset.moduleRan'), 'yes')
+    }
+  } finally {
+    await app.stop()
+  }
+})

@@ -1,0 +1,111 @@
+#include "lib/bridge/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace br = orvela::bridge;
+
+TEST(Paths, LexicalHelpers) {
+  struct Case {
+    std::string got;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {br::path_join({"/root/Downloads", "report.xlsx"}), "/root/Downloads/report.xlsx"},
+      {br::path_join({"/a/", "/b", "../c"}), "/a/c"},
+      {br::path_join({"a", "", "b"}), "a/b"},
+      {br::path_join({}), "."},
+      {br::path_join({"..", "x"}), "../x"},
+      {br::path_normalize("/a/./b/../../../c"), "/c"},
+      {br::path_normalize("a/b/"), "a/b/"},
+      {br::path_normalize(""), "."},
+      {br::path_normalize("./"), "./"},
+      {br::path_resolve("/home/u", {"docs", "f.txt"}), "/home/u/docs/f.txt"},
+      {br::path_resolve("/home/u", {"/etc", "x/"}), "/etc/x"},
+      {br::path_resolve("/home/u", {}), "/home/u"},
+      {br::path_dirname("/a/b/c.txt"), "/a/b"},
+      {br::path_dirname("/a/b/"), "/a"},
+      {br::path_dirname("/a"), "/"},
+      {br::path_dirname("a"), "."},
+      {br::path_dirname("/"), "/"},
+      {br::path_dirname(""), "."},
+      {br::path_basename("/a/b/c.txt"), "c.txt"},
+      {br::path_basename("/a/b/c.txt", ".txt"), "c"},
+      {br::path_basename("/a/b/"), "b"},
+      {br::path_basename(".txt", ".txt"), ".txt"},
+      {br::path_extname("/a/b/c.tar.gz"), ".gz"},
+      {br::path_extname("/a/.profile"), ""},
+      {br::path_extname("/a.b/c"), ""},
+      {br::path_extname("report."), "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+  EXPECT_TRUE(br::path_is_absolute("/x"));
+  EXPECT_FALSE(br::path_is_absolute("x/y"));
+  EXPECT_FALSE(br::path_is_absolute(""));
+}
+
+TEST(Paths, WellKnownFolders) {
+  br::UserDirsEnvironment env;
+  env.home = "/home/u";
+  env.user_dirs_file_text =
+      "# written by xdg-user-dirs-update\n"
+      "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+      "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n"
+      "XDG_DOCUMENTS_DIR=\"/data/docs\"\n"
+      "XDG_MUSIC_DIR=\"$HOMEevil\"\n"
+      "XDG_VIDEOS_DIR=\"relative/videos\"\n";
+  env.xdg_config_home = "/cfg";
+  env.tmpdir = "relative";
+
+  struct Case {
+    const char* name;
+    const char* expected;  // nullptr: unknown name
+  };
+  const Case cases[] = {
+      {"home", "/home/u"},
+      {"desktop", "/home/u/桌面"},
+      {"download", "/home/u/下载"},
+      {"document", "/data/docs"},
+      {"audio", "/home/u/Music"},
+      {"video", "/home/u/Videos"},
+      {"picture", "/home/u/Pictures"},
+      {"config", "/cfg"},
+      {"data", "/home/u/.local/share"},
+      {"cache", "/home/u/.cache"},
+      {"temp", "/tmp"},
+      {"Download", nullptr},
+      {"root", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = br::resolve_user_directory(c.name, env);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.name;
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.name;
+      EXPECT_EQ(*got, c.expected) << c.name;
+    }
+  }
+}
+
+TEST(Paths, OnlyWebAddressesAreOpened) {
+  struct Case {
+    const char* url;
+    bool openable;
+  };
+  const Case cases[] = {
+      {"https://orvela.example/help", true},
+      {"http://127.0.0.1:8080/x?y=1#z", true},
+      {"HTTPS://EXAMPLE.ORG", true},
+      {"mailto:someone@example.org", false},
+      {"tel:+861234", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"orvela://app/index.html", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"--help", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(br::is_openable_web_address(c.url), c.openable) << c.url;
+}

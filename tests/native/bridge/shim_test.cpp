@@ -1,0 +1,11 @@
+#include "lib/bridge/shim.h"
+
+#include <gtest/gtest.h>
+
+namespace br = orvela::bridge;
+
+TEST(Shim, CarriesTheChannelNameAsAStringLiteral) {
+  const auto script = br::bridge_shim_script("orv\"</script>ela");
+  EXPECT_NE(script.find("var HANDLER = \"orv\\\"<\\/script>ela\";"), std::string::npos);
+  EXPECT_EQ(script.find("__ORVELA_HANDLER__"), std::string::npos);
+}

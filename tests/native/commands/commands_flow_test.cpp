@@ -1,0 +1,386 @@
+// The program's own commands on the headless backend, called the way a page calls them.
+#include "../bridge/page_call.h"
+#include "lib/bridge/bridge.h"
+#include "lib/commands/scripts.h"
+#include "lib/commands/shell_commands.h"
+#include "lib/text/percent_encode.h"
+#include "platform/page_events.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+
+namespace cmd = orvela::commands;
+namespace hl = orvela::platform::headless;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using orvela::testing::invoke;
+using orvela::testing::PageOrigin;
+
+namespace {
+
+// 2026-01-01 14:58:00 in Shanghai.
+constexpr std::int64_t kAt1458 = 1'767'250'680'000;
+constexpr std::int64_t kAt1458Seconds = kAt1458 / 1000;
+
+class CommandFlow : public ::testing::Test {
+ protected:
+  explicit CommandFlow(hl::Options options = with_start(kAt1458)) : app_(std::move(options)) {
+    bridge_ = orvela::bridge::install_bridge(app_.handle());
+    orvela::platform::WindowOptions main;
+    main.label = "main";
+    EXPECT_TRUE(app_->create_window(main).ok());
+  }
+
+  static hl::Options with_start(std::int64_t ms) {
+    hl::Options o;
+    o.start_ms = ms;
+    return o;
+  }
+
+  // Windows created since the start, main excluded.
+  std::vector<orvela::platform::WindowOptions> popups() const {
+    std::vector<orvela::platform::WindowOptions> out;
+    for (auto& w : app_->created_windows()) {
+      if (w.label != "main") out.push_back(w);
+    }
+    return out;
+  }
+
+  std::vector<std::string> main_scripts() const { return app_->window_state("main")->scripts; }
+
+  static std::string event_script(std::string_view event, std::string_view payload_json) {
+    return *orvela::platform::event_dispatch_script(event, payload_json);
+  }
+
+  hl::ScopedApp app_;
+  std::shared_ptr<orvela::bridge::Bridge> bridge_;
+};
+
+}  // namespace
+
+TEST_F(CommandFlow, ReminderConfirmsAtOnceAndFallsDueAfterItsMinutes) {
+  const auto answer = invoke(*app_, "set_custom_reminder", {{"minutes", 5}});
+  EXPECT_EQ(answer.text(), "resolve \"已设置 5 分钟后的提醒\"");
+  app_->settle();
+
+  auto windows = popups();
+  ASSERT_EQ(windows.size(), 1u);
+  const auto& confirmation = windows[0];
+  EXPECT_EQ(confirmation.label, "notification-success-" + std::to_string(kAt1458Seconds));
+  EXPECT_EQ(confirmation.url,
+            "index.html#/notification?title=%E6%8F%90%E9%86%92%E8%AE%BE%E7%BD%AE%E6%88%90%E5%8A%9F"
+            "&body=" + orvela::text::percent_encode("已设置 5 分钟后的提醒，将于 15:03 提醒您") +
+                "&type=success");
+  EXPECT_EQ(confirmation.title, "Orvela提醒");
+  EXPECT_FALSE(confirmation.visible);
+  EXPECT_FALSE(confirmation.decorations);
+  EXPECT_TRUE(confirmation.transparent);
+  EXPECT_TRUE(confirmation.always_on_top);
+  EXPECT_TRUE(confirmation.skip_taskbar);
+  EXPECT_FALSE(confirmation.focused);
+  EXPECT_FALSE(confirmation.resizable);
+  EXPECT_EQ(confirmation.width, 400);
+  EXPECT_EQ(confirmation.height, 150);
+  EXPECT_EQ(confirmation.position, (orvela::platform::LogicalPosition{1500, 870}));
+
+  // Waiting costs no thread.
+  EXPECT_EQ(app_->live_threads(), 0u);
+  app_->advance(5min - 1ms);
+  EXPECT_EQ(popups().size(), 1u);
+  app_->advance(1ms);
+  windows = popups();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[1].label, "notification-reminder-" + std::to_string(kAt1458Seconds + 300));
+  EXPECT_EQ(windows[1].url, "index.html#/notification?title=Orvela%E6%8F%90%E9%86%92&body=" +
+                                orvela::text::percent_encode("您设置的 5 分钟提醒时间已到！") +
+                                "&type=reminder");
+  EXPECT_EQ(main_scripts().back(), event_script("reminder-triggered", "5"));
+}
+
+TEST_F(CommandFlow, ManyRemindersWaitWithoutThreadsAndFallDueInOrder) {
+  for (int minutes = 40; minutes >= 1; --minutes) {
+    ASSERT_EQ(invoke(*app_, "set_custom_reminder", {{"minutes", minutes}}).ok, true);
+  }
+  app_->settle();
+  EXPECT_EQ(app_->live_threads(), 0u);
+  app_->advance(40min);
+  std::vector<std::string> events;
+  for (const auto& s : main_scripts()) {
+    if (s.find("reminder-triggered") != std::string::npos) events.push_back(s);
+  }
+  ASSERT_EQ(events.size(), 40u);
+  for (int minutes = 1; minutes <= 40; ++minutes) {
+    EXPECT_EQ(events[minutes - 1], event_script("reminder-triggered", std::to_string(minutes)));
+  }
+}
+
+TEST_F(CommandFlow, ReminderEdgeCases) {
+  // Delay 0: the confirmation and the due pop-up come at once (their kinds differ).
+  EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 0}}).ok);
+  app_->advance(0ms);
+  app_->settle();
+  auto windows = popups();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0].label, "notification-success-" + std::to_string(kAt1458Seconds));
+  EXPECT_EQ(windows[1].label, "notification-reminder-" + std::to_string(kAt1458Seconds));
+
+  // Two reminders within one second: one confirmation (same label), both events.
+  EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 2}}).ok);
+  EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 2}}).ok);
+  app_->settle();
+  app_->advance(2min);
+  int events = 0;
+  for (const auto& s : main_scripts()) events += s == event_script("reminder-triggered", "2");
+  EXPECT_EQ(events, 2);
+  int open = 0;
+  for (auto& w : popups()) open += w.label == "notification-reminder-" + std::to_string(kAt1458Seconds + 120);
+  EXPECT_EQ(open, 1);
+}
+
+TEST_F(CommandFlow, DelayBeyondTheCalendarIsRefusedAndSchedulesNothing) {
+  const auto refused = invoke(*app_, "set_custom_reminder",
+                              {{"minutes", std::numeric_limits<std::uint64_t>::max()}});
+  EXPECT_EQ(refused.text(), "reject 提醒延时超出可表示的范围: 18446744073709551615 分钟");
+  app_->settle();
+  app_->advance(24h);
+  EXPECT_TRUE(popups().empty());
+  EXPECT_TRUE(main_scripts().empty());
+}
+
+TEST_F(CommandFlow, LongDelaysStillFallDueOnTime) {
+  // Three days: longer than any single timer step.
+  EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 3 * 1440}}).ok);
+  app_->settle();
+  app_->advance(72h - 1ms);
+  EXPECT_EQ(popups().size(), 1u);
+  app_->advance(1ms);
+  ASSERT_EQ(popups().size(), 2u);
+  EXPECT_EQ(popups()[1].label, "notification-reminder-" + std::to_string(kAt1458Seconds + 3 * 86400));
+}
+
+class ClockBefore1970 : public CommandFlow {
+ protected:
+  ClockBefore1970() : CommandFlow(with_start(-3'600'000)) {}
+};
+
+TEST_F(ClockBefore1970, NoPopUpAndNoEvent) {
+  EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 1}}).ok);
+  EXPECT_TRUE(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).ok);
+  app_->settle();
+  app_->advance(1min);
+  EXPECT_TRUE(popups().empty());
+  EXPECT_TRUE(main_scripts().empty());
+}
+
+TEST_F(CommandFlow, NoticeAnswersBeforeThePopUpExists) {
+  const auto call = orvela::testing::post(*app_, "create_tomato_notification",
+                                          {{"title", "Reminder & Co. 100%"}, {"body", "专注"}});
+  EXPECT_EQ(orvela::testing::read_answer(*call).text(), "resolve null");
+  EXPECT_TRUE(popups().empty());
+  app_->settle();
+  ASSERT_EQ(popups().size(), 1u);
+  EXPECT_EQ(popups()[0].label, "notification-tomato-work-" + std::to_string(kAt1458Seconds));
+  EXPECT_EQ(popups()[0].url, "index.html#/notification?title=Reminder%20%26%20Co.%20100%25&body=" +
+                                 orvela::text::percent_encode("专注") + "&type=tomato-work");
+
+  // Same kind in the same second: still one pop-up; another kind: a second one.
+  EXPECT_TRUE(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).ok);
+  EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
+                     {{"title", "t"}, {"body", "b"}, {"notificationType", "tomato-rest"}})
+                  .ok);
+  app_->settle();
+  EXPECT_TRUE(app_->window_state("notification-tomato-work-" + std::to_string(kAt1458Seconds)));
+  EXPECT_TRUE(app_->window_state("notification-tomato-rest-" + std::to_string(kAt1458Seconds)));
+
+  // A window that cannot be built is not the page's business.
+  app_->fail("app.create_window", "no display");
+  app_->advance(1s);
+  EXPECT_EQ(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).text(),
+            "resolve null");
+  app_->settle();
+}
+
+TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {
+  struct Case {
+    std::optional<orvela::platform::Monitor> monitor;
+    bool query_fails;
+    orvela::platform::LogicalPosition expected;
+  };
+  const Case cases[] = {
+      {orvela::platform::Monitor{0, 0, 1920, 1080, 1.5}, false, {860, 510}},
+      {orvela::platform::Monitor{1920, 0, 1920, 1080, 1.0}, false, {1500, 870}},
+      {orvela::platform::Monitor{0, 0, 2560, 1600, 2.0}, false, {860, 590}},
+      {std::nullopt, false, {800, 600}},
+      {orvela::platform::Monitor{0, 0, 1920, 1080, 1.0}, true, {800, 600}},
+  };
+  int kind = 0;
+  for (const auto& c : cases) {
+    app_->set_primary_monitor(c.monitor);
+    app_->clear_failures();
+    if (c.query_fails) app_->fail("monitor.primary", "no display");
+    const std::string type = "k" + std::to_string(kind++);
+    EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
+                       {{"title", "t"}, {"body", "b"}, {"notificationType", type}})
+                    .ok);
+    app_->settle();
+    const auto state = app_->window_state("notification-" + type + "-" + std::to_string(kAt1458Seconds));
+    ASSERT_TRUE(state) << type;
+    EXPECT_EQ(state->options.position, c.expected) << type;
+  }
+}
+
+TEST_F(CommandFlow, ShowAndCloseByLabel) {
+  EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
+                     {{"title", "t"}, {"body", "b"}, {"notificationType", "success"}})
+                  .ok);
+  app_->settle();
+  const auto label = "notification-success-" + std::to_string(kAt1458Seconds);
+  const PageOrigin popup{label};
+
+  EXPECT_EQ(invoke(*app_, "show_notification_window", {{"label", label}}, popup).text(), "resolve null");
+  EXPECT_TRUE(app_->window_state(label)->visible);
+  EXPECT_TRUE(app_->window_state(label)->focused);
+
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", label}}, popup).text(), "resolve null");
+  app_->settle();
+  EXPECT_FALSE(app_->window_state(label));
+  EXPECT_EQ(invoke(*app_, "show_notification_window", {{"label", label}}).text(),
+            "reject 找不到窗口: " + label);
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", "nope"}}).text(),
+            "reject 找不到窗口: nope");
+}
+
+TEST_F(CommandFlow, ShowReportsTheFirstFailingStep) {
+  app_->window("main")->hide();
+  app_->fail("window.focus:main", "focus refused");
+  EXPECT_EQ(invoke(*app_, "show_notification_window", {{"label", "main"}}).text(),
+            "reject focus refused");
+  EXPECT_TRUE(app_->window_state("main")->visible);  // shown, not focused
+
+  app_->clear_failures();
+  app_->fail("window.close:main", "loop gone");
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", "main"}}).text(), "reject loop gone");
+}
+
+TEST_F(CommandFlow, ActivationBringsMainForwardAndNavigates) {
+  app_->window("main")->hide();
+  app_->user_minimizes("main");
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/tool/tomatoClock"}},
+                   PageOrigin{"notification-tomato-work-1"})
+                .text(),
+            "resolve null");
+  auto main = *app_->window_state("main");
+  EXPECT_TRUE(main.visible);
+  EXPECT_FALSE(main.minimized);
+  EXPECT_TRUE(main.focused);
+  EXPECT_EQ(main.scripts.back(), event_script("navigate-to", "\"/tool/tomatoClock\""));
+
+  EXPECT_EQ(invoke(*app_, "open_tomato_quick_start", {{"route", "/ignored"}}).text(), "resolve null");
+  EXPECT_EQ(main_scripts().back(), event_script("navigate-to", "\"/tool/tomatoClock?autostart=1\""));
+
+  EXPECT_TRUE(invoke(*app_, "activate_main_window_and_navigate", {{"route", ""}}).ok);
+  EXPECT_EQ(main_scripts().back(), event_script("navigate-to", "\"\""));
+}
+
+TEST_F(CommandFlow, ActivationStopsAtTheFirstFailure) {
+  app_->window("main")->hide();
+  app_->fail("window.show:main", "cannot show");
+  const auto before = main_scripts().size();
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/x"}}).text(),
+            "reject cannot show");
+  EXPECT_FALSE(app_->window_state("main")->visible);
+  EXPECT_EQ(main_scripts().size(), before);  // nothing emitted
+
+  app_->clear_failures();
+  app_->fail("window.eval:main", "page gone");
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/x"}}).text(),
+            "reject page gone");
+}
+
+TEST_F(CommandFlow, ActivationWithoutMainWindow) {
+  app_->window("main")->close();
+  app_->settle();
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/x"}},
+                   PageOrigin{"notification-x-1"})
+                .text(),
+            "reject 找不到主窗口");
+  EXPECT_EQ(invoke(*app_, "open_tomato_quick_start", json::object(), PageOrigin{"notification-x-1"}).text(),
+            "reject 找不到主窗口");
+  cmd::request_custom_reminder_dialog(app_.handle());
+  app_->advance(1s);
+  EXPECT_EQ(app_->err(), "");
+}
+
+TEST_F(CommandFlow, CustomReminderScriptRunsHalfASecondLater) {
+  cmd::request_custom_reminder_dialog(app_.handle());
+  app_->advance(499ms);
+  EXPECT_TRUE(main_scripts().empty());
+  app_->advance(1ms);
+  ASSERT_EQ(main_scripts().size(), 1u);
+  EXPECT_EQ(main_scripts()[0], std::string(cmd::kCustomReminderScript));
+  EXPECT_NE(main_scripts()[0].find("window.__showCustomReminderDialog()"), std::string::npos);
+  EXPECT_NE(main_scripts()[0].find("new CustomEvent('show-custom-reminder')"), std::string::npos);
+
+  app_->fail("window.eval:main", "no page");
+  cmd::request_custom_reminder_dialog(app_.handle());
+  app_->advance(500ms);
+  EXPECT_EQ(app_->err(), "执行 JavaScript 失败: no page\n");
+}
+
+TEST_F(CommandFlow, DistributionChannel) {
+  EXPECT_EQ(invoke(*app_, "get_distribution_channel", {{"anything", 1}}).text(), "resolve \"msi\"");
+  app_->fail("package.identity", "query failed");
+  EXPECT_EQ(invoke(*app_, "get_distribution_channel").text(), "resolve \"msi\"");
+}
+
+TEST(CommandFlowPackaged, AnswersMsixInsideAPackage) {
+  hl::Options options;
+  options.package_identity = true;
+  hl::ScopedApp app(options);
+  orvela::bridge::install_bridge(app.handle());
+  EXPECT_EQ(invoke(*app, "get_distribution_channel").text(), "resolve \"msix\"");
+}
+
+TEST_F(CommandFlow, StartAtLogin) {
+  auto& app = *app_;
+  // Absent.
+  EXPECT_FALSE(cmd::is_auto_start_enabled(app));
+  cmd::set_auto_start(app, false);
+  EXPECT_EQ(app.out(), "");
+  // Turned on: the entry names this executable and one line is printed.
+  cmd::set_auto_start(app, true);
+  EXPECT_TRUE(cmd::is_auto_start_enabled(app));
+  EXPECT_EQ(app.autostart_entry(), "/opt/orvela/orvela");
+  EXPECT_EQ(app.out(), "已设置开机启动: /opt/orvela/orvela\n");
+  // An entry of another copy counts as on; one that is no launcher entry does not.
+  app.set_autostart_entry("/elsewhere/orvela");
+  EXPECT_TRUE(cmd::is_auto_start_enabled(app));
+  app.set_autostart_entry("/elsewhere/orvela", false);
+  EXPECT_FALSE(cmd::is_auto_start_enabled(app));
+  // Unreadable: off.
+  app.set_autostart_entry("/opt/orvela/orvela");
+  app.fail("autostart.read", "permission denied");
+  EXPECT_FALSE(cmd::is_auto_start_enabled(app));
+  app.clear_failures();
+  // Off again.
+  cmd::set_auto_start(app, false);
+  EXPECT_FALSE(cmd::is_auto_start_enabled(app));
+  EXPECT_EQ(app.out(), "已设置开机启动: /opt/orvela/orvela\n已取消开机启动\n");
+  // Failures are silent.
+  app.fail("autostart.enable", "read-only");
+  cmd::set_auto_start(app, true);
+  EXPECT_FALSE(cmd::is_auto_start_enabled(app));
+  EXPECT_EQ(app.out(), "已设置开机启动: /opt/orvela/orvela\n已取消开机启动\n");
+}
+
+TEST_F(CommandFlow, TrayRemindersUseTheSameFlow) {
+  EXPECT_TRUE(cmd::schedule_reminder(app_.handle(), 120));
+  app_->settle();
+  ASSERT_EQ(popups().size(), 1u);
+  EXPECT_NE(popups()[0].url.find(orvela::text::percent_encode("已设置 2 小时后的提醒，将于 16:58 提醒您")),
+            std::string::npos);
+  app_->advance(120min);
+  EXPECT_EQ(main_scripts().back(), event_script("reminder-triggered", "120"));
+}

@@ -30,7 +30,6 @@ async function open(hash, { buttons, extraButtons = [] } = {}) {
       sessionStorage.setItem('__adminSeeded', '1')
       localStorage.setItem('CorvinbaseToken', token)
       localStorage.setItem('CorvinbaseUser', payload)
-      localStorage.setItem('TAVIK_ONBOARDING_ELIGIBLE_V1', JSON.stringify({ v: 2, accounts: { demo: { guide: false, completed: true } } }))
     },
     { token: cacheEntry(user.token), payload: cacheEntry(user) },
   )

@@ -1,4 +1,4 @@
-import { createApp, h } from 'vue'
+import 'virtual:uno.css'
+import { setupAll } from '@/core/boot'
 
-const app = createApp({ render: () => h('div', { id: 'boot-ready' }, 'Orvela') })
-app.mount('#app')
+setupAll()

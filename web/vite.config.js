@@ -1,11 +1,27 @@
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
+import UnoCSS from 'unocss/vite'
+import presetWind3 from '@unocss/preset-wind3'
 import { fileURLToPath, URL } from 'node:url'
+import * as ElementPlusIcons from '@element-plus/icons-vue'
+
+// The names of the component library's icons, known at build time, so the boot can register
+// every icon by name while the icon set itself loads with the first icon that is drawn.
+function elementIconNames() {
+  const id = 'virtual:element-icon-names'
+  return {
+    name: 'element-icon-names',
+    resolveId: (source) => (source === id ? '\0' + id : undefined),
+    load: (resolved) => (resolved === '\0' + id ? `export default ${JSON.stringify(Object.keys(ElementPlusIcons))}` : undefined),
+  }
+}
 
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
+// No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
+// and every page (a lazy import in the router's page map) becomes its own chunk.
 export default defineConfig({
   base: './',
-  plugins: [vue()],
+  plugins: [vue(), UnoCSS({ presets: [presetWind3()] }), elementIconNames()],
   resolve: {
     alias: {
       '@': fileURLToPath(new URL('.', import.meta.url)),

@@ -73,6 +73,18 @@ test('scripted faults, the request log and the admin endpoints', async () => {
   ])
 })
 
+test('a delayed fault answers after requests that came later', async () => {
+  service.fault({ path: '/pro/system/param/list', delayMs: 300, status: 503, body: 'busy', times: 1 })
+  const order = []
+  const slow = call('GET', '/pro/system/param/list').then((r) => order.push(['slow', r.status]))
+  const quick = call('GET', '/pro/system/module/list').then((r) => order.push(['quick', r.status]))
+  await Promise.all([slow, quick])
+  assert.deepEqual(order, [
+    ['quick', 200],
+    ['slow', 503],
+  ])
+})
+
 test('plug-ins from a routes folder are loaded and win over the generic records', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-routes-'))
   fs.writeFileSync(

@@ -55,12 +55,12 @@ async function toastTexts(page) {
   return page.$$eval('.el-message', (nodes) => nodes.map((n) => n.textContent.trim()))
 }
 
-test('a change request carries the session headers and shows the service message', async () => {
+test('a change request carries the session headers and shows the service message', async (t) => {
   const { page, user } = await openPage()
-  harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
+  t.after(harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
     data: { id: params.id, status: query.status },
     message: '任务已完成',
-  }))
+  })))
   await ready(page)
   assert.equal(await callInPage(page, 'personaltask', 'task', 'changeStatus', ['t1', 'COMPLETED']), 'ok')
   await page.waitForSelector('.el-message')
@@ -96,9 +96,11 @@ test('failures show the exact toast of their kind', async (t) => {
       const remove = harness.service.fault({ method: 'POST', path: '/pro/system/param/', ...fault })
       await callInPage(page, 'system', 'param', 'add', [{ name: 'x' }])
       remove()
-      await page.waitForFunction((want) => [...document.querySelectorAll('.el-message')].some((n) => n.textContent.trim() === want), text)
-      // one toast at a time: the previous case's toast is gone
-      assert.deepEqual(await toastTexts(page), [text])
+      // one toast at a time: the previous case's toast leaves, only this one stays
+      await page.waitForFunction((want) => {
+        const texts = [...document.querySelectorAll('.el-message')].map((n) => n.textContent.trim())
+        return texts.length === 1 && texts[0] === want
+      }, text)
     })
   }
   // nothing of the session was lost on the way
@@ -153,10 +155,10 @@ test('the service refuses a request without a session and the page reacts as to 
   await page.close()
 })
 
-test('inside the shell a download streams the file and writes it where the user chose', async () => {
+test('inside the shell a download streams the file and writes it where the user chose', async (t) => {
   const { page, shell, user } = await openPage({ signedIn: true, shell: { answers: { 'dialog|save': '/home/tester/Downloads/报告.txt' } } })
   const content = '第一行\nsecond line\n'
-  harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
+  t.after(harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
     raw: {
       headers: {
         'Content-Type': 'text/plain; charset=utf-8',
@@ -165,7 +167,7 @@ test('inside the shell a download streams the file and writes it where the user 
       },
       body: content,
     },
-  }))
+  })))
   await ready(page)
   await page.evaluate(() => window.__http.api.support.attachment.download('a1'))
   await page.waitForSelector('.el-message')
@@ -174,10 +176,10 @@ test('inside the shell a download streams the file and writes it where the user 
   const [sent] = harness.service.requests('/pro/support/attachment/a1/download')
   assert.equal(sent.query['X-Token'], user.token)
   const [dialog] = await shell.calls('dialog|save')
-  assert.deepEqual(dialog.args, { options: { defaultPath: '/home/tester/Downloads/报告.txt' } })
+  assert.deepEqual(dialog.args, { defaultPath: '/home/tester/Downloads/报告.txt' })
   const [write] = await shell.calls('fs|write_file')
   assert.equal(write.args.path, '/home/tester/Downloads/报告.txt')
-  assert.equal(Buffer.from(write.args.data, 'base64').toString('utf8'), content)
+  assert.equal(Buffer.from(write.args.contents).toString('utf8'), content)
 
   // API calls made inside the shell name the desktop platform
   await page.evaluate(() => window.__http.api.system.param.list({}))
@@ -198,14 +200,14 @@ test('inside the shell a download that breaks off midway shows the failure and w
   await page.close()
 })
 
-test('in a browser a download goes through the client with the token in the header', async () => {
+test('in a browser a download goes through the client with the token in the header', async (t) => {
   const { page, user } = await openPage()
-  harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
+  t.after(harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
     raw: {
       headers: { 'Content-Type': 'application/octet-stream', 'Content-Disposition': 'attachment; filename="../../users.xlsx"' },
       body: 'xlsx-bytes',
     },
-  }))
+  })))
   await ready(page)
   const downloaded = page.waitForEvent('download')
   await page.evaluate(() => window.__http.api.system.user.export({ status: 'NORMAL' }))
@@ -215,5 +217,18 @@ test('in a browser a download goes through the client with the token in the head
   const [sent] = harness.service.requests('/pro/system/user/exportExcel')
   assert.deepEqual(sent.query, { status: 'NORMAL' })
   assert.equal(sent.headers['x-token'], user.token)
+  await page.close()
+})
+
+test('the fake shell records subscriptions and delivers native events like the shell', async () => {
+  const { page, shell } = await openPage({ signedIn: false, shell: {} })
+  await ready(page)
+  await page.evaluate(() => {
+    window.__got = []
+    return window.__orvela.listen('navigate-to', (e) => window.__got.push(e))
+  })
+  assert.equal(await shell.emit('navigate-to', '/tool/tomatoClock'), 1)
+  assert.deepEqual(await page.evaluate(() => window.__got), [{ event: 'navigate-to', id: 1, payload: '/tool/tomatoClock' }])
+  assert.deepEqual(await shell.calls('core:event|listen'), [{ command: 'core:event|listen', args: { event: 'navigate-to' } }])
   await page.close()
 })

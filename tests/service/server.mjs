@@ -132,6 +132,7 @@ export async function startService({
 } = {}) {
   const log = []
   const routes = [] // {method, pattern, handler, order}
+  let routeCount = 0
   let faults = []
   const sseClients = new Set()
   const store = createEntityStore()
@@ -149,9 +150,14 @@ export async function startService({
     store,
     sessions,
     requireToken,
-    /** Adds a handler; see the header of this file. */
+    /** Adds a handler (see the header of this file); answers a function that removes it. */
     route(method, pattern, handler) {
-      routes.push({ method: method.toUpperCase(), pattern, handler, order: routes.length })
+      const entry = { method: method.toUpperCase(), pattern, handler, order: routeCount++ }
+      routes.push(entry)
+      return () => {
+        const at = routes.indexOf(entry)
+        if (at >= 0) routes.splice(at, 1)
+      }
     },
     /** Marks a path as reachable without a session. */
     open(p) {

@@ -34,28 +34,19 @@ export function invoke(command, args = {}) {
 
 /**
  * Opens the platform's save dialog. Answers the chosen path, or null when the user cancelled.
- * `options.defaultPath` is the suggested path; `options.title` and `options.filters` pass through.
+ * `options`: `defaultPath` (the suggested path) and `title`. The chosen path becomes writable.
  */
 export async function saveDialog(options = {}) {
-  const chosen = await invoke('dialog|save', { options })
+  const chosen = await invoke('dialog|save', { ...options })
   return typeof chosen === 'string' && chosen !== '' ? chosen : null
 }
 
-// The bridge speaks JSON, so bytes travel as Base64; chunks keep the argument list of
-// String.fromCharCode below the engine's limit for large files.
-export function bytesToBase64(bytes) {
-  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes)
-  let binary = ''
-  const step = 0x8000
-  for (let i = 0; i < view.length; i += step) {
-    binary += String.fromCharCode.apply(null, view.subarray(i, i + step))
-  }
-  return btoa(binary)
-}
-
-/** Writes bytes to a path the user chose in the save dialog (the shell refuses any other path). */
+/**
+ * Writes bytes to a path the user chose in the save dialog; the shell refuses any other path with
+ * "forbidden path: ...". The bridge carries a typed array as its byte values.
+ */
 export function writeFile(path, bytes) {
-  return invoke('fs|write_file', { path, data: bytesToBase64(bytes), encoding: 'base64' })
+  return invoke('fs|write_file', { path, contents: bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes) })
 }
 
 /** The user's downloads folder, or null when the shell cannot name one. */

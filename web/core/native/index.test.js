@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { bytesToBase64, downloadDir, invoke, isInShell, saveDialog, writeFile } from './index.js'
+import { downloadDir, invoke, isInShell, saveDialog, writeFile } from './index.js'
 
 function installShell(answers = {}) {
   const calls = []
@@ -34,7 +34,7 @@ describe('inside the shell', () => {
   ])('saveDialog with %s', async (_, answer, expected) => {
     const calls = installShell({ 'dialog|save': answer })
     expect(await saveDialog({ defaultPath: '/home/u/a.txt' })).toBe(expected)
-    expect(calls).toEqual([['dialog|save', { options: { defaultPath: '/home/u/a.txt' } }]])
+    expect(calls).toEqual([['dialog|save', { defaultPath: '/home/u/a.txt' }]])
   })
 
   it.each([
@@ -46,23 +46,12 @@ describe('inside the shell', () => {
     expect(await downloadDir()).toBe(expected)
   })
 
-  it('writeFile sends the bytes as Base64 and passes a refusal on', async () => {
-    const bytes = new Uint8Array(70000).map((_, i) => i % 256)
+  it('writeFile hands the bytes to the bridge and passes a refusal on', async () => {
+    const bytes = new Uint8Array([0xe4, 0xbb, 0xbb, 0])
     const calls = installShell({ 'fs|write_file': null })
     await writeFile('/home/u/a.bin', bytes)
-    const [[command, args]] = calls
-    expect(command).toBe('fs|write_file')
-    expect(args.path).toBe('/home/u/a.bin')
-    expect(Uint8Array.from(atob(args.data), (c) => c.charCodeAt(0))).toEqual(bytes)
+    expect(calls).toEqual([['fs|write_file', { path: '/home/u/a.bin', contents: bytes }]])
     installShell({ 'fs|write_file': new Error('forbidden path: /etc/x') })
     await expect(writeFile('/etc/x', bytes)).rejects.toThrow('forbidden path')
-  })
-
-  it.each([
-    [[], ''],
-    [[0xe4, 0xbb, 0xbb], '5Lu7'],
-    [[0, 255], 'AP8='],
-  ])('bytesToBase64(%j) is %j', (bytes, text) => {
-    expect(bytesToBase64(new Uint8Array(bytes))).toBe(text)
   })
 })

@@ -28,7 +28,8 @@ export function createFakeTransport(answer = () => ({ status: 200, data: { data:
       search: parsed.search,
       query: Object.fromEntries(parsed.searchParams),
       body: parseBody(config.data),
-      headers: config.headers,
+      // a copy: the client blanks the token of a failed request's config afterwards
+      headers: { ...(typeof config.headers?.toJSON === 'function' ? config.headers.toJSON() : config.headers) },
       responseType: config.responseType,
     }
     sent.push(record)

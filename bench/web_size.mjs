@@ -1,0 +1,60 @@
+// Brotli size of the page application: what the sign-in screen loads (JS + CSS, measured by
+// opening the built page in the browser) and the whole of web/dist. Run after `make web`:
+//   node bench/web_size.mjs            (exits 1 when the sign-in screen is over its budget)
+import fs from 'node:fs'
+import path from 'node:path'
+import zlib from 'node:zlib'
+import { startService } from '../tests/service/server.mjs'
+import { launchBrowser } from '../tests/lib/browser.mjs'
+import { repoRoot } from '../tests/lib/web-modules.mjs'
+
+const SIGN_IN_BUDGET = 400 * 1000
+const distDir = path.join(repoRoot, 'web', 'dist')
+
+const brotli = (bytes) =>
+  zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length
+
+function walk(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(dir, entry.name)
+    return entry.isDirectory() ? walk(full) : [full]
+  })
+}
+
+async function signInScreenFiles() {
+  const service = await startService({ distDir })
+  const browser = await launchBrowser()
+  try {
+    const page = await browser.context.newPage()
+    const files = new Set()
+    page.on('response', (res) => {
+      const p = new URL(res.url()).pathname
+      if (/\.(js|css)$/.test(p) && res.ok()) files.add(decodeURIComponent(p).replace(/^\/+/, ''))
+    })
+    await page.goto(`${service.url}/index.html#/login`)
+    await page.waitForFunction(() => location.hash.startsWith('#/login') && !document.getElementById('app-loading'))
+    await page.waitForLoadState('networkidle')
+    return [...files].sort()
+  } finally {
+    await browser.close()
+    await service.close()
+  }
+}
+
+if (!fs.existsSync(path.join(distDir, 'index.html'))) {
+  console.error('web/dist is missing: build the page first (make web)')
+  process.exit(2)
+}
+
+const signIn = (await signInScreenFiles()).map((rel) => ({ rel, size: brotli(fs.readFileSync(path.join(distDir, rel))) }))
+const all = walk(distDir).map((file) => ({ rel: path.relative(distDir, file), size: brotli(fs.readFileSync(file)) }))
+const sum = (list) => list.reduce((n, f) => n + f.size, 0)
+const kb = (n) => `${(n / 1000).toFixed(1)} KB`
+
+console.log('sign-in screen (JS + CSS, Brotli quality 11):')
+for (const f of signIn) console.log(`  ${kb(f.size).padStart(10)}  ${f.rel}`)
+const signInTotal = sum(signIn)
+const distTotal = sum(all)
+console.log(`sign-in screen total: ${signInTotal} bytes (${kb(signInTotal)}), budget ${kb(SIGN_IN_BUDGET)}`)
+console.log(`whole dist: ${all.length} files, ${distTotal} bytes (${kb(distTotal)}) compressed file by file`)
+process.exit(signInTotal > SIGN_IN_BUDGET ? 1 : 0)

@@ -1,0 +1,112 @@
+// Boot of the page application: module-level set-up when this module loads, then `setupAll`,
+// one named step after the other in the order the application relies on.
+import { createApp, defineAsyncComponent } from 'vue'
+import ElementPlus from 'element-plus'
+import 'element-plus/dist/index.css'
+import iconNames from 'virtual:element-icon-names'
+import { Base64 } from 'js-base64'
+import App from '@/App.vue'
+import { setupStore, setStoreApi } from '@/core/stores'
+import { getCachedUser } from '@/core/cache'
+import { setupI18n, t } from '@/core/i18n'
+import { api, getOnboardingEligibility } from '@/core/api'
+import { isInShell } from '@/core/native'
+import { constant } from '@/core/constants'
+import { dateFormatter, StringUtil } from '@/core/utils'
+import { setupRouter } from '@/core/router'
+import { createPermissionDirective, enterNumber, focus } from '@/core/directives'
+import { mountSvgSprite } from './svgSprite.js'
+import { registerIconCollections } from './iconCollections.js'
+import { setTitleTranslator } from './title.js'
+
+// Module-level set-up: the sprite and the offline icons exist before any page renders.
+mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
+registerIconCollections()
+
+// The icon set loads with the first icon drawn, not with the sign-in screen. Its self-contained
+// build keeps it out of the shared chunk, which holds only the few icons the library itself uses.
+const loadIconSet = () => import('@element-plus/icons-vue/global')
+
+function createApplication() {
+  return createApp(App)
+}
+
+async function setupLocale(app) {
+  await setupI18n(app)
+  setTitleTranslator(t)
+}
+
+function setupStores(app) {
+  setupStore(app)
+  setStoreApi({ ...api, getOnboardingEligibility })
+}
+
+function registerIcon(app) {
+  // The icon library comes with the first icon drawn.
+  app.component('Icon', defineAsyncComponent(() => import('./Icon.vue')))
+}
+
+function registerPermission(app) {
+  app.directive('permission', createPermissionDirective(() => getCachedUser()?.buttonPermission, t))
+}
+
+function setupComponentLibrary(app) {
+  app.use(ElementPlus)
+}
+
+function registerLibraryIcons(app) {
+  for (const name of iconNames) {
+    app.component(name, defineAsyncComponent(() => loadIconSet().then((set) => set[name])))
+  }
+  app.config.globalProperties.$icons = iconNames
+}
+
+function setGlobalProperties(app) {
+  // $webSocket and $sse join here with the server-push clients.
+  Object.assign(app.config.globalProperties, {
+    $constant: constant,
+    $api: api,
+    $dateFormatter: dateFormatter,
+    $StringUtil: StringUtil,
+    $base64Util: Base64,
+  })
+}
+
+function registerWidgets(app) {
+  // The chart library is large; it loads with the first page that draws a chart.
+  app.component('v-chart', defineAsyncComponent(() => import('./chart.js').then((m) => m.default)))
+}
+
+function registerLateDirectives(app) {
+  app.directive('focus', focus)
+  app.directive('enterNumber', enterNumber)
+}
+
+function markClient(app) {
+  const client = isInShell()
+  app.config.globalProperties.$isClient = client
+  window.isClient = client
+}
+
+/** Boots the application. Not guarded: a locale that fails to load leaves the loading screen. */
+export async function setupAll() {
+  const app = createApplication()
+  await setupLocale(app)
+  setupStores(app)
+  registerIcon(app)
+  setupRouter(app)
+  registerPermission(app)
+  setupComponentLibrary(app)
+  registerLibraryIcons(app)
+  setGlobalProperties(app)
+  registerWidgets(app)
+  app.mount('#app')
+  registerLateDirectives(app)
+  markClient(app)
+  return app
+}
+
+/** A shallow copy of the global properties, for setup-style components. */
+export { useGetGlobalProperties } from './globals.js'
+export { useTitle, useNProgress } from './title.js'
+export { usePageLoading } from './pageLoading.js'

@@ -1,0 +1,70 @@
+// The menu filter of the personal feature switches. The switch vocabulary and the rules for
+// reading the switch map live with the other shared rules; the router re-exports them so the
+// routing names stay in one place for pages.
+import { ANNIVERSARY_PAGE_PATH } from '@/core/constants/anniversary.js'
+import { GOAL_PAGE_PATH } from '@/core/constants/goal.js'
+import { isFeatureCodeEnabled, resolveFeatureByPath, resolveSubFeatureByPath } from '@/core/rules/features.js'
+import { pathResolve } from './path.js'
+
+export {
+  FEATURE_GROUPS,
+  ALL_FEATURE_CODES,
+  FEATURE_MENU_PATH_PREFIXES,
+  FEATURE_ROUTE_PREFIXES,
+  SUB_FEATURE_MENU_TAILS,
+  PORTLET_FEATURE_DEPS,
+} from '@/core/constants/features.js'
+export { ANNIVERSARY_PAGE_PATH, GOAL_PAGE_PATH }
+export {
+  resolveFeatureByPath,
+  resolveFeatureByRoute,
+  resolveSubFeatureByPath,
+  isFeatureCodeEnabled,
+  resolveEffectiveFeatureMap,
+  normalizeFeatureList,
+  toFeatureSaveList,
+  normalizePortletCode,
+  isPortletEnabled,
+} from '@/core/rules/features.js'
+
+const ANNIVERSARY_COMPONENT_PREFIX = 'anniversary/view/anniversary/'
+const GOAL_COMPONENT_PREFIX = 'goal/view/goal/'
+
+function startsWithComponent(component, prefix) {
+  return typeof component === 'string' && component.startsWith(prefix)
+}
+
+/**
+ * Drops menus of switched-off features. Parents whose children all went away go too; a childless
+ * node that matches nothing stays. Works on route records whose paths may be relative.
+ * @param {Array} routes
+ * @param {{anniversaryEnabled?: boolean, goalEnabled?: boolean, features?: Record<string, boolean>}} options
+ */
+export function filterFeatureMenuRouters(routes, { anniversaryEnabled = true, goalEnabled = true, features = {} } = {}) {
+  if (!Array.isArray(routes) || routes.length === 0) return routes
+  const featureMap = features && typeof features === 'object' ? features : {}
+  const anyOff = Object.values(featureMap).some((v) => v === false)
+  if (anniversaryEnabled !== false && goalEnabled !== false && !anyOff) return routes
+
+  const isOff = (feature) => feature !== undefined && !isFeatureCodeEnabled(featureMap, feature)
+  const walk = (nodes, base) => {
+    const kept = []
+    for (const node of nodes) {
+      const fullPath = pathResolve(base, node.path)
+      const component = typeof node.component === 'string' ? node.component : node.componentPath
+      if (anniversaryEnabled === false && (fullPath === ANNIVERSARY_PAGE_PATH || startsWithComponent(component, ANNIVERSARY_COMPONENT_PREFIX))) continue
+      if (goalEnabled === false && (fullPath === GOAL_PAGE_PATH || startsWithComponent(component, GOAL_COMPONENT_PREFIX))) continue
+      if (isOff(resolveFeatureByPath(fullPath))) continue
+      if (isOff(resolveSubFeatureByPath(fullPath))) continue
+      if (Array.isArray(node.children) && node.children.length > 0) {
+        const children = walk(node.children, fullPath)
+        if (children.length > 0) kept.push({ ...node, children })
+      } else {
+        kept.push(node)
+      }
+    }
+    return kept
+  }
+  return walk(routes, '')
+}
+

@@ -19,6 +19,7 @@ after(async () => {
  */
 async function open(hash, { buttons, extraButtons = [] } = {}) {
   h.service.reset()
+  h.service.seedSystem()
   const user = h.service.signIn('demo')
   user.buttonPermission = [...(buttons || user.buttonPermission), ...extraButtons]
   const { page } = await h.newPage()

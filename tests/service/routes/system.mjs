@@ -2,7 +2,8 @@
 // types and items, parameters, modules, query plans and the operation log. The generic records
 // (crud.mjs) give the common operations; this file adds trees with labels, list filters as the
 // pages send them (parent node, "查询全部", several codes joined by ",", "(LK)" texts), sorting,
-// the shown names, dictionaries from the stored items, Excel files and the cache rebuild.
+// the shown names, dictionaries from the stored items, Excel files and the cache rebuild. Tests
+// call `service.seedSystem()` after a reset to put the sample records in place.
 
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
@@ -213,13 +214,14 @@ function pageOf(store, entity, query) {
 function treeOf(store, entity) {
   const rows = [...store.all(BASE[entity])].sort((a, b) => (a.orderNo ?? 0) - (b.orderNo ?? 0))
   const ids = new Set(rows.map((r) => r.id))
+  // records added without the entity's own parent field may name their parent as parentId
+  const parentOf = (row) => row[entity] || row.parentId || ''
   const grow = (row) => ({
-    id: row.id,
+    ...row,
     label: row.name,
-    code: row.code,
-    children: rows.filter((r) => r[entity] === row.id).map(grow),
+    children: rows.filter((r) => parentOf(r) === row.id).map(grow),
   })
-  return rows.filter((r) => !ids.has(r[entity])).map(grow)
+  return rows.filter((r) => !ids.has(parentOf(r))).map(grow)
 }
 
 function excelFile(name) {
@@ -242,7 +244,9 @@ function excelFile(name) {
 
 export default function register(service) {
   const { store } = service
-  service.onReset(() => seed(store))
+  // The administration records are put in place on request, so that tests of the generic
+  // records start from an empty store.
+  service.seedSystem = () => seed(store)
 
   for (const entity of Object.keys(BASE)) {
     service.route('GET', `/pro${BASE[entity]}page`, ({ query }) => ({ data: pageOf(store, entity, query) }))

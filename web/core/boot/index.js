@@ -11,6 +11,7 @@ import { getCachedUser } from '@/core/cache'
 import { setupI18n, t } from '@/core/i18n'
 import { api, getOnboardingEligibility } from '@/core/api'
 import { isInShell } from '@/core/native'
+import { getGlobalSSE, getWebSocket } from '@/core/push'
 import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { setupRouter } from '@/core/router'
@@ -69,6 +70,8 @@ function setGlobalProperties(app) {
     $dateFormatter: dateFormatter,
     $StringUtil: StringUtil,
     $base64Util: Base64,
+    $sse: getGlobalSSE(),
+    $webSocket: getWebSocket(),
   })
 }
 

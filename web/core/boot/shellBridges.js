@@ -3,4 +3,7 @@
 //   updater: () => import(<updater bridge module>)  -> { initUpdaterBridge }
 //   tray:    () => import(<tray bridge module>)     -> { initTrayBridge }
 // A bridge module adds its line here when it lands.
-export const shellBridgeLoaders = {}
+export const shellBridgeLoaders = {
+  updater: () => import('@/core/bridges/updaterBridge.js'),
+  tray: () => import('@/core/bridges/trayBridge.js'),
+}

@@ -7,6 +7,7 @@ import {
   DAILY_NOTE_DRAFT_PREFIX,
   DAILY_NOTE_PREVIOUS_PREFIX,
 } from '../cache/index.js'
+import { emitter, SESSION_CLEARED } from '../utils/emitter.js'
 
 export const CLEAR_REASON = Object.freeze({
   /** The user signed out: everything but onboarding progress and the remembered account goes. */
@@ -38,5 +39,6 @@ export function clearAppCache({ reason = CLEAR_REASON.SIGN_OUT } = {}) {
     if (reason === CLEAR_REASON.SESSION_EXPIRED && keptOnExpiry(key)) continue
     if (removeRaw(key, 'localStorage')) removed.push(key)
   }
+  emitter.emit(SESSION_CLEARED, { reason })
   return removed
 }

@@ -6,6 +6,8 @@ export const emitter = mitt()
 
 export const CLOSE_CURRENT_TAB = 'closeCurrentTab'
 export const REFRESH_CURRENT_TAB = 'refreshCurrentTab'
+/** The session's local state was cleared (sign-out or an expired session); payload {reason}. */
+export const SESSION_CLEARED = 'sessionCleared'
 
 /**
  * Registers a handler for the calling component and removes that handler (not the other

@@ -1,0 +1,86 @@
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { mountKit } from '../testing/mountKit.js'
+import { fakeApi } from '../../mixins/testing/fakes.js'
+import CrudList from './CrudList.vue'
+import organization from '@/modules/system/view/organization/entity.js'
+import moduleEntity from '@/modules/system/view/module/entity.js'
+import log from '@/modules/system/view/log/entity.js'
+
+// Mounting the whole page with the component library's table is slow under happy-dom.
+vi.setConfig({ testTimeout: 60000 })
+
+const PAGE = { data: { records: [{ id: '1', name: '总部', code: 'HQ', typeName: '公司', statusName: '正常', orderNo: 1 }], total: 1 } }
+
+function apis(extra = {}) {
+  const entityApi = fakeApi({ page: PAGE, ...extra })
+  const dictionaryType = fakeApi({ getItem: { data: [{ code: 'NORMAL', label: '正常' }, { code: 'DISABLED', label: '停用' }] } })
+  return { entityApi, all: { system: { dictionaryType } } }
+}
+
+const mounted = []
+
+async function mountList(entity, { granted = [], api } = {}) {
+  const { entityApi, all } = api || apis()
+  const wrapper = mountKit(CrudList, { props: { entity: { ...entity, api: entityApi } }, api: all, granted })
+  mounted.push(wrapper)
+  await flushPromises()
+  return { wrapper, entityApi }
+}
+
+beforeEach(() => localStorage.clear())
+afterEach(() => {
+  vi.restoreAllMocks()
+  while (mounted.length) mounted.pop().unmount()
+})
+
+const texts = (wrapper, selector) => wrapper.findAll(selector).map((w) => w.text().trim())
+
+describe('generated list page', () => {
+  test('renders the headers and loads with the initial filters', async () => {
+    const { wrapper, entityApi } = await mountList(organization, { granted: ['system:organization:add'] })
+    const headers = texts(wrapper, '.el-table__header th .cell').filter(Boolean)
+    expect(headers).toEqual(['名称', '编码', '类型', '状态', '上级组织', '排序', '操作'])
+    expect(entityApi.calls[0]).toEqual(['page', expect.objectContaining({ status: 'NORMAL', pageNum: 1, pageSize: 10, ignoreParent: false })])
+    expect(wrapper.text()).toContain('总部')
+  })
+
+  test.each([
+    { name: 'no codes: only refresh', granted: [], buttons: ['刷新'] },
+    { name: 'add and export granted', granted: ['system:organization:add', 'system:organization:export'], buttons: ['刷新', '新增', '批量导出'] },
+    {
+      name: 'everything granted',
+      granted: ['add', 'remove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'].map((a) => `system:organization:${a}`),
+      buttons: ['刷新', '新增', '删除', '复制新增', '下载模板', '批量导出', '批量导入'],
+    },
+  ])('buttons without permission codes are absent: $name', async ({ granted, buttons }) => {
+    const { wrapper } = await mountList(organization, { granted })
+    const shown = texts(wrapper, '.crud-list__buttons button')
+    expect(shown.sort()).toEqual([...buttons].sort())
+  })
+
+  test('row buttons follow the permission codes, except on the module page', async () => {
+    const { wrapper } = await mountList(organization, { granted: ['system:organization:modify'] })
+    expect(wrapper.findAll('.crud-row__modify').length).toBeGreaterThan(0)
+    expect(wrapper.findAll('.crud-row__remove')).toHaveLength(0)
+    const { wrapper: modulePage } = await mountList(moduleEntity, { granted: [] })
+    expect(new Set(texts(modulePage, '.crud-row__modify'))).toEqual(new Set(['编辑']))
+    expect(modulePage.findAll('.crud-row__remove').length).toBeGreaterThan(0)
+  })
+
+  test('the log page has no row buttons and no batch delete without a remove operation', async () => {
+    // the log's API object offers only page and get
+    const logApi = { page: () => Promise.resolve(PAGE), get: () => Promise.resolve({ data: {} }) }
+    const { wrapper } = await mountList(log, { granted: ['system:log:remove'], api: { entityApi: logApi, all: apis().all } })
+    expect(texts(wrapper, '.crud-list__buttons button')).toEqual(['刷新'])
+    expect(wrapper.findAll('.crud-row__modify')).toHaveLength(0)
+  })
+
+  test('a text filter is sent with its operator; query resets the page', async () => {
+    const { wrapper, entityApi } = await mountList(organization)
+    await wrapper.find('.filter-form input').setValue('总')
+    await wrapper.find('.query-button').trigger('click')
+    await flushPromises()
+    expect(entityApi.calls.at(-1)[1]).toMatchObject({ name: '(LK)总', pageNum: 1 })
+  })
+})

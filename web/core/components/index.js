@@ -1,0 +1,47 @@
+// The shared widgets, pickers and the CRUD page kit, and one call that registers the widgets under
+// their names so that generated and designed forms can name them.
+import Dialog from './Dialog.vue'
+import ContentWrap from './ContentWrap.vue'
+import Icon from './Icon.vue'
+import IconPicker from './IconPicker.vue'
+import QueryText from './QueryText.vue'
+import QueryButton from './QueryButton.vue'
+import ListPager from './ListPager.vue'
+import CollapseTab from './CollapseTab.vue'
+import ColumnsController from './ColumnsController.vue'
+import DictionarySelect from './DictionarySelect.vue'
+import DictionaryRadioGroup from './DictionaryRadioGroup.vue'
+import TreeView from './TreeView.vue'
+import CrudList from './crud/CrudList.vue'
+import CrudTreeList from './crud/CrudTreeList.vue'
+import CrudFormDialog from './crud/CrudFormDialog.vue'
+import { FIELD_WIDGETS, registerFieldWidget } from './crud/widgets.js'
+
+export * from './pickers/index.js'
+export * from './crud/entity.js'
+export {
+  Dialog,
+  ContentWrap,
+  Icon,
+  IconPicker,
+  QueryText,
+  QueryButton,
+  ListPager,
+  CollapseTab,
+  ColumnsController,
+  DictionarySelect,
+  DictionaryRadioGroup,
+  TreeView,
+  CrudList,
+  CrudTreeList,
+  CrudFormDialog,
+  FIELD_WIDGETS,
+  registerFieldWidget,
+}
+
+/** Registers the form widgets (dictionary widgets, icon picker, pickers) and the dialog frame. */
+export function installWidgets(app) {
+  // eslint-disable-next-line vue/no-reserved-component-names -- generated forms name the frame so
+  app.component('Dialog', Dialog)
+  for (const [name, component] of Object.entries(FIELD_WIDGETS)) app.component(name, component)
+}

@@ -1,0 +1,31 @@
+// Loads a dictionary's items whenever its code changes; no cache, every widget asks for itself.
+import { computed, ref, watch } from 'vue'
+import { lookupApi } from '../mixins/context.js'
+import { mergeOptions } from './dictionaryOptions.js'
+
+export function useDictionary(props, onLoaded) {
+  const api = lookupApi('system', 'dictionaryType')
+  const items = ref([])
+  let seq = 0
+  watch(
+    () => props.code,
+    async (code) => {
+      if (!code) return
+      const n = ++seq
+      items.value = []
+      let loaded = []
+      try {
+        const res = await api.getItem(code)
+        loaded = Array.isArray(res?.data) ? res.data : []
+      } catch {
+        loaded = []
+      }
+      if (n !== seq) return
+      items.value = loaded
+      onLoaded?.(loaded)
+    },
+    { immediate: true },
+  )
+  const options = computed(() => mergeOptions(items.value, props.extraOptions, props.fallbackOptions))
+  return { items, options }
+}

@@ -1,0 +1,140 @@
+// Add, modify, view and detail dialogs: open with a freshly loaded record, run the page's hooks
+// in a fixed order, validate, save, and tell the list to refresh.
+import { computed, markRaw, reactive, unref } from 'vue'
+import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
+import { resolveApi } from './context.js'
+
+/** Element form rule of a required field: "【label】不能为空" on blur. */
+export function requiredRule(label) {
+  return { required: true, message: `【${label}】不能为空`, trigger: 'blur' }
+}
+
+function createDialog(page, ctx, kind) {
+  const emit = ctx.emit || (() => {})
+  const api = resolveApi(page)
+  const dlg = reactive({
+    api: api ? markRaw(api) : api,
+    moduleCode: page.moduleCode,
+    entityType: page.entityType,
+    pageCode: page.pageCode || `${page.moduleCode}:${page.entityType}:`,
+    kind,
+    visible: false,
+    loading: false,
+    entityData: { ...(page.entityData || {}) },
+    mode: '',
+    readonly: false,
+  })
+  const hook = (name) => page[name]
+
+  async function open(request, beforeArgs, afterArgs) {
+    if (typeof hook('beforeInit') === 'function') hook('beforeInit').apply(dlg, beforeArgs)
+    let res
+    try {
+      res = await request()
+    } catch {
+      return false
+    }
+    dlg.entityData = res?.data ?? {}
+    runHookSafely(hook('afterInit'), 'afterInit', dlg, ...afterArgs())
+    dlg.visible = true
+    return true
+  }
+
+  async function formIsValid() {
+    const form = unref(ctx.refs?.form)
+    if (!form) return true
+    try {
+      return (await form.validate()) !== false
+    } catch {
+      return false
+    }
+  }
+
+  function saveRequest() {
+    const mode = kind === 'detail' ? dlg.mode : kind
+    if (mode === 'add') return dlg.api.add(dlg.entityData)
+    if (mode === 'modify') return dlg.api.modify(dlg.entityData)
+    return null
+  }
+
+  async function saveData() {
+    try {
+      const request = saveRequest()
+      if (!request) return false
+      const res = await request
+      dlg.entityData = res?.data ?? dlg.entityData
+      runHookSafely(hook('afterSave'), 'afterSave', dlg)
+      emitSafely({ emit }, 'refresh', dlg.entityData)
+      close()
+      return true
+    } catch {
+      return false
+    } finally {
+      dlg.loading = false
+    }
+  }
+
+  async function save() {
+    if (kind === 'view' || dlg.mode === 'view') return false
+    if (typeof hook('beforeSave') === 'function') hook('beforeSave').call(dlg)
+    if (!(await formIsValid())) return false
+    if (typeof hook('validateData') === 'function' && !hook('validateData').call(dlg)) return false
+    if (typeof hook('beforeSaveData') === 'function') {
+      try {
+        await hook('beforeSaveData').call(dlg)
+      } catch (reason) {
+        notifyIfCanceled(dlg, '保存', reason)
+        return false
+      }
+    }
+    return saveData()
+  }
+
+  function close() {
+    const wasOpen = dlg.visible
+    dlg.visible = false
+    if (kind === 'add' && wasOpen) emitSafely({ emit }, 'closed')
+  }
+
+  function fileComplete() {
+    unref(ctx.refs?.attachmentManager)?.load?.()
+  }
+
+  Object.assign(dlg, { open, save, saveData, close, fileComplete })
+  return dlg
+}
+
+export function addMixin(page, ctx = {}) {
+  const dlg = createDialog(page, ctx, 'add')
+  dlg.init = (arg) => dlg.open(() => dlg.api.init(), [arg], () => [arg])
+  return dlg
+}
+
+export function modifyMixin(page, ctx = {}) {
+  const dlg = createDialog(page, ctx, 'modify')
+  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [id])
+  return dlg
+}
+
+export function viewMixin(page, ctx = {}) {
+  const dlg = createDialog(page, ctx, 'view')
+  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [])
+  return dlg
+}
+
+const DETAIL_TITLES = { add: '新增', modify: '修改', view: '查看' }
+
+export function detailMixin(page, ctx = {}) {
+  const dlg = createDialog(page, ctx, 'detail')
+  dlg.title = computed(() => DETAIL_TITLES[dlg.mode] || '')
+  dlg.loadData = (record) => {
+    dlg.entityData = record
+  }
+  dlg.init = (mode, id) => {
+    dlg.mode = mode
+    dlg.readonly = mode === 'view'
+    const request = mode === 'add' ? () => dlg.api.init() : () => dlg.api.get(id)
+    return dlg.open(request, mode === 'add' ? [] : [id], () => [dlg.entityData])
+  }
+  return dlg
+}

@@ -1,0 +1,115 @@
+import { beforeEach, describe, expect, test, vi } from 'vitest'
+import { fakeApi, host } from './testing/fakes.js'
+import { addMixin, detailMixin, modifyMixin, viewMixin } from './dialogMixins.js'
+import * as feedback from './feedback.js'
+
+vi.mock('./feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
+
+beforeEach(() => vi.clearAllMocks())
+
+const okForm = { validate: () => Promise.resolve(true) }
+
+function mountDialog(mixin, page, form = okForm) {
+  const [wrapper, dlg] = host((_p, emit) => mixin(page, { emit, refs: { form } }))
+  return { wrapper, dlg }
+}
+
+describe('opening', () => {
+  test.each([
+    { mixin: addMixin, open: (d) => d.init({ id: 'N' }), request: ['init'], before: [{ id: 'N' }], after: [{ id: 'N' }] },
+    { mixin: modifyMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: ['7'] },
+    { mixin: viewMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: [] },
+    { mixin: detailMixin, open: (d) => d.init('add'), request: ['init'], before: [], after: [{ id: 'rec' }] },
+    { mixin: detailMixin, open: (d) => d.init('view', '7'), request: ['get', '7'], before: ['7'], after: [{ id: 'rec' }] },
+  ])('$request.0 of $mixin.name: hooks get their arguments, record loaded, dialog shown', async ({ mixin, open, request, before, after }) => {
+    const api = fakeApi({ init: { data: { id: 'rec' } }, get: { data: { id: 'rec' } } })
+    const seen = {}
+    const page = {
+      api,
+      beforeInit(...a) { seen.before = a },
+      afterInit(...a) { seen.after = JSON.parse(JSON.stringify(a)) },
+    }
+    const { dlg } = mountDialog(mixin, page)
+    expect(await open(dlg)).toBe(true)
+    expect(api.calls).toEqual([request])
+    expect(seen.before).toEqual(before)
+    expect(seen.after).toEqual(after)
+    expect(dlg.entityData).toEqual({ id: 'rec' })
+    expect(dlg.visible).toBe(true)
+  })
+
+  test('a failed record request keeps the dialog closed', async () => {
+    const { dlg } = mountDialog(modifyMixin, { api: fakeApi({ get: () => Promise.reject(new Error('404')) }) })
+    expect(await dlg.init('1')).toBe(false)
+    expect(dlg.visible).toBe(false)
+  })
+
+  test('detail titles follow the mode and view mode never saves', async () => {
+    const api = fakeApi({ get: { data: { id: '1' } } })
+    const { dlg } = mountDialog(detailMixin, { api })
+    await dlg.init('modify', '1')
+    expect([dlg.title, dlg.readonly]).toEqual(['修改', false])
+    await dlg.init('view', '1')
+    expect([dlg.title, dlg.readonly]).toEqual(['查看', true])
+    expect(await dlg.save()).toBe(false)
+    expect(api.calls.map((c) => c[0])).toEqual(['get', 'get'])
+  })
+})
+
+describe('saving', () => {
+  async function opened(mixin, page, form) {
+    const api = fakeApi({ init: { data: { name: '' } }, get: { data: { id: '1', name: 'a' } }, add: { data: { id: 'new' } }, modify: { data: { id: '1', name: 'b' } }, ...page.answers })
+    const ctx = mountDialog(mixin, { api, ...page }, form)
+    await ctx.dlg.init('1')
+    return { ...ctx, api }
+  }
+
+  test.each([
+    { mixin: addMixin, request: 'add', emitted: { id: 'new' } },
+    { mixin: modifyMixin, request: 'modify', emitted: { id: '1', name: 'b' } },
+  ])('$request: sends the record, emits refresh with the saved one, closes', async ({ mixin, request, emitted }) => {
+    const { dlg, api, wrapper } = await opened(mixin, {})
+    expect(await dlg.save()).toBe(true)
+    expect(api.calls.at(-1)[0]).toBe(request)
+    expect(wrapper.emitted('refresh')[0]).toEqual([emitted])
+    expect(dlg.visible).toBe(false)
+    expect(dlg.loading).toBe(false)
+  })
+
+  test.each([
+    { name: 'invalid form', form: { validate: () => Promise.reject({ name: [] }) }, page: {} },
+    { name: 'validateData false', form: okForm, page: { validateData: () => false } },
+    { name: 'beforeSaveData rejected with a cancel', form: okForm, page: { beforeSaveData: () => Promise.reject('cancel') }, info: '已取消' },
+    { name: 'save request failed', form: okForm, page: { answers: { add: () => Promise.reject(new Error('400')) } }, sent: true },
+  ])('$name: stays open', async ({ form, page, info, sent }) => {
+    const { dlg, api } = await opened(addMixin, page, form)
+    expect(await dlg.save()).toBe(false)
+    expect(api.calls.some((c) => c[0] === 'add')).toBe(!!sent)
+    expect(dlg.visible).toBe(true)
+    if (info) expect(feedback.info).toHaveBeenCalledWith(info)
+  })
+
+  test('a throwing refresh handler or afterSave still closes the dialog', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {})
+    const { dlg } = await opened(addMixin, { afterSave() { throw new Error('hook') } })
+    // a parent whose refresh handler throws
+    const [, failing] = host((_p) => addMixin({ api: fakeApi({ init: { data: {} }, add: { data: { id: 'x' } } }) }, {
+      emit: () => { throw new Error('parent') },
+      refs: { form: okForm },
+    }))
+    await failing.init()
+    expect(await failing.save()).toBe(true)
+    expect(failing.visible).toBe(false)
+    expect(await dlg.save()).toBe(true)
+    expect(dlg.visible).toBe(false)
+    expect(log.mock.calls.map((c) => c[0])).toEqual(expect.arrayContaining(['[mixin] 事件 refresh 的父级处理器执行异常:', '[mixin] afterSave 执行异常:']))
+    log.mockRestore()
+  })
+
+  test('closing an open add dialog emits closed, a closed one does not', async () => {
+    const { dlg, wrapper } = await opened(addMixin, {})
+    dlg.close()
+    dlg.close()
+    expect(wrapper.emitted('closed')).toHaveLength(1)
+  })
+})

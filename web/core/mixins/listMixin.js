@@ -1,0 +1,316 @@
+// The list page composable: loading a page of rows with the current filters, paging, sort,
+// selection, the dialogs, removal, copy-add, enable/disable and the Excel template, import and
+// export. A page passes its declaration and gets one reactive object to bind its template to.
+import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, unref, watch } from 'vue'
+import * as feedback from './feedback.js'
+import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
+import { currentRoutePath, resolveApi } from './context.js'
+import { listRequestSeq } from '@/core/helpers/requestSeq.js'
+import {
+  DEFAULT_PAGE_NUM,
+  DEFAULT_PAGE_SIZE,
+  DEFAULT_SORT,
+  NO_ITEM_SELECTED,
+  buildExportParams,
+  buildQueryParams,
+  checkImportFile,
+  toIdList,
+} from './listQuery.js'
+
+/**
+ * State and operations shared by list pages and table pickers.
+ * `page`: { api | moduleCode+entityType, columnList, queryCondition, nameKey }.
+ */
+export function createListState(page) {
+  const api = resolveApi(page)
+  return reactive({
+    api: api && typeof api === 'object' ? markRaw(api) : api,
+    columnList: (page.columnList || []).map((c) => ({ ...c })),
+    queryCondition: { ...(page.queryCondition || {}) },
+    nameKey: page.nameKey || 'name',
+    tableData: [],
+    loading: false,
+    currentId: NO_ITEM_SELECTED,
+    pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
+    sortInfo: { ...DEFAULT_SORT },
+    pageTotal: 0,
+  })
+}
+
+/** Paging, sort and the current row, over a list state; `refresh` reloads the rows. */
+export function pagingOps(state, refresh) {
+  return {
+    query() {
+      state.pageInfo.pageNum = DEFAULT_PAGE_NUM
+      return refresh()
+    },
+    pageChange(n) {
+      state.pageInfo.pageNum = n
+      return refresh()
+    },
+    pageSizeChange(n) {
+      state.pageInfo.pageSize = n
+      return refresh()
+    },
+    sortChange({ prop, order } = {}) {
+      state.sortInfo.sort_field = prop
+      state.sortInfo.sort_sortType = order ?? null
+      return refresh()
+    },
+    rowChange(row) {
+      state.currentId = row ? row.id : NO_ITEM_SELECTED
+    },
+  }
+}
+
+/** Column settings key: the route path followed by "/table" (pickers append their own part). */
+export function tableKeyFor(routePath, suffix = '') {
+  return `${routePath}${suffix}/table`
+}
+
+export function listMixin(page, ctx = {}) {
+  const instance = getCurrentInstance()
+  const emit = ctx.emit || (() => {})
+  const refs = ctx.refs || {}
+  const routePath = currentRoutePath()
+
+  const list = createListState(page)
+  // only the newest load of this page may touch it
+  const seq = listRequestSeq(list)
+  Object.assign(list, {
+    moduleCode: page.moduleCode,
+    entityType: page.entityType,
+    pageCode: page.pageCode || `${page.moduleCode}:${page.entityType}:`,
+    importing: false,
+    multipleSelection: [],
+  })
+  list.showCols = computed(() => list.columnList.filter((c) => c.show))
+  list.tableKey = computed(() => tableKeyFor(routePath))
+
+  const hook = (name) => page[name]
+  const dialog = (name) => unref(refs[name])
+
+  async function loadData() {
+    const n = seq.next()
+    list.loading = true
+    try {
+      const res = await list.api.page(buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo))
+      if (!seq.isLatest(n)) return false
+      list.tableData = res?.data?.records || []
+      list.pageTotal = res?.data?.total || 0
+      return true
+    } catch {
+      return false
+    } finally {
+      if (seq.isLatest(n)) {
+        list.loading = false
+        list.currentId = NO_ITEM_SELECTED
+      }
+    }
+  }
+
+  async function init(arg) {
+    if (typeof hook('beforeInit') === 'function') hook('beforeInit').call(list, arg)
+    const applied = await loadData()
+    if (applied !== false) runHookSafely(hook('afterInit'), 'afterInit', list, arg)
+    return applied
+  }
+
+  function refresh() {
+    emitSafely({ emit }, 'refresh')
+    return loadData()
+  }
+
+  const { query, pageChange, pageSizeChange, sortChange, rowChange } = pagingOps(list, refresh)
+
+  function selectionChange(rows) {
+    list.multipleSelection = rows || []
+  }
+
+  function add(arg) {
+    const detail = dialog('detailPage')
+    if (detail) return detail.init('add', arg)
+    return dialog('addPage')?.init(arg)
+  }
+
+  function modify(row) {
+    const detail = dialog('detailPage')
+    if (detail) return detail.init('modify', row.id)
+    return dialog('modifyPage')?.init(row.id)
+  }
+
+  function view(id) {
+    const detail = dialog('detailPage')
+    if (detail) return detail.init('view', id)
+    return dialog('viewPage')?.init(id)
+  }
+
+  function rowDoubleClick(row) {
+    return view(row.id)
+  }
+
+  function checkSelected() {
+    if (list.multipleSelection.length === 0) {
+      feedback.info('请至少选中一行')
+      return false
+    }
+    return true
+  }
+
+  function checkSelectedRowExist() {
+    if (list.currentId === NO_ITEM_SELECTED) {
+      feedback.info('当前无选中行')
+      return false
+    }
+    return true
+  }
+
+  const getCheckedIdList = () => list.multipleSelection.map((r) => r.id)
+  const getCheckedId = () => toIdList(getCheckedIdList())
+  const getRow = (id) => (id === NO_ITEM_SELECTED ? undefined : list.tableData.find((r) => r.id === id))
+  const getName = (id) => getRow(id)?.[list.nameKey]
+
+  // Confirm, run the request, then what follows; a dismissed box or a failure before the
+  // request is reported, a failed request (already shown by the HTTP client) changes nothing.
+  async function confirmed(message, action, request, after, buttons) {
+    try {
+      await feedback.confirm(message, buttons)
+    } catch (reason) {
+      notifyIfCanceled(list, action, reason)
+      return false
+    }
+    try {
+      await request()
+    } catch {
+      return false
+    }
+    after?.()
+    await refresh()
+    return true
+  }
+
+  const afterRemove = () => runHookSafely(hook('afterRemove'), 'afterRemove', list)
+  const statusButtons = { confirmButtonText: '确定', cancelButtonText: '取消' }
+
+  const remove = (row) =>
+    confirmed('此操作将删除数据, 是否继续?', '删除', () => list.api.remove(row.id), afterRemove)
+
+  function batchRemove() {
+    if (!checkSelected()) return Promise.resolve(false)
+    const ids = getCheckedId()
+    return confirmed('此操作将批量删除数据, 是否继续?', '删除', () => list.api.remove(ids), afterRemove)
+  }
+
+  function addByCopy() {
+    if (!checkSelected()) return Promise.resolve(false)
+    const ids = getCheckedId()
+    return confirmed('此操作将批量复制新增数据, 是否继续?', '复制新增', () => list.api.addByCopy(ids))
+  }
+
+  const enable = (row) =>
+    confirmed('此操作将启用该数据, 是否继续?', '启用', () => list.api.enable(row.id), null, statusButtons)
+  const disable = (row) =>
+    confirmed('此操作将停用该数据, 是否继续?', '停用', () => list.api.disable(row.id), null, statusButtons)
+
+  const downloadImportTemplate = () => list.api.downloadImportTemplate()
+
+  function onBeforeUpload(file) {
+    const problem = checkImportFile(file)
+    if (problem) {
+      feedback.error(problem)
+      return false
+    }
+    return true
+  }
+
+  function clearFile() {
+    dialog('uploader')?.clearFiles?.()
+  }
+
+  function onUploadExceed(files) {
+    clearFile()
+    const first = files?.[0]
+    const uploader = dialog('uploader')
+    if (first && uploader) {
+      uploader.handleStart?.(first)
+      uploader.submit?.()
+    }
+  }
+
+  function maskTarget() {
+    const el = unref(refs.root) || instance?.proxy?.$el
+    if (el instanceof Element) return el
+    if (el?.parentElement) return el.parentElement
+    return document.body
+  }
+
+  async function importData(options) {
+    if (list.importing) {
+      feedback.warning('上一次导入尚未结束，请稍候再试')
+      return
+    }
+    if (!options || !options.file) {
+      feedback.warning('未取到要导入的文件，请重新选择')
+      return
+    }
+    list.importing = true
+    let mask = null
+    try {
+      mask = feedback.openLoading(maskTarget(), '正在导入，请稍候…')
+    } catch (err) {
+      console.error('导入遮罩创建失败，继续执行导入:', err)
+    }
+    try {
+      const form = new FormData()
+      form.append('file', options.file)
+      await list.api.import(form)
+      await refresh()
+    } catch (err) {
+      if (!err?.isAxiosError && !err?.response) feedback.error(`导入失败：${err?.message || '未知错误'}`)
+      options.onError?.(err)
+    } finally {
+      list.importing = false
+      try {
+        mask?.close()
+        clearFile()
+      } catch (err) {
+        console.error('导入收尾失败:', err)
+      }
+    }
+  }
+
+  const exportData = () => list.api.export(buildExportParams(list.queryCondition))
+
+  Object.assign(list, {
+    init, loadData, refresh, query, pageChange, pageSizeChange, sortChange, rowChange, selectionChange,
+    rowDoubleClick, add, modify, view, remove, batchRemove, addByCopy, enable, disable, checkSelected,
+    checkSelectedRowExist, getCheckedId, getCheckedIdList, getRow, getName, downloadImportTemplate,
+    importData, onUploadExceed, onBeforeUpload, clearFile, exportData,
+    buildQueryParams: () => buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo),
+  })
+
+  // Loads the mixin starts itself: a page hook that stops one is reported, not left unhandled.
+  const initQuietly = () =>
+    init().catch((err) => {
+      console.error('[mixin] beforeInit 执行异常:', err)
+    })
+
+  if (instance) {
+    for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
+    if (ctx.props && 'commonParam' in ctx.props) {
+      watch(
+        () => ctx.props.commonParam,
+        (value) => {
+          if (typeof hook('commonParamChange') !== 'function') return
+          hook('commonParamChange').call(list, value)
+          initQuietly()
+        },
+        { deep: true, immediate: true },
+      )
+    }
+    onMounted(() => {
+      if (page.isInit !== false) initQuietly()
+    })
+  }
+  return list
+}

@@ -1,0 +1,85 @@
+// Showing a pushed message: a pop-up window of the desktop shell, else a browser notification,
+// else an in-page notification. Texts are always given as plain text, never as markup.
+import { ElNotification } from 'element-plus'
+import * as native from '@/core/native'
+import { useNotificationStoreWithOut } from '@/core/stores/notification.js'
+
+export const NEW_MESSAGE_TITLE = '收到新消息'
+export const DEFAULT_ICON = '/logo.png'
+
+async function browserNotification({ title, body, icon }) {
+  const Api = typeof window !== 'undefined' ? window.Notification : undefined
+  if (typeof Api !== 'function') return false
+  if (Api.permission === 'default') {
+    try {
+      await Api.requestPermission()
+    } catch {
+      return false
+    }
+  }
+  if (Api.permission !== 'granted') return false
+  try {
+    const notification = new Api(title, { body, icon })
+    notification.onclick = () => {
+      try {
+        window.focus()
+      } finally {
+        notification.close()
+      }
+    }
+    return true
+  } catch (error) {
+    console.warn('浏览器通知失败:', error)
+    return false
+  }
+}
+
+/**
+ * Shows a system notification; answers true when one was shown. Inside the shell a pop-up window
+ * of kind `type`; when the shell cannot open it, or outside the shell, a browser notification.
+ */
+export async function showSystemNotification({ title, body, type = 'reminder', icon = DEFAULT_ICON } = {}) {
+  const safeTitle = String(title ?? '')
+  const safeBody = String(body ?? '')
+  if (native.isInShell()) {
+    try {
+      await native.invoke('create_tomato_notification', { title: safeTitle, body: safeBody, notificationType: type })
+      return true
+    } catch (error) {
+      console.warn('创建桌面通知窗口失败，降级为浏览器通知', error)
+    }
+  }
+  return browserNotification({ title: safeTitle, body: safeBody, icon })
+}
+
+/** The in-page notification of the last resort, at the bottom right. */
+export function showInPageNotice(title) {
+  try {
+    ElNotification({ title: NEW_MESSAGE_TITLE, message: String(title ?? ''), position: 'bottom-right', dangerouslyUseHTMLString: false })
+  } catch (error) {
+    console.warn('页面通知失败:', error)
+  }
+}
+
+/**
+ * What every pushed message does: one more unread message, then the notification chain.
+ * `deps` lets tests observe the steps.
+ */
+export async function presentNotice(notice, deps = {}) {
+  const countUp = deps.countUp ?? (() => useNotificationStoreWithOut().increaseUnreadMessageCount())
+  const system = deps.showSystemNotification ?? showSystemNotification
+  const inPage = deps.showInPageNotice ?? showInPageNotice
+  try {
+    countUp()
+  } catch (error) {
+    console.error('未读消息计数失败:', error)
+  }
+  let shown = false
+  try {
+    shown = await system({ title: notice.title, body: notice.body, type: 'reminder' })
+  } catch (error) {
+    console.warn('系统通知失败:', error)
+  }
+  if (!shown) inPage(notice.title)
+  return shown
+}

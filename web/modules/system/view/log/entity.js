@@ -1,0 +1,48 @@
+import { column, defineEntity, dictFilter, field, textFilter } from '@/core/components/crud/entity.js'
+
+export default defineEntity({
+  moduleCode: 'system',
+  entityType: 'log',
+  title: '操作日志',
+  nameKey: 'content',
+  columns: [
+    column('content', '内容'),
+    column('logTypeName', '日志类型', { sortable: false }),
+    column('requestTime', '请求时间'),
+    column('requestPath', '请求路径'),
+    column('requestMethod', '请求方法'),
+    column('operatorId', '操作人标识'),
+    column('operatorAccount', '操作人账号'),
+    column('operatorName', '操作人姓名'),
+    column('operatorIp', '操作人ip'),
+    column('responseCodeName', '响应结果'),
+    column('timeConsuming', '执行耗时ms'),
+  ],
+  filters: [
+    dictFilter('logType', '日志类型', 'LogType'),
+    textFilter('operatorAccount', '操作人账号'),
+    textFilter('operatorName', '操作人姓名'),
+    textFilter('operatorIp', '操作人ip'),
+    dictFilter('responseCode', '操作结果', 'ExecuteResult'),
+  ],
+  toolbar: ['refresh', 'batchRemove'],
+  rowActions: [],
+  dialogs: ['view'],
+  form: {
+    fields: [
+      field('content', '内容'),
+      field('logType', '日志类型', 'DictionarySelect', { code: 'LogType' }),
+      field('requestTime', '请求时间', 'datetime'),
+      field('requestParam', '请求参数', 'textarea'),
+      field('requestPath', '请求路径', 'textarea'),
+      field('requestMethod', '请求方法'),
+      field('operatorId', '操作人标识'),
+      field('operatorAccount', '操作人账号'),
+      field('operatorName', '操作人姓名'),
+      field('operatorIp', '操作人ip'),
+      field('responseCode', '响应结果'),
+      field('responseData', '响应数据', 'textarea'),
+      field('timeConsuming', '执行耗时ms'),
+    ],
+  },
+})

@@ -150,10 +150,11 @@ test('signed in, an unknown route goes to the not-found page', async () => {
 
 test('switching "task" off removes the task menus', async (t) => {
   const cases = [
-    { label: 'all on', list: [], shown: ['/personaltask', '/personaltask/task', '/personaltask/listByCalendar', '/weekPlan', '/tasklog/taskLog'], hidden: [] },
-    { label: 'task off', list: [{ featureCode: 'task', enabled: 'NO' }], shown: ['/tasklog', '/tasklog/taskLog'], hidden: ['/personaltask', '/personaltask/task', '/weekPlan', '/weekPlan/index'] },
+    { label: 'all on', list: [], shown: ['/personaltask', '/personaltask/task', '/personaltask/listByCalendar', '/weekPlan/index', '/tasklog/taskLog'], hidden: [] },
+    { label: 'task off', list: [{ featureCode: 'task', enabled: 'NO' }], shown: ['/tasklog/taskLog'], hidden: ['/personaltask', '/personaltask/task', '/weekPlan', '/weekPlan/index'] },
     { label: 'calendar off', list: [{ featureCode: 'task.calendar', enabled: 'NO' }], shown: ['/personaltask/task', '/weekPlan/index'], hidden: ['/personaltask/listByCalendar'] },
   ]
+  // A menu node with one visible child shows as that child alone.
   for (const c of cases) {
     await t.test(c.label, async () => {
       h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({ data: c.list }))

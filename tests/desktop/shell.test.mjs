@@ -19,9 +19,9 @@ test('the program opens "main" with its title and size and mounts the page', asy
     assert.equal(windows[0].width, 1200)
     assert.equal(windows[0].height, 900)
     assert.equal(await app.session.url(), 'orvela://app/index.html')
-    // The packed page application mounts itself into #app from its module scripts.
-    await waitFor(() => app.session.execute('return document.getElementById("app")?.childElementCount > 0'), {
-      what: 'the page application to mount',
+    // The packed page application boots from its module scripts and, signed out, shows the sign-in form.
+    await waitFor(() => app.session.execute('return !!document.querySelector(\'[data-form="login"]\')'), {
+      what: 'the sign-in form',
     })
     const shot = await app.session.screenshot('desktop-main-window')
     assert.ok(fs.statSync(shot).size > 1000)

@@ -44,7 +44,7 @@ function setupStores(app) {
 
 function registerIcon(app) {
   // The icon library comes with the first icon drawn.
-  app.component('Icon', defineAsyncComponent(() => import('./Icon.vue')))
+  app.component('Icon', defineAsyncComponent(() => import('@/core/components/Icon.vue')))
 }
 
 function registerPermission(app) {

@@ -1,7 +1,7 @@
 import { describe, it, expect } from 'vitest'
 import { mount, flushPromises } from '@vue/test-utils'
 import Icon from './Icon.vue'
-import { registerIconCollections } from './iconCollections.js'
+import { registerIconCollections } from '@/core/boot/iconCollections.js'
 
 describe('Icon', () => {
   it('draws a sprite symbol for "svg-icon:" names', () => {

@@ -43,7 +43,7 @@ std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& 
   return std::make_shared<updater::UpdaterModule>(
       std::move(client.value()),
       [weak](std::function<void()> task) {
-        if (auto live = weak.lock()) live->post(std::move(task));
+        if (auto live = weak.lock()) (void)live->post(std::move(task));  // a gone loop drops the task
       },
       [weak] {
         relaunch_requested = true;

@@ -44,6 +44,24 @@ struct HeadlessApp::ThreadRecord {
   std::thread thread;
 };
 
+template <class States, class F>
+Status HeadlessApp::change_state(const char* op, States& states, const std::string& key, const char* missing,
+                                 F apply) {
+  Status result = kGone;
+  on_main([&] {
+    result = checked(op, key);
+    if (!result) return;
+    std::lock_guard lock(m_);
+    auto it = states.find(key);
+    if (it == states.end()) {
+      result = make_error(missing);
+      return;
+    }
+    result = apply(it->second);
+  });
+  return result;
+}
+
 class HeadlessApp::HWindow final : public Window {
  public:
   HWindow(std::weak_ptr<HeadlessApp> app, std::string label) : app_(std::move(app)), label_(std::move(label)) {}
@@ -141,19 +159,7 @@ class HeadlessApp::HWindow final : public Window {
   Status op(const char* name, F apply) {
     auto app = app_.lock();
     if (!app) return kGone;
-    Status result = kGone;
-    app->on_main([&] {
-      result = app->checked(name, label_);
-      if (!result) return;
-      std::lock_guard lock(app->m_);
-      auto it = app->window_states_.find(label_);
-      if (it == app->window_states_.end()) {
-        result = make_error("window is closed");
-        return;
-      }
-      result = apply(it->second);
-    });
-    return result;
+    return app->change_state(name, app->window_states_, label_, "window is closed", apply);
   }
   template <class F>
   Result<bool> query(F read) {
@@ -209,19 +215,7 @@ class HeadlessApp::HMenuEntry final : public MenuEntry {
   Status op(const char* name, F apply) {
     auto app = app_.lock();
     if (!app) return kGone;
-    Status result = kGone;
-    app->on_main([&] {
-      result = app->checked(name, id_);
-      if (!result) return;
-      std::lock_guard lock(app->m_);
-      auto it = app->menu_states_.find(id_);
-      if (it == app->menu_states_.end()) {
-        result = make_error("menu entry is gone");
-        return;
-      }
-      result = apply(it->second);
-    });
-    return result;
+    return app->change_state(name, app->menu_states_, id_, "menu entry is gone", apply);
   }
 
   std::weak_ptr<HeadlessApp> app_;

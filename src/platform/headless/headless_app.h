@@ -208,6 +208,10 @@ class HeadlessApp final : public App {
   std::optional<std::string> injected_failure(const std::string& op, std::string_view target = {}) const;
   void record(std::string op, std::string_view target = {});
   Status checked(const std::string& op, std::string_view target);
+  // One window or menu operation: on the main thread, through the failure switch, and only while
+  // the entry under `key` still exists (`missing` otherwise).
+  template <class States, class F>
+  Status change_state(const char* op, States& states, const std::string& key, const char* missing, F apply);
   void virtual_sleep(std::chrono::milliseconds duration);
   bool run_one_task();
   void deliver_menu_event(const std::string& id);

@@ -48,7 +48,7 @@ test('tasks: names and counters filled in, one-field changes, status following t
   const listed = (await data('GET', '/personaltask/task/listWithChildren')).find((t) => t.id === parent.id)
   assert.deepEqual(
     [listed.childrenCount, listed.handledChildrenCount, listed.actualDuration, listed.statusName],
-    [1, 1, 1.5, '未开始'],
+    [1, 1, 1.5, '待办'],
   )
   assert.equal((await data('GET', `/personaltask/task/${parent.id}/getChildren`))[0].parentIdName, '季度总结')
   // times set by a drag: the status follows them, measured on the service's clock

@@ -6,7 +6,6 @@ import assert from 'node:assert/strict'
 import { startHarness } from '../lib/harness.mjs'
 
 let h
-let user
 before(async () => {
   h = await startHarness()
 })
@@ -14,24 +13,21 @@ after(async () => {
   await h?.close()
 })
 
-// "today" of the page and the service: the parser dates a sentence by the service's clock.
-const pad = (n) => String(n).padStart(2, '0')
-const NOW = new Date()
-const DAY = `${NOW.getFullYear()}-${pad(NOW.getMonth() + 1)}-${pad(NOW.getDate())}`
+// The page's and the service's clock stand at 15:00:30 of this day (the parser dates a sentence by it).
+const DAY = '2026-05-11'
 const at = (hhmmss) => `${DAY} ${hhmmss}`
-const PAGE_TIME = new Date(`${DAY}T15:00:30`)
+const PAGE_TIME = at('15:00:30')
 
 beforeEach(() => {
   h.service.reset()
-  user = h.service.signIn('demo')
   const s = h.service.store
   s.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作' }, { id: 'c2', name: '学习' }])
   s.seed('/personaltask/task/', [{ id: 't1', name: '需求评审', category: 'c1', recurringFlag: 'YES', status: 'TO_DO' }])
   s.seed('/tasklog/taskLog/', [
-    { id: 'l1', userId: String(user.id), taskId: 't1', category: 'c1', startTime: at('09:00:00'), endTime: at('10:30:00'), duration: 1.5, progress: '<img src=x onerror=alert(1)>评审第一轮' },
-    { id: 'l2', userId: String(user.id), category: 'c2', startTime: at('10:00:00'), endTime: at('11:00:00'), duration: 1, progress: '读书' },
+    { id: 'l1', taskId: 't1', category: 'c1', startTime: at('09:00:00'), endTime: at('10:30:00'), duration: 1.5, progress: '<img src=x onerror=alert(1)>评审第一轮' },
+    { id: 'l2', category: 'c2', startTime: at('10:00:00'), endTime: at('11:00:00'), duration: 1, progress: '读书' },
     // another user's log in the same hours is nobody's business here
-    { id: 'x1', userId: 'someone-else', category: 'c2', startTime: at('09:00:00'), endTime: at('12:00:00'), duration: 3, progress: '别人的' },
+    { id: 'x1', ownerId: 'someone-else', category: 'c2', startTime: at('09:00:00'), endTime: at('12:00:00'), duration: 3, progress: '别人的' },
   ])
 })
 
@@ -56,13 +52,10 @@ afterEach(async () => {
 })
 
 async function openList() {
-  const { page } = await h.newPage({ signedIn: 'demo' })
+  const { page, errors } = await h.newPage({ signedIn: true, clock: PAGE_TIME })
   pages.push(page)
-  const errors = []
-  page.on('pageerror', (err) => errors.push(err.message))
   await page.addInitScript(recordToasts)
   await page.setViewportSize({ width: 1366, height: 900 })
-  await page.clock.setFixedTime(PAGE_TIME)
   await page.goto(`${h.service.url}/index.html#/assistive/taskLog`)
   await page.waitForSelector('.task-log-list__table .el-table__row')
   return { page, errors }

@@ -35,7 +35,42 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask')],
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog')],
+  },
+  {
+    path: '/statistic',
+    name: 'Statistic',
+    component: '#',
+    redirect: '/statistic/index',
+    meta: { title: '统计', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'StatisticIndex',
+        component: 'statistic/view/index',
+        meta: { title: '统计', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/mconfig',
+    name: 'Mconfig',
+    component: '#',
+    redirect: '/mconfig/tavikConfig',
+    meta: { title: '个人设置', icon: 'ep:user', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tavikConfig',
+        name: 'tavikConfig-modify',
+        component: 'mconfig/view/tavikConfig/modify',
+        meta: { title: '个人设置', icon: 'ep:setting' },
+        viewType: 'INTERNAL',
+      },
+      { ...page('taskCategory', '任务类别', 'ep:collection-tag', 'list', 'mconfig'), name: 'taskCategory' },
+    ],
   },
   {
     path: '/system',
@@ -57,15 +92,6 @@ export const MENUS = [
       page('log', '系统日志', 'ep:document'),
       page('systemManage', '系统管理', 'ep:tools'),
     ],
-  },
-  {
-    path: '/assistive',
-    name: 'Assistive',
-    component: '#',
-    redirect: '/assistive/taskLog',
-    meta: { title: '辅助工具', icon: 'ep:stopwatch', alwaysShow: true },
-    viewType: 'INTERNAL',
-    children: [page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog')],
   },
 ]
 

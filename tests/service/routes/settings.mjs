@@ -57,5 +57,4 @@ export default function register(service) {
     onboarding = { guide: false, completed: true }
     return { message: '' }
   })
-  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', () => ({ data: 0 }))
 }

@@ -75,5 +75,4 @@ export default function register(service) {
     onboarding.set(user.id, { guide: false, completed: true })
     return { message: '' }
   })
-  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', () => ({ data: 0 }))
 }

@@ -4,7 +4,8 @@
 
 const page = (entity, title, icon, pageName = 'list', moduleCode = 'system') => ({
   path: entity,
-  name: `${moduleCode}-${entity}`,
+  // Route names are the page's entity type: the tab cache matches them against component names.
+  name: entity,
   component: `${moduleCode}/view/${entity}/${pageName}`,
   meta: { title, icon },
   viewType: 'INTERNAL',
@@ -35,7 +36,42 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask')],
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog')],
+  },
+  {
+    path: '/statistic',
+    name: 'Statistic',
+    component: '#',
+    redirect: '/statistic/index',
+    meta: { title: '统计', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'StatisticIndex',
+        component: 'statistic/view/index',
+        meta: { title: '统计', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/mconfig',
+    name: 'Mconfig',
+    component: '#',
+    redirect: '/mconfig/tavikConfig',
+    meta: { title: '个人设置', icon: 'ep:user', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tavikConfig',
+        name: 'tavikConfig-modify',
+        component: 'mconfig/view/tavikConfig/modify',
+        meta: { title: '个人设置', icon: 'ep:setting' },
+        viewType: 'INTERNAL',
+      },
+      { ...page('taskCategory', '任务类别', 'ep:collection-tag', 'list', 'mconfig'), name: 'taskCategory' },
+    ],
   },
   {
     path: '/system',
@@ -58,13 +94,46 @@ export const MENUS = [
       page('systemManage', '系统管理', 'ep:tools'),
     ],
   },
+  {
+    path: '/notification',
+    name: 'Notification',
+    component: '#',
+    redirect: '/notification/systemMessage',
+    meta: { title: '消息', icon: 'ep:bell', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('systemMessage', '系统消息', 'ep:bell', 'list', 'notification')],
+  },
+  {
+    path: '/support',
+    name: 'Support',
+    component: '#',
+    redirect: '/support/noticeViewList',
+    meta: { title: '通告公告', icon: 'ep:notification', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'noticeViewList',
+        name: 'noticeViewList',
+        component: 'support/view/notice/noticeViewList',
+        meta: { title: '通告公告', icon: 'ep:notification' },
+        viewType: 'INTERNAL',
+      },
+      {
+        path: 'noticeView',
+        name: 'NoticeView',
+        component: 'support/view/notice/noticeView',
+        meta: { title: '通告详情', icon: 'ep:document', hidden: true, canTo: true, noCache: true, activeMenu: '/support/noticeViewList' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.
 const ACTIONS = [
   'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
-  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem',
+  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem', 'setAllRead',
 ]
 
 function pageCodes(nodes, out = []) {

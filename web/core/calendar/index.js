@@ -2,4 +2,4 @@
 export { useCalendarHoverCard, placeHoverCard, HOVER_SHOW_DELAY_MS } from './useCalendarHoverCard.js'
 export { default as CalendarHoverCard } from './CalendarHoverCard.vue'
 export * as holidayCalendarMark from './holidayCalendarMark.js'
-export * as taskStatusText from './taskStatusText.js'
+export * as taskStatusText from '@/modules/personaltask/rules/taskStatusText.js'

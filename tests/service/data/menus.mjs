@@ -4,7 +4,8 @@
 
 const page = (entity, title, icon, pageName = 'list', moduleCode = 'system') => ({
   path: entity,
-  name: `${moduleCode}-${entity}`,
+  // Route names are the page's entity type: the tab cache matches them against component names.
+  name: entity,
   component: `${moduleCode}/view/${entity}/${pageName}`,
   meta: { title, icon },
   viewType: 'INTERNAL',

@@ -3,7 +3,7 @@
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startHarness } from '../lib/harness.mjs'
-import { openAt, requestsOf, waitToast } from '../lib/calendar-pages.mjs'
+import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
 
 let h
 before(async () => {
@@ -102,6 +102,7 @@ test('the form refuses a leap month the year lacks and saves 闰六月初一 of 
   await dialog.locator('.anniversary-form__save').click()
   await waitToast(page, '2025 年不存在闰四月，请调整农历月或关闭闰月开关')
   assert.equal(requestsOf(h, 'POST', '/pro/anniversary/anniversary/').length, 0)
+  await waitToastsGone(page)
 
   await dialog.locator('.anniversary-form__lunar-month').click()
   await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:has-text("六月")').click()

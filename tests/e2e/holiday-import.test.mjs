@@ -2,7 +2,7 @@
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startHarness } from '../lib/harness.mjs'
-import { openAt, requestsOf, waitToast } from '../lib/calendar-pages.mjs'
+import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
 
 let h
 before(async () => {
@@ -74,6 +74,7 @@ test('a malformed line is reported with its line number and never stored', async
   await dialog.locator('.holiday-import__submit').click()
   await waitToast(page, '没有可导入的有效行，请先修正格式')
   assert.equal(requestsOf(h, 'POST', '/pro/system/holiday/batchImport').length, 0)
+  await waitToastsGone(page)
 
   // a good line, a blank line and a bad one: the bad one keeps its number and stays out
   await dialog.locator('.holiday-import__text textarea').fill('2026-10-01,休息日,国庆节\n\n2026-10-08,调班,x\n2026-10-09')
@@ -93,6 +94,7 @@ test('a malformed line is reported with its line number and never stored', async
   assert.deepEqual(stored(), [['2026-10-01', 'HOLIDAY', '国庆节']])
   // the dialog stays open for corrections
   assert.equal(await dialog.isVisible(), true)
+  await waitToastsGone(page)
 
   // a date the service already has comes back as a failure and is counted
   await dialog.locator('.holiday-import__text textarea').fill('2026-10-01,休息日,重复')

@@ -68,3 +68,12 @@ export async function waitToast(page, text, timeoutMs = 10000) {
 
 /** The recorded requests of the service with that method and path. */
 export const requestsOf = (h, method, path) => h.service.requests(path).filter((e) => e.method === method && e.path === path)
+
+/** Waits until no toast is on screen (the page shows one toast at a time). */
+export async function waitToastsGone(page, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs
+  while (await page.locator('.el-message').count()) {
+    if (Date.now() > deadline) throw new Error('a toast stays on screen')
+    await new Promise((resolve) => setTimeout(resolve, 100))
+  }
+}

@@ -75,6 +75,13 @@ export function getTerm(y, n) {
   return Number(digits.slice(cuts[0], cuts[1]))
 }
 
+// Days from the epoch to the first day of each lunar year 1900..2101 (computed once).
+const YEAR_STARTS = (() => {
+  const starts = [0]
+  for (let y = MIN_YEAR; y <= MAX_YEAR; y++) starts.push(starts[starts.length - 1] + lYearDays(y))
+  return starts
+})()
+
 function solarDaysInMonth(y, m) {
   return new Date(Date.UTC(y, m, 0)).getUTCDate()
 }
@@ -96,13 +103,17 @@ export function solar2lunar(y, m, d) {
   let offset = Date.UTC(y, m - 1, d) / DAY_MS - EPOCH_DAY
   if (offset < 0) return null
 
-  let year = MIN_YEAR
-  for (; year <= MAX_YEAR; year++) {
-    const days = lYearDays(year)
-    if (offset < days) break
-    offset -= days
+  if (offset >= YEAR_STARTS[YEAR_STARTS.length - 1]) return null
+  // the last year whose first day is not after the date
+  let lo = 0
+  let hi = YEAR_STARTS.length - 2
+  while (lo < hi) {
+    const mid = (lo + hi + 1) >> 1
+    if (YEAR_STARTS[mid] <= offset) lo = mid
+    else hi = mid - 1
   }
-  if (year > MAX_YEAR) return null
+  const year = MIN_YEAR + lo
+  offset -= YEAR_STARTS[lo]
 
   const leap = leapMonth(year)
   let month = 1
@@ -152,8 +163,7 @@ export function lunar2solar(y, m, d, isLeap = false) {
   if (d > length) return null
   if (y === MAX_YEAR && m === 12 && d > 1) return null
 
-  let offset = 0
-  for (let year = MIN_YEAR; year < y; year++) offset += lYearDays(year)
+  let offset = YEAR_STARTS[y - MIN_YEAR]
   for (let month = 1; month < m; month++) offset += monthDays(y, month)
   if (leap && leap < m) offset += leapDays(y)
   if (isLeap) offset += monthDays(y, m)

@@ -66,6 +66,15 @@ export const MENUS = [
       page('systemManage', '系统管理', 'ep:tools'),
     ],
   },
+  {
+    path: '/assistive',
+    name: 'Assistive',
+    component: '#',
+    redirect: '/assistive/taskLog',
+    meta: { title: '辅助工具', icon: 'ep:stopwatch', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog')],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

@@ -27,7 +27,12 @@ async function openApp({ signedIn = true, shell = {}, label = 'main', hash = '#/
   const { page } = opened
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  if (clock) await page.clock.install({ time: new Date('2026-12-14T10:00:00+08:00') })
+  if (clock) {
+    // Installed clocks flow with real time; a paused one moves only when the test moves it, so a
+    // slow load on a busy machine does not eat into the timers under test.
+    await page.clock.install({ time: new Date('2026-12-14T10:00:00+08:00') })
+    await page.clock.pauseAt(new Date('2026-12-14T10:00:01+08:00'))
+  }
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { ...opened, errors }
 }

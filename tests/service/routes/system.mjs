@@ -247,6 +247,7 @@ export default function register(service) {
   // The administration records are put in place on request, so that tests of the generic
   // records start from an empty store.
   service.seedSystem = () => seed(store)
+  service.onDemo(() => seed(store))
 
   for (const entity of Object.keys(BASE)) {
     service.route('GET', `/pro${BASE[entity]}page`, ({ query }) => ({ data: pageOf(store, entity, query) }))
@@ -254,10 +255,7 @@ export default function register(service) {
   for (const entity of TREES) {
     service.route('GET', `/pro${BASE[entity]}tree`, () => ({ data: treeOf(store, entity) }))
   }
-  service.route('GET', '/pro/system/log/:id', ({ params }) => {
-    const row = store.get(BASE.log, params.id)
-    return row ? { data: decorate(store, 'log', row) } : { status: 400, message: '记录不存在' }
-  })
+  service.records.define(BASE.log, { shown: (row) => decorate(store, 'log', row) })
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }))
   service.route('GET', '/pro/system/dictionaryType/getByCode/:code', ({ params }) => {

@@ -1,5 +1,7 @@
 // Notices as their readers see them: the published ones, newest first, with a reading counter.
-import dayjs from 'dayjs'
+import { webRequire } from '../../lib/web-modules.mjs'
+
+const dayjs = webRequire('dayjs')
 import { pageOf } from '../query.mjs'
 
 const NOTICE = '/support/notice/'

@@ -1,8 +1,8 @@
 // Notices as their readers see them: the published ones, newest first, with a reading counter.
 import { webRequire } from '../../lib/web-modules.mjs'
+import { pageOf } from '../query.mjs'
 
 const dayjs = webRequire('dayjs')
-import { pageOf } from '../query.mjs'
 
 const NOTICE = '/support/notice/'
 

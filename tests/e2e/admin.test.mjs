@@ -192,7 +192,8 @@ test('the cache rebuild sends one request per click', async () => {
   await page.locator('.rebuild-cache').click()
   await page.locator('.rebuild-cache').click()
   await waitUntil(() => requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length >= 2)
-  await page.locator('.el-message').filter({ hasText: '重建缓存成功' }).waitFor()
+  // the second toast replaces the first, which may still be fading out
+  await page.locator('.el-message').filter({ hasText: '重建缓存成功' }).last().waitFor()
   assert.equal(requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length, 2)
   await page.close()
 })

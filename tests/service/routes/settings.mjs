@@ -38,6 +38,8 @@ export default function register(service) {
     onboarding = { ...onboarding, ...value }
   }
   const settingsOf = (user) => settingsType.all(user)[0] || null
+  /** The user's personal settings as the page reads them (the defaults until first saved). */
+  service.personalSettings = (user) => settingsOf(user) || defaultSettings()
   const featuresOf = (user) => {
     const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, r.enabled !== false]))
     return FEATURE_CODES.map((featureCode) => ({ featureCode, enabled: stored[featureCode] ?? true }))

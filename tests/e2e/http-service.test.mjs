@@ -131,7 +131,8 @@ test('the command line takes --port and PORT', async (t) => {
   ]) {
     await t.test(JSON.stringify({ args, env }), async () => {
       const child = spawn(process.execPath, [path.join(repoRoot, 'tests/service/server.mjs'), ...args], {
-        env: { ...process.env, ...env },
+        // the records go to a data file in the user's data folder: a throwaway one here
+        env: { ...process.env, XDG_DATA_HOME: fs.mkdtempSync(path.join(os.tmpdir(), 'svc-cli-')), ...env },
         stdio: ['ignore', 'pipe', 'inherit'],
       })
       try {

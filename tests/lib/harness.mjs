@@ -3,6 +3,9 @@
 import { startService } from '../service/server.mjs'
 import { launchBrowser } from './browser.mjs'
 import { installFakeShell } from './fake-shell.mjs'
+import { setClock } from './helpers.mjs'
+
+export { advanceClock, captureToasts, setClock, waitUntil } from './helpers.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
@@ -38,20 +41,28 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
     browser,
     /**
      * A new page wired to the service. `signedIn`: an account name (true = the demo account) whose
-     * session is stored before the page runs; `shell`: options of the fake shell (absent: a plain
-     * browser). Answers {page, shell, user}.
+     * session is stored before the page runs; `buttons` replaces its button permission codes,
+     * `extraButtons` adds to them, `menus` replaces its menu tree; `shell`: options of the fake
+     * shell (absent: a plain browser); `clock`: a time (Date, ms or text) at which the page's and
+     * the service's clocks start together, standing still (`clockRunning` lets them run).
+     * `errors` collects the page's uncaught errors. Answers {page, shell, user, errors}.
      */
-    async newPage({ signedIn = false, shell } = {}) {
+    async newPage({ signedIn = false, shell, buttons, extraButtons = [], menus, clock, clockRunning = false } = {}) {
       const page = await browser.context.newPage()
+      const errors = []
+      page.on('pageerror', (error) => errors.push(error.message))
       let user = null
       let session = null
       if (signedIn) {
         user = service.signIn(signedIn === true ? 'demo' : signedIn)
+        user.buttonPermission = [...(buttons || user.buttonPermission), ...extraButtons]
+        if (menus) user.menuPermission = menus
         session = { CorvinbaseToken: cacheEntry(user.token), CorvinbaseUser: cacheEntry(user) }
       }
+      if (clock !== undefined) await setClock(page, service, clock, { running: clockRunning })
       await page.addInitScript(pageSetup, { serviceUrl: service.url, session })
       const fakeShell = shell ? await installFakeShell(page, shell) : null
-      return { page, shell: fakeShell, user }
+      return { page, shell: fakeShell, user, errors }
     },
     async close() {
       await browser.close()

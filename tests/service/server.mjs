@@ -14,13 +14,20 @@
 //   POST /__test/faults, DELETE /__test/faults scripted faults (see `fault` below)
 //   POST /__test/push                         a server event to every open /pro/sse/connect stream
 //   POST /__test/reset                        state, log and faults back to the start
+//   GET /__test/clock, POST /__test/clock {time, running} | {advanceMs}, DELETE /__test/clock
+//                                             the service's clock (see clock.mjs)
 import http from 'node:http'
 import fs from 'node:fs'
 import path from 'node:path'
 import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
-import { matchPattern, parseBody, readBody, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
+import { matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
 import { createEntityStore } from './crud.mjs'
+import { createRecords, Refusal } from './records.mjs'
+import { createClock } from './clock.mjs'
+import { readRequestBody, BodyError } from './body.mjs'
+import { openDataFile } from './persist.mjs'
+import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -121,7 +128,9 @@ export { DEFAULT_ROUTES_DIR }
 /**
  * Starts the service. `routesDir` is a folder of plug-ins or a list of folders (default: routes/);
  * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
- * request through without a session.
+ * request through without a session. `dataFile` keeps the records in that JSON file (seeding the
+ * demo on first start); without it the service starts empty and forgets everything on close.
+ * `quiet` false prints each request to an unknown endpoint on stderr.
  */
 export async function startService({
   port = 0,
@@ -129,6 +138,8 @@ export async function startService({
   staticDirs = {},
   routesDir = DEFAULT_ROUTES_DIR,
   requireToken = true,
+  dataFile = null,
+  quiet = true,
 } = {}) {
   const log = []
   const routes = [] // {method, pattern, handler, order}
@@ -136,8 +147,12 @@ export async function startService({
   let faults = []
   const sseClients = new Set()
   const store = createEntityStore()
+  const clock = createClock()
+  const unknownEndpoints = [] // "METHOD path" of requests no route knew
   const sessions = new Map() // token -> user id
   const resetHooks = []
+  const demoHooks = []
+  let dataStore = null
   const openPaths = new Set() // paths that need no session (sign-in and friends)
 
   const dirs = [['/', path.resolve(distDir)], ...Object.entries(staticDirs).map(([p, d]) => [p, path.resolve(d)])]
@@ -148,8 +163,20 @@ export async function startService({
     port: 0,
     log,
     store,
+    clock,
     sessions,
     requireToken,
+    unknownEndpoints,
+    /** Seeds the demo data set (make run's first start); plug-ins add their part with onDemo. */
+    seedDemo() {
+      for (const fn of demoHooks) fn()
+    },
+    /** Runs `fn` when the demo data set is seeded (first start of `make run`), not in tests. */
+    onDemo(fn) {
+      demoHooks.push(fn)
+    },
+    /** Writes the data file now (when there is one); answers once it is on disk. */
+    save: () => dataStore?.flush(),
     /** Adds a handler (see the header of this file); answers a function that removes it. */
     route(method, pattern, handler) {
       const entry = { method: method.toUpperCase(), pattern, handler, order: routeCount++ }
@@ -159,7 +186,7 @@ export async function startService({
         if (at >= 0) routes.splice(at, 1)
       }
     },
-    /** Marks a path as reachable without a session. */
+    /** Marks a path (text, or a RegExp) as reachable without a session. */
     open(p) {
       openPaths.add(p)
     },
@@ -210,8 +237,10 @@ export async function startService({
     reset() {
       log.length = 0
       faults = []
+      unknownEndpoints.length = 0
       sessions.clear()
       store.clear()
+      clock.reset()
       for (const fn of resetHooks) fn()
     },
     /** The signed-in user of a token, or null. */
@@ -219,13 +248,18 @@ export async function startService({
       const id = token ? sessions.get(token) : undefined
       return id === undefined ? null : store.get('/system/user/', id)
     },
-    close: () =>
-      new Promise((resolve) => {
+    close: async () => {
+      await dataStore?.flush()
+      webSocket?.close()
+      await new Promise((resolve) => {
         for (const client of sseClients) client.end()
         server.close(resolve)
         server.closeAllConnections?.()
-      }),
+      })
+    },
   }
+  service.records = createRecords(service)
+  let webSocket = null
 
   function findRoute(method, pathname) {
     let best = null
@@ -242,8 +276,27 @@ export async function startService({
   }
 
   async function handleAdmin(req, res, url) {
-    const body = parseBody(await readBody(req), req.headers['content-type'])
+    let body
+    try {
+      body = await readRequestBody(req)
+    } catch (error) {
+      return sendJson(res, error.status || 400, { message: error.message })
+    }
     const key = `${req.method} ${url.pathname}`
+    if (key === 'GET /__test/clock') return sendJson(res, 200, { now: clock.text(), millis: clock.millis() })
+    if (key === 'POST /__test/clock') {
+      try {
+        if (body?.advanceMs !== undefined) clock.advance(Number(body.advanceMs))
+        else clock.set(body?.time, { running: Boolean(body?.running) })
+      } catch (error) {
+        return sendJson(res, 400, { message: error.message })
+      }
+      return sendJson(res, 200, { now: clock.text(), millis: clock.millis() })
+    }
+    if (key === 'DELETE /__test/clock') {
+      clock.reset()
+      return sendJson(res, 200, { now: clock.text(), millis: clock.millis() })
+    }
     if (key === 'GET /__test/log') return sendJson(res, 200, log)
     if (key === 'DELETE /__test/log') {
       service.clearLog()
@@ -282,12 +335,21 @@ export async function startService({
   }
 
   async function handleApi(req, res, url) {
-    const raw = await readBody(req)
-    const body = parseBody(raw, req.headers['content-type'])
     const query = Object.fromEntries(url.searchParams)
     const token = req.headers['x-token'] || query['X-Token'] || ''
-    const entry = { method: req.method, path: url.pathname, query, headers: req.headers, body, time: Date.now() }
+    const entry = { method: req.method, path: url.pathname, query, headers: req.headers, body: undefined, time: Date.now() }
     log.push(entry)
+    let body
+    try {
+      body = await readRequestBody(req)
+    } catch (error) {
+      if (!(error instanceof BodyError)) throw error
+      entry.status = error.status
+      // The rest of an oversized body is not read: close the connection after answering.
+      if (error.status === 413) res.setHeader('Connection', 'close')
+      return sendEnvelope(res, error.status, null, error.message)
+    }
+    entry.body = body
 
     const fault = faults.find((f) => f.times > 0 && matchesFault(f, req.method, url.pathname))
     if (fault) {
@@ -299,22 +361,31 @@ export async function startService({
     if (req.method === 'GET' && url.pathname === '/pro/sse/connect') return openStream(req, res, url, entry)
 
     const user = service.userOfToken(token)
-    if (service.requireToken && !user && !openPaths.has(url.pathname)) {
+    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
+    if (service.requireToken && !user && !open) {
       entry.status = 401
       return sendEnvelope(res, 401, null, '未登录或登录已过期')
     }
     const found = findRoute(req.method, url.pathname)
-    if (!found) {
-      entry.status = 404
-      return sendEnvelope(res, 404, null, 'not found')
-    }
     let out
-    try {
-      out = (await found.route.handler({ ...entry, params: found.params, token, user, service })) || {}
-    } catch (error) {
-      entry.status = 500
-      return sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
+    if (!found) {
+      out = { status: 404, message: `接口不存在：${req.method} ${url.pathname}` }
+    } else {
+      try {
+        out = (await found.route.handler({ ...entry, params: found.params, token, user, service })) || {}
+      } catch (error) {
+        if (!(error instanceof Refusal)) {
+          entry.status = 500
+          return sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
+        }
+        out = { status: error.status, message: error.message }
+      }
     }
+    if (out.status === 404 && /^接口不存在/.test(out.message || '')) {
+      unknownEndpoints.push(`${req.method} ${url.pathname}`)
+      if (!quiet) console.error(`[service] ${out.message}`)
+    }
+    if (req.method !== 'GET') dataStore?.changed()
     if (out.raw) {
       entry.status = out.raw.status || 200
       return sendRaw(res, out.raw)
@@ -355,6 +426,13 @@ export async function startService({
     }
   }
 
+  if (dataFile) {
+    dataStore = openDataFile(dataFile, service)
+    service.dataReport = dataStore.report
+    if (!quiet && dataStore.report) console.error(`[service] ${dataStore.report}`)
+  }
+  webSocket = attachWebSocket(server, service)
+
   await new Promise((resolve, reject) => {
     server.once('error', reject)
     server.listen(port, '127.0.0.1', resolve)
@@ -364,18 +442,27 @@ export async function startService({
   return service
 }
 
-function cliPort(argv) {
-  const i = argv.indexOf('--port')
-  if (i >= 0 && argv[i + 1]) return Number(argv[i + 1])
-  const inline = argv.find((a) => a.startsWith('--port='))
-  if (inline) return Number(inline.slice('--port='.length))
-  return Number(process.env.PORT || 8787)
+function cliOption(argv, name) {
+  const i = argv.indexOf(`--${name}`)
+  if (i >= 0 && argv[i + 1]) return argv[i + 1]
+  const inline = argv.find((a) => a.startsWith(`--${name}=`))
+  return inline ? inline.slice(name.length + 3) : undefined
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   process.env.TZ = process.env.TZ || 'Asia/Shanghai'
-  startService({ port: cliPort(process.argv.slice(2)) }).then(
-    (s) => console.log(`service listening on ${s.url}`),
+  const argv = process.argv.slice(2)
+  const port = Number(cliOption(argv, 'port') || process.env.PORT || 8787)
+  // Records live in a data file unless asked to stay in memory (--memory).
+  const { defaultDataFile } = await import('./persist.mjs')
+  const dataFile = argv.includes('--memory') ? null : cliOption(argv, 'data') || process.env.ORVELA_SERVICE_DATA || defaultDataFile()
+  startService({ port, dataFile, quiet: false }).then(
+    (s) => {
+      console.log(`service listening on ${s.url}${dataFile ? ` (records in ${dataFile})` : ''}`)
+      const stop = () => s.close().then(() => process.exit(0))
+      process.once('SIGTERM', stop)
+      process.once('SIGINT', stop)
+    },
     (error) => {
       console.error(`service failed to start: ${error.message}`)
       process.exit(1)

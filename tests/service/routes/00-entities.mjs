@@ -1,13 +1,12 @@
-// Generic records for every API object that inherits the common operations, straight from the page
-// application's own table of endpoints, so the two cannot drift apart.
+// A record type for every API object of the page application, straight from its own table of
+// endpoints, so the two cannot drift apart: each serves the generic operations it really has, and
+// plug-ins add schemas, names and the operations of their own (see records.mjs).
 import { API_TABLE } from '../../../web/core/api/table.js'
-import { registerCrud } from '../crud.mjs'
 
 export default function register(service) {
   for (const objects of Object.values(API_TABLE)) {
     for (const entry of Object.values(objects)) {
-      if (!entry.template) continue
-      registerCrud(service, entry.serveUrl, { enableDisable: 'enable' in entry.ops, tree: 'tree' in entry.ops })
+      if (entry.serveUrl?.endsWith('/')) service.records.define(entry.serveUrl)
     }
   }
 }

@@ -1,0 +1,101 @@
+// Reading request bodies with limits: JSON (a malformed one is refused, not passed on as text), forms,
+// and multipart (busboy) with its files kept in memory. A body over the limit ends in 413.
+import { webRequire } from '../lib/web-modules.mjs'
+
+const Busboy = webRequire('busboy')
+
+export const LIMITS = {
+  json: 1024 * 1024, // 1 MiB of JSON is far beyond any record the pages send
+  multipart: 24 * 1024 * 1024, // a 20 MB attachment (or one 10,240,000-byte chunk) plus its fields
+}
+
+export class BodyError extends Error {
+  constructor(status, message) {
+    super(message)
+    this.status = status
+  }
+}
+
+function isMultipart(contentType) {
+  return /multipart\/form-data/i.test(contentType || '')
+}
+
+/** Reads the raw body; rejects with 413 once it passes `limit` (announced or counted). */
+export function readRaw(req, limit) {
+  return new Promise((resolve, reject) => {
+    const announced = Number(req.headers['content-length'])
+    if (Number.isFinite(announced) && announced > limit) {
+      req.resume()
+      reject(new BodyError(413, `请求体过大（上限 ${limit} 字节）`))
+      return
+    }
+    const chunks = []
+    let size = 0
+    let failed = false
+    req.on('data', (c) => {
+      if (failed) return
+      size += c.length
+      if (size > limit) {
+        failed = true
+        chunks.length = 0
+        reject(new BodyError(413, `请求体过大（上限 ${limit} 字节）`))
+        return
+      }
+      chunks.push(c)
+    })
+    req.on('end', () => failed || resolve(Buffer.concat(chunks)))
+    req.on('error', (e) => failed || reject(e))
+  })
+}
+
+/** Parses multipart: {fields: {name: value}, files: [{field, filename, mimeType, data}]}. */
+export function parseMultipart(buffer, headers) {
+  return new Promise((resolve, reject) => {
+    const fields = {}
+    const files = []
+    let busboy
+    try {
+      busboy = Busboy({ headers, limits: { fileSize: LIMITS.multipart } })
+    } catch (error) {
+      reject(new BodyError(400, `无法解析的上传请求：${error.message}`))
+      return
+    }
+    busboy.on('field', (name, value) => {
+      fields[name] = value
+    })
+    busboy.on('file', (field, stream, info) => {
+      const parts = []
+      stream.on('data', (c) => parts.push(c))
+      stream.on('end', () =>
+        files.push({ field, filename: info.filename, mimeType: info.mimeType, data: Buffer.concat(parts) }),
+      )
+    })
+    busboy.on('error', (error) => reject(new BodyError(400, `无法解析的上传请求：${error.message}`)))
+    busboy.on('close', () => resolve({ fields, files }))
+    busboy.end(buffer)
+  })
+}
+
+/**
+ * Reads and parses a request's body: undefined when empty, an object for JSON and forms, a
+ * `{multipart: true, fields, files, size}` for uploads, text for other types. Malformed JSON → 400.
+ */
+export async function readRequestBody(req) {
+  const contentType = req.headers['content-type'] || ''
+  const multipart = isMultipart(contentType)
+  const buffer = await readRaw(req, multipart ? LIMITS.multipart : LIMITS.json)
+  if (!buffer.length) return undefined
+  if (multipart) {
+    const { fields, files } = await parseMultipart(buffer, req.headers)
+    return { multipart: true, fields, files, size: buffer.length }
+  }
+  const text = buffer.toString('utf8')
+  if (/application\/x-www-form-urlencoded/i.test(contentType)) return Object.fromEntries(new URLSearchParams(text))
+  const looksJson = /json/i.test(contentType) || /^\s*[[{"]/.test(text)
+  if (!looksJson) return text
+  try {
+    return JSON.parse(text)
+  } catch (error) {
+    throw new BodyError(400, `请求体不是合法的 JSON：${error.message}`)
+  }
+}

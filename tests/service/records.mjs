@@ -1,0 +1,340 @@
+// Record types: which families of records the service keeps, which operations each really has,
+// what a valid body looks like, whom a record belongs to and which names it shows.
+//
+//   const tasks = service.records.define('/personaltask/task/', {
+//     schema: { properties: { name: { type: 'string', minLength: 1 } }, required: ['name'] },
+//     interval: ['startTime', 'endTime'],          // startTime/endTime in a query mean "overlaps"
+//     shown: (record, ctx) => ({ categoryName: … }),  // names shown beside stored ids and codes
+//     defaults: (ctx) => ({ status: 'PENDING' }),     // fields of a new record (init and add)
+//     sort: [['startTime', 1]],                       // order of list and page without sort keys
+//     filters: { keyword: (record, value) => … },     // query keys of the type's own
+//     beforeSave: (record, ctx, previous) => record,  // last word on a record before it is stored
+//   })
+//
+// A type's operations come from the page application's API table (the common ones for objects
+// marked `template`, plus the object's own); those with a generic meaning (init, get, add, modify,
+// remove, page, list, addByCopy, addSingleByCopy, enable, disable, tree, cascader) are served here,
+// every other operation must be given a route by a plug-in, and until then it answers 404 rather
+// than falling into the generic "{id}" routes. Defining a type again merges the new options.
+//
+// Records of personal modules belong to the signed-in user (`ownerId`); a record stored without an
+// owner (seeded by a test) belongs to the demo account. Administration records are shared.
+import { randomUUID } from 'node:crypto'
+import { webRequire } from '../lib/web-modules.mjs'
+import { API_TABLE, COMMON_METHOD } from '../../web/core/api/table.js'
+import { parseDateTime } from './clock.mjs'
+import { filterRecords, pageOf, sortRecords } from './query.mjs'
+
+const Ajv = webRequire('ajv').default || webRequire('ajv')
+
+export const DEFAULT_OWNER = 'u-demo'
+// Modules whose records are shared by every user (administration and configuration of the system).
+const SHARED_MODULES = new Set(['system', 'support', 'entityconfig', 'scheduler', 'monitor', 'ops'])
+// Support records that still belong to one user.
+const OWNED_SHARED = new Set(['/support/attachment/'])
+
+const GENERIC = new Set([
+  'init',
+  'get',
+  'add',
+  'modify',
+  'remove',
+  'page',
+  'list',
+  'addByCopy',
+  'addSingleByCopy',
+  'enable',
+  'disable',
+  'tree',
+  'cascader',
+])
+
+const SERVICE_FIELDS = ['ownerId', 'createTime', 'updateTime']
+
+/** A schema keyword of our own: a local time text "YYYY-MM-DD HH:mm:ss" (or a date), or empty. */
+function createValidator() {
+  const ajv = new Ajv({ allErrors: true, strict: false })
+  ajv.addFormat('local-date-time', {
+    type: 'string',
+    validate: (text) => text === '' || parseDateTime(text) !== null,
+  })
+  return ajv
+}
+
+/** A time field that may be empty: `{...timeField}` in a schema's properties. */
+export const timeField = { anyOf: [{ type: 'null' }, { type: 'string', format: 'local-date-time' }] }
+export const textField = { anyOf: [{ type: 'null' }, { type: 'string' }] }
+export const numberField = { anyOf: [{ type: 'null' }, { type: 'number' }, { type: 'string', pattern: '^-?\\d+(\\.\\d+)?$' }] }
+export const yesNoField = { anyOf: [{ type: 'null' }, { enum: ['YES', 'NO', ''] }] }
+
+function describeErrors(errors) {
+  // Within "empty or a time" (anyOf), the branch that says more than "must be null" is the one to tell.
+  const specific = new Set(errors.filter((e) => !['anyOf', 'type'].includes(e.keyword)).map((e) => e.instancePath))
+  return errors
+    .filter((e) => e.keyword !== 'anyOf' && !(e.keyword === 'type' && specific.has(e.instancePath)))
+    .map((e) => {
+      const field = e.instancePath.replace(/^\//, '').replace(/\//g, '.') || e.params?.missingProperty || '记录'
+      if (e.keyword === 'required') return `【${e.params.missingProperty}】不能为空`
+      if (e.keyword === 'format') return `【${field}】不是有效的时间`
+      if (e.keyword === 'enum') return `【${field}】取值无效`
+      if (e.keyword === 'minLength') return `【${field}】不能为空`
+      return `【${field}】${e.message}`
+    })
+    .filter((text, i, all) => all.indexOf(text) === i)
+    .join('；')
+}
+
+/** Operation names of one API-table entry: the common ones when it is a template, then its own. */
+function operationsOf(entry) {
+  return new Set([...(entry.template ? Object.keys(COMMON_METHOD) : []), ...Object.keys(entry.ops || {})])
+}
+
+/** The first literal path segment of each operation that is not a generic one ("listWithChildren"). */
+function reservedSegments(entry) {
+  // the generic operations' own path names are never ids either, whether the object has them or not
+  const out = new Set(['init', 'page', 'list', 'tree', 'cascader'])
+  for (const [name, op] of Object.entries(entry.ops || {})) {
+    if (GENERIC.has(name) || op.absolute) continue
+    const first = String(op.path || '').replace(/^\//, '').split('/')[0]
+    if (first && !first.startsWith('{')) out.add(first)
+  }
+  return out
+}
+
+function tableEntryOf(serveUrl) {
+  for (const objects of Object.values(API_TABLE)) {
+    for (const entry of Object.values(objects)) if (entry.serveUrl === serveUrl) return entry
+  }
+  return null
+}
+
+function moduleOf(serveUrl) {
+  return serveUrl.split('/').filter(Boolean)[0] || ''
+}
+
+export function buildTree(rows) {
+  const parentOf = (row) => (row.parentId === undefined || row.parentId === null ? '' : String(row.parentId))
+  const ids = new Set(rows.map((row) => String(row.id)))
+  const grow = (row) => {
+    const children = rows.filter((r) => parentOf(r) === String(row.id)).map(grow)
+    return children.length ? { ...row, children } : { ...row }
+  }
+  return rows.filter((row) => !ids.has(parentOf(row))).map(grow)
+}
+
+/** Thrown by a hook to refuse a request with the service's error envelope. */
+export class Refusal extends Error {
+  constructor(message, status = 400) {
+    super(message)
+    this.status = status
+  }
+}
+
+export function createRecords(service) {
+  const types = new Map() // serveUrl -> type
+  const ajv = createValidator()
+
+  function makeType(serveUrl, options) {
+    const entry = tableEntryOf(serveUrl)
+    const type = {
+      serveUrl,
+      base: `/pro${serveUrl}`,
+      entry,
+      options: {},
+      validate: null,
+      operations: entry ? operationsOf(entry) : new Set(GENERIC),
+      reserved: reservedSegments(entry || {}),
+      owned: !SHARED_MODULES.has(moduleOf(serveUrl)) || OWNED_SHARED.has(serveUrl),
+
+      ctx(user) {
+        return { user, userId: user?.id ?? DEFAULT_OWNER, now: service.clock.now(), service, type }
+      },
+      ownerOf(record) {
+        return record.ownerId || DEFAULT_OWNER
+      },
+      visible(record, user) {
+        return !type.owned || !user || type.ownerOf(record) === user.id
+      },
+      /** Every record the user may see (all of them for a shared type or without a user). */
+      all(user) {
+        return service.store.all(serveUrl).filter((r) => type.visible(r, user))
+      },
+      get(id, user) {
+        const record = service.store.get(serveUrl, id)
+        return record && type.visible(record, user) ? record : null
+      },
+      /** Filtered and sorted by the query engine with this type's interval, filters and order. */
+      query(query = {}, user, { skip = [] } = {}) {
+        const { interval, filters, sort = [] } = type.options
+        const rows = filterRecords(type.all(user), query, { interval, filters, skip })
+        return sortRecords(rows, query, sort)
+      },
+      /** A record with the names the lists show. */
+      show(record, user) {
+        if (!record) return record
+        const extra = type.options.shown ? type.options.shown(record, type.ctx(user)) : null
+        return extra ? { ...record, ...extra } : record
+      },
+      /** Answers the validation message of a record, or '' when it is valid. */
+      check(record) {
+        if (!record || typeof record !== 'object' || Array.isArray(record)) return '请求体必须是一条记录'
+        if (!type.validate) return ''
+        return type.validate(record) ? '' : describeErrors(type.validate.errors || [])
+      },
+      /** Stores a new record for the user after validation; throws a Refusal when it is invalid. */
+      insert(body, user, { keepId = false } = {}) {
+        if (!body || typeof body !== 'object' || Array.isArray(body)) throw new Refusal('请求体必须是一条记录')
+        const ctx = type.ctx(user)
+        const clean = { ...body }
+        for (const f of SERVICE_FIELDS) delete clean[f]
+        if (!keepId || !clean.id || service.store.get(serveUrl, clean.id)) delete clean.id
+        let record = { ...(type.options.defaults?.(ctx) || {}), ...clean }
+        const problem = type.check(record)
+        if (problem) throw new Refusal(problem)
+        if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, null) || record
+        return service.store.put(serveUrl, {
+          ...record,
+          id: record.id || randomUUID(),
+          ownerId: type.owned ? ctx.userId : undefined,
+          createTime: service.clock.text(),
+        })
+      },
+      /** Merges changes into a stored record after validation; null when the record is not the user's. */
+      update(id, changes, user) {
+        if (!changes || typeof changes !== 'object' || Array.isArray(changes)) throw new Refusal('请求体必须是一条记录')
+        const current = type.get(id, user)
+        if (!current) return null
+        const ctx = type.ctx(user)
+        const clean = { ...changes }
+        for (const f of SERVICE_FIELDS) delete clean[f]
+        let record = { ...current, ...clean, id: current.id }
+        const problem = type.check(record)
+        if (problem) throw new Refusal(problem)
+        if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, current) || record
+        return service.store.put(serveUrl, {
+          ...record,
+          id: current.id,
+          ownerId: current.ownerId,
+          createTime: current.createTime,
+          updateTime: service.clock.text(),
+        })
+      },
+      remove(id, user) {
+        if (!type.get(id, user)) return false
+        service.store.delete(serveUrl, id)
+        type.options.afterRemove?.(id, type.ctx(user))
+        return true
+      },
+    }
+    return type
+  }
+
+  const missing = () => ({ status: 400, message: '记录不存在' })
+  const noEndpoint = ({ method, path }) => ({ status: 404, message: `接口不存在：${method} ${path}` })
+
+  function serveGeneric(type) {
+    const { base, operations: ops } = type
+    const has = (name) => ops.has(name)
+    // A path segment that names a non-generic operation is that operation, never an id.
+    const isOperation = (segment) => type.reserved.has(segment)
+    const route = (method, pattern, handler) =>
+      service.route(method, pattern, (req) => {
+        try {
+          return handler(req)
+        } catch (error) {
+          if (error instanceof Refusal) return { status: error.status, message: error.message }
+          throw error
+        }
+      })
+
+    if (has('init'))
+      route('GET', `${base}init`, ({ user }) => ({
+        data: { ...(type.options.defaults?.(type.ctx(user)) || {}), id: randomUUID() },
+      }))
+    if (has('page'))
+      route('GET', `${base}page`, ({ query, user }) => {
+        const page = pageOf(type.query(query, user), query)
+        return { data: { ...page, records: page.records.map((r) => type.show(r, user)) } }
+      })
+    if (has('list'))
+      route('GET', `${base}list`, ({ query, user }) => ({ data: type.query(query, user).map((r) => type.show(r, user)) }))
+    if (has('add'))
+      route('POST', base, ({ body, user }) => ({
+        data: type.show(type.insert(body, user, { keepId: true }), user),
+        message: '新增成功',
+      }))
+    if (has('modify'))
+      route('PUT', base, ({ body, user }) => {
+        if (!body || typeof body !== 'object' || !body.id) return { status: 400, message: '请求体必须是带 id 的记录' }
+        const saved = type.update(body.id, body, user)
+        return saved ? { data: type.show(saved, user), message: '修改成功' } : missing()
+      })
+    if (has('addSingleByCopy'))
+      route('POST', `${base}:id/addSingleByCopy`, ({ params, user }) => {
+        const current = type.get(params.id, user)
+        if (!current) return missing()
+        return { data: type.show(type.insert(current, user), user), message: '复制成功' }
+      })
+    if (has('tree')) route('GET', `${base}tree`, ({ query, user }) => ({ data: buildTree(type.query(query, user)) }))
+    if (has('cascader')) route('GET', `${base}cascader`, ({ user }) => ({ data: buildTree(type.all(user)) }))
+    for (const [action, status, message] of [
+      ['enable', 'NORMAL', '启用成功'],
+      ['disable', 'DISABLED', '停用成功'],
+    ]) {
+      if (!has(action)) continue
+      route('PUT', `${base}:id/${action}`, ({ params, user }) => {
+        const saved = type.update(params.id, { status }, user)
+        return saved ? { data: saved, message } : missing()
+      })
+    }
+    // "id" or "id1,id2," in one segment: get (GET), remove (DELETE), copies (POST).
+    route('GET', `${base}:id`, (req) => {
+      if (!has('get') || isOperation(req.params.id)) return noEndpoint(req)
+      const current = type.get(req.params.id, req.user)
+      return current ? { data: type.show(current, req.user) } : missing()
+    })
+    route('DELETE', `${base}:ids`, (req) => {
+      if (!has('remove') || isOperation(req.params.ids)) return noEndpoint(req)
+      for (const id of req.params.ids.split(',').filter(Boolean)) type.remove(id, req.user)
+      return { message: '删除成功' }
+    })
+    route('POST', `${base}:ids`, (req) => {
+      if (!has('addByCopy') || isOperation(req.params.ids)) return noEndpoint(req)
+      const copies = req.params.ids
+        .split(',')
+        .filter(Boolean)
+        .map((id) => type.get(id, req.user))
+        .filter(Boolean)
+        .map((record) => type.show(type.insert(record, req.user), req.user))
+      return { data: copies, message: '复制成功' }
+    })
+  }
+
+  const records = {
+    /** Defines a record type (or merges options into one already defined); answers its handle. */
+    define(serveUrl, options = {}) {
+      let type = types.get(serveUrl)
+      if (!type) {
+        type = makeType(serveUrl, options)
+        types.set(serveUrl, type)
+        if (options.operations) type.operations = new Set(options.operations)
+        serveGeneric(type)
+      }
+      const { schema, owned, operations, ...rest } = options
+      Object.assign(type.options, rest)
+      if (owned !== undefined) type.owned = owned
+      if (schema) {
+        type.options.schema = schema
+        type.validate = ajv.compile({ type: 'object', ...schema })
+      }
+      return type
+    },
+    /** The handle of a defined type, or null. */
+    type(serveUrl) {
+      return types.get(serveUrl) || null
+    },
+    types,
+    Refusal,
+  }
+  return records
+}

@@ -1,0 +1,81 @@
+// The page's WebSocket at /pro/webSocket (ws): a client signs in with its session token, keeps a
+// heartbeat, and receives business messages that tests (or plug-ins) send with `service.wsPush`.
+import { webRequire } from '../lib/web-modules.mjs'
+
+const { WebSocketServer } = webRequire('ws')
+
+export function attachWebSocket(server, service) {
+  const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 })
+  const clients = new Map() // socket -> user id (null until signed in)
+  const frames = [] // every frame received, for tests: {type, content, userId}
+
+  server.on('upgrade', (req, socket, head) => {
+    const url = new URL(req.url, 'http://127.0.0.1')
+    if (url.pathname !== '/pro/webSocket') {
+      socket.destroy()
+      return
+    }
+    wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws))
+  })
+
+  wss.on('connection', (ws) => {
+    clients.set(ws, null)
+    ws.on('message', (data) => {
+      let frame
+      try {
+        frame = JSON.parse(String(data))
+      } catch {
+        ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
+        return
+      }
+      frames.push({ type: frame?.type, content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content, userId: clients.get(ws) })
+      switch (frame?.type) {
+        case 'LOGIN_REQUEST': {
+          const user = service.userOfToken(frame.content)
+          if (!user && service.requireToken) {
+            ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: false, content: '未登录或登录已过期' }))
+            ws.close(4001, 'unauthorised')
+            return
+          }
+          clients.set(ws, user?.id ?? null)
+          ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: true }))
+          break
+        }
+        case 'HEARTBEAT_REQUEST':
+          ws.send(JSON.stringify({ type: 'HEARTBEAT_RESPONSE' }))
+          break
+        case 'LOGOUT_REQUEST':
+          ws.close(1000, 'logout')
+          break
+        default:
+          break
+      }
+    })
+    ws.on('close', () => clients.delete(ws))
+  })
+
+  /**
+   * Sends a business message to every signed-in socket (or only to `userId`'s); a frame object is
+   * sent as JSON with type BUSINESS_MESSAGE unless it names its own type. Answers the count reached.
+   */
+  service.wsPush = (message, { userId } = {}) => {
+    const frame = typeof message === 'string' ? message : JSON.stringify({ type: 'BUSINESS_MESSAGE', ...message })
+    let sent = 0
+    for (const [ws, owner] of clients) {
+      if (owner === null && service.requireToken) continue
+      if (userId && owner !== userId) continue
+      ws.send(frame)
+      sent += 1
+    }
+    return sent
+  }
+  service.wsFrames = frames
+  Object.defineProperty(service, 'wsClientCount', { get: () => [...clients.values()].filter((u) => u !== null || !service.requireToken).length })
+
+  return {
+    close() {
+      for (const ws of clients.keys()) ws.terminate()
+      wss.close()
+    },
+  }
+}

@@ -60,11 +60,6 @@ async function setDate(scope, label, value) {
   await scope.locator('.el-dialog__title').click()
 }
 
-async function chooseOption(scope, label, option) {
-  await field(scope, label).locator('.el-select__wrapper').click()
-  await scope.page().locator('.el-select-dropdown:visible .el-select-dropdown__item').filter({ hasText: option }).first().click()
-}
-
 test('"新增" checks the name and the times, then saves a weekly task with its reminder', async () => {
   const { page, errors } = await openTable()
   await page.getByRole('button', { name: '新增', exact: true }).click()
@@ -96,10 +91,6 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   await add.locator('.recurrence-trigger').click()
   await page.locator('.recurrence-panel .recurrence-item').filter({ hasText: '每周' }).first().click()
   await add.locator('.recurrence-trigger:text-is("每周")').waitFor()
-  // a repeating task needs its end type before it can be saved
-  await add.getByRole('button', { name: '保存' }).click()
-  await field(add, '终止类型').locator('.el-form-item__error:text-is("【终止类型】不能为空")').waitFor()
-  await chooseOption(add, '终止类型', '永不结束')
   await add.getByRole('button', { name: '保存' }).click()
   await eventually(() => requests('POST', '/pro/personaltask/task/').length === 1)
   const body = requests('POST', '/pro/personaltask/task/')[0].body

@@ -2,17 +2,19 @@
 // line with a date and a time of day is created at once; any other line is handed back for the
 // user to confirm in the add form. Voice uploads must be WAV files; the "transcript" is the
 // `transcript` field a test sends along (a stand-in cannot hear).
-import dayjs from 'dayjs'
 import { parseQuickAddText } from '../../../web/modules/personaltask/components/quickadd/parseQuickAddText.js'
 
 const TASK = '/personaltask/task/'
 const CONFIRM_MESSAGE = '解析成功，已自动填充任务信息'
 
+const pad = (n) => String(n).padStart(2, '0')
+const stamp = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
+
 function startOf(preview, now) {
   const m = /^(\d{1,2})月(\d{1,2})日 (\d{2}):(\d{2})$/.exec(preview.timeLabel || '')
   if (!m) return null
-  let at = dayjs(now).month(Number(m[1]) - 1).date(Number(m[2])).hour(Number(m[3])).minute(Number(m[4])).second(0)
-  if (at.isBefore(dayjs(now).startOf('day'))) at = at.add(1, 'year')
+  const at = new Date(now.getFullYear(), Number(m[1]) - 1, Number(m[2]), Number(m[3]), Number(m[4]))
+  if (at < new Date(now.getFullYear(), now.getMonth(), now.getDate())) at.setFullYear(at.getFullYear() + 1)
   return at
 }
 
@@ -21,8 +23,8 @@ function intentOf(text, now) {
   const start = startOf(preview, now)
   return {
     name: preview.name || text,
-    startTime: start ? start.format('YYYY-MM-DD HH:mm:ss') : '',
-    endTime: start ? start.add(1, 'hour').format('YYYY-MM-DD HH:mm:ss') : '',
+    startTime: start ? stamp(start) : '',
+    endTime: start ? stamp(new Date(start.getTime() + 3600 * 1000)) : '',
     remindFlag: preview.reminder ? 'YES' : 'NO',
     reliable: true,
   }
@@ -54,7 +56,10 @@ export default function register(service) {
     const now = service.clock.now()
     const intents = lines.map((line) => intentOf(line, now))
     // the service refuses the whole batch at the first line it cannot read
-    const failed = lines.findIndex((line) => parseQuickAddText(line, now).hasTimeHint && !intents[lines.indexOf(line)].startTime && !parseQuickAddText(line, now).timeLabel)
+    const failed = lines.findIndex((line) => {
+      const preview = parseQuickAddText(line, now)
+      return preview.hasTimeHint && !preview.timeLabel
+    })
     if (failed >= 0) return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行无法识别时间` } }
     const tasks = service.records.type(TASK)
     for (const intent of intents) tasks.insert({ name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'NOT_STARTED' }, user)

@@ -92,6 +92,7 @@ export const MENUS = [
       page('queryPlan', '查询方案', 'ep:search'),
       page('log', '系统日志', 'ep:document'),
       page('systemManage', '系统管理', 'ep:tools'),
+      page('holiday', '节假日', 'ep:calendar', 'holidayCalendar', 'calendar'),
     ],
   },
   {
@@ -127,6 +128,15 @@ export const MENUS = [
       },
     ],
   },
+  {
+    path: '/anniversary',
+    name: 'Anniversary',
+    component: '#',
+    redirect: '/anniversary/anniversary',
+    meta: { title: '纪念日', icon: 'ep:present', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('anniversary', '纪念日', 'ep:present', 'list', 'anniversary')],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.
@@ -145,4 +155,9 @@ function pageCodes(nodes, out = []) {
   return out
 }
 
-export const BUTTONS = [...new Set(pageCodes(MENUS))].flatMap((code) => ACTIONS.map((action) => `${code}:${action}`))
+// The holiday page checks the codes of the system module ("system:holiday:add").
+const EXTRA_PAGE_CODES = ['system:holiday']
+
+export const BUTTONS = [...new Set([...pageCodes(MENUS), ...EXTRA_PAGE_CODES])].flatMap((code) =>
+  ACTIONS.map((action) => `${code}:${action}`),
+)

@@ -157,3 +157,25 @@ test('the list view of a week without logs shows the library’s English empty t
   await page.waitForSelector('.fc-list-empty')
   assert.equal((await page.locator('.fc-list-empty').textContent()).trim(), 'No events to display')
 })
+
+test('an edit from the calendar updates its entry in place, and the hover card shows the new progress', async () => {
+  const { page, errors } = await openCalendar()
+  // loads of the week, not the form's overlap check of the log's own interval
+  const loads = () => calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime === at('00:00:00')).length
+  await entry(page, '读书').click()
+  await page.waitForSelector('.task-log-form--modify .task-log-form__save')
+  await page.fill('.task-log-form__progress textarea', '读完第三章\n做了笔记')
+  const before = loads()
+  await page.click('.task-log-form--modify .task-log-form__save')
+  await waitUntil(() => calls('PUT', '/pro/tasklog/taskLog/').length === 1)
+  await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
+  await entry(page, '读完第三章').waitFor()
+  await entry(page, '读完第三章').hover()
+  const card = page.locator('.calendar-hover-card, [role="tooltip"]', { hasText: '未关联任务' })
+  await card.waitFor()
+  assert.ok((await card.textContent()).includes('读完第三章'))
+  assert.ok((await card.textContent()).includes('1h'))
+  // the edit changed the entry without loading the week again
+  assert.equal(loads(), before)
+  assert.deepEqual(errors, [])
+})

@@ -179,3 +179,27 @@ test('an edit from the calendar updates its entry in place, and the hover card s
   assert.equal(loads(), before)
   assert.deepEqual(errors, [])
 })
+
+test('a second drop while the first one is still being checked goes back at once', async () => {
+  const { page } = await openCalendar()
+  // the overlap check of the first drop answers slowly, listing l1
+  h.service.fault({
+    method: 'GET',
+    path: '/pro/tasklog/taskLog/listWithScope',
+    status: 200,
+    body: { data: [{ id: 'l1', startTime: at('09:00:00'), endTime: at('10:30:00'), progress: '评审第一轮' }], message: '' },
+    delayMs: 2500,
+    times: 1,
+  })
+  await dragEntryTo(page, '读书', '09:30:00')
+  await waitUntil(() => calls('GET', '/pro/tasklog/taskLog/listWithScope').some((e) => e.query.startTime === at('09:30:00')))
+  await dragEntryTo(page, '评审第一轮', '15:00:00')
+  // put back without a check of its own
+  await waitUntil(async () => (await entry(page, '评审第一轮').textContent()).includes('9:00'))
+  await page.locator('.time-overlap-dialog').waitFor()
+  const checks = calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime !== at('00:00:00'))
+  assert.equal(checks.length, 1)
+  await page.click('.time-overlap-dialog__cancel')
+  await waitUntil(async () => (await entry(page, '读书').textContent()).includes('13:00'))
+  assert.equal(h.service.log.filter((e) => e.path.endsWith('/changeTime')).length, 0)
+})

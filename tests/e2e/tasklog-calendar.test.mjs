@@ -203,3 +203,17 @@ test('a second drop while the first one is still being checked goes back at once
   await waitUntil(async () => (await entry(page, '读书').textContent()).includes('13:00'))
   assert.equal(h.service.log.filter((e) => e.path.endsWith('/changeTime')).length, 0)
 })
+
+test('the month view loads its 42 days of holidays in one request and marks the cells', async () => {
+  const { page } = await openCalendar()
+  const holidayCalls = () => calls('GET', '/pro/system/holiday/calendar')
+  const before = holidayCalls().length
+  await page.click('.fc-dayGridMonth-button')
+  await waitUntil(() => page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').count())
+  assert.equal(holidayCalls().length, before + 1)
+  assert.deepEqual({ s: holidayCalls().at(-1).query.start, e: holidayCalls().at(-1).query.end }, { s: '2026-04-27', e: '2026-06-07' })
+  assert.equal(await page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').textContent(), '班')
+  assert.equal(await page.locator('.fc-daygrid-day[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(), '休')
+  assert.ok(await page.locator('.fc-daygrid-day[data-date="2026-05-12"].calendar-holiday-rest').count())
+  await page.screenshot({ path: 'build/artifacts/tasklog-calendar-month.png' })
+})

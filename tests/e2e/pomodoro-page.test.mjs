@@ -183,6 +183,10 @@ test('"autostart=1" starts one phase of the stored length and is dropped, so a r
   const running = await waitForReport(page, shell, (s) => s.status === 'running', 'running')
   assert.equal(running.endsAtMs - running.startedAtMs, 45 * MIN)
   await page.waitForFunction(() => window.location.hash === '#/tool/tomatoClock')
+  // Dropping the query leaves the running page in place.
+  await page.clock.runFor(2000)
+  assert.equal((await lastReport(shell)).status, 'running')
+  assert.match(await clock(page), /^44:5\d$/)
   // The missing break length reads as 1 minute; other keys survive the write-back.
   assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('tomatoClockSettings'))), {
     workMinutes: 45,

@@ -142,7 +142,7 @@ test('the query engine: equality, lists, contains, ranges, sort and pages', asyn
     service.store.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作' }])
     service.store.seed(TASKS, rows.map((r) => ({ ...r, category: 'c1' })))
     const page = (await call('GET', `/pro${TASKS}page?status=TO_DO,COMPLETED&sort_field=plannedDuration&sort_sortType=ascending&pageSize=2`)).body.data
-    assert.deepEqual([page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])], [3, [['4', '工作', '未开始'], ['1', '工作', '未开始']]])
+    assert.deepEqual([page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])], [3, [['4', '工作', '待办'], ['1', '工作', '待办']]])
   })
 })
 
@@ -168,6 +168,9 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
     let s = await startService({ dataFile })
     const demoTasks = s.store.all(TASKS).length
     assert.ok(s.store.all('/system/organization/').length > 0, 'administration records seeded')
+    assert.ok(demoTasks > 10, 'demo tasks seeded')
+    const demoLogs = (await fetch(`${s.url}/pro${LOGS}list`, { headers: { 'X-Token': s.signIn().token } }).then((r) => r.json())).data
+    assert.ok(demoLogs.length > 20 && demoLogs.every((l) => l.taskIdName || !l.taskId), 'the demo account sees its logs with names')
     const demo = s.signIn()
     const added = await fetch(`${s.url}/pro${TASKS}`, {
       method: 'POST',

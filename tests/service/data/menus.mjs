@@ -4,7 +4,8 @@
 
 const page = (entity, title, icon, pageName = 'list', moduleCode = 'system') => ({
   path: entity,
-  name: `${moduleCode}-${entity}`,
+  // Route names are the page's entity type: the tab cache matches them against component names.
+  name: entity,
   component: `${moduleCode}/view/${entity}/${pageName}`,
   meta: { title, icon },
   viewType: 'INTERNAL',
@@ -46,6 +47,50 @@ export const MENUS = [
     ],
   },
   {
+    path: '/assistive',
+    name: 'Assistive',
+    component: '#',
+    redirect: '/assistive/task',
+    meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog')],
+  },
+  {
+    path: '/statistic',
+    name: 'Statistic',
+    component: '#',
+    redirect: '/statistic/index',
+    meta: { title: '统计', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'StatisticIndex',
+        component: 'statistic/view/index',
+        meta: { title: '统计', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/mconfig',
+    name: 'Mconfig',
+    component: '#',
+    redirect: '/mconfig/tavikConfig',
+    meta: { title: '个人设置', icon: 'ep:user', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tavikConfig',
+        name: 'tavikConfig-modify',
+        component: 'mconfig/view/tavikConfig/modify',
+        meta: { title: '个人设置', icon: 'ep:setting' },
+        viewType: 'INTERNAL',
+      },
+      { ...page('taskCategory', '任务类别', 'ep:collection-tag', 'list', 'mconfig'), name: 'taskCategory' },
+    ],
+  },
+  {
     path: '/system',
     name: 'System',
     component: '#',
@@ -64,16 +109,50 @@ export const MENUS = [
       page('queryPlan', '查询方案', 'ep:search'),
       page('log', '系统日志', 'ep:document'),
       page('systemManage', '系统管理', 'ep:tools'),
+      page('holiday', '节假日', 'ep:calendar', 'holidayCalendar', 'calendar'),
     ],
   },
   {
-    path: '/assistive',
-    name: 'Assistive',
+    path: '/notification',
+    name: 'Notification',
     component: '#',
-    redirect: '/assistive/taskLog',
-    meta: { title: '辅助工具', icon: 'ep:stopwatch', alwaysShow: true },
+    redirect: '/notification/systemMessage',
+    meta: { title: '消息', icon: 'ep:bell', alwaysShow: false },
     viewType: 'INTERNAL',
-    children: [page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog')],
+    children: [page('systemMessage', '系统消息', 'ep:bell', 'list', 'notification')],
+  },
+  {
+    path: '/support',
+    name: 'Support',
+    component: '#',
+    redirect: '/support/noticeViewList',
+    meta: { title: '通告公告', icon: 'ep:notification', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'noticeViewList',
+        name: 'noticeViewList',
+        component: 'support/view/notice/noticeViewList',
+        meta: { title: '通告公告', icon: 'ep:notification' },
+        viewType: 'INTERNAL',
+      },
+      {
+        path: 'noticeView',
+        name: 'NoticeView',
+        component: 'support/view/notice/noticeView',
+        meta: { title: '通告详情', icon: 'ep:document', hidden: true, canTo: true, noCache: true, activeMenu: '/support/noticeViewList' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/anniversary',
+    name: 'Anniversary',
+    component: '#',
+    redirect: '/anniversary/anniversary',
+    meta: { title: '纪念日', icon: 'ep:present', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('anniversary', '纪念日', 'ep:present', 'list', 'anniversary')],
   },
 ]
 
@@ -81,7 +160,7 @@ export const MENUS = [
 const ACTIONS = [
   'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
-  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem',
+  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem', 'setAllRead',
 ]
 
 function pageCodes(nodes, out = []) {
@@ -93,4 +172,9 @@ function pageCodes(nodes, out = []) {
   return out
 }
 
-export const BUTTONS = [...new Set(pageCodes(MENUS))].flatMap((code) => ACTIONS.map((action) => `${code}:${action}`))
+// The holiday page checks the codes of the system module ("system:holiday:add").
+const EXTRA_PAGE_CODES = ['system:holiday']
+
+export const BUTTONS = [...new Set([...pageCodes(MENUS), ...EXTRA_PAGE_CODES])].flatMap((code) =>
+  ACTIONS.map((action) => `${code}:${action}`),
+)

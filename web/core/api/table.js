@@ -2,19 +2,9 @@
 // Operations with logic of their own (the two habit fallbacks) live in fallbacks.js.
 import { del, download, get, post, put, stamped, upload } from './factory.js'
 import { aggregateWithFallback, summaryBatchWithFallback } from './fallbacks.js'
+import { COMMON_METHOD } from './common-method.js'
 
-/** The operations every object marked `template` inherits. */
-export const COMMON_METHOD = {
-  init: get('init'),
-  get: get('{id}', 'id'),
-  add: post('', 'data'),
-  modify: put('', 'data'),
-  remove: del('{ids}', 'ids'),
-  page: get('page', 'params'),
-  list: get('list', 'params'),
-  addByCopy: post('{ids}', 'ids'),
-  addSingleByCopy: post('{id}/addSingleByCopy', 'id'),
-}
+export { COMMON_METHOD }
 
 const ENABLE_DISABLE = {
   enable: put('{id}/enable', 'id'),
@@ -89,8 +79,8 @@ export const API_TABLE = {
         getUserByUserGroupId: get('userGroup/{groupId}', 'groupId params'),
         getUserGroup: get('{id}/getUserGroup', 'id'),
         saveUserGroup: put('{id}/saveUserGroup', 'id data'),
-        // The service reads the credentials from the query; the body carries them too.
-        login: post('login', 'username password', { query: 'username password', body: ['username', 'password'] }),
+        // The service reads the credentials from the query only; no second copy travels in the body.
+        login: post('login', 'username password', { query: 'username password' }),
         logout: post('logout'),
         getUser: get('getUser', 'params'),
         ...EXCEL_TEMPLATE,

@@ -19,6 +19,7 @@ import { createPermissionDirective, enterNumber, focus } from '@/core/directives
 import { mountSvgSprite } from './svgSprite.js'
 import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
+import { installWidgets, MarkdownPreview } from '@/core/components'
 
 // Module-level set-up: the sprite and the offline icons exist before any page renders.
 mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
@@ -75,7 +76,21 @@ function setGlobalProperties(app) {
   })
 }
 
+function registerFormWidgets(app) {
+  // Designed and generated forms name the shared widgets (dictionary widgets, pickers, icon
+  // picker, editor, attachments, cron editor); registered under their names they resolve anywhere.
+  installWidgets(app)
+}
+
 function registerWidgets(app) {
+  // The chunked-upload view components, the grid layout and the Markdown preview; each library
+  // loads with the first page that draws it.
+  for (const name of ['Uploader', 'UploaderBtn', 'UploaderDrop', 'UploaderUnsupport', 'UploaderList', 'UploaderFiles', 'UploaderFile']) {
+    app.component(name, defineAsyncComponent(() => import('vue-simple-uploader').then((m) => m.default[name])))
+  }
+  app.component('GridLayout', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridLayout)))
+  app.component('GridItem', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridItem)))
+  app.component('MarkdownPreview', MarkdownPreview)
   // The chart library is large; it loads with the first page that draws a chart.
   app.component('v-chart', defineAsyncComponent(() => import('./chart.js').then((m) => m.default)))
 }
@@ -100,6 +115,7 @@ export async function setupAll() {
   setupRouter(app)
   registerPermission(app)
   setupComponentLibrary(app)
+  registerFormWidgets(app)
   registerLibraryIcons(app)
   setGlobalProperties(app)
   registerWidgets(app)

@@ -74,3 +74,42 @@ describe('shell connections', () => {
     expect(errors.mock.calls.map((c) => c[0])).toEqual(['初始化更新器桥接失败:'])
   })
 })
+
+describe('root connections', async () => {
+  const { connectRoot } = await import('./root.js')
+
+  it('connects the shell hooks while the first navigation is still pending, the stream after it', async () => {
+    listeners.clear()
+    let finishFirstNavigation
+    const ready = new Promise((resolve) => {
+      finishFirstNavigation = resolve
+    })
+    const router = { isReady: () => ready, currentRoute: { value: { path: '/desktop/index' } }, push: vi.fn(() => Promise.resolve()) }
+    const sse = { connect: vi.fn() }
+    const openCustomReminder = vi.fn()
+    const tray = vi.fn(async () => ({ initTrayBridge: vi.fn() }))
+    const settled = connectRoot({ router, sse, getVisitedViews: () => [], openCustomReminder, loaders: { tray } })
+    await vi.waitFor(() => expect(listeners.has('navigate-to')).toBe(true))
+    // A tray "自定义..." and a quick start during the first page load both land.
+    window.__showCustomReminderDialog()
+    listeners.get('show-custom-reminder-dialog')()
+    listeners.get('navigate-to')('/tool/tomatoClock?autostart=1')
+    expect(openCustomReminder).toHaveBeenCalledTimes(2)
+    expect(router.push).toHaveBeenCalledWith('/tool/tomatoClock?autostart=1')
+    expect(tray).toHaveBeenCalled()
+    expect(sse.connect).not.toHaveBeenCalled()
+    finishFirstNavigation()
+    await settled
+    expect(sse.connect).toHaveBeenCalledTimes(1)
+    delete window.__showCustomReminderDialog
+  })
+
+  it('opens no stream in a pop-up window and connects no shell hooks outside the shell', async () => {
+    listeners.clear()
+    const sse = { connect: vi.fn() }
+    const router = { isReady: () => Promise.resolve(), currentRoute: { value: { path: '/notification' } } }
+    await connectRoot({ router, sse, getVisitedViews: () => [], openCustomReminder: vi.fn(), loaders: {}, inShell: () => false })
+    expect(sse.connect).not.toHaveBeenCalled()
+    expect(listeners.size).toBe(0)
+  })
+})

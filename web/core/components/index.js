@@ -16,6 +16,23 @@ import CrudList from './crud/CrudList.vue'
 import CrudTreeList from './crud/CrudTreeList.vue'
 import CrudFormDialog from './crud/CrudFormDialog.vue'
 import { FIELD_WIDGETS, registerFieldWidget } from './crud/widgets.js'
+import { defineAsyncComponent } from 'vue'
+
+// The editor, the attachment family and the cron editor load with the first form that shows one
+// (the editing surface alone is larger than the sign-in screen).
+const lazy = (load) => defineAsyncComponent(load)
+export const CORE_FORM_WIDGETS = {
+  Editor: lazy(() => import('./editor/Editor.vue')),
+  AttachmentUploader: lazy(() => import('./attachment/AttachmentUploader.vue')),
+  AttachmentManager: lazy(() => import('./attachment/AttachmentManager.vue')),
+  AttachmentViewer: lazy(() => import('./attachment/AttachmentViewer.vue')),
+  AttachmentManagerAndUploader: lazy(() => import('./attachment/AttachmentManagerAndUploader.vue')),
+  AttachmentList: lazy(() => import('@/modules/support/view/attachment/attachmentList.vue')),
+  AttachmentListUploader: lazy(() => import('@/modules/support/view/attachment/attachmentListUploader.vue')),
+  CronExpression: lazy(() => import('./cron/CronExpression.vue')),
+}
+for (const [name, component] of Object.entries(CORE_FORM_WIDGETS)) registerFieldWidget(name, component)
+export const MarkdownPreview = lazy(() => import('./markdown/MarkdownPreview.vue'))
 
 export * from './pickers/index.js'
 export * from './crud/entity.js'

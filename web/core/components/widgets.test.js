@@ -118,3 +118,17 @@ describe('small widgets', () => {
     expect(filterIconNames(['Edit', 'Delete', 'Search'], text)).toHaveLength(n)
   })
 })
+
+describe('form widget registration', () => {
+  test('registers every shared form widget under its name for designed forms', async () => {
+    const { installWidgets } = await import('./index.js')
+    const names = []
+    installWidgets({ component: (name) => names.push(name) })
+    expect(names).toEqual(
+      expect.arrayContaining([
+        'DictionarySelect', 'DictionaryRadioGroup', 'OrganizationSingleSelect', 'OrganizationMultipleSelect', 'UserSingleSelect',
+        'IconPicker', 'Editor', 'AttachmentUploader', 'AttachmentManager', 'AttachmentViewer', 'AttachmentManagerAndUploader', 'CronExpression',
+      ]),
+    )
+  })
+})

@@ -1,4 +1,5 @@
 import { TOKEN_KEY, USER_KEY } from '../cache/keys.js'
+import { describeCommonMethods } from '../api/common-method.js'
 
 export const REQUEST_SUCCESS = 200
 export const BAD_REQUEST = 400
@@ -16,21 +17,8 @@ export const DEFAULT_PAGE_SIZE_ARR = Object.freeze([5, 10, 20, 50, 100])
 /** No current row in list and picker pages. */
 export const NO_ITEM_SELECTED = '-1'
 
-/**
- * The CRUD operations every API object inherits: the verb, the path after the object's base
- * path ("{id}" and "{ids}" are the arguments) and what carries the argument otherwise.
- */
-export const COMMON_METHOD = Object.freeze({
-  init: Object.freeze({ method: 'GET', path: 'init' }),
-  get: Object.freeze({ method: 'GET', path: '{id}' }),
-  add: Object.freeze({ method: 'POST', path: '', body: 'data' }),
-  modify: Object.freeze({ method: 'PUT', path: '', body: 'data' }),
-  remove: Object.freeze({ method: 'DELETE', path: '{ids}' }),
-  page: Object.freeze({ method: 'GET', path: 'page', query: 'params' }),
-  list: Object.freeze({ method: 'GET', path: 'list', query: 'params' }),
-  addByCopy: Object.freeze({ method: 'POST', path: '{ids}' }),
-  addSingleByCopy: Object.freeze({ method: 'POST', path: '{id}/addSingleByCopy' }),
-})
+/** The CRUD operations every API object inherits, read from the API template itself. */
+export const COMMON_METHOD = describeCommonMethods()
 
 export const YES_OR_NO_CODE = 'YesOrNo'
 export const YES = 'YES'

@@ -42,6 +42,8 @@ describe('$constant', () => {
     expect(constant.DATA_TYPE.ICON_PICKER).toBe('ICON')
     expect(constant.TASK_STATUS.EXPIRED).toBe('EXPIRED')
     expect(constant.COMMON_METHOD.addSingleByCopy).toEqual({ method: 'POST', path: '{id}/addSingleByCopy' })
+    expect(constant.COMMON_METHOD.page).toEqual({ method: 'GET', path: 'page', query: 'params' })
+    expect(constant.COMMON_METHOD.modify).toEqual({ method: 'PUT', path: '', body: 'data' })
     expect(constant.ENTRY_STYLE).toBeUndefined()
   })
 })
@@ -195,4 +197,14 @@ describe('feature vocabulary', () => {
     ['task.taskList', '任务清单'],
     ['odd', 'odd'],
   ])('%s is named %s', (code, name) => expect(featureName(code)).toBe(name))
+})
+
+describe('the CRUD template shown to pages', async () => {
+  const { COMMON_METHOD: template } = await import('@/core/api/common-method.js')
+  it('is the API template itself: the same operations, verbs and paths', () => {
+    expect(Object.keys(constant.COMMON_METHOD)).toEqual(Object.keys(template))
+    for (const [name, op] of Object.entries(template)) {
+      expect(constant.COMMON_METHOD[name]).toMatchObject({ method: op.verb, path: op.path })
+    }
+  })
 })

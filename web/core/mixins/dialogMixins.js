@@ -9,6 +9,32 @@ export function requiredRule(label) {
   return { required: true, message: `【${label}】不能为空`, trigger: 'blur' }
 }
 
+async function designedFormIsValid(fApi) {
+  if (!fApi || typeof fApi.validate !== 'function') return true
+  try {
+    return (await fApi.validate()) !== false
+  } catch {
+    return false
+  }
+}
+
+/** The placeholders a designed form's rules may hold, and what replaces them. */
+export function substitutePlaceholders(rule, { entityId, entityType, moduleCode }) {
+  const text = JSON.stringify(rule ?? [])
+    .split('@EntityId@')
+    .join(jsonInner(entityId))
+    .split('@EntityType@')
+    .join(jsonInner(entityType))
+    .split('@ModuleCode@')
+    .join(jsonInner(moduleCode))
+  return JSON.parse(text)
+}
+
+// A value placed inside a JSON string keeps the text valid JSON (quotes and backslashes escaped).
+function jsonInner(value) {
+  return JSON.stringify(String(value ?? '')).slice(1, -1)
+}
+
 function createDialog(page, ctx, kind) {
   const emit = ctx.emit || (() => {})
   const api = resolveApi(page)
@@ -35,12 +61,14 @@ function createDialog(page, ctx, kind) {
       return false
     }
     dlg.entityData = res?.data ?? {}
+    if (typeof dlg.onLoaded === 'function') dlg.onLoaded(dlg.entityData)
     runHookSafely(hook('afterInit'), 'afterInit', dlg, ...afterArgs())
     dlg.visible = true
     return true
   }
 
   async function formIsValid() {
+    if (kind === 'advance') return designedFormIsValid(dlg.fApi)
     const form = unref(ctx.refs?.form)
     if (!form) return true
     try {
@@ -54,6 +82,11 @@ function createDialog(page, ctx, kind) {
     const mode = kind === 'detail' ? dlg.mode : kind
     if (mode === 'add') return dlg.api.add(dlg.entityData)
     if (mode === 'modify') return dlg.api.modify(dlg.entityData)
+    if (mode === 'advance') {
+      // the designed form's model goes over the loaded record
+      Object.assign(dlg.entityData, dlg.formValue)
+      return dlg.api.modify(dlg.entityData)
+    }
     return null
   }
 
@@ -63,6 +96,7 @@ function createDialog(page, ctx, kind) {
       if (!request) return false
       const res = await request
       dlg.entityData = res?.data ?? dlg.entityData
+      if (kind === 'advance') dlg.formValue = { ...dlg.entityData }
       runHookSafely(hook('afterSave'), 'afterSave', dlg)
       emitSafely({ emit }, 'refresh', dlg.entityData)
       close()
@@ -97,7 +131,9 @@ function createDialog(page, ctx, kind) {
   }
 
   function fileComplete() {
-    unref(ctx.refs?.attachmentManager)?.load?.()
+    const manager = unref(ctx.refs?.attachmentManager)
+    const reload = manager?.list || manager?.load
+    if (typeof reload === 'function') reload.call(manager)
   }
 
   Object.assign(dlg, { open, save, saveData, close, fileComplete })
@@ -136,5 +172,25 @@ export function detailMixin(page, ctx = {}) {
     const request = mode === 'add' ? () => dlg.api.init() : () => dlg.api.get(id)
     return dlg.open(request, mode === 'add' ? [] : [id], () => [dlg.entityData])
   }
+  return dlg
+}
+
+/**
+ * A modify dialog whose form was laid out in the form designer: the page declares `rule` (the
+ * designed rule list, placeholders included) and `options`; every opening substitutes the ids of
+ * the record it opens into a fresh copy of the rules.
+ */
+export function modifyForAdvanceConfigMixin(page, ctx = {}) {
+  const dlg = createDialog(page, ctx, 'advance')
+  Object.assign(dlg, { fApi: null, entityId: '', formValue: {}, rule: [], options: page.options || {} })
+  dlg.updateData = () => {
+    dlg.rule = substitutePlaceholders(page.rule, { entityId: dlg.entityId, entityType: dlg.entityType, moduleCode: dlg.moduleCode })
+  }
+  dlg.onLoaded = (record) => {
+    dlg.formValue = { ...record }
+    dlg.entityId = record?.id ?? ''
+    dlg.updateData()
+  }
+  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [id])
   return dlg
 }

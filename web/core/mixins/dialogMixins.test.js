@@ -113,3 +113,43 @@ describe('saving', () => {
     expect(wrapper.emitted('closed')).toHaveLength(1)
   })
 })
+
+describe('designed modify forms', async () => {
+  const { modifyForAdvanceConfigMixin, substitutePlaceholders } = await import('./dialogMixins.js')
+  const rule = [
+    { type: 'input', field: 'name', title: '名称' },
+    { type: 'AttachmentUploader', field: 'files', props: { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@', note: 'id=@EntityId@' } },
+  ]
+
+  test('every opening substitutes the ids of the record it opens; the declared rules stay', async () => {
+    const api = fakeApi({ get: (id) => ({ data: { id, name: `n${id}` } }) })
+    const page = { api, moduleCode: 'support', entityType: 'notice', rule, options: { submitBtn: false } }
+    const { dlg } = mountDialog(modifyForAdvanceConfigMixin, page)
+    await dlg.init('A')
+    expect(dlg.rule[1].props).toEqual({ entityId: 'A', entityType: 'notice', moduleCode: 'support', note: 'id=A' })
+    await dlg.init('B')
+    expect(dlg.rule[1].props.entityId).toBe('B')
+    expect(dlg.formValue).toEqual({ id: 'B', name: 'nB' })
+    expect(rule[1].props.entityId).toBe('@EntityId@')
+  })
+
+  test('saving merges the form model into the record and validates through the designed form', async () => {
+    const api = fakeApi({ get: { data: { id: '7', name: 'old', extra: 1 } }, modify: (data) => ({ data: { ...data, saved: true } }) })
+    const page = { api, moduleCode: 'm', entityType: 'e', rule }
+    const { wrapper, dlg } = mountDialog(modifyForAdvanceConfigMixin, page)
+    await dlg.init('7')
+    dlg.fApi = { validate: () => Promise.reject(new Error('invalid')) }
+    dlg.formValue.name = 'new'
+    expect(await dlg.save()).toBe(false)
+    dlg.fApi = { validate: () => Promise.resolve(true) }
+    expect(await dlg.save()).toBe(true)
+    expect(api.calls.at(-1)).toEqual(['modify', { id: '7', name: 'new', extra: 1 }])
+    expect(dlg.formValue.saved).toBe(true)
+    expect(wrapper.emitted('refresh')?.[0]?.[0]).toMatchObject({ id: '7', name: 'new' })
+    expect(dlg.visible).toBe(false)
+  })
+
+  test('a value with quotes stays valid in the rules', () => {
+    expect(substitutePlaceholders([{ a: '@EntityId@' }], { entityId: 'x"y\\z' })).toEqual([{ a: 'x"y\\z' }])
+  })
+})

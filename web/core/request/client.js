@@ -3,7 +3,7 @@
 // tests run it against a recording adapter with their own token, toast and 401 reaction.
 import axios from 'axios'
 import { getBackendBaseUrl } from './base-url.js'
-import { describeFailure, scrubError } from './failure.js'
+import { describeFailure, scrubError, TEXT_BAD_ANSWER } from './failure.js'
 import { buildGetQuery, appendQuery, formEncode } from './query.js'
 import { REQUEST_TIMEOUT_MS } from './status.js'
 
@@ -31,6 +31,16 @@ export function prepareRequest(config, { getToken, isDesktop }) {
 }
 
 /**
+ * Whether a successful answer is the service's envelope: a JSON object with `data` or `message`.
+ * Blob downloads carry the file itself and are not checked.
+ */
+export function isEnvelope(response) {
+  if (response?.config?.responseType === 'blob') return true
+  const body = response?.data
+  return Boolean(body) && typeof body === 'object' && !Array.isArray(body) && ('data' in body || 'message' in body)
+}
+
+/**
  * Builds the client. `getToken` answers the stored session token, `isDesktop` whether the page runs
  * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401.
  */
@@ -53,7 +63,16 @@ export function createService({ getToken, isDesktop, toast, onUnauthorized, adap
   )
 
   service.interceptors.response.use(
-    (response) => response,
+    (response) => {
+      if (isEnvelope(response)) return response
+      // A proxy's HTML page or a cut-off body answered with 2xx: a failure the user is told about,
+      // never an empty success that leaves a form or a loading mask behind.
+      if (!response?.config?.silent) toast('error', TEXT_BAD_ANSWER)
+      const error = new Error(TEXT_BAD_ANSWER)
+      error.config = response?.config
+      error.response = response
+      return Promise.reject(scrubError(error))
+    },
     async (error) => {
       if (!error?.config?.silent) {
         const failure = await describeFailure(error)

@@ -12,6 +12,7 @@ import {
 export const TEXT_NO_ANSWER = '请求远程服务器失败'
 export const TEXT_UNAUTHORIZED = '未登录或会话超时，请重新登录'
 export const TEXT_SERVER_ERROR = '服务器错误，请稍后重试'
+export const TEXT_BAD_ANSWER = '服务器返回的数据无法识别，请稍后重试'
 
 const FIXED_TEXTS = {
   [UNAUTHORIZED]: { type: 'warning', text: TEXT_UNAUTHORIZED },

@@ -242,3 +242,27 @@ describe('an expired session', () => {
     expect(reload).toHaveBeenCalledTimes(2)
   })
 })
+
+describe('answers that are not the service envelope', () => {
+  it.each([
+    ['an HTML page', { status: 200, data: '<!doctype html><html><body>portal</body></html>', headers: { 'content-type': 'text/html' } }],
+    ['a cut-off JSON body', { status: 200, data: '{"data": {"records": [' }],
+    ['an empty body', { status: 200, data: '' }],
+    ['a bare list', { status: 200, data: [1, 2] }],
+  ])('%s with 2xx is a failure with a message', async (_, answer) => {
+    const { request, toast } = setup({ answer: () => answer })
+    await expect(request.post({ url: '/system/user/login', params: { password: 'pw' } })).rejects.toThrow('服务器返回的数据无法识别')
+    expect(toast).toHaveBeenCalledWith('error', '服务器返回的数据无法识别，请稍后重试')
+  })
+
+  it('an envelope with only a message, a silent request and a blob pass as before', async () => {
+    const { request, toast } = setup({ answer: () => ({ status: 200, data: { message: '已保存' } }) })
+    await expect(request.put({ url: '/x' })).resolves.toEqual({ message: '已保存' })
+    const quiet = setup({ answer: () => ({ status: 200, data: 'not json' }) })
+    await expect(quiet.request.get({ url: '/x', silent: true })).rejects.toThrow()
+    expect(quiet.toast).not.toHaveBeenCalled()
+    const blob = setup({ answer: () => ({ status: 200, data: 'raw file bytes' }) })
+    await expect(blob.request.get({ url: '/f', responseType: 'blob' })).resolves.toBe('raw file bytes')
+    expect(toast).toHaveBeenCalledWith('info', '已保存')
+  })
+})

@@ -1,0 +1,121 @@
+// The anniversary page against the stand-in service on a fixed clock: a lunar anniversary on its
+// solar days with its countdown, and the form's lunar checks.
+import { test, before, after, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { startHarness } from '../lib/harness.mjs'
+import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
+
+let h
+before(async () => {
+  h = await startHarness()
+})
+after(async () => {
+  await h?.close()
+})
+beforeEach(() => {
+  h.service.reset()
+})
+
+const seed = (records) => h.service.store.seed('/anniversary/anniversary/', records)
+const cellEvents = (page, date) =>
+  page.locator(`td.fc-daygrid-day[data-date="${date}"] .fc-event-title`).allTextContents()
+
+async function nextMonths(page, n) {
+  for (let i = 0; i < n; i++) await page.click('.anniversary-month-calendar .fc-next-button')
+}
+
+test('a lunar 八月十五 anniversary shows on its solar day this year and the next two, with its countdown', async () => {
+  seed([
+    {
+      id: 'moon',
+      name: '团圆饭',
+      category: 'FESTIVAL',
+      dateType: 'LUNAR',
+      repeatType: 'YEARLY',
+      status: 'ACTIVE',
+      targetDate: '2020-10-01',
+      lunarYear: '2020',
+      lunarMonth: 8,
+      lunarDay: 15,
+      lunarLeap: 'NO',
+      remindFlag: 'YES',
+      remindLeadDays: '0,7',
+    },
+    // 腊月廿九 of lunar 2025 falls in February 2026
+    { id: 'eve', name: '年夜饭', category: 'OTHER', dateType: 'LUNAR', repeatType: 'YEARLY', status: 'ACTIVE', targetDate: '2025-01-28', lunarYear: '2024', lunarMonth: 12, lunarDay: 29, lunarLeap: 'NO' },
+    { id: 'old', name: '旧事', category: 'OTHER', dateType: 'SOLAR', repeatType: 'YEARLY', status: 'ARCHIVED', targetDate: '2000-10-06' },
+  ])
+  const { page, errors } = await openAt(h, '#/anniversary/anniversary', '2025-10-01T10:00:00+08:00')
+  await page.waitForSelector('.anniversary-card[data-id="moon"]')
+  const card = page.locator('.anniversary-card[data-id="moon"]')
+  assert.equal((await card.locator('.anniversary-card__days').textContent()).trim(), '还有 5 天')
+  assert.equal((await card.locator('.anniversary-card__sub').textContent()).trim(), '第 5 年')
+  assert.match(await card.textContent(), /快到了/)
+  assert.equal(await page.locator('.anniversary-group__title').first().textContent().then((t) => t.trim()), '7 天内 1')
+
+  // October 2025: on the 6th, labelled 中秋节; the archived one is not drawn
+  await page.waitForSelector('td[data-date="2025-10-06"] .fc-event-title')
+  assert.deepEqual(await cellEvents(page, '2025-10-06'), ['团圆饭'])
+  assert.equal(await page.textContent('td[data-date="2025-10-06"] .anniversary-day-lunar'), '中秋节')
+  assert.equal(await page.textContent('td[data-date="2025-10-07"] .anniversary-day-lunar'), '十六')
+
+  // 2026 on 25 September, 2027 on 15 September
+  await nextMonths(page, 11)
+  await page.waitForSelector('td[data-date="2026-09-25"] .fc-event-title')
+  assert.deepEqual(await cellEvents(page, '2026-09-25'), ['团圆饭'])
+  await nextMonths(page, 12)
+  await page.waitForSelector('td[data-date="2027-09-15"] .fc-event-title')
+  assert.deepEqual(await cellEvents(page, '2027-09-15'), ['团圆饭'])
+  assert.equal(await page.textContent('td[data-date="2027-09-15"] .anniversary-day-lunar'), '中秋节')
+
+  // Back to February 2026: the 腊月廿九 of the previous lunar year is there
+  await page.click('.anniversary-month-calendar .fc-today-button')
+  await nextMonths(page, 4)
+  await page.waitForSelector('td[data-date="2026-02-16"] .fc-event-title')
+  assert.deepEqual(await cellEvents(page, '2026-02-16'), ['年夜饭'])
+
+  // Clicking the event selects it in the detail pane
+  await page.click('td[data-date="2026-02-16"] .fc-event')
+  await page.waitForSelector('.anniversary-detail__lunar')
+  assert.equal(await page.textContent('.anniversary-detail__lunar'), '腊月廿九')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the form refuses a leap month the year lacks and saves 闰六月初一 of 2025 as 2025-07-25', async () => {
+  const { page, errors } = await openAt(h, '#/anniversary/anniversary', '2025-07-01T09:00:00+08:00')
+  await page.waitForSelector('.anniversary-page__create')
+  await page.click('.anniversary-page__create')
+  const dialog = page.locator('.anniversary-form')
+  await dialog.waitFor()
+  await dialog.locator('.anniversary-form__name input').fill('外婆生日')
+  await dialog.locator('.anniversary-form__date-type label:has-text("农历")').click()
+  await dialog.locator('.anniversary-form__lunar-month').click()
+  await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:has-text("四月")').click()
+  await dialog.locator('.anniversary-form__lunar-day').click()
+  await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:has-text("初一")').first().click()
+  await dialog.locator('.anniversary-form__leap').click()
+  assert.equal(
+    (await dialog.locator('.anniversary-form__lunar-result').textContent()).trim(),
+    '2025 年不存在闰四月，请调整农历月或关闭闰月开关',
+  )
+  await dialog.locator('.anniversary-form__save').click()
+  await waitToast(page, '2025 年不存在闰四月，请调整农历月或关闭闰月开关')
+  assert.equal(requestsOf(h, 'POST', '/pro/anniversary/anniversary/').length, 0)
+  await waitToastsGone(page)
+
+  await dialog.locator('.anniversary-form__lunar-month').click()
+  await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:has-text("六月")').click()
+  assert.match(await dialog.locator('.anniversary-form__preview-meta').textContent(), /农历闰六月初一（2025-07-25）/)
+  await dialog.locator('.anniversary-form__save').click()
+  await waitToast(page, '保存成功')
+  const [post] = requestsOf(h, 'POST', '/pro/anniversary/anniversary/')
+  assert.equal(post.body.targetDate, '2025-07-25')
+  assert.equal(post.body.lunarLeap, 'YES')
+  assert.equal(post.body.lunarMonth, 6)
+  assert.equal(post.body.lunarYear, '2025')
+  await page.waitForSelector('td[data-date="2025-07-25"] .fc-event-title')
+  assert.deepEqual(await cellEvents(page, '2025-07-25'), ['外婆生日'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -1,0 +1,179 @@
+// Tasks: the lists the task views load, the one-field changes of rows and calendars, subtasks,
+// reminders sent with a new task, and the names and figures the service fills in (category and
+// status names, subtask counters, actual hours from the time logs, reminder and attachment marks).
+import { Refusal } from '../records.mjs'
+import { hoursOf, round2 } from '../stats.mjs'
+import { TASK, TASK_CATEGORY, TASK_LOG, TASK_REMINDER, TASK_STATUS, TASK_STATUS_LABEL } from './01-personal-records.mjs'
+
+const PRIORITY_LABEL = { HIGH: '高', MEDIUM: '中', LOW: '低' }
+const DONE = new Set(['COMPLETED', 'CANCELED'])
+
+/** Status of a task from its times and now (both local texts compare as text). */
+export function statusByTime(startTime, endTime, nowText) {
+  if (!startTime && !endTime) return 'PENDING'
+  if (endTime) {
+    if (endTime > nowText) return startTime && startTime < nowText ? 'IN_PROGRESS' : 'TO_DO'
+    return 'EXPIRED'
+  }
+  return startTime < nowText ? 'IN_PROGRESS' : 'TO_DO'
+}
+
+export default function register(service) {
+  const { records } = service
+  const tasks = records.type(TASK)
+  const logs = () => records.type(TASK_LOG)
+  const reminders = () => records.type(TASK_REMINDER)
+  const attachments = () => records.type('/support/attachment/')
+
+  records.define(TASK, {
+    shown: (task, ctx) => {
+      const mine = tasks.all(ctx.user)
+      const children = mine.filter((t) => t.parentId && t.parentId === task.id)
+      const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
+      const taskLogs = logs()
+        .all(ctx.user)
+        .filter((l) => l.taskId === task.id)
+      const reminderCount = reminders()
+        .all(ctx.user)
+        .filter((r) => r.taskId === task.id).length
+      return {
+        categoryName: task.category ? records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '' : '',
+        statusName: TASK_STATUS_LABEL[task.status] ?? '',
+        priorityName: PRIORITY_LABEL[task.priority] ?? '',
+        parentIdName: parent?.name ?? '',
+        childrenCount: children.length,
+        handledChildrenCount: children.filter((c) => DONE.has(c.status)).length,
+        actualDuration: round2(taskLogs.reduce((sum, l) => sum + hoursOf(l), 0)),
+        remindFlag: reminderCount > 0 ? 'YES' : 'NO',
+        attachmentCount: attachments()
+          .all(ctx.user)
+          .filter((a) => a.entityId === task.id).length,
+      }
+    },
+    beforeSave: (task, ctx) => {
+      if (task.startTime && task.endTime && task.endTime < task.startTime) throw new Refusal('结束时间不能早于开始时间')
+      if (task.parentId && task.parentId === task.id) throw new Refusal('任务不能作为自己的上级任务')
+      const { reminderList, ...rest } = task
+      if (Array.isArray(reminderList)) pendingReminders.set(task.id || '', reminderList)
+      return rest
+    },
+    afterRemove: (id, ctx) => {
+      for (const r of reminders().all(ctx.user).filter((x) => x.taskId === id)) reminders().remove(r.id, ctx.user)
+    },
+  })
+
+  // Reminder drafts travel with a new task; they are stored once the task has its id.
+  const pendingReminders = new Map()
+  const showAll = (rows, user) => rows.map((t) => tasks.show(t, user))
+  const list = (rows, user) => ({ data: showAll(rows, user) })
+
+  service.route('POST', `/pro${TASK}`, ({ body, user }) => {
+    pendingReminders.clear()
+    const saved = tasks.insert(body, user, { keepId: true })
+    for (const draft of pendingReminders.get(body?.id || '') || pendingReminders.get('') || []) {
+      const { id, ownerId, ...fields } = draft
+      reminders().insert({ ...fields, taskId: saved.id }, user)
+    }
+    pendingReminders.clear()
+    return { data: tasks.show(saved, user), message: '新增成功' }
+  })
+
+  service.route('GET', `/pro${TASK}listWithChildren`, ({ query, user }) => list(tasks.query(query, user), user))
+  service.route('GET', `/pro${TASK}listWithScope`, ({ query, user }) => list(tasks.query(query, user), user))
+  service.route('GET', `/pro${TASK}listWithStatus`, ({ query, user }) => list(tasks.query({ status: query.status ?? '' }, user), user))
+  service.route('GET', `/pro${TASK}getCollectionBoxList`, ({ user }) =>
+    list(tasks.all(user).filter((t) => !t.startTime && !t.endTime && t.longTermFlag !== 'YES' && !DONE.has(t.status)), user),
+  )
+  service.route('GET', `/pro${TASK}getLongTermList`, ({ user }) => list(tasks.query({ longTermFlag: 'YES' }, user), user))
+  service.route('GET', `/pro${TASK}getNewestTaskList`, ({ user }) =>
+    list(tasks.query({ orderBy: 'createTime', order: 'desc' }, user).slice(0, 10), user),
+  )
+  const search = ({ query, user }) => {
+    const keyword = String(query.keyword ?? '').trim().toLowerCase()
+    const limit = Math.max(1, Number(query.limit) || 30)
+    const rows = tasks
+      .query({ orderBy: 'createTime', order: 'desc' }, user)
+      .filter((t) => !keyword || String(t.name).toLowerCase().includes(keyword) || String(t.code ?? '').toLowerCase().includes(keyword))
+    return list(rows.slice(0, limit), user)
+  }
+  service.route('GET', `/pro${TASK}searchForReference`, search)
+  service.route('GET', `/pro${TASK}search`, search)
+  service.route('GET', `/pro${TASK}:id/getChildren`, ({ params, user }) => list(tasks.query({ parentId: params.id }, user), user))
+
+  /** One-field changes by id: the record as saved, or the envelope's refusal. */
+  const change = (name, fieldsOf, message = '操作成功') =>
+    service.route('PUT', `/pro${TASK}:id/${name}`, ({ params, query, user }) => {
+      const current = tasks.get(params.id, user)
+      if (!current) return { status: 400, message: '记录不存在' }
+      const saved = tasks.update(params.id, fieldsOf(query, current, user), user)
+      return { data: tasks.show(saved, user), message }
+    })
+  change('changeStatus', (q) => {
+    if (!TASK_STATUS.includes(q.status)) throw new Refusal('【status】取值无效')
+    return { status: q.status }
+  })
+  change('priority', (q) => ({ priority: q.priority ?? '' }))
+  change('top', (q) => ({ topFlag: q.topFlag === 'YES' || q.topFlag === 'true' ? 'YES' : 'NO' }))
+  const timeChange = (q, current) => {
+    const changes = { startTime: q.startTime ?? '', endTime: q.endTime ?? '' }
+    // a task in a finished or paused state keeps it; others follow their new times
+    if (!['COMPLETED', 'CANCELED', 'PAUSED'].includes(current.status)) {
+      changes.status = statusByTime(changes.startTime, changes.endTime, service.clock.text())
+    }
+    return changes
+  }
+  change('changeTime', timeChange)
+  change('assign', timeChange)
+  change('updatePlannedDuration', (q) => {
+    const hours = Number(q.plannedDuration)
+    if (!Number.isFinite(hours) || hours < 0) throw new Refusal('【plannedDuration】必须是不小于 0 的数字')
+    return { plannedDuration: hours }
+  })
+  change('goal', (q) => ({ goalId: q.goalId ?? '' }))
+
+  service.route('PUT', `/pro${TASK}batchAssignGoal`, ({ query, body, user }) => {
+    const ids = Array.isArray(body) ? body : String(body ?? '').split(',').filter(Boolean)
+    const saved = ids.map((id) => tasks.update(id, { goalId: query.goalId ?? '' }, user)).filter(Boolean)
+    return { data: saved.length, message: '操作成功' }
+  })
+  service.route('PUT', `/pro${TASK}reorder`, ({ body, user }) => {
+    const rows = Array.isArray(body) ? body : []
+    rows.forEach((row, i) => {
+      const id = typeof row === 'object' ? row.id : row
+      const orderNo = typeof row === 'object' && row.orderNo != null ? String(row.orderNo) : String(i + 1).padStart(4, '0')
+      tasks.update(id, { orderNo }, user)
+    })
+    return { message: '排序已保存' }
+  })
+  service.route('DELETE', `/pro${TASK}:id/discardAttachment`, ({ params, user }) => {
+    // Only a record never saved loses its files: a saved task keeps them.
+    if (tasks.get(params.id, user)) return { data: 0 }
+    const orphans = attachments()
+      .all(user)
+      .filter((a) => a.entityId === params.id)
+    for (const a of orphans) attachments().remove(a.id, user)
+    return { data: orphans.length }
+  })
+  service.route('DELETE', `/pro${TASK}:id/attachment/:attachmentId`, ({ params, user }) => {
+    const a = attachments().get(params.attachmentId, user)
+    if (!a || a.entityId !== params.id) return { status: 400, message: '记录不存在' }
+    attachments().remove(a.id, user)
+    return { message: '删除成功' }
+  })
+
+  // Reminders of one task, replaced as a whole by the live reminder card.
+  service.route('GET', `/pro${TASK_REMINDER}listByTask/:taskId`, ({ params, user }) => ({
+    data: reminders().query({ taskId: params.taskId }, user),
+  }))
+  service.route('POST', `/pro${TASK_REMINDER}sync/:taskId`, ({ params, body, user }) => {
+    if (!tasks.get(params.taskId, user)) return { status: 400, message: '记录不存在' }
+    const drafts = Array.isArray(body) ? body : []
+    for (const d of drafts) {
+      const problem = reminders().check({ ...d, taskId: params.taskId })
+      if (problem) throw new Refusal(problem)
+    }
+    for (const r of reminders().all(user).filter((x) => x.taskId === params.taskId)) reminders().remove(r.id, user)
+    const saved = drafts.map(({ id, ownerId, ...d }) => reminders().insert({ ...d, taskId: params.taskId }, user))
+    return { data: saved, message: '提醒已保存' }
+  })
+}

@@ -1,0 +1,167 @@
+// Anniversaries with the figures the service computes: days until the next occurrence, days
+// since a passed one-off date, which year the next occurrence is, and the "soon" flag.
+import { randomUUID } from 'node:crypto'
+import { isLunarLeapMonth, lunarToSolar } from '../../../web/core/utils/lunar/lunarCalendar.js'
+
+const BASE = '/anniversary/anniversary/'
+const DAY_MS = 86400000
+const CATEGORY_NAMES = { BIRTHDAY: '生日', WEDDING: '结婚纪念日', MEMORIAL: '祭日', FESTIVAL: '节日', OTHER: '其他' }
+const REPEAT_NAMES = { YEARLY: '每年重复', ONCE: '一次性' }
+const STATUS_NAMES = { ACTIVE: '启用', ARCHIVED: '已归档' }
+
+const pad2 = (n) => String(n).padStart(2, '0')
+
+function readDay(text) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(text ?? ''))
+  if (!m) return null
+  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])]
+  const date = new Date(y, mo - 1, d)
+  return date.getFullYear() === y && date.getMonth() === mo - 1 && date.getDate() === d ? date : null
+}
+
+const dayKey = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
+const between = (a, b) => Math.round((b.getTime() - a.getTime()) / DAY_MS)
+const clampDay = (date, year) => new Date(year, date.getMonth(), Math.min(date.getDate(), new Date(year, date.getMonth() + 1, 0).getDate()))
+
+function lunarIn(record, year) {
+  const month = Number(record.lunarMonth)
+  const leap = record.lunarLeap === 'YES' && isLunarLeapMonth(year, month)
+  const solar = lunarToSolar(year, month, Number(record.lunarDay), leap)
+  return solar ? new Date(solar.year, solar.month - 1, solar.day) : null
+}
+
+const isLunar = (record) => record.dateType === 'LUNAR' && Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1
+
+/** The next date on or after today with the year it counts from, or null. */
+function nextOf(record, today) {
+  const target = readDay(record.targetDate)
+  if (!target) return null
+  if (record.repeatType === 'ONCE') return target
+  for (let year = today.getFullYear() - 1; year <= today.getFullYear() + 2; year++) {
+    const date = isLunar(record) ? lunarIn(record, year) : clampDay(target, year)
+    if (date && date >= today) return date
+  }
+  return null
+}
+
+function problemOf(record) {
+  const name = String(record?.name ?? '')
+  if (name.trim().length < 1 || name.length > 20) return '名称长度应在 1-20 之间'
+  if (!Object.hasOwn(CATEGORY_NAMES, record.category)) return '类型不合法'
+  if (!['SOLAR', 'LUNAR'].includes(record.dateType)) return '日历类型不合法'
+  if (!Object.hasOwn(REPEAT_NAMES, record.repeatType)) return '重复方式不合法'
+  if (!readDay(record.targetDate)) return '日期不合法'
+  if (record.dateType === 'LUNAR' && !(Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1)) return '农历月日不合法'
+  if (record.remark && String(record.remark).length > 100) return '备注不能超过 100 个字符'
+  if (record.color && !/^#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6})$/.test(record.color)) return '颜色不合法'
+  return ''
+}
+
+export default function register(service) {
+  const rows = () => service.store.family(BASE)
+  // The service's today follows the tests' clock when there is one.
+  const today = () => {
+    const now = new Date(typeof service.clock?.now === 'function' ? service.clock.now() : Date.now())
+    return new Date(now.getFullYear(), now.getMonth(), now.getDate())
+  }
+
+  function shown(record) {
+    const day = today()
+    const out = {
+      ...record,
+      categoryName: CATEGORY_NAMES[record.category] ?? '',
+      repeatTypeName: REPEAT_NAMES[record.repeatType] ?? '',
+      statusName: STATUS_NAMES[record.status] ?? '',
+      expired: false,
+      daysUntil: null,
+      daysSince: null,
+      nearFlag: false,
+      anniversaryCount: null,
+    }
+    const next = nextOf(record, day)
+    if (record.repeatType === 'ONCE' && next && next < day) {
+      out.expired = true
+      out.daysSince = between(next, day)
+      out.daysUntil = -out.daysSince
+      return out
+    }
+    if (!next) return out
+    out.daysUntil = between(day, next)
+    const baseYear = Number(record.lunarYear) || readDay(record.targetDate).getFullYear()
+    out.anniversaryCount = isLunar(record) ? next.getFullYear() - baseYear : next.getFullYear() - readDay(record.targetDate).getFullYear()
+    const leads = String(record.remindLeadDays ?? '')
+      .split(',')
+      .map(Number)
+      .filter((n) => Number.isFinite(n) && n >= 0)
+    out.nearFlag = record.remindFlag === 'YES' && leads.length > 0 && out.daysUntil <= Math.max(...leads)
+    return out
+  }
+
+  function normalized(body, id) {
+    const record = {
+      category: 'BIRTHDAY',
+      dateType: 'SOLAR',
+      repeatType: 'YEARLY',
+      status: 'ACTIVE',
+      icon: '',
+      color: '',
+      remark: '',
+      remindFlag: 'NO',
+      remindLeadDays: '',
+      lunarLeap: 'NO',
+      ...body,
+      id,
+    }
+    for (const key of ['categoryName', 'repeatTypeName', 'statusName', 'daysUntil', 'daysSince', 'expired', 'nearFlag', 'anniversaryCount']) {
+      delete record[key]
+    }
+    if (record.dateType === 'SOLAR') Object.assign(record, { lunarMonth: null, lunarDay: null, lunarLeap: 'NO' })
+    record.targetDate = String(record.targetDate ?? '').slice(0, 10)
+    return record
+  }
+
+  const byCountdown = (a, b) => (a.expired - b.expired) || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
+
+  service.route('GET', `/pro${BASE}init`, () => ({ data: normalized({ name: '' }, undefined) }))
+  service.route('GET', `/pro${BASE}listUpcoming`, () => ({
+    data: [...rows().values()].filter((r) => r.status !== 'ARCHIVED').map(shown).sort(byCountdown),
+  }))
+  service.route('GET', `/pro${BASE}list`, ({ query }) => ({
+    data: [...rows().values()].filter((r) => !query.status || r.status === query.status).map(shown).sort(byCountdown),
+  }))
+  service.route('GET', `/pro${BASE}:id`, ({ params }) => {
+    const record = rows().get(String(params.id))
+    return record ? { data: shown(record) } : { status: 404, message: '纪念日不存在' }
+  })
+  service.route('POST', `/pro${BASE}`, ({ body }) => {
+    const record = normalized(body || {}, randomUUID())
+    const problem = problemOf(record)
+    if (problem) return { status: 400, message: problem }
+    rows().set(record.id, record)
+    return { data: shown(record), message: '' }
+  })
+  service.route('PUT', `/pro${BASE}`, ({ body }) => {
+    const current = body?.id ? rows().get(String(body.id)) : null
+    if (!current) return { status: 404, message: '纪念日不存在' }
+    const record = normalized({ ...current, ...body }, current.id)
+    const problem = problemOf(record)
+    if (problem) return { status: 400, message: problem }
+    rows().set(record.id, record)
+    return { data: shown(record), message: '' }
+  })
+  service.route('DELETE', `/pro${BASE}:ids`, ({ params }) => {
+    const ids = String(params.ids).split(',').filter(Boolean)
+    for (const id of ids) rows().delete(id)
+    return { message: '' }
+  })
+  service.route('PUT', `/pro${BASE}:id/changeStatus`, ({ params, query }) => {
+    const current = rows().get(String(params.id))
+    if (!current) return { status: 404, message: '纪念日不存在' }
+    if (!Object.hasOwn(STATUS_NAMES, query.status)) return { status: 400, message: '状态不合法' }
+    rows().set(current.id, { ...current, status: query.status })
+    return { message: '' }
+  })
+  service.route('PUT', `/pro${BASE}batchUpdateOrder`, () => ({ message: '' }))
+}
+
+export { dayKey }

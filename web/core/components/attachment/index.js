@@ -1,0 +1,7 @@
+export { default as AttachmentUploader } from './AttachmentUploader.vue'
+export { default as AttachmentManager } from './AttachmentManager.vue'
+export { default as AttachmentViewer } from './AttachmentViewer.vue'
+export { default as AttachmentManagerAndUploader } from './AttachmentManagerAndUploader.vue'
+export { default as AttachmentList } from '@/modules/support/view/attachment/attachmentList.vue'
+export { default as AttachmentListUploader } from '@/modules/support/view/attachment/attachmentListUploader.vue'
+export * from './attachmentRules.js'

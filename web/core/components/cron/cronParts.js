@@ -1,0 +1,167 @@
+// Reading and building the seven parts of a cron expression (second minute hour day month week
+// year; day of week 1 = Sunday … 7 = Saturday, "?" = not specified). Each part is edited as an
+// option (`type`) with its numbers; these functions turn a part's text into that state and back.
+// The week field shows 1..7 as Monday..Sunday and maps them to the expression's numbers.
+
+/** Shown weekday (1 = Monday … 7 = Sunday) to the expression's number (1 = Sunday … 7 = Saturday). */
+export const toCronWeekday = (shown) => (Number(shown) % 7) + 1
+/** The expression's weekday number back to the shown one. */
+export const modSeven = (x) => (Number(x) + 6) % 7 || 7
+
+export const FIELDS = {
+  second: { min: 0, max: 59, cycle: [0, 1], loop: [0, 1] },
+  minute: { min: 0, max: 59, cycle: [0, 1], loop: [0, 1] },
+  hour: { min: 0, max: 23, cycle: [0, 2], loop: [0, 1] },
+  day: { min: 1, max: 31, cycle: [1, 2], loop: [1, 1] },
+  month: { min: 1, max: 12, cycle: [1, 2], loop: [1, 1] },
+  week: { min: 1, max: 7, cycle: [1, 2], loop: [1, 1] },
+  year: { min: 2000, max: 2099 },
+}
+
+export const TYPE = { EVERY: 1, CYCLE: 2, LOOP: 3, PICK: 4, NONE: 5, LAST: 6, NTH_WEEK: 7, WORKDAY: 8 }
+
+const whole = (text, fallback) => {
+  const n = Number.parseInt(String(text).trim(), 10)
+  return Number.isFinite(n) ? n : fallback
+}
+
+/** The state a field editor starts with (option 1, or "不指定" for the year). */
+export function initialState(field, now = new Date()) {
+  const spec = FIELDS[field]
+  const year = now.getFullYear()
+  return {
+    type: field === 'year' ? TYPE.NONE : TYPE.EVERY,
+    cycle: field === 'year' ? [year, year] : [...spec.cycle],
+    loop: field === 'year' ? [year, 1] : [...spec.loop],
+    picked: [],
+    workday: 1,
+    last: 1,
+    nth: { weekday: 1, week: 1 },
+  }
+}
+
+/**
+ * Reads one part into a field editor's state, by the first rule that applies. `state` is the
+ * editor's current state (kept where the text leaves it open). A start that is not a number
+ * ("*" before a step) becomes the field's smallest value, so applying never writes it back.
+ */
+export function readPart(field, text, state = initialState(field)) {
+  const next = { ...state, cycle: [...state.cycle], loop: [...state.loop], picked: [...state.picked], nth: { ...state.nth } }
+  const value = String(text ?? '').trim()
+  const week = field === 'week'
+  const min = FIELDS[field].min
+  if (!value) {
+    if (field === 'year') next.type = TYPE.NONE
+    return next
+  }
+  if (value === '?') {
+    next.type = TYPE.NONE
+    return next
+  }
+  if (value.includes('-') && value.split('-').length === 2) {
+    const [a, b] = value.split('-').map((p) => whole(p, min))
+    next.type = TYPE.CYCLE
+    next.cycle = week ? [modSeven(a), modSeven(b)] : [a, b]
+    return next
+  }
+  if (value.includes('/') && value.split('/').length === 2) {
+    const [a, b] = value.split('/')
+    const start = whole(a, min)
+    next.type = TYPE.LOOP
+    next.loop = [week ? modSeven(start) : start, whole(b, 1)]
+    return next
+  }
+  if (value.includes('*')) {
+    next.type = TYPE.EVERY
+    return next
+  }
+  if (value.includes('L')) {
+    const rest = whole(value.replace('L', ''), min)
+    next.type = TYPE.LAST
+    next.last = week ? modSeven(rest) : rest
+    return next
+  }
+  if (value.includes('#') && value.split('#').length === 2) {
+    const [d, n] = value.split('#')
+    next.type = TYPE.NTH_WEEK
+    next.nth = { weekday: modSeven(whole(d, 1)), week: whole(n, 1) }
+    return next
+  }
+  if (value.includes('W')) {
+    next.type = TYPE.WORKDAY
+    next.workday = whole(value.replace('W', ''), 1)
+    return next
+  }
+  next.type = TYPE.PICK
+  next.picked = value
+    .split(',')
+    .map((p) => whole(p, NaN))
+    .filter((n) => Number.isFinite(n))
+    .map((n) => (week ? modSeven(n) : n))
+  return next
+}
+
+/** The part's text for a field editor's state. */
+export function buildPart(field, state) {
+  const week = field === 'week'
+  const W = (x) => (week ? toCronWeekday(x) : x)
+  switch (state.type) {
+    case TYPE.EVERY:
+      return '*'
+    case TYPE.NONE:
+      return field === 'year' ? '' : '?'
+    case TYPE.CYCLE:
+      return `${W(state.cycle[0])}-${W(state.cycle[1])}`
+    case TYPE.LOOP:
+      return `${W(state.loop[0])}/${state.loop[1]}`
+    case TYPE.LAST:
+      return week ? `${W(state.last)}L` : 'L'
+    case TYPE.NTH_WEEK:
+      return `${W(state.nth.weekday)}#${state.nth.week}`
+    case TYPE.WORKDAY:
+      return `${state.workday}W`
+    case TYPE.PICK: {
+      // Nothing ticked writes "every" rather than an empty part that would shift the others.
+      if (!state.picked.length) return '*'
+      const sorted = [...state.picked].sort((a, b) => a - b)
+      return sorted.map(W).join(',')
+    }
+    default:
+      return '*'
+  }
+}
+
+export const PART_ORDER = ['second', 'minute', 'hour', 'day', 'month', 'week', 'year']
+
+/** Splits the box's text at single blanks: six parts and an optional year. */
+export function splitExpression(text) {
+  const pieces = String(text ?? '').split(' ')
+  const out = {}
+  PART_ORDER.forEach((field, i) => {
+    out[field] = pieces[i] ?? ''
+  })
+  return out
+}
+
+export const ERROR_BOTH_NONE = '日期与星期不可以同时为“不指定”'
+export const ERROR_NEITHER_NONE = '日期与星期必须有一个为“不指定”'
+
+/** Joins the seven parts for "确定": {value} or {error} when day and week do not fit together. */
+export function joinExpression(parts) {
+  if (parts.day === '?' && parts.week === '?') return { error: ERROR_BOTH_NONE }
+  if (parts.day !== '?' && parts.week !== '?') return { error: ERROR_NEITHER_NONE }
+  return { value: PART_ORDER.map((f) => parts[f] ?? '').join(' ').trim() }
+}
+
+/** Reads a whole expression into the seven editor states (the pop-over's show event). */
+export function readExpression(text, states = {}) {
+  const parts = splitExpression(text)
+  const out = {}
+  for (const field of PART_ORDER) out[field] = readPart(field, parts[field], states[field] || initialState(field))
+  return out
+}
+
+/** Builds the seven parts from the editor states. */
+export function buildParts(states) {
+  return Object.fromEntries(PART_ORDER.map((field) => [field, buildPart(field, states[field])]))
+}

@@ -30,6 +30,23 @@ export const MENUS = [
     ],
   },
   {
+    path: '/tool',
+    name: 'Tool',
+    component: '#',
+    redirect: '/tool/tomatoClock',
+    meta: { title: '专注', icon: 'ep:timer', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tomatoClock',
+        name: 'tomatoClock',
+        component: 'tool/view/tomatoClock/index',
+        meta: { title: '番茄钟', icon: 'ep:alarm-clock' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
     path: '/assistive',
     name: 'Assistive',
     component: '#',

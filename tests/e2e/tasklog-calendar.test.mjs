@@ -4,7 +4,7 @@
 import { test, before, after, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startHarness } from '../lib/harness.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, waitUntil } from '../lib/helpers.mjs'
 
 let h
 let pages = []
@@ -38,8 +38,8 @@ beforeEach(() => {
 
 const calls = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
 
-async function openCalendar() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: at('08:00:00') })
+async function openCalendar(time = at('08:00:00')) {
+  const { page, errors } = await h.newPage({ signedIn: true, clock: time })
   pages.push(page)
   await page.setViewportSize({ width: 1366, height: 1000 })
   await page.goto(`${h.service.url}/index.html#/assistive/logList`)
@@ -216,4 +216,25 @@ test('the month view loads its 42 days of holidays in one request and marks the 
   assert.equal(await page.locator('.fc-daygrid-day[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(), '休')
   assert.ok(await page.locator('.fc-daygrid-day[data-date="2026-05-12"].calendar-holiday-rest').count())
   await page.screenshot({ path: 'build/artifacts/tasklog-calendar-month.png' })
+})
+
+test('the free timer: "开始记录", then "结束记录" over a stored log asks, and "忽略并继续保存" saves the segment', async () => {
+  const { page, errors } = await openCalendar(at('09:15:00'))
+  await page.click('.log-calendar__timer')
+  await page.waitForSelector('[data-test="quick-timer-bar"]')
+  await waitUntil(async () => (await page.textContent('.log-calendar__timer')).includes('结束记录'))
+  await advanceClock(page, h.service, 10 * 60 * 1000)
+  await page.click('.log-calendar__timer')
+  await page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
+  const dialog = page.locator('.time-overlap-dialog:visible')
+  await dialog.waitFor()
+  assert.equal(await dialog.locator('.time-overlap-dialog__range').textContent(), `${at('09:00')} → ${at('10:30')}`)
+  await dialog.locator('.time-overlap-dialog__ignore').click()
+  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  const body = calls('POST', '/pro/tasklog/taskLog/')[0].body
+  assert.deepEqual({ s: body.startTime, e: body.endTime, source: body.sourceType }, { s: at('09:15:00'), e: at('09:25:00'), source: 'timer' })
+  await waitUntil(async () => (await page.textContent('.log-calendar__timer')).includes('开始记录'))
+  // the bar's "refresh" reloads the week, which now holds the new log
+  await waitUntil(async () => (await page.locator('.log-calendar .fc-timegrid-event').count()) === 3)
+  assert.deepEqual(errors, [])
 })

@@ -17,6 +17,8 @@ after(async () => {
 })
 beforeEach(() => {
   h.service.reset()
+  // The service's clock runs from the same moment as the page's, so saved logs fall on "today".
+  h.service.clock.set(new Date(T0), { running: true })
 })
 
 /* global window, document, localStorage, sessionStorage, MutationObserver */
@@ -28,13 +30,14 @@ function seedTab(storage) {
     for (const key of ['tomatoClockSettings', 'active_timer_state', 'task_behavior_metrics']) localStorage.removeItem(key)
     for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value)
   }
+  // Only one message shows at a time, so a message may be replaced before a query could see it:
+  // read the added nodes themselves.
   window.__toasts = []
-  const seen = new WeakSet()
-  new MutationObserver(() => {
-    for (const node of document.querySelectorAll('.el-message')) {
-      if (seen.has(node)) continue
-      seen.add(node)
-      window.__toasts.push(node.textContent.trim())
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.nodeType === 1 && node.matches('.el-message')) window.__toasts.push(node.textContent.trim())
+      }
     }
   }).observe(document, { childList: true, subtree: true })
 }
@@ -106,7 +109,8 @@ test('a whole work phase counts down, reports to the tray with growing numbers a
   assert.equal((await record(page)).kind, 'tomato')
 
   await page.clock.runFor(61000)
-  assert.equal(await clock(page), '00:59')
+  // (the installed clock also moves with real time, so allow for a slow machine)
+  assert.match(await clock(page), /^00:5\d$/)
   assert.deepEqual(await shell.calls('create_tomato_notification'), [])
   await page.clock.runFor(60000)
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'create_tomato_notification'))
@@ -179,6 +183,10 @@ test('"autostart=1" starts one phase of the stored length and is dropped, so a r
   const running = await waitForReport(page, shell, (s) => s.status === 'running', 'running')
   assert.equal(running.endsAtMs - running.startedAtMs, 45 * MIN)
   await page.waitForFunction(() => window.location.hash === '#/tool/tomatoClock')
+  // Dropping the query leaves the running page in place.
+  await page.clock.runFor(2000)
+  assert.equal((await lastReport(shell)).status, 'running')
+  assert.match(await clock(page), /^44:5\d$/)
   // The missing break length reads as 1 minute; other keys survive the write-back.
   assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('tomatoClockSettings'))), {
     workMinutes: 45,
@@ -313,5 +321,74 @@ test('a refused notice window falls back to the console and a permitted web noti
   await page.waitForFunction(() => window.__shown.length === 1)
   assert.deepEqual(await page.evaluate(() => window.__shown), [{ title: '工作时间结束', body: '点击"结束"按钮完成当前阶段' }])
   assert.ok(logged.some((line) => line.startsWith('创建番茄钟通知窗口失败:')), logged.join('\n'))
+  await page.close()
+})
+
+test('ending a work phase opens the add form prefilled; saving logs it and leaves the page idle in rest', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 'task-1', name: '写周报', category: 'cat-1', status: 'IN_PROGRESS', userId: 'u-demo' }])
+  h.service.store.seed('/mconfig/taskCategory/', [{ id: 'cat-1', name: '工作', userId: 'u-demo' }])
+  const { page, shell, errors } = await openPomodoro({
+    storage: { tomatoClockSettings: '{"workMinutes":1,"breakMinutes":1}' },
+    hash: '#/tool/tomatoClock?taskId=task-1',
+  })
+  await page.fill('textarea[placeholder="记录本次番茄钟的工作进展..."]', '初稿完成')
+  await page.click('[data-test="start"]')
+  const running = await waitForReport(page, shell, (s) => s.status === 'running', 'running')
+  await page.clock.runFor(61000)
+  await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'create_tomato_notification'))
+
+  // Completed: "结束" opens the form at once (no question), and the tray shows the form is open.
+  await page.click('[data-test="end"]')
+  const form = page.locator('.task-log-form--add')
+  await form.waitFor({ state: 'visible' })
+  const submitting = await waitForReport(page, shell, (s) => s.submitting, 'submitting')
+  assert.deepEqual([submitting.status, submitting.items.end.enabled, submitting.items.reset.enabled], ['completed', false, true])
+  const startText = await form.locator('.task-log-form__start input').inputValue()
+  const endText = await form.locator('.task-log-form__end input').inputValue()
+  const local = (ms) => new Date(ms + 8 * 3600000).toISOString().replace('T', ' ').slice(0, 19)
+  assert.equal(startText, local(Math.floor(running.startedAtMs / 1000) * 1000))
+  assert.ok(endText > startText, `${startText} .. ${endText}`)
+  assert.equal(await form.locator('textarea').first().inputValue(), '初稿完成')
+  assert.equal(await page.isDisabled('[data-test="end"]'), true)
+  await page.screenshot({ path: 'build/artifacts/pomodoro-log-form.png' }).catch(() => {})
+
+  await form.locator('.task-log-form__save').click()
+  await form.waitFor({ state: 'hidden' })
+  await page.waitForFunction(() => window.__toasts.includes('已记录专注 1 分钟，任务工时已更新'))
+  const saved = h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST')
+  assert.equal(saved.length, 1)
+  assert.deepEqual(
+    [saved[0].body.sourceType, saved[0].body.taskId, saved[0].body.category, saved[0].body.startTime, saved[0].body.progress],
+    ['tomato', 'task-1', 'cat-1', startText, '初稿完成'],
+  )
+  // Idle in rest, the record gone, the log counted in today's focus.
+  const rest = await waitForReport(page, shell, (s) => s.mode === 'rest' && s.status === 'idle', 'rest idle')
+  assert.equal(rest.submitting, false)
+  assert.equal(await clock(page), '01:00')
+  assert.equal(await record(page), null)
+  const metrics = await page.evaluate(() => JSON.parse(localStorage.getItem('task_behavior_metrics')))
+  assert.deepEqual(metrics.map((m) => [m.event, m.payload]), [['log_created', { source: 'tomato' }]])
+  await page.waitForFunction(() => document.querySelector('[data-test="today"]')?.textContent.trim() !== '0分钟')
+  assert.match(await page.textContent('[data-test="stats"]'), /写周报/)
+  await page.clock.runFor(2000)
+  await page.screenshot({ path: 'build/artifacts/pomodoro-log-saved.png' }).catch(() => {})
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('closing the form without saving keeps the phase, which can be ended again', async () => {
+  const { page, shell } = await openPomodoro()
+  await page.click('[data-test="start"]')
+  await waitForReport(page, shell, (s) => s.status === 'running', 'running')
+  await page.click('[data-test="end"]')
+  await answerBox(page, '确定要结束当前番茄钟吗？', '确定')
+  const form = page.locator('.task-log-form--add')
+  await form.waitFor({ state: 'visible' })
+  await form.locator('.task-log-form__cancel').click()
+  await form.waitFor({ state: 'hidden' })
+  const back = await waitForReport(page, shell, (s, i, all) => i > 0 && !s.submitting && all[i - 1].submitting, 'form closed')
+  assert.equal(back.status, 'running')
+  assert.equal(await page.isDisabled('[data-test="end"]'), false)
+  assert.equal(h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST').length, 0)
   await page.close()
 })

@@ -12,12 +12,13 @@ export default function register(service) {
   })
 
   // Publish dates: the begin bound from its day's start, the end bound through its whole day.
+  // Times are "YYYY-MM-DD HH:mm:ss" texts, so they compare as text.
   function withinDates(notice, query) {
-    const at = notice.publishTime ? dayjs(notice.publishTime) : null
-    const begin = query.publishTimeBeginForQuery ? dayjs(query.publishTimeBeginForQuery) : null
-    const end = query.publishTimeEndForQuery ? dayjs(query.publishTimeEndForQuery).add(1, 'day') : null
+    const at = String(notice.publishTime || '')
+    const begin = String(query.publishTimeBeginForQuery || '').slice(0, 10)
+    const end = String(query.publishTimeEndForQuery || '').slice(0, 10)
     if ((begin || end) && !at) return false
-    return (!begin || !at.isBefore(begin)) && (!end || at.isBefore(end))
+    return (!begin || at.slice(0, 10) >= begin) && (!end || at.slice(0, 10) <= end)
   }
 
   service.route('GET', `/pro${NOTICE}viewList`, ({ query, user }) => {

@@ -83,7 +83,8 @@ export function segmentOf(record, now = Date.now()) {
 }
 
 const stored = (record) => {
-  const { stale, ...rest } = record
+  const rest = { ...record }
+  delete rest.stale
   return rest
 }
 

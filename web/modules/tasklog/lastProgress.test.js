@@ -86,6 +86,19 @@ describe('last-progress state machine', () => {
     expect(state.lastProgressKey).toBe(lastProgressCacheKey(B))
   })
 
+  it('never answers the record of the previous task for a new task still in flight', async () => {
+    const { send, answers, lookup } = setup()
+    const forA = lookup.load(A)
+    answers[0].resolve({ data: { progress: 'from A' } })
+    await forA
+    const forB = lookup.load(B)
+    const again = lookup.load(B)
+    expect(send).toHaveBeenCalledTimes(2)
+    answers[1].resolve({ data: { progress: 'from B' } })
+    expect(await again).toEqual({ progress: 'from B' })
+    expect(await forB).toEqual({ progress: 'from B' })
+  })
+
   it('forgets a failed lookup so that the next call asks again', async () => {
     const { state, send, answers, lookup } = setup()
     const p = lookup.load(A)

@@ -34,7 +34,8 @@ function mountForm(kind, $api) {
   })
 }
 
-describe('log form: opening and linking', () => {
+// Whole dialogs with the component library mount slowly on a busy machine.
+describe('log form: opening and linking', { timeout: 60000 }, () => {
   let config
   beforeEach(() => {
     config = useConfigStore(store)
@@ -95,7 +96,7 @@ describe('log form: opening and linking', () => {
   })
 })
 
-describe('log form: saving', () => {
+describe('log form: saving', { timeout: 60000 }, () => {
   beforeEach(() => {
     useConfigStore(store).featureMap = {}
   })

@@ -1,0 +1,134 @@
+// Rules of the task calendar as plain functions: tasks as calendar events, the end of a dropped
+// event, the left panel's width and the week texts of the batch buttons.
+import { resolveTaskStatus } from '../../rules/taskStatus.js'
+import { isExclusiveMidnightEnd } from '../../rules/taskDates.js'
+import { formatLogTimeRange, formatHoursShort, taskStatusLabel, toDisplayText } from '../../rules/taskStatusText.js'
+
+const pad2 = (n) => String(n).padStart(2, '0')
+const HOUR_MS = 3600000
+const DAY_MS = 86400000
+
+/** A local date as the service's "YYYY-MM-DD HH:mm:ss". */
+export function formatServiceTime(date) {
+  return `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}:${pad2(date.getSeconds())}`
+}
+
+export const formatDay = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
+
+const atMidnight = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}[ T]00:00:00/.test(text)
+
+/** All day when both times are present and both at 00:00:00. */
+export function isAllDayTask(task) {
+  return atMidnight(task?.startTime) && atMidnight(task?.endTime)
+}
+
+const GRAY_STATUS = ['COMPLETED', 'CANCELED']
+const STATUS_TONE = {
+  PENDING: 'muted',
+  TO_DO: 'muted',
+  IN_PROGRESS: 'primary',
+  EXPIRED: 'warning',
+  PAUSED: 'muted',
+  CANCELED: 'muted',
+  COMPLETED: 'success',
+}
+
+/** Background/border colours by the effective status. */
+export function taskEventColors(task, now = new Date()) {
+  const status = resolveTaskStatus(task, now)
+  const color = GRAY_STATUS.includes(status) ? 'gray' : 'var(--el-color-primary)'
+  return { backgroundColor: color, borderColor: color, textColor: '#fff' }
+}
+
+const EXTRA_FIELDS = ['status', 'statusName', 'plannedDuration', 'startTime', 'endTime', 'actualDuration', 'categoryName', 'code', 'remark']
+
+/** A task as a calendar event; tasks sort before anniversaries ("0" against "1"). */
+export function taskToEvent(task, now = new Date()) {
+  return {
+    id: String(task.id),
+    title: String(task.name ?? ''),
+    start: task.startTime,
+    end: task.endTime || undefined,
+    allDay: isAllDayTask(task),
+    eventOrder: '0',
+    ...taskEventColors(task, now),
+    extendedProps: Object.fromEntries(EXTRA_FIELDS.map((key) => [key, task[key]])),
+  }
+}
+
+/**
+ * The end a dropped event gets when it has none: all day, 24 hours after its start; timed with
+ * a planned duration, that many hours after its start; otherwise none.
+ */
+export function dropEnd({ start, end, allDay, plannedDuration }) {
+  if (end) return end
+  if (!start) return null
+  if (allDay) return new Date(start.getTime() + DAY_MS)
+  const hours = Number(plannedDuration)
+  if (plannedDuration !== null && plannedDuration !== '' && Number.isFinite(hours) && hours > 0) {
+    return new Date(start.getTime() + hours * HOUR_MS)
+  }
+  return null
+}
+
+export const LEFT_PANEL_MIN = 220
+export const LEFT_PANEL_STEP = 16
+export const LEFT_PANEL_STORAGE_KEY = 'taskCalendarLeftPanelWidth'
+
+/** The widest the left panel may be: min(half the content, content − 480), never below 220. */
+export function leftPanelMax(contentWidth) {
+  return Math.max(LEFT_PANEL_MIN, Math.min(contentWidth / 2, contentWidth - 480))
+}
+
+export function clampLeftPanel(width, contentWidth) {
+  return Math.round(Math.min(Math.max(width, LEFT_PANEL_MIN), leftPanelMax(contentWidth)))
+}
+
+/** The Monday..Sunday week holding a day, as dates. */
+export function weekOf(day) {
+  const date = new Date(day.getFullYear(), day.getMonth(), day.getDate())
+  const monday = new Date(date.getFullYear(), date.getMonth(), date.getDate() - ((date.getDay() + 6) % 7))
+  return { monday, sunday: new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 6) }
+}
+
+const dotted = (date) => `${date.getFullYear()}.${pad2(date.getMonth() + 1)}.${pad2(date.getDate())}`
+
+/** "YYYY.MM.DD - YYYY.MM.DD" of the week holding the day, shifted by `weeks`. */
+export function weekRangeText(day, weeks = 0) {
+  const shifted = new Date(day.getFullYear(), day.getMonth(), day.getDate() + weeks * 7)
+  const { monday, sunday } = weekOf(shifted)
+  return `${dotted(monday)} - ${dotted(sunday)}`
+}
+
+/** The hover card of a task event; anniversaries get none. */
+export function taskHoverModel(event) {
+  if (!event || event.extendedProps?.anniversaryId) return null
+  const p = event.extendedProps || {}
+  const label = taskStatusLabel(p.status, p.statusName)
+  // An all-day task stored with an exclusive midnight end reads as its own days.
+  let end = p.endTime ?? event.end
+  if (event.allDay && isExclusiveMidnightEnd({ startTime: p.startTime, endTime: p.endTime })) {
+    const last = new Date(new Date(String(p.endTime).replace(' ', 'T')).getTime() - DAY_MS)
+    end = formatServiceTime(last)
+  }
+  const rows = [{ label: '时间', value: formatLogTimeRange(p.startTime ?? event.start, end, Boolean(event.allDay)) }]
+  const category = toDisplayText(p.categoryName)
+  if (category) rows.push({ label: '类别', value: category })
+  const code = toDisplayText(p.code)
+  if (code) rows.push({ label: '编码', value: code })
+  const planned = formatHoursShort(p.plannedDuration)
+  const actual = formatHoursShort(p.actualDuration)
+  const hours = [planned !== '-' ? `计划 ${planned}` : '', actual !== '-' ? `实际 ${actual}` : ''].filter(Boolean)
+  if (hours.length) rows.push({ label: '时长', value: hours.join(' · ') })
+  const remark = String(p.remark ?? '')
+    .replace(/<[^>]*>/g, ' ')
+    .replace(/\s+/g, ' ')
+    .trim()
+  return {
+    title: toDisplayText(event.title) || '-',
+    badge: label === '-' ? null : { text: label, tone: STATUS_TONE[p.status] || 'muted' },
+    rows,
+    detail: remark.length > 80 ? `${remark.slice(0, 80)}…` : remark,
+    detailPreserveLines: false,
+  }
+}

@@ -61,6 +61,23 @@ export const MENUS = [
     ],
   },
   {
+    path: '/personaltask',
+    name: 'Personaltask',
+    component: '#',
+    redirect: '/personaltask/listByCalendar',
+    meta: { title: '任务', icon: 'ep:calendar', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'listByCalendar',
+        name: 'personaltask-listByCalendar',
+        component: 'personaltask/view/taskList/listByCalendar',
+        meta: { title: '任务日历', icon: 'ep:calendar' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
     path: '/anniversary',
     name: 'Anniversary',
     component: '#',

@@ -75,6 +75,30 @@ export const MENUS = [
         meta: { title: '任务日历', icon: 'ep:calendar' },
         viewType: 'INTERNAL',
       },
+      {
+        path: 'listByStatus',
+        name: 'personaltask-listByStatus',
+        component: 'personaltask/view/taskList/listByStatus',
+        meta: { title: '任务看板', icon: 'ep:grid' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/weekPlan',
+    name: 'WeekPlan',
+    component: '#',
+    redirect: '/weekPlan/index',
+    meta: { title: '周计划', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'personaltask-weekPlan',
+        component: 'personaltask/view/taskList/weekPlanPage',
+        meta: { title: '周计划', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
     ],
   },
   {

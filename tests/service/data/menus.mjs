@@ -82,6 +82,13 @@ export const MENUS = [
         meta: { title: '任务看板', icon: 'ep:grid' },
         viewType: 'INTERNAL',
       },
+      {
+        path: 'quadrantBoard',
+        name: 'personaltask-quadrantBoard',
+        component: 'personaltask/view/task/quadrantBoard',
+        meta: { title: '任务四象限', icon: 'ep:menu' },
+        viewType: 'INTERNAL',
+      },
     ],
   },
   {

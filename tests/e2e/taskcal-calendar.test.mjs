@@ -25,6 +25,9 @@ beforeEach(() => {
     { id: 'h1', holidayDate: '2026-10-05', dayType: 'HOLIDAY', name: '国庆节' },
     { id: 'h2', holidayDate: '2026-10-10', dayType: 'WORKDAY', name: '国庆调休' },
   ])
+  h.service.store.seed('/anniversary/anniversary/', [
+    { id: 'a1', name: '结婚纪念日', category: 'WEDDING', dateType: 'SOLAR', repeatType: 'YEARLY', status: 'ACTIVE', targetDate: '2016-10-06' },
+  ])
 })
 
 const NOW = '2026-10-07T09:00:00+08:00'
@@ -51,6 +54,14 @@ test('the week asks for its range and its holidays, and marks 休 and 班 with l
   assert.match(await heading('2026-10-11').getAttribute('class'), /calendar-holiday-rest/)
   // 2026-10-06 is 八月廿六
   assert.equal(await heading('2026-10-06').locator('.task-calendar-lunar').textContent(), '(廿六)')
+  // the anniversary sits in the all-day row with its prefix; clicking it opens the anniversary page
+  const anniversary = page.locator('.fc-daygrid-event.anniversary-event')
+  await anniversary.waitFor()
+  assert.equal((await anniversary.textContent()).trim(), '【纪念日】结婚纪念日')
+  await anniversary.click()
+  await page.waitForSelector('.anniversary-detail__name')
+  assert.match(decodeURIComponent(page.url()), /#\/anniversary\/anniversary\?anniversaryId=a1/)
+  assert.equal(await page.textContent('.anniversary-detail__name'), '结婚纪念日')
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -70,21 +70,21 @@ export const MENUS = [
     children: [
       {
         path: 'listByCalendar',
-        name: 'personaltask-listByCalendar',
+        name: 'listByCalendar',
         component: 'personaltask/view/taskList/listByCalendar',
         meta: { title: '任务日历', icon: 'ep:calendar' },
         viewType: 'INTERNAL',
       },
       {
         path: 'listByStatus',
-        name: 'personaltask-listByStatus',
+        name: 'listByStatus',
         component: 'personaltask/view/taskList/listByStatus',
         meta: { title: '任务看板', icon: 'ep:grid' },
         viewType: 'INTERNAL',
       },
       {
         path: 'quadrantBoard',
-        name: 'personaltask-quadrantBoard',
+        name: 'QuadrantBoard',
         component: 'personaltask/view/task/quadrantBoard',
         meta: { title: '任务四象限', icon: 'ep:menu' },
         viewType: 'INTERNAL',
@@ -101,7 +101,7 @@ export const MENUS = [
     children: [
       {
         path: 'index',
-        name: 'personaltask-weekPlan',
+        name: 'weekPlanPage',
         component: 'personaltask/view/taskList/weekPlanPage',
         meta: { title: '周计划', icon: 'ep:data-analysis' },
         viewType: 'INTERNAL',

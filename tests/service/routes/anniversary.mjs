@@ -9,7 +9,6 @@ const CATEGORY_NAMES = { BIRTHDAY: '生日', WEDDING: '结婚纪念日', MEMORIA
 const REPEAT_NAMES = { YEARLY: '每年重复', ONCE: '一次性' }
 const STATUS_NAMES = { ACTIVE: '启用', ARCHIVED: '已归档' }
 
-const pad2 = (n) => String(n).padStart(2, '0')
 
 function readDay(text) {
   const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(text ?? ''))
@@ -19,7 +18,6 @@ function readDay(text) {
   return date.getFullYear() === y && date.getMonth() === mo - 1 && date.getDate() === d ? date : null
 }
 
-const dayKey = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
 const between = (a, b) => Math.round((b.getTime() - a.getTime()) / DAY_MS)
 const clampDay = (date, year) => new Date(year, date.getMonth(), Math.min(date.getDate(), new Date(year, date.getMonth() + 1, 0).getDate()))
 
@@ -57,11 +55,21 @@ function problemOf(record) {
   return ''
 }
 
+// Records without an owner (seeded by a test) belong to the demo account.
+const DEFAULT_OWNER = 'u-demo'
+const ownerOf = (record) => record.ownerId || DEFAULT_OWNER
+
 export default function register(service) {
-  const rows = () => service.store.family(BASE)
+  const family = () => service.store.family(BASE)
+  // The signed-in user's records only.
+  const mine = (user) => [...family().values()].filter((r) => ownerOf(r) === user?.id)
+  const getMine = (id, user) => {
+    const record = family().get(String(id))
+    return record && ownerOf(record) === user?.id ? record : null
+  }
   // The service's today follows the tests' clock when there is one.
   const today = () => {
-    const now = new Date(typeof service.clock?.now === 'function' ? service.clock.now() : Date.now())
+    const now = new Date(service.clock.now())
     return new Date(now.getFullYear(), now.getMonth(), now.getDate())
   }
 
@@ -112,7 +120,7 @@ export default function register(service) {
       ...body,
       id,
     }
-    for (const key of ['categoryName', 'repeatTypeName', 'statusName', 'daysUntil', 'daysSince', 'expired', 'nearFlag', 'anniversaryCount']) {
+    for (const key of ['ownerId', 'categoryName', 'repeatTypeName', 'statusName', 'daysUntil', 'daysSince', 'expired', 'nearFlag', 'anniversaryCount']) {
       delete record[key]
     }
     if (record.dateType === 'SOLAR') Object.assign(record, { lunarMonth: null, lunarDay: null, lunarLeap: 'NO' })
@@ -123,45 +131,44 @@ export default function register(service) {
   const byCountdown = (a, b) => (a.expired - b.expired) || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
 
   service.route('GET', `/pro${BASE}init`, () => ({ data: normalized({ name: '' }, undefined) }))
-  service.route('GET', `/pro${BASE}listUpcoming`, () => ({
-    data: [...rows().values()].filter((r) => r.status !== 'ARCHIVED').map(shown).sort(byCountdown),
+  service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({
+    data: mine(user).filter((r) => r.status !== 'ARCHIVED').map(shown).sort(byCountdown),
   }))
-  service.route('GET', `/pro${BASE}list`, ({ query }) => ({
-    data: [...rows().values()].filter((r) => !query.status || r.status === query.status).map(shown).sort(byCountdown),
+  service.route('GET', `/pro${BASE}list`, ({ query, user }) => ({
+    data: mine(user).filter((r) => !query.status || r.status === query.status).map(shown).sort(byCountdown),
   }))
-  service.route('GET', `/pro${BASE}:id`, ({ params }) => {
-    const record = rows().get(String(params.id))
+  service.route('GET', `/pro${BASE}:id`, ({ params, user }) => {
+    const record = getMine(params.id, user)
     return record ? { data: shown(record) } : { status: 404, message: '纪念日不存在' }
   })
-  service.route('POST', `/pro${BASE}`, ({ body }) => {
-    const record = normalized(body || {}, randomUUID())
+  service.route('POST', `/pro${BASE}`, ({ body, user }) => {
+    const record = { ...normalized(body || {}, randomUUID()), ownerId: user.id }
     const problem = problemOf(record)
     if (problem) return { status: 400, message: problem }
-    rows().set(record.id, record)
+    family().set(record.id, record)
     return { data: shown(record), message: '' }
   })
-  service.route('PUT', `/pro${BASE}`, ({ body }) => {
-    const current = body?.id ? rows().get(String(body.id)) : null
+  service.route('PUT', `/pro${BASE}`, ({ body, user }) => {
+    const current = body?.id ? getMine(body.id, user) : null
     if (!current) return { status: 404, message: '纪念日不存在' }
-    const record = normalized({ ...current, ...body }, current.id)
+    const record = { ...normalized({ ...current, ...body }, current.id), ownerId: ownerOf(current) }
     const problem = problemOf(record)
     if (problem) return { status: 400, message: problem }
-    rows().set(record.id, record)
+    family().set(record.id, record)
     return { data: shown(record), message: '' }
   })
-  service.route('DELETE', `/pro${BASE}:ids`, ({ params }) => {
+  service.route('DELETE', `/pro${BASE}:ids`, ({ params, user }) => {
     const ids = String(params.ids).split(',').filter(Boolean)
-    for (const id of ids) rows().delete(id)
+    for (const id of ids) if (getMine(id, user)) family().delete(id)
     return { message: '' }
   })
-  service.route('PUT', `/pro${BASE}:id/changeStatus`, ({ params, query }) => {
-    const current = rows().get(String(params.id))
+  service.route('PUT', `/pro${BASE}:id/changeStatus`, ({ params, query, user }) => {
+    const current = getMine(params.id, user)
     if (!current) return { status: 404, message: '纪念日不存在' }
     if (!Object.hasOwn(STATUS_NAMES, query.status)) return { status: 400, message: '状态不合法' }
-    rows().set(current.id, { ...current, status: query.status })
+    family().set(current.id, { ...current, status: query.status })
     return { message: '' }
   })
   service.route('PUT', `/pro${BASE}batchUpdateOrder`, () => ({ message: '' }))
 }
 
-export { dayKey }

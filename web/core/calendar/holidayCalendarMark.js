@@ -33,8 +33,6 @@ function addDays(date, n) {
   return new Date(date.getFullYear(), date.getMonth(), date.getDate() + n)
 }
 
-// Whole local days between two local midnights (daylight-saving hours rounded away).
-const dayCount = (from, to) => Math.round((to.getTime() - from.getTime()) / DAY_MS)
 
 /** The days a view shows: {start, end} with end = the exclusive end − 1 day; null when empty. */
 export function visibleDayRange(start, end) {

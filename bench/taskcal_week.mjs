@@ -1,0 +1,51 @@
+// Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
+// Measures, inside the page, the time from pressing "›" (back to the seeded week, whose tasks
+// are requested again) until all 1,000 events are in the grid. Target: under 300 ms.
+// Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs
+import { startHarness } from '../tests/lib/harness.mjs'
+
+const COUNT = 1000
+const RUNS = 5
+const pad2 = (n) => String(n).padStart(2, '0')
+const text = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
+
+const h = await startHarness()
+try {
+  const now = new Date()
+  const monday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7))
+  const tasks = []
+  for (let i = 0; i < COUNT; i++) {
+    const start = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + (i % 7), 8 + (i % 14), (i % 2) * 30)
+    const end = new Date(start.getTime() + 3600000)
+    tasks.push({ id: `b${i}`, name: `任务 ${i}`, status: 'TO_DO', startTime: text(start), endTime: text(end), ownerId: 'u-demo' })
+  }
+  h.service.store.seed('/personaltask/task/', tasks)
+  const { page } = await h.newPage({ signedIn: true })
+  await page.setViewportSize({ width: 1440, height: 900 })
+  await page.goto(`${h.service.url}/index.html#/personaltask/listByCalendar`)
+  await page.waitForFunction((n) => document.querySelectorAll('.fc-timegrid-event').length >= n, COUNT, { timeout: 60000 })
+  const times = []
+  for (let run = 0; run < RUNS; run++) {
+    await page.click('.fc-prev-button')
+    await page.waitForFunction(() => document.querySelectorAll('.fc-timegrid-event').length === 0)
+    const ms = await page.evaluate(
+      (n) =>
+        new Promise((resolve) => {
+          const t0 = performance.now()
+          const check = () => {
+            if (document.querySelectorAll('.fc-timegrid-event').length >= n) resolve(performance.now() - t0)
+            else requestAnimationFrame(check)
+          }
+          document.querySelector('.fc-next-button').click()
+          requestAnimationFrame(check)
+        }),
+      COUNT,
+    )
+    times.push(ms)
+  }
+  times.sort((a, b) => a - b)
+  const median = times[Math.floor(times.length / 2)]
+  console.log(`task calendar week view, ${COUNT} events: median ${median.toFixed(1)} ms (runs: ${times.map((t) => t.toFixed(0)).join(', ')}); target < 300 ms`)
+} finally {
+  await h.close()
+}

@@ -142,7 +142,7 @@ test('the query engine: equality, lists, contains, ranges, sort and pages', asyn
     service.store.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作' }])
     service.store.seed(TASKS, rows.map((r) => ({ ...r, category: 'c1' })))
     const page = (await call('GET', `/pro${TASKS}page?status=TO_DO,COMPLETED&sort_field=plannedDuration&sort_sortType=ascending&pageSize=2`)).body.data
-    assert.deepEqual([page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])], [3, [['4', '工作', '未开始'], ['1', '工作', '未开始']]])
+    assert.deepEqual([page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])], [3, [['4', '工作', '待办'], ['1', '工作', '待办']]])
   })
 })
 
@@ -168,15 +168,27 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
     let s = await startService({ dataFile })
     const demoTasks = s.store.all(TASKS).length
     assert.ok(s.store.all('/system/organization/').length > 0, 'administration records seeded')
+    assert.ok(demoTasks > 10, 'demo tasks seeded')
+    const demoLogs = (await fetch(`${s.url}/pro${LOGS}list`, { headers: { 'X-Token': s.signIn().token } }).then((r) => r.json())).data
+    assert.ok(demoLogs.length > 20 && demoLogs.every((l) => l.taskIdName || !l.taskId), 'the demo account sees its logs with names')
     const demo = s.signIn()
     const added = await fetch(`${s.url}/pro${TASKS}`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'X-Token': demo.token },
       body: JSON.stringify({ name: '重启后还在', status: 'PENDING' }),
     }).then((r) => r.json())
+    const registered = await fetch(`${s.url}/pro/system/user/register`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ account: 'newcomer', password: 'Pw#12345', checkPassword: 'Pw#12345' }),
+    })
+    assert.equal(registered.status, 200)
     await s.close()
+    assert.doesNotMatch(fs.readFileSync(dataFile, 'utf8'), /Pw#12345/, 'no password in the clear')
     s = await startService({ dataFile })
     assert.equal(s.store.all(TASKS).length, demoTasks + 1)
+    const login = await fetch(`${s.url}/pro/system/user/login?username=newcomer&password=${encodeURIComponent('Pw#12345')}`, { method: 'POST' })
+    assert.equal(login.status, 200, 'a registered account signs in after a restart')
     // the session survives too, so the page stays signed in
     const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
     assert.equal(again.data.name, '重启后还在')

@@ -186,7 +186,7 @@ export async function startService({
         if (at >= 0) routes.splice(at, 1)
       }
     },
-    /** Marks a path as reachable without a session. */
+    /** Marks a path (text, or a RegExp) as reachable without a session. */
     open(p) {
       openPaths.add(p)
     },
@@ -361,7 +361,8 @@ export async function startService({
     if (req.method === 'GET' && url.pathname === '/pro/sse/connect') return openStream(req, res, url, entry)
 
     const user = service.userOfToken(token)
-    if (service.requireToken && !user && !openPaths.has(url.pathname)) {
+    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
+    if (service.requireToken && !user && !open) {
       entry.status = 401
       return sendEnvelope(res, 401, null, '未登录或登录已过期')
     }

@@ -21,6 +21,7 @@ export const DICTIONARIES = {
     { code: 'PENDING', label: '待定' },
     { code: 'TO_DO', label: '待办' },
     { code: 'IN_PROGRESS', label: '进行中' },
+    { code: 'EXPIRED', label: '已过期' },
     { code: 'COMPLETED', label: '已完成' },
     { code: 'PAUSED', label: '已暂停' },
     { code: 'CANCELED', label: '已取消' },

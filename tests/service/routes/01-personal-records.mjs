@@ -1,6 +1,7 @@
 // The personal record types the task, time-log and planning pages share: schemas, defaults, the
 // names the lists show, and the interval their calendars query by. Their operations of their own
 // live in the route files beside this one.
+import { DICTIONARIES } from '../data/dictionaries.mjs'
 import { numberField, textField, timeField, yesNoField } from '../records.mjs'
 
 export const TASK = '/personaltask/task/'
@@ -9,15 +10,7 @@ export const TASK_CATEGORY = '/mconfig/taskCategory/'
 export const TASK_REMINDER = '/personaltask/taskReminder/'
 
 export const TASK_STATUS = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'EXPIRED', 'PAUSED', 'COMPLETED', 'CANCELED']
-export const TASK_STATUS_LABEL = {
-  PENDING: '待安排',
-  TO_DO: '未开始',
-  IN_PROGRESS: '进行中',
-  EXPIRED: '已过期',
-  PAUSED: '已暂停',
-  COMPLETED: '已完成',
-  CANCELED: '已取消',
-}
+export const TASK_STATUS_LABEL = Object.fromEntries(DICTIONARIES.TaskStatus.map((i) => [i.code, i.label]))
 export const TASK_PRIORITY = ['HIGH', 'MEDIUM', 'LOW']
 export const RECURRENCE_RULES = ['DAILY', 'WEEKDAYS', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
 export const RECURRENCE_END_TYPES = ['NEVER', 'COUNT', 'DATE']

@@ -19,51 +19,60 @@ function defaultSettings() {
   }
 }
 
+const SETTINGS = '/mconfig/tavikConfig/'
+const FEATURES = '/mconfig/featureConfig/'
+
+// The page sends and reads switches as "YES"/"NO"; a boolean is taken too.
+const isOn = (enabled) => enabled !== 'NO' && enabled !== false
+
 export default function register(service) {
-  // Each account has its own settings, switches and first-run state.
-  let settings
-  let features
+  const { records } = service
+  // Personal settings and feature switches are records of their user, so they persist and a
+  // second account has its own.
+  const settingsType = records.define(SETTINGS, {})
+  const featureType = records.define(FEATURES, {})
   let onboarding
   service.onReset(() => {
-    settings = new Map()
-    features = new Map()
     onboarding = new Map()
   })
-  const settingsOf = (user) => {
-    if (!settings.has(user.id)) settings.set(user.id, defaultSettings())
-    return settings.get(user.id)
+  const settingsOf = (user) => settingsType.all(user)[0] || null
+  /** The user's personal settings as the page reads them (the defaults until first saved). */
+  service.personalSettings = (user) => settingsOf(user) || defaultSettings()
+  const switchMap = (user) => {
+    const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, isOn(r.enabled)]))
+    return Object.fromEntries(FEATURE_CODES.map((code) => [code, stored[code] ?? true]))
   }
-  const featuresOf = (user) => {
-    if (!features.has(user.id)) features.set(user.id, Object.fromEntries(FEATURE_CODES.map((code) => [code, true])))
-    return features.get(user.id)
-  }
-  // The demo account has finished its first-run onboarding, so pages open directly; a new
-  // account is to be guided.
+  /** The user's switches as a map of code to on/off. */
+  service.featureSwitches = (user) => switchMap(user)
+
+  // The demo account has finished its first-run onboarding, so pages open directly; any other
+  // account is to be guided until it completes.
   const onboardingOf = (user) =>
     onboarding.get(user.id) || (user.account === 'demo' ? { guide: false, completed: true } : { guide: true, completed: false })
-
-  /** Lets a test change what the service says about the first-run onboarding (demo by default). */
+  /** Lets a test change what the service says about the first-run onboarding (the demo account's by default). */
   service.setOnboarding = (value, userId = 'u-demo') => {
     const user = service.store.get('/system/user/', userId) || { id: userId, account: userId === 'u-demo' ? 'demo' : '' }
     onboarding.set(userId, { ...onboardingOf(user), ...value })
   }
-  /** The personal settings and switches of a user, as the statistics and desktop read them. */
-  service.personalSettings = (user) => settingsOf(user)
-  service.featureSwitches = (user) => ({ ...featuresOf(user) })
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
-  service.route('GET', '/pro/mconfig/tavikConfig/getMyConfig', ({ user }) => ({ data: settingsOf(user) }))
-  service.route('PUT', '/pro/mconfig/tavikConfig/', ({ body, user }) => {
-    settings.set(user.id, { ...settingsOf(user), ...(body || {}) })
-    return { data: settingsOf(user), message: '保存成功' }
+  service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
+  service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {
+    const current = settingsOf(user)
+    const { id, ...changes } = body && typeof body === 'object' && !Array.isArray(body) ? body : {}
+    const saved = current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
+    return { data: saved, message: '保存成功' }
   })
-  service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', ({ user }) => ({
-    data: Object.entries(featuresOf(user)).map(([featureCode, enabled]) => ({ featureCode, enabled: enabled ? 'YES' : 'NO' })),
+  service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({
+    data: Object.entries(switchMap(user)).map(([featureCode, on]) => ({ featureCode, enabled: on ? 'YES' : 'NO' })),
   }))
-  service.route('POST', '/pro/mconfig/featureConfig/saveUserConfig', ({ body, user }) => {
-    const map = featuresOf(user)
+  service.route('POST', `/pro${FEATURES}saveUserConfig`, ({ body, user }) => {
     for (const item of Array.isArray(body) ? body : []) {
-      if (FEATURE_CODES.includes(item?.featureCode)) map[item.featureCode] = item.enabled !== 'NO' && item.enabled !== false
+      if (!FEATURE_CODES.includes(item?.featureCode)) continue
+      const enabled = isOn(item.enabled) ? 'YES' : 'NO'
+      const stored = featureType.all(user).find((r) => r.featureCode === item.featureCode)
+      if (stored) featureType.update(stored.id, { enabled }, user)
+      else featureType.insert({ featureCode: item.featureCode, enabled }, user)
     }
     return { message: '保存成功' }
   })
@@ -75,5 +84,7 @@ export default function register(service) {
     onboarding.set(user.id, { guide: false, completed: true })
     return { message: '' }
   })
-  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', () => ({ data: 0 }))
+  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', ({ user }) => ({
+    data: records.type('/notification/systemMessage/').all(user).filter((m) => m.readFlag !== 'YES').length,
+  }))
 }

@@ -1,0 +1,92 @@
+// Attachments: chunked uploads (one chunk makes the attachment at once, several wait for the
+// merge), editor images, downloads, and the list of one record's files. The bytes are kept apart
+// from the records so that lists never carry them.
+
+const ATTACHMENT = '/support/attachment/'
+const FILES = '/__files/' // id -> {id, base64}
+const MAX_FILE = 20 * 1024 * 1024
+
+function sizeText(bytes) {
+  if (bytes < 1024) return `${bytes}B`
+  if (bytes < 1024 * 1024) return `${(bytes / 1024).toFixed(1)}KB`
+  return `${(bytes / 1024 / 1024).toFixed(1)}MB`
+}
+
+export default function register(service) {
+  const { records, store } = service
+  const attachments = records.define(ATTACHMENT, { sort: [['createTime', 1]] })
+  const partial = new Map() // `${user}:${identifier}` -> {chunks: Map(number -> Buffer), meta}
+
+  function create(user, { name, mimeType, data, entityId, entityType, moduleCode }) {
+    if (data.length > MAX_FILE) return { status: 413, message: '文件大小超过限制' }
+    const record = attachments.insert(
+      { name, size: sizeText(data.length), length: data.length, mimeType: mimeType || 'application/octet-stream', entityId: entityId || '', entityType: entityType || '', moduleCode: moduleCode || '' },
+      user,
+    )
+    store.put(FILES, { id: record.id, base64: data.toString('base64') })
+    return { data: record }
+  }
+
+  service.route('POST', `/pro${ATTACHMENT}uploadChunk`, ({ body, query, user }) => {
+    if (!body?.multipart) return { status: 400, message: '上传请求必须是 multipart/form-data' }
+    const fields = { ...query, ...body.fields }
+    const file = body.files.find((f) => f.field === 'file')
+    const number = Number(fields.chunkNumber)
+    const total = Number(fields.totalChunks)
+    if (!file || !fields.identifier || !(number >= 1) || !(total >= number)) return { status: 400, message: '分片参数不完整' }
+    if (total === 1) {
+      return { ...create(user, { name: fields.filename || file.filename, mimeType: file.mimeType, data: file.data, ...fields }), message: '上传成功' }
+    }
+    const key = `${user?.id}:${fields.identifier}`
+    const entry = partial.get(key) || { chunks: new Map(), total }
+    entry.chunks.set(number, file.data)
+    partial.set(key, entry)
+    return { data: { chunkNumber: number, received: entry.chunks.size, totalChunks: total } }
+  })
+
+  service.route('POST', `/pro${ATTACHMENT}mergeChunks`, ({ body, user }) => {
+    const key = `${user?.id}:${body?.identifier}`
+    const entry = partial.get(key)
+    if (!entry) return { status: 400, message: '没有待合并的分片' }
+    const missing = Array.from({ length: entry.total }, (_, i) => i + 1).filter((n) => !entry.chunks.has(n))
+    if (missing.length) return { status: 400, message: `分片不完整，缺少第 ${missing.join('、')} 片` }
+    const data = Buffer.concat(Array.from({ length: entry.total }, (_, i) => entry.chunks.get(i + 1)))
+    if (body.totalSize != null && Number(body.totalSize) !== data.length) return { status: 400, message: '合并后的文件大小不符' }
+    partial.delete(key)
+    return { ...create(user, { name: body.filename, mimeType: body.type, data, ...body }), message: '上传成功' }
+  })
+
+  service.route('POST', `/pro${ATTACHMENT}uploadImage`, ({ body, user }) => {
+    const image = body?.multipart && body.files.find((f) => f.field === 'image')
+    if (!image) return { status: 400, message: '缺少图片' }
+    if (!/^image\//.test(image.mimeType)) return { status: 400, message: '只能上传图片' }
+    const out = create(user, { name: image.filename, mimeType: image.mimeType, data: image.data, entityType: 'editor' })
+    return out.data ? { data: out.data.id } : out
+  })
+
+  const fileAnswer = (record, disposition) => {
+    const bytes = Buffer.from(store.get(FILES, record.id)?.base64 || '', 'base64')
+    return {
+      raw: {
+        status: 200,
+        headers: {
+          'Content-Type': record.mimeType || 'application/octet-stream',
+          'Content-Length': String(bytes.length),
+          'Content-Disposition': `${disposition}; filename*=UTF-8''${encodeURIComponent(record.name)}`,
+        },
+        body: bytes,
+      },
+    }
+  }
+  service.route('GET', `/pro${ATTACHMENT}:id/download`, ({ params, user }) => {
+    const record = attachments.get(params.id, user)
+    return record ? fileAnswer(record, 'attachment') : { status: 400, message: '记录不存在' }
+  })
+  // Editor images are shown by address (an <img> sends no token): the id is the capability.
+  service.open(new RegExp(`^/pro${ATTACHMENT}[^/]+/getImage$`))
+  service.route('GET', `/pro${ATTACHMENT}:id/getImage`, ({ params }) => {
+    const record = store.get(ATTACHMENT, params.id)
+    return record && /^image\//.test(record.mimeType) ? fileAnswer(record, 'inline') : { status: 404, message: '图片不存在' }
+  })
+  records.define(ATTACHMENT, { afterRemove: (id) => store.delete(FILES, id) })
+}

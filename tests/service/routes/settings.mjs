@@ -45,14 +45,11 @@ export default function register(service) {
   /** The user's switches as a map of code to on/off. */
   service.featureSwitches = (user) => switchMap(user)
 
-  // The demo account has finished its first-run onboarding, so pages open directly; any other
-  // account is to be guided until it completes.
-  const onboardingOf = (user) =>
-    onboarding.get(user.id) || (user.account === 'demo' ? { guide: false, completed: true } : { guide: true, completed: false })
-  /** Lets a test change what the service says about the first-run onboarding (the demo account's by default). */
+  // Accounts have finished their first-run onboarding unless told otherwise, so pages open
+  // directly; `setOnboarding` makes one (the demo account by default) owe it.
+  const onboardingOf = (user) => onboarding.get(user.id) || { guide: false, completed: true }
   service.setOnboarding = (value, userId = 'u-demo') => {
-    const user = service.store.get('/system/user/', userId) || { id: userId, account: userId === 'u-demo' ? 'demo' : '' }
-    onboarding.set(userId, { ...onboardingOf(user), ...value })
+    onboarding.set(userId, { ...onboardingOf({ id: userId }), ...value })
   }
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))

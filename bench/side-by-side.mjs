@@ -5,7 +5,10 @@
 //   - CPU used by each tree while idle for 10 s on both pages.
 // Run: `bench/side-by-side.sh [runs]` (default 5; builds nothing: needs build/orvela and web/dist).
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
-// program's environment, to measure one lever at a time), ORVELA_BENCH_IDLE_MS (default 10000).
+// program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
+// cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
+// defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_ONLY (program or chromium).
+// The machine's load moves every figure: compare runs made back to back.
 import { spawn, execFileSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -207,10 +210,14 @@ async function signIn(pid, browser, serviceUrl) {
   const height = Number(/HEIGHT=(\d+)/.exec(geometry)[1])
   const at = await fieldsAt(browser, serviceUrl, width, height)
   if (process.env.ORVELA_BENCH_DEBUG) console.error(`window ${wid} ${width}x${height}, fields at ${JSON.stringify(at)}`)
+  // A busy machine can drop keys typed fast: each field is emptied first, typed slowly, and the
+  // caller tries again when no desktop follows.
   for (const [field, text] of [['account', 'demo'], ['password', DEMO_PASSWORD]]) {
     xdotool('mousemove', '--window', wid, at[field].x, at[field].y, 'click', '1')
-    await sleep(300)
-    xdotool('type', '--delay', '30', text)
+    await sleep(500)
+    xdotool('key', 'ctrl+a', 'BackSpace')
+    xdotool('type', '--delay', '120', text)
+    await sleep(500)
   }
   xdotool('key', 'Return')
 }
@@ -242,13 +249,18 @@ async function measure(name, start, service, browser) {
     await sleep(SETTLE_MS)
     const signInPage = memoryOf(running.child.pid)
     const signInIdle = await idleCpu(running.child.pid)
-    await signIn(running.child.pid, browser, service.url)
-    if (process.env.ORVELA_BENCH_DEBUG) {
-      await sleep(3000)
-      execFileSync('import', ['-window', 'root', `/tmp/bench-${Date.now()}.png`])
-      console.error('sign-in requests:', JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])))
+    for (let attempt = 1; ; attempt += 1) {
+      await signIn(running.child.pid, browser, service.url)
+      try {
+        await lines.until('desktop-shown', 20000)
+        break
+      } catch (error) {
+        if (process.env.ORVELA_BENCH_DEBUG) {
+          console.error('sign-in requests:', JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])))
+        }
+        if (attempt === 3) throw error
+      }
     }
-    await lines.until('desktop-shown')
     await sleep(SETTLE_MS)
     const desktop = memoryOf(running.child.pid)
     const desktopIdle = await idleCpu(running.child.pid)

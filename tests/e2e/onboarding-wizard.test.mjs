@@ -24,6 +24,7 @@ async function newAccount() {
   seq += 1
   const account = `newbie${seq}`
   h.service.store.seed('/system/user/', [{ id: `u-${account}`, account, name: '新用户', status: 'NORMAL', forceChangePasswordFlag: 'NO' }])
+  h.service.setOnboarding({ guide: true, completed: false }, `u-${account}`)
   const opened = await h.newPage({ signedIn: account, clock: CLOCK })
   await opened.page.setViewportSize({ width: 1366, height: 900 })
   const toasts = await captureToasts(opened.page)

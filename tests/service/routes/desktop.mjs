@@ -1,6 +1,6 @@
 // The desktop: the portlet catalog and desktop templates, each user's profile with its desktop
 // layout, and what the desktop cards read of domains whose pages are not built yet (notices on the
-// desktop, today's habits, today's reviews, a task's logs for the first-run guide bar).
+// desktop, today's habits, today's reviews).
 import { PORTLETS, DESKTOP_TEMPLATES, ALL_FEATURES_LAYOUT } from '../data/portlets.mjs'
 
 const PORTLET = '/support/portlet/'
@@ -9,7 +9,6 @@ const NOTICE = '/support/notice/'
 const HABIT = '/habit/habit/'
 const HABIT_CHECKIN = '/habit/habitCheckin/'
 const LEARNING_ITEM = '/learning/learningItem/'
-const TASK_LOG = '/tasklog/taskLog/'
 
 const paramShape = { type: 'array', items: { type: 'object' } }
 
@@ -24,7 +23,6 @@ export default function register(service) {
   const habits = records.define(HABIT, {})
   const checkins = records.define(HABIT_CHECKIN, {})
   const learningItems = records.define(LEARNING_ITEM, {})
-  const logs = records.type(TASK_LOG)
 
   // The catalog and the templates are administration data every desktop needs.
   service.onReset(() => {
@@ -107,13 +105,6 @@ export default function register(service) {
       },
     }
   })
-
-  service.route('GET', `/pro${TASK_LOG}getListByTask`, ({ query, user }) => ({
-    data: logs
-      .query({ taskId: query.taskId }, user)
-      .sort((a, b) => String(a.startTime).localeCompare(String(b.startTime)))
-      .map((log) => logs.show(log, user)),
-  }))
 
   service.onDemo(() => {
     const today = service.clock.today()

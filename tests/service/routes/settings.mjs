@@ -1,4 +1,4 @@
-// Dictionaries, personal settings, feature switches and onboarding.
+// Dictionaries, personal settings, feature switches, onboarding and the unread-message count.
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
 const FEATURE_CODES = [
@@ -22,13 +22,15 @@ function defaultSettings() {
 const SETTINGS = '/mconfig/tavikConfig/'
 const FEATURES = '/mconfig/featureConfig/'
 
+// The page sends and reads switches as "YES"/"NO"; a boolean is taken too.
+const isOn = (enabled) => enabled !== 'NO' && enabled !== false
+
 export default function register(service) {
   const { records } = service
   // Personal settings and feature switches are records of their user, so they persist and a
   // second account has its own.
   const settingsType = records.define(SETTINGS, {})
   const featureType = records.define(FEATURES, {})
-  // Each account has its own first-run state.
   let onboarding
   service.onReset(() => {
     onboarding = new Map()
@@ -36,21 +38,18 @@ export default function register(service) {
   const settingsOf = (user) => settingsType.all(user)[0] || null
   /** The user's personal settings as the page reads them (the defaults until first saved). */
   service.personalSettings = (user) => settingsOf(user) || defaultSettings()
-  /** Every switch of a user, code -> on (all on until first saved). */
-  const featuresOf = (user) => {
-    const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, r.enabled !== false]))
+  const switchMap = (user) => {
+    const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, isOn(r.enabled)]))
     return Object.fromEntries(FEATURE_CODES.map((code) => [code, stored[code] ?? true]))
   }
-  service.featureSwitches = (user) => featuresOf(user)
-  // The demo account has finished its first-run onboarding, so pages open directly; a new
-  // account is to be guided.
-  const onboardingOf = (user) =>
-    onboarding.get(user.id) || (user.account === 'demo' ? { guide: false, completed: true } : { guide: true, completed: false })
+  /** The user's switches as a map of code to on/off. */
+  service.featureSwitches = (user) => switchMap(user)
 
-  /** Lets a test change what the service says about the first-run onboarding (demo by default). */
+  // Accounts have finished their first-run onboarding unless told otherwise, so pages open
+  // directly; `setOnboarding` makes one (the demo account by default) owe it.
+  const onboardingOf = (user) => onboarding.get(user.id) || { guide: false, completed: true }
   service.setOnboarding = (value, userId = 'u-demo') => {
-    const user = service.store.get('/system/user/', userId) || { id: userId, account: userId === 'u-demo' ? 'demo' : '' }
-    onboarding.set(userId, { ...onboardingOf(user), ...value })
+    onboarding.set(userId, { ...onboardingOf({ id: userId }), ...value })
   }
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
@@ -61,14 +60,13 @@ export default function register(service) {
     const saved = current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
     return { data: saved, message: '保存成功' }
   })
-  // On the wire a switch is YES/NO, as the page saves it.
   service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({
-    data: Object.entries(featuresOf(user)).map(([featureCode, on]) => ({ featureCode, enabled: on ? 'YES' : 'NO' })),
+    data: Object.entries(switchMap(user)).map(([featureCode, on]) => ({ featureCode, enabled: on ? 'YES' : 'NO' })),
   }))
   service.route('POST', `/pro${FEATURES}saveUserConfig`, ({ body, user }) => {
     for (const item of Array.isArray(body) ? body : []) {
       if (!FEATURE_CODES.includes(item?.featureCode)) continue
-      const enabled = item.enabled !== 'NO' && item.enabled !== false
+      const enabled = isOn(item.enabled) ? 'YES' : 'NO'
       const stored = featureType.all(user).find((r) => r.featureCode === item.featureCode)
       if (stored) featureType.update(stored.id, { enabled }, user)
       else featureType.insert({ featureCode: item.featureCode, enabled }, user)
@@ -83,4 +81,7 @@ export default function register(service) {
     onboarding.set(user.id, { guide: false, completed: true })
     return { message: '' }
   })
+  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', ({ user }) => ({
+    data: records.type('/notification/systemMessage/').all(user).filter((m) => m.readFlag !== 'YES').length,
+  }))
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { GUIDE_BAR_STATE, resolveGuideBar } from '@/core/stores/onboarding.js'
+import { resolveGuideBar } from '@/core/stores/onboarding.js'
 import { firstLoopFromLogs, guideTarget, guideTexts, readWorkMinutes, resolveFirstLoopStatus } from './guideBar.js'
 
 const task = { identity: 'manager', guideKind: 'task', guideTaskId: 't1', guideTaskName: '写周报' }

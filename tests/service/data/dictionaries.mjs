@@ -26,6 +26,17 @@ export const DICTIONARIES = {
     { code: 'PAUSED', label: '已暂停' },
     { code: 'CANCELED', label: '已取消' },
   ],
+  RecurringRule: [
+    { code: 'DAILY', label: '每天' },
+    { code: 'WEEKLY', label: '每周' },
+    { code: 'MONTHLY', label: '每月' },
+    { code: 'YEARLY', label: '每年' },
+  ],
+  RecurringEndType: [
+    { code: 'NEVER', label: '永不结束' },
+    { code: 'DATE', label: '日期' },
+    { code: 'COUNT', label: '重复次数' },
+  ],
   TaskPriority: [
     { code: 'HIGH', label: '高' },
     { code: 'MEDIUM', label: '中' },

@@ -30,6 +30,15 @@ export const MENUS = [
     ],
   },
   {
+    path: '/assistive',
+    name: 'Assistive',
+    component: '#',
+    redirect: '/assistive/task',
+    meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask')],
+  },
+  {
     path: '/system',
     name: 'System',
     component: '#',

@@ -1,6 +1,7 @@
 import { NON_PENDING_STATUS, YES_NO } from '../constants/task.js'
 
-const isSet = (value) => value !== null && value !== undefined && value !== ''
+// 0, null and "" all mean "not set": a duration of 0 hours or a goal id 0 holds nothing to show.
+const isSet = (value) => value !== null && value !== undefined && value !== '' && value !== 0 && value !== '0'
 
 // Fields the light task form hides, in the order the summary names them.
 const EXTRA_INFO = Object.freeze([

@@ -109,6 +109,9 @@ describe('light form summary', () => {
   it.each([
     [{ status: 'PENDING', recurringFlag: 'NO', attachmentCount: 0, remark: '' }],
     [{ attachmentCount: '3' }],
+    // 0 and "" count as not set, like null: a zero duration or an empty goal shows nothing
+    [{ plannedDuration: 0, actualDuration: 0, goalId: '', parentId: 0, remark: null }],
+    [{ parentId: '0', goalId: null, status: 'PENDING' }],
     [null],
     ['task'],
   ])('says nothing for %j', (task) => {

@@ -1,0 +1,162 @@
+// Date notions of task lists: due day, spanned days, overdue, row state, weeks and due texts.
+// Every rule takes `now` so a page can pin the moment of its last load.
+import { DONE_STATUS, TASK_STATUS } from '@/core/constants/task.js'
+
+const DAY_MS = 86400000
+const WEEKDAY_NAMES = ['周日', '周一', '周二', '周三', '周四', '周五', '周六']
+const pad = (n) => String(n).padStart(2, '0')
+
+export const isYes = (value) => value === 'YES' || value === true
+
+/** A "YYYY-MM-DD HH:mm:ss" text read as local time; null when it does not parse. */
+export function parseTaskTime(value) {
+  if (typeof value !== 'string' || value.trim() === '') return null
+  const date = new Date(value.trim().replace(' ', 'T'))
+  return Number.isNaN(date.getTime()) ? null : date
+}
+
+export const dayKeyOf = (date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`
+export const startOfDay = (date) => new Date(date.getFullYear(), date.getMonth(), date.getDate())
+export const addDays = (date, n) => new Date(date.getFullYear(), date.getMonth(), date.getDate() + n)
+const keyToDate = (key) => {
+  const [y, m, d] = key.split('-').map(Number)
+  return new Date(y, m - 1, d)
+}
+const hasTimeOfDay = (date) => date.getHours() !== 0 || date.getMinutes() !== 0 || date.getSeconds() !== 0
+const dayDiff = (a, b) => Math.round((startOfDay(a) - startOfDay(b)) / DAY_MS)
+
+/** An end at midnight after its start: the task's last day is the day before. */
+export function isExclusiveMidnightEnd(task) {
+  const start = parseTaskTime(task?.startTime)
+  const end = parseTaskTime(task?.endTime)
+  return !!(start && end && end > start && !hasTimeOfDay(end))
+}
+
+/** The day a task is due, as a day key, or null. */
+export function dueDay(task) {
+  const end = parseTaskTime(task?.endTime)
+  if (end) return dayKeyOf(isExclusiveMidnightEnd(task) ? addDays(end, -1) : end)
+  const start = parseTaskTime(task?.startTime)
+  return start ? dayKeyOf(start) : null
+}
+
+/** The first day: the start's day unless the start lies after the due day. */
+export function firstDay(task) {
+  const due = dueDay(task)
+  if (!due) return null
+  const start = parseTaskTime(task.startTime)
+  if (start && start <= keyToDate(due)) return dayKeyOf(start)
+  return due
+}
+
+/** Day keys from the first to the due day, clipped to [from, to] (either optional). */
+export function spannedDays(task, from, to) {
+  const due = dueDay(task)
+  if (!due) return []
+  let day = keyToDate(firstDay(task))
+  const last = keyToDate(due)
+  if (from && dayKeyOf(day) < from) day = keyToDate(from)
+  const out = []
+  while (day <= last) {
+    const key = dayKeyOf(day)
+    if (to && key > to) break
+    out.push(key)
+    day = addDays(day, 1)
+  }
+  return out
+}
+
+/** The end passed and the task is not finished. */
+export function isOverdue(task, now = new Date()) {
+  const end = parseTaskTime(task?.endTime)
+  return !!(end && end < now && !DONE_STATUS.includes(task.status))
+}
+
+export function rowState(task, now = new Date()) {
+  if (task.status === TASK_STATUS.COMPLETED) return 'completed'
+  if (isYes(task.topFlag)) return 'top'
+  if (isOverdue(task, now)) return 'overdue'
+  if (parseTaskTime(task.startTime)) return 'scheduled'
+  return 'noDate'
+}
+
+/** ISO 8601 week-numbering year and week of a day (through its Thursday). */
+export function isoWeek(date) {
+  const thursday = addDays(date, 4 - (((date.getDay() + 6) % 7) + 1))
+  const yearStart = new Date(thursday.getFullYear(), 0, 1)
+  return { year: thursday.getFullYear(), weekNumber: Math.floor(dayDiff(thursday, yearStart) / 7) + 1 }
+}
+
+/** The Monday-to-Sunday week holding `date`, moved by `offset` weeks. */
+export function weekRange(date, offset = 0) {
+  const monday = addDays(startOfDay(date), -((date.getDay() + 6) % 7) + offset * 7)
+  const sunday = addDays(monday, 6)
+  return {
+    start: monday,
+    end: new Date(sunday.getFullYear(), sunday.getMonth(), sunday.getDate(), 23, 59, 59),
+    dayKeys: Array.from({ length: 7 }, (_, i) => dayKeyOf(addDays(monday, i))),
+    ...isoWeek(monday),
+  }
+}
+
+export const weekdayName = (date) => WEEKDAY_NAMES[date.getDay()]
+
+/** Start and end on different days (an exclusive midnight end counts as the day before). */
+export function isMultiDay(task) {
+  const start = parseTaskTime(task?.startTime)
+  if (!start || !parseTaskTime(task?.endTime)) return false
+  return dayKeyOf(start) !== dueDay(task)
+}
+
+/** The moment a single-day due text names. */
+function dueMoment(task) {
+  const end = parseTaskTime(task.endTime)
+  if (end) return isExclusiveMidnightEnd(task) ? keyToDate(dueDay(task)) : end
+  return parseTaskTime(task.startTime)
+}
+
+const hm = (date) => `${pad(date.getHours())}:${pad(date.getMinutes())}`
+const ymd = (date) => `${date.getFullYear()}/${pad(date.getMonth() + 1)}/${pad(date.getDate())}`
+
+function sameWeek(a, b) {
+  return weekRange(a).dayKeys[0] === weekRange(b).dayKeys[0]
+}
+
+function relativeDayName(date, now) {
+  const names = { 0: '今天', 1: '明天', '-1': '昨天', 2: '后天' }
+  const diff = dayDiff(date, now)
+  if (Object.hasOwn(names, diff)) return names[diff]
+  if (sameWeek(date, now)) return weekdayName(date)
+  return `${date.getMonth() + 1}月${date.getDate()}日`
+}
+
+const withTime = (text, date) => (hasTimeOfDay(date) ? `${text} ${hm(date)}` : text)
+
+/**
+ * The due text of a row. `inDayGroup`: day groups show it only for multi-day tasks. `view`:
+ * "next7Days" names days relative to today.
+ */
+export function dueText(task, { now = new Date(), view = '', inDayGroup = false } = {}) {
+  const multi = isMultiDay(task)
+  if (!dueDay(task) || (inDayGroup && !multi)) return ''
+  const relative = view === 'next7Days'
+  if (multi) {
+    const first = parseTaskTime(task.startTime)
+    const last = dueMoment(task)
+    if (relative) return `${withTime(relativeDayName(first, now), first)} → ${withTime(relativeDayName(last, now), last)}`
+    const longForm = first.getFullYear() !== now.getFullYear() || last.getFullYear() !== now.getFullYear()
+    const day = (d) => (longForm ? ymd(d) : `${pad(d.getMonth() + 1)}/${pad(d.getDate())}`)
+    return `${withTime(day(first), first)} → ${withTime(day(last), last)}`
+  }
+  const moment = dueMoment(task)
+  if (relative) return withTime(relativeDayName(moment, now), moment)
+  const diff = dayDiff(moment, now)
+  if (diff === 0) return hasTimeOfDay(moment) ? hm(moment) : '今天'
+  if (diff === 1) return withTime('明天', moment)
+  return withTime(ymd(moment), moment)
+}
+
+/** Accessible label of a due text. */
+export function dueLabel(task, text, now = new Date()) {
+  return isOverdue(task, now) ? `${text}，已逾期` : `到期时间 ${text}`
+}

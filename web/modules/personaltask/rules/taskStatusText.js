@@ -1,0 +1,81 @@
+// Short texts of tasks and time logs shared by hover cards, lists and statistics rows.
+
+const STATUS_TEXT = Object.freeze({
+  PENDING: '待安排',
+  TO_DO: '未开始',
+  IN_PROGRESS: '进行中',
+  EXPIRED: '已过期',
+  PAUSED: '已挂起',
+  CANCELED: '已取消',
+  COMPLETED: '已完成',
+})
+
+const pad = (n) => String(n).padStart(2, '0')
+
+/** Reads a Date, or a text "YYYY-MM-DD" with an optional " HH:mm"/"THH:mm"; null otherwise. */
+function readPoint(value) {
+  if (value instanceof Date) {
+    if (Number.isNaN(value.getTime())) return null
+    return {
+      date: `${value.getFullYear()}-${pad(value.getMonth() + 1)}-${pad(value.getDate())}`,
+      time: `${pad(value.getHours())}:${pad(value.getMinutes())}`,
+    }
+  }
+  if (typeof value !== 'string') return null
+  const m = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2}))?/.exec(value.trim())
+  if (!m) return null
+  return { date: `${m[1]}-${m[2]}-${m[3]}`, time: m[4] ? `${m[4]}:${m[5]}` : '00:00' }
+}
+
+/** The time-range text of hover cards: whole days, one day, or two points. */
+export function formatLogTimeRange(start, end, allDay = false) {
+  const from = readPoint(start)
+  const to = readPoint(end)
+  if (!from && !to) return '-'
+  if (!from || !to) {
+    const one = from || to
+    return `${one.date} ${one.time}`
+  }
+  if (allDay || (from.time === '00:00' && to.time === '00:00')) {
+    return from.date === to.date ? `${from.date} 全天` : `${from.date} ~ ${to.date} 全天`
+  }
+  if (from.date === to.date) return `${from.date} ${from.time} - ${to.time}`
+  return `${from.date} ${from.time} ~ ${to.date} ${to.time}`
+}
+
+/** Hours as "1.5h"; "-" for empty, non-numeric or negative values. */
+export function formatHoursShort(hours) {
+  if (hours === null || hours === undefined || hours === '') return '-'
+  const value = Number(hours)
+  if (!Number.isFinite(value) || value < 0) return '-'
+  return `${value.toFixed(2).replace(/0+$/, '').replace(/\.$/, '')}h`
+}
+
+/** A non-blank text trimmed, a finite number as text, else "". */
+export function toDisplayText(value) {
+  if (typeof value === 'string') return value.trim()
+  if (typeof value === 'number' && Number.isFinite(value)) return String(value)
+  return ''
+}
+
+/** The service's name when given, else the status's own text, else "-". */
+export function taskStatusLabel(status, name) {
+  const given = toDisplayText(name)
+  if (given) return given
+  return Object.hasOwn(STATUS_TEXT, status) ? STATUS_TEXT[status] : '-'
+}
+
+const BLOCK_TAG = /<\s*(?:br\s*\/?|\/?\s*(?:p|div|li|tr|h[1-6])(?:\s[^>]*)?)\s*>/gi
+
+/** Rich text as plain lines: block tags become line breaks, other tags go, blanks collapse. */
+export function richTextToPlain(text) {
+  if (text === null || text === undefined) return ''
+  return String(text)
+    .replace(BLOCK_TAG, '\n')
+    .replace(/<[^>]*>/g, '')
+    .replace(/\r\n?/g, '\n')
+    .replace(/[ \t\u00a0]+/g, ' ')
+    .replace(/ *\n */g, '\n')
+    .replace(/\n{3,}/g, '\n\n')
+    .trim()
+}

@@ -55,6 +55,12 @@ test('the bell counts unread messages; opening one marks it read and lowers the 
   await dialog.locator('[data-action="close"]').click()
   await waitUntil(() => pageLoads('/pro/notification/systemMessage/') === loads + 1, { message: 'list not reloaded' })
   await waitUntil(async () => (await rows.filter({ hasText: '新的消息' }).textContent()).includes('是'))
+
+  // leaving the kept-alive list for another page (a tray "navigate-to", say) does not leave its dialog over that page
+  await rows.filter({ hasText: '已读的消息' }).dblclick()
+  await dialog.waitFor()
+  await page.evaluate(() => (window.location.hash = '#/desktop/index'))
+  await dialog.waitFor({ state: 'hidden' })
   assert.deepEqual(errors, [])
   await page.close()
 })

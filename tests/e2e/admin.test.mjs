@@ -3,7 +3,7 @@
 // Excel export, and buttons hidden without their permission codes.
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { cacheEntry, startHarness } from '../lib/harness.mjs'
+import { startHarness, waitUntil } from '../lib/harness.mjs'
 
 let h
 before(async () => {
@@ -20,32 +20,10 @@ after(async () => {
 async function open(hash, { buttons, extraButtons = [] } = {}) {
   h.service.reset()
   h.service.seedSystem()
-  const user = h.service.signIn('demo')
-  user.buttonPermission = [...(buttons || user.buttonPermission), ...extraButtons]
-  const { page } = await h.newPage()
-  const errors = []
-  page.on('pageerror', (err) => errors.push(err.message))
-  await page.addInitScript(
-    ({ token, payload }) => {
-      if (sessionStorage.getItem('__adminSeeded')) return
-      sessionStorage.setItem('__adminSeeded', '1')
-      localStorage.setItem('CorvinbaseToken', token)
-      localStorage.setItem('CorvinbaseUser', payload)
-    },
-    { token: cacheEntry(user.token), payload: cacheEntry(user) },
-  )
+  const { page, errors } = await h.newPage({ signedIn: true, buttons, extraButtons })
   await page.goto(`${h.service.url}/index.html#${hash}`)
   await page.waitForSelector('.crud-list .el-table__body')
   return { page, errors }
-}
-
-/** Polls the service's log (or any condition) until it holds; fails after `ms`. */
-async function eventually(check, ms = 10000) {
-  const until = Date.now() + ms
-  while (!check()) {
-    if (Date.now() > until) throw new Error('condition not met in time')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
 }
 
 const requests = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
@@ -213,7 +191,7 @@ test('the cache rebuild sends one request per click', async () => {
   await page.goto(`${h.service.url}/index.html#/system/systemManage`)
   await page.locator('.rebuild-cache').click()
   await page.locator('.rebuild-cache').click()
-  await eventually(() => requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length >= 2)
+  await waitUntil(() => requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length >= 2)
   await page.locator('.el-message').filter({ hasText: '重建缓存成功' }).waitFor()
   assert.equal(requests('PUT', '/pro/system/systemManage/rebuildSystemCache').length, 2)
   await page.close()
@@ -245,7 +223,7 @@ test('organisations: an Excel file is imported, a file of another kind is refuse
   assert.equal(requests('POST', '/pro/system/organization/importExcel').length, 0)
   const pages = requests('GET', '/pro/system/organization/page').length
   await input.setInputFiles({ name: 'ORGS.XLSX', mimeType: 'application/octet-stream', buffer: Buffer.from('PK') })
-  await eventually(() => requests('GET', '/pro/system/organization/page').length > pages)
+  await waitUntil(() => requests('GET', '/pro/system/organization/page').length > pages)
   const sent = requests('POST', '/pro/system/organization/importExcel')
   assert.equal(sent.length, 1)
   assert.match(sent[0].headers['content-type'], /^multipart\/form-data/)

@@ -1,15 +1,8 @@
 // The page's bridges to the desktop shell in the built application, with a fake shell injected:
 // tray actions, navigation requests, the custom reminder, pushed messages and the pop-up page.
-import { test as nodeTest, before, after } from 'node:test'
+import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import fs from 'node:fs'
-import path from 'node:path'
-import { startHarness } from '../lib/harness.mjs'
-import { repoRoot } from '../lib/web-modules.mjs'
-
-// These run against the whole application; they wait for its root component to exist.
-const hasRootComponent = fs.existsSync(path.join(repoRoot, 'web', 'App.vue'))
-const test = (name, fn) => nodeTest(name, { skip: hasRootComponent ? false : 'the root component is not built yet' }, fn)
+import { startHarness, waitUntil } from '../lib/harness.mjs'
 
 let h
 
@@ -39,11 +32,7 @@ async function openApp({ signedIn = true, shell = {}, label = 'main', hash = '#/
 
 // The tray bridge has subscribed once its first report is out.
 async function trayReady(shell) {
-  for (let i = 0; i < 100; i += 1) {
-    if ((await shell.calls('update_tray_state')).length > 0) return
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-  throw new Error('the tray bridge never reported')
+  await waitUntil(async () => (await shell.calls('update_tray_state')).length > 0, { message: 'the tray bridge never reported' })
 }
 
 // The page's own server-event stream is open (status 2 of $sse).
@@ -65,8 +54,10 @@ test('the tray\'s "start" with no Pomodoro page open asks only for the quick sta
   const before = (await shell.calls()).length
   assert.equal(await shell.emit('tray-action', 'start'), 1)
   await page.waitForFunction((n) => window.__orvelaFake.calls.length > n, before)
-  await page.waitForTimeout(300)
-  assert.deepEqual(await commandsAfter(shell, before), ['open_tomato_quick_start'])
+  // Nothing else follows: a later marker event is handled with no other command in between.
+  await shell.emit('navigate-to', '/privacyPolicy?from=marker')
+  await page.waitForFunction(() => window.location.hash === '#/privacyPolicy?from=marker')
+  assert.deepEqual((await commandsAfter(shell, before)).filter((c) => c !== 'update_tray_state'), ['open_tomato_quick_start'])
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -76,9 +67,15 @@ test('"navigate-to" routes the main window', async () => {
   await trayReady(shell)
   await shell.emit('navigate-to', '/privacyPolicy?from=tray')
   await page.waitForFunction(() => window.location.hash === '#/privacyPolicy?from=tray')
+  // An empty target goes nowhere: the routes taken up to a later marker navigation hold only it.
+  await page.evaluate(() => {
+    window.__routesTaken = []
+    document.querySelector('#app').__vue_app__.config.globalProperties.$router.afterEach((to) => window.__routesTaken.push(to.fullPath))
+  })
   await shell.emit('navigate-to', '')
-  await page.waitForTimeout(200)
-  assert.equal(await page.evaluate(() => window.location.hash), '#/privacyPolicy?from=tray')
+  await shell.emit('navigate-to', '/privacyPolicy?from=marker')
+  await page.waitForFunction(() => window.location.hash === '#/privacyPolicy?from=marker')
+  assert.deepEqual(await page.evaluate(() => window.__routesTaken), ['/privacyPolicy?from=marker'])
   await page.close()
 })
 

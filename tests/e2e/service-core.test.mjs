@@ -177,9 +177,18 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
       headers: { 'Content-Type': 'application/json', 'X-Token': demo.token },
       body: JSON.stringify({ name: '重启后还在', status: 'PENDING' }),
     }).then((r) => r.json())
+    const registered = await fetch(`${s.url}/pro/system/user/register`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ account: 'newcomer', password: 'Pw#12345', checkPassword: 'Pw#12345' }),
+    })
+    assert.equal(registered.status, 200)
     await s.close()
+    assert.doesNotMatch(fs.readFileSync(dataFile, 'utf8'), /Pw#12345/, 'no password in the clear')
     s = await startService({ dataFile })
     assert.equal(s.store.all(TASKS).length, demoTasks + 1)
+    const login = await fetch(`${s.url}/pro/system/user/login?username=newcomer&password=${encodeURIComponent('Pw#12345')}`, { method: 'POST' })
+    assert.equal(login.status, 200, 'a registered account signs in after a restart')
     // the session survives too, so the page stays signed in
     const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
     assert.equal(again.data.name, '重启后还在')

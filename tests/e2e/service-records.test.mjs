@@ -171,3 +171,70 @@ test('the WebSocket signs in with the session token, answers heartbeats and deli
   assert.deepEqual(await pushed, { type: 'BUSINESS_MESSAGE', content: '任务提醒' })
   ws.close()
 })
+
+test('the week: its tasks with the hours logged in it, the summary, and the batch moves', async () => {
+  service.store.seed('/mconfig/taskCategory/', [{ id: 'c-work', name: '工作' }])
+  const task = (id, start, end, status, extra = {}) => ({ id, name: id, status, startTime: start, endTime: end, plannedDuration: 2, category: 'c-work', ...extra })
+  service.store.seed('/personaltask/task/', [
+    task('last-week-open', '2026-12-08 09:00:00', '2026-12-08 10:00:00', 'EXPIRED'),
+    task('last-week-done', '2026-12-09 09:00:00', '2026-12-09 10:00:00', 'COMPLETED'),
+    task('this-week-todo', '2026-12-17 09:00:00', '2026-12-17 11:00:00', 'TO_DO'),
+    task('this-week-doing', '2026-12-16 14:00:00', '2026-12-16 16:00:00', 'IN_PROGRESS'),
+    task('unplanned', '', '', 'PENDING'),
+  ])
+  service.store.seed('/tasklog/taskLog/', [
+    { id: 'l1', taskId: 'this-week-doing', startTime: '2026-12-16 14:00:00', endTime: '2026-12-16 15:00:00', duration: 1 },
+    { id: 'l2', taskId: 'unplanned', startTime: '2026-12-15 08:00:00', endTime: '2026-12-15 08:30:00', duration: 0.5 },
+    { id: 'l3', taskId: 'this-week-doing', startTime: '2026-12-09 08:00:00', endTime: '2026-12-09 09:00:00', duration: 1 }, // last week
+  ])
+  const week = await data('GET', '/personaltask/task/listByWeek?date=2026-12-16')
+  assert.deepEqual(week.map((t) => [t.id, t.weekActualDuration]).sort(), [['this-week-doing', 1], ['this-week-todo', 0]])
+  assert.deepEqual((await data('GET', '/personaltask/task/listExtraByWeek?date=2026-12-16')).map((t) => [t.id, t.weekActualDuration]), [['unplanned', 0.5]])
+  assert.deepEqual(await data('GET', '/personaltask/task/weekSummary?date=2026-12-16'), {
+    plannedTotal: 4,
+    actualTotal: 1,
+    categoryPlanned: { 工作: 4 },
+    categoryActual: { 工作: 1 },
+  })
+  // pull last week's unfinished task: it moves by seven days and its status follows the clock
+  await data('PUT', '/personaltask/task/pullToThisWeek?date=2026-12-14')
+  const pulled = service.store.get('/personaltask/task/', 'last-week-open')
+  assert.deepEqual([pulled.startTime, pulled.status], ['2026-12-15 09:00:00', 'EXPIRED'])
+  assert.equal(service.store.get('/personaltask/task/', 'last-week-done').startTime, '2026-12-09 09:00:00')
+  await data('PUT', '/personaltask/task/completeThisWeek?date=2026-12-14')
+  assert.deepEqual(
+    ['this-week-todo', 'this-week-doing', 'last-week-open'].map((id) => service.store.get('/personaltask/task/', id).status),
+    ['COMPLETED', 'COMPLETED', 'EXPIRED'],
+  )
+  await data('PUT', '/personaltask/task/delayToNextWeek?date=2026-12-14')
+  const delayed = service.store.get('/personaltask/task/', 'last-week-open')
+  assert.deepEqual([delayed.startTime, delayed.status], ['2026-12-22 09:00:00', 'TO_DO'])
+})
+
+test('tasks through spreadsheets and a calendar file: the template imports, a bad line imports nothing', async () => {
+  service.store.seed('/mconfig/taskCategory/', [{ id: 'c-work', name: '工作' }])
+  const template = await call('GET', '/personaltask/task/downloadImportTemplate')
+  const ExcelJS = webRequire('exceljs')
+  const book = new ExcelJS.Workbook()
+  await book.xlsx.load(template.body)
+  const sheet = book.worksheets[0]
+  sheet.addRow(['写周报', '工作', '', '高', '2026-12-18 09:00:00', '2026-12-18 10:00:00', 1, ''])
+  sheet.addRow(['买菜', '', '', '', '', '', '', ''])
+  const upload = async (workbook) => {
+    const form = new FormData()
+    form.set('file', new Blob([await workbook.xlsx.writeBuffer()]), 'tasks.xlsx')
+    return call('POST', '/personaltask/task/importExcel', { form })
+  }
+  const ok = await upload(book)
+  assert.equal(ok.body.message, '成功导入 2 条任务')
+  const imported = await data('GET', '/personaltask/task/list?sort_field=name&sort_sortType=ascending')
+  assert.deepEqual(imported.map((t) => [t.name, t.categoryName, t.priority, t.status]), [['买菜', '', '', 'PENDING'], ['写周报', '工作', 'HIGH', 'TO_DO']])
+  sheet.addRow(['坏时间', '', '', '', '2026-12-40 09:00:00', '', '', ''])
+  const bad = await upload(book)
+  assert.equal(bad.status, 400)
+  assert.match(bad.body.message, /第 4 行：【startTime】不是有效的时间/)
+  assert.equal(service.store.all('/personaltask/task/').length, 2)
+  const ics = (await call('GET', '/personaltask/task/exportIcs')).body.toString()
+  assert.match(ics, /BEGIN:VEVENT\r\nUID:[^\r]+\r\nDTSTART;TZID=Asia\/Shanghai:20261218T090000\r\nDTEND;TZID=Asia\/Shanghai:20261218T100000\r\nSUMMARY:写周报\r\nEND:VEVENT/)
+  assert.equal(ics.match(/BEGIN:VEVENT/g).length, 1)
+})

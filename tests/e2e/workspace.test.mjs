@@ -5,7 +5,7 @@ import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
-import { startHarness, cacheEntry } from '../lib/harness.mjs'
+import { startHarness, cacheEntry, waitUntil } from '../lib/harness.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 
@@ -426,18 +426,14 @@ test('closing the QR dialog ends its poll', async () => {
   await page.locator('[data-dialog="wechat-login"] .el-dialog__headerbtn').click()
   await page.locator('[data-dialog="wechat-login"]').waitFor({ state: 'hidden' })
   await page.clock.fastForward(6000)
-  await page.waitForTimeout(300)
+  // A request the page sends after the fast-forward arrives after any poll the timers fired.
+  await page.evaluate((url) => fetch(`${url}/pro/__after-fast-forward`).catch(() => {}), h.service.url)
+  await waitUntil(() => requests('GET', '/pro/__after-fast-forward').length === 1)
   assert.equal(requests('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
   await page.close()
 })
 
-async function waitFor(check, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs
-  while (!check()) {
-    if (Date.now() > end) throw new Error('condition not met')
-    await new Promise((resolve) => setTimeout(resolve, 20))
-  }
-}
+const waitFor = (check) => waitUntil(check)
 
 test('account and security: the nickname saves alone; the account renames once with a new token', async () => {
   const { page, errors, user } = await openSignedIn('#/desktop/index')

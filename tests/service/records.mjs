@@ -68,8 +68,10 @@ export const numberField = { anyOf: [{ type: 'null' }, { type: 'number' }, { typ
 export const yesNoField = { anyOf: [{ type: 'null' }, { enum: ['YES', 'NO', ''] }] }
 
 function describeErrors(errors) {
+  // Within "empty or a time" (anyOf), the branch that says more than "must be null" is the one to tell.
+  const specific = new Set(errors.filter((e) => !['anyOf', 'type'].includes(e.keyword)).map((e) => e.instancePath))
   return errors
-    .filter((e) => e.keyword !== 'anyOf')
+    .filter((e) => e.keyword !== 'anyOf' && !(e.keyword === 'type' && specific.has(e.instancePath)))
     .map((e) => {
       const field = e.instancePath.replace(/^\//, '').replace(/\//g, '.') || e.params?.missingProperty || '记录'
       if (e.keyword === 'required') return `【${e.params.missingProperty}】不能为空`

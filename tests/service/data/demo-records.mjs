@@ -88,11 +88,11 @@ export function demoRecords(now) {
   const reminders = REMINDERS.map(([taskId, remindType, remindLeadValue, remindLeadUnit], i) =>
     own({ id: `demo-r-${i + 1}`, taskId, remindType, remindLeadValue, remindLeadUnit }),
   )
-  // the last fourteen days before today, weekends lighter
+  // the last fourteen days and today up to now, weekends lighter
   const logs = []
   const today = new Date(now)
   today.setHours(0, 0, 0, 0)
-  for (let back = 14; back >= 1; back -= 1) {
+  for (let back = 14; back >= 0; back -= 1) {
     const day = addDays(today, -back)
     const weekend = day.getDay() === 0 || day.getDay() === 6
     LOG_PATTERN.forEach(([category, taskId, start, hours, progress], i) => {
@@ -100,6 +100,7 @@ export function demoRecords(now) {
       if ((back + i) % 5 === 0) return // a few gaps, as in real weeks
       const s = at(day, start)
       const e = new Date(s.getTime() + hours * 3600000)
+      if (e > now) return
       logs.push(own({ id: `demo-l-${formatDate(day)}-${i}`, taskId, category, startTime: formatDateTime(s), endTime: formatDateTime(e), duration: hours, progress, sourceType: i === 1 ? 'tomato' : 'manual' }))
     })
   }

@@ -60,7 +60,7 @@ export default function register(service) {
     const month = new Date(day.getFullYear(), day.getMonth(), 1)
     const weekDuration = totalHours(logs, monday, addDays(day, 1))
     const daysSoFar = Math.round((day - monday) / 86400000) + 1
-    const config = records.type('/mconfig/tavikConfig/')?.all(user)[0] || {}
+    const config = service.personalSettings?.(user) || {}
     const dailyTarget = Number(config.dailyTargetMinutes) || 0
     return {
       data: {

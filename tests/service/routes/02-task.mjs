@@ -2,7 +2,9 @@
 // reminders sent with a new task, and the names and figures the service fills in (category and
 // status names, subtask counters, actual hours from the time logs, reminder and attachment marks).
 import { Refusal } from '../records.mjs'
-import { hoursOf, round2 } from '../stats.mjs'
+import { formatDateTime, parseDateTime } from '../clock.mjs'
+import { addDays, dayStart, hoursOf, hoursWithin, mondayOf, round2 } from '../stats.mjs'
+import { excelAnswer, readSheet } from '../excel.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG, TASK_REMINDER, TASK_STATUS, TASK_STATUS_LABEL } from './01-personal-records.mjs'
 
 const PRIORITY_LABEL = { HIGH: '高', MEDIUM: '中', LOW: '低' }
@@ -159,6 +161,177 @@ export default function register(service) {
     if (!a || a.entityId !== params.id) return { status: 400, message: '记录不存在' }
     attachments().remove(a.id, user)
     return { message: '删除成功' }
+  })
+
+  // The week of a date: [Monday 00:00, next Monday 00:00) and its tasks (those whose interval
+  // meets the week; a task with one time only by that time).
+  const weekOf = (date) => {
+    const day = dayStart(date || service.clock.now())
+    if (!day) throw new Refusal('【date】不是有效的日期')
+    const from = mondayOf(day)
+    return { from, to: addDays(from, 7), fromText: formatDateTime(from), toText: formatDateTime(addDays(from, 7)) }
+  }
+  const weekTasks = (user, week) => tasks.query({ startTime: week.fromText, endTime: week.toText }, user)
+  const withWeekHours = (task, user, week) => ({
+    ...tasks.show(task, user),
+    weekActualDuration: round2(
+      logs()
+        .all(user)
+        .filter((l) => l.taskId === task.id)
+        .reduce((sum, l) => sum + hoursWithin(l, week.from, week.to), 0),
+    ),
+  })
+  service.route('GET', `/pro${TASK}listByWeek`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    return { data: weekTasks(user, week).map((t) => withWeekHours(t, user, week)) }
+  })
+  service.route('GET', `/pro${TASK}listExtraByWeek`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    const planned = new Set(weekTasks(user, week).map((t) => t.id))
+    const logged = new Set(
+      logs()
+        .all(user)
+        .filter((l) => l.taskId && hoursWithin(l, week.from, week.to) > 0)
+        .map((l) => l.taskId),
+    )
+    const extra = [...logged].filter((id) => !planned.has(id)).map((id) => tasks.get(id, user)).filter(Boolean)
+    return { data: extra.map((t) => withWeekHours(t, user, week)) }
+  })
+  service.route('GET', `/pro${TASK}weekSummary`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    const rows = weekTasks(user, week).map((t) => withWeekHours(t, user, week))
+    const categoryPlanned = {}
+    const categoryActual = {}
+    for (const row of rows) {
+      const name = row.categoryName || '未分类'
+      categoryPlanned[name] = round2((categoryPlanned[name] || 0) + (Number(row.plannedDuration) || 0))
+      categoryActual[name] = round2((categoryActual[name] || 0) + row.weekActualDuration)
+    }
+    return {
+      data: {
+        plannedTotal: round2(rows.reduce((sum, r) => sum + (Number(r.plannedDuration) || 0), 0)),
+        actualTotal: round2(rows.reduce((sum, r) => sum + r.weekActualDuration, 0)),
+        categoryPlanned,
+        categoryActual,
+      },
+    }
+  })
+  const open = (t) => !DONE.has(t.status)
+  const shifted = (text, days) => (text ? formatDateTime(addDays(parseDateTime(text), days)) : text)
+  const moveTasks = (user, rows, days) => {
+    for (const t of rows) {
+      const startTime = shifted(t.startTime, days)
+      const endTime = shifted(t.endTime, days)
+      const changes = { startTime, endTime }
+      if (t.status !== 'PAUSED') changes.status = statusByTime(startTime, endTime, service.clock.text())
+      tasks.update(t.id, changes, user)
+    }
+    return { data: rows.length, message: `已处理 ${rows.length} 个任务` }
+  }
+  // A task belongs to the week its start (else its end) falls in, so that a move never takes a
+  // task twice.
+  const startsIn = (t, week) => {
+    const at = t.startTime || t.endTime
+    return at >= week.fromText && at < week.toText
+  }
+  service.route('PUT', `/pro${TASK}completeThisWeek`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    const rows = weekTasks(user, week).filter((t) => t.status === 'TO_DO' || t.status === 'IN_PROGRESS')
+    for (const t of rows) tasks.update(t.id, { status: 'COMPLETED' }, user)
+    return { data: rows.length, message: `已完成 ${rows.length} 个任务` }
+  })
+  service.route('PUT', `/pro${TASK}pullToThisWeek`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    const previous = { fromText: formatDateTime(addDays(week.from, -7)), toText: week.fromText }
+    return moveTasks(user, tasks.all(user).filter((t) => open(t) && startsIn(t, previous)), 7)
+  })
+  service.route('PUT', `/pro${TASK}delayToNextWeek`, ({ query, user }) => {
+    const week = weekOf(query.date)
+    return moveTasks(user, tasks.all(user).filter((t) => open(t) && startsIn(t, week)), 7)
+  })
+
+  // Spreadsheets: export of the listed tasks, the import template, and the import itself.
+  const SHEET = [
+    ['任务名称', 'name', 30],
+    ['任务类别', 'categoryName', 14],
+    ['任务状态', 'statusName', 10],
+    ['优先级', 'priorityName', 8],
+    ['开始时间', 'startTime', 20],
+    ['结束时间', 'endTime', 20],
+    ['计划时长', 'plannedDuration', 10],
+    ['备注', 'remark', 40],
+  ]
+  service.route('GET', `/pro${TASK}exportExcel`, ({ query, user }) =>
+    excelAnswer('任务', service.clock.now(), SHEET, showAll(tasks.query(query, user), user)),
+  )
+  service.route('GET', `/pro${TASK}downloadImportTemplate`, () => excelAnswer('任务导入模板', service.clock.now(), SHEET, []))
+  service.route('POST', `/pro${TASK}importExcel`, async ({ body, user }) => {
+    const file = body?.multipart && body.files[0]
+    if (!file) return { status: 400, message: '请选择要导入的文件' }
+    let rows
+    try {
+      rows = await readSheet(file.data)
+    } catch {
+      return { status: 400, message: '导入文件只能是xls、xlsx格式' }
+    }
+    const [header = [], ...lines] = rows
+    const column = (label) => header.indexOf(label)
+    const categories = records.type(TASK_CATEGORY).all(user)
+    const statusByLabel = Object.fromEntries(Object.entries(TASK_STATUS_LABEL).map(([code, label]) => [label, code]))
+    const priorityByLabel = Object.fromEntries(Object.entries(PRIORITY_LABEL).map(([code, label]) => [label, code]))
+    // Every line is checked before any is stored: an import is all or nothing.
+    const drafts = lines
+      .filter((line) => line.some((cell) => String(cell).trim() !== ''))
+      .map((line, i) => {
+        const cell = (label) => (column(label) >= 0 ? String(line[column(label)] ?? '').trim() : '')
+        const startTime = cell('开始时间')
+        const endTime = cell('结束时间')
+        const draft = {
+          name: cell('任务名称'),
+          category: categories.find((c) => c.name === cell('任务类别'))?.id ?? '',
+          status: statusByLabel[cell('任务状态')] || statusByTime(startTime, endTime, service.clock.text()),
+          priority: priorityByLabel[cell('优先级')] ?? '',
+          startTime,
+          endTime,
+          plannedDuration: Number(cell('计划时长')) || 0,
+          remark: cell('备注'),
+        }
+        let problem = tasks.check({ ...draft })
+        if (!problem && startTime && endTime && endTime < startTime) problem = '结束时间不能早于开始时间'
+        if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
+        return draft
+      })
+    for (const draft of drafts) tasks.insert(draft, user)
+    return { data: drafts.length, message: `成功导入 ${drafts.length} 条任务` }
+  })
+
+  // Calendar file of the user's scheduled tasks.
+  service.route('GET', `/pro${TASK}exportIcs`, ({ user }) => {
+    const stamp = (text) => text.replace(/[-: ]/g, '').replace(/^(\d{8})(\d{6})$/, '$1T$2')
+    const escape = (text) => String(text ?? '').replace(/[\\;,]/g, (c) => `\\${c}`).replace(/\r?\n/g, '\\n')
+    const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Orvela//Tasks//ZH']
+    for (const t of tasks.all(user).filter((x) => x.startTime || x.endTime)) {
+      lines.push(
+        'BEGIN:VEVENT',
+        `UID:${t.id}@orvela`,
+        `DTSTART;TZID=Asia/Shanghai:${stamp(t.startTime || t.endTime)}`,
+        `DTEND;TZID=Asia/Shanghai:${stamp(t.endTime || t.startTime)}`,
+        `SUMMARY:${escape(t.name)}`,
+        ...(t.remark ? [`DESCRIPTION:${escape(t.remark)}`] : []),
+        'END:VEVENT',
+      )
+    }
+    lines.push('END:VCALENDAR')
+    return {
+      raw: {
+        status: 200,
+        headers: {
+          'Content-Type': 'text/calendar; charset=utf-8',
+          'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent('Orvela任务.ics')}`,
+        },
+        body: lines.join('\r\n') + '\r\n',
+      },
+    }
   })
 
   // Reminders of one task, replaced as a whole by the live reminder card.

@@ -1,6 +1,22 @@
 // Sign-in, registration, password retrieval and sign-out of the demo service.
-import { randomUUID } from 'node:crypto'
+import { randomBytes, randomUUID, scryptSync, timingSafeEqual } from 'node:crypto'
 import { DEMO_PASSWORD, demoUser, signInRecord } from '../data/demo-user.mjs'
+
+// Passwords are kept apart from the user records (listing users never shows one), as salted
+// scrypt hashes, in a family of their own so that they persist with the data file. The demo
+// account's password is its setting until someone changes it.
+const CREDENTIALS = '/__credentials/'
+
+function hashPassword(password, salt = randomBytes(16).toString('hex')) {
+  return { salt, hash: scryptSync(String(password), salt, 32).toString('hex') }
+}
+
+function passwordMatches(store, user, password) {
+  const stored = store.get(CREDENTIALS, user.id)
+  if (!stored) return user.id === demoUser().id && password === DEMO_PASSWORD
+  const given = Buffer.from(hashPassword(password ?? '', stored.salt).hash, 'hex')
+  return timingSafeEqual(given, Buffer.from(stored.hash, 'hex'))
+}
 
 const USERS = '/system/user/'
 const OPEN = [
@@ -19,13 +35,9 @@ function findByAccount(service, account) {
 export default function register(service) {
   for (const p of OPEN) service.open(p)
   const resetCodes = new Map() // code -> account
-  // Passwords are kept apart from the user records, so listing users never shows one.
-  const passwords = new Map() // user id -> password
+  const setPassword = (userId, password) => service.store.put(CREDENTIALS, { id: userId, ...hashPassword(password) })
   service.onReset(() => {
-    const demo = demoUser()
-    service.store.seed(USERS, [demo])
-    passwords.clear()
-    passwords.set(demo.id, DEMO_PASSWORD)
+    service.store.seed(USERS, [demoUser()])
     resetCodes.clear()
   })
 
@@ -41,7 +53,7 @@ export default function register(service) {
     const username = query.username ?? body?.username
     const password = query.password ?? body?.password
     const user = findByAccount(service, username)
-    if (!user || passwords.get(user.id) !== password) return { status: 400, message: '用户名或密码错误' }
+    if (!user || !passwordMatches(service.store, user, password)) return { status: 400, message: '用户名或密码错误' }
     if (user.status !== 'NORMAL') return { status: 400, message: '账号已停用或锁定' }
     const token = randomUUID()
     service.sessions.set(token, user.id)
@@ -67,7 +79,7 @@ export default function register(service) {
       status: 'NORMAL',
       forceChangePasswordFlag: 'NO',
     })
-    passwords.set(created.id, body.password)
+    setPassword(created.id, body.password)
     return { message: '注册成功' }
   })
 
@@ -88,7 +100,7 @@ export default function register(service) {
     const account = resetCodes.get(query.code)
     const user = account && findByAccount(service, account)
     if (!user) return { status: 400, message: '链接无效或已过期' }
-    passwords.set(user.id, query.password)
+    setPassword(user.id, query.password)
     resetCodes.delete(query.code)
     return { message: '密码已重置' }
   })
@@ -96,7 +108,7 @@ export default function register(service) {
   service.route('PUT', '/pro/mconfig/userConfig/changePassword', ({ query, user }) => {
     const target = findByAccount(service, query.account)
     if (!target || target.id !== user.id) return { status: 403, message: '无权修改' }
-    passwords.set(target.id, query.password)
+    setPassword(target.id, query.password)
     service.store.put(USERS, { ...target, forceChangePasswordFlag: 'NO' })
     return { message: '密码修改成功' }
   })

@@ -167,48 +167,14 @@ function subtreeIds(rows, field, rootId) {
   return ids
 }
 
-const IGNORED = new Set(['pageNum', 'pageSize', 'sort_field', 'sort_sortType', 'ignoreParent', 'showInfo'])
-
-function matches(row, key, raw) {
-  const m = /^\((\w+)\)(.*)$/s.exec(raw)
-  const op = m ? m[1] : 'EQ'
-  const value = m ? m[2] : raw
-  if (value === '') return true
-  const field = row[key] == null ? '' : String(row[key])
-  if (op === 'LK') return field.includes(value)
-  return value.split(',').filter(Boolean).includes(field)
-}
-
-function pageOf(store, entity, query) {
-  let rows = store.all(BASE[entity])
+/** The list filter of a tree node: its own rows, or with `ignoreParent` its whole subtree. */
+function parentFilter(store, entity) {
   const parentField = PARENT_FIELD[entity]
-  const parent = parentField ? query[parentField] : ''
-  if (parent) {
-    const tree = SUBTREE_OF[entity]
-    if (tree && query.ignoreParent === 'true') {
-      const ids = subtreeIds(store.all(BASE[tree]), tree, parent)
-      rows = rows.filter((r) => ids.has(r[parentField]))
-    } else {
-      rows = rows.filter((r) => r[parentField] === parent)
-    }
+  const tree = SUBTREE_OF[entity]
+  return (row, parent, query) => {
+    if (tree && query.ignoreParent === 'true') return subtreeIds(store.all(BASE[tree]), tree, parent).has(row[parentField])
+    return row[parentField] === parent
   }
-  for (const [key, value] of Object.entries(query)) {
-    if (IGNORED.has(key) || key === parentField) continue
-    rows = rows.filter((r) => matches(r, key, value))
-  }
-  const field = query.sort_field
-  const direction = query.sort_sortType === 'descending' ? -1 : query.sort_sortType === 'ascending' ? 1 : 0
-  if (field && direction) {
-    rows = [...rows].sort((a, b) => {
-      const x = a[field] ?? ''
-      const y = b[field] ?? ''
-      return (typeof x === 'number' && typeof y === 'number' ? x - y : String(x).localeCompare(String(y))) * direction
-    })
-  }
-  const pageNum = Math.max(1, Number(query.pageNum) || 1)
-  const pageSize = Math.max(1, Number(query.pageSize) || 10)
-  const records = rows.slice((pageNum - 1) * pageSize, pageNum * pageSize).map((r) => decorate(store, entity, r))
-  return { records, total: rows.length }
 }
 
 function treeOf(store, entity) {
@@ -249,13 +215,18 @@ export default function register(service) {
   service.seedSystem = () => seed(store)
   service.onDemo(() => seed(store))
 
+  // The lists use the service's one query engine; each type adds its shown names and the filter
+  // its tree node sets.
   for (const entity of Object.keys(BASE)) {
-    service.route('GET', `/pro${BASE[entity]}page`, ({ query }) => ({ data: pageOf(store, entity, query) }))
+    const parentField = PARENT_FIELD[entity]
+    service.records.define(BASE[entity], {
+      shown: (row) => decorate(store, entity, row),
+      filters: parentField ? { [parentField]: parentFilter(store, entity) } : {},
+    })
   }
   for (const entity of TREES) {
     service.route('GET', `/pro${BASE[entity]}tree`, () => ({ data: treeOf(store, entity) }))
   }
-  service.records.define(BASE.log, { shown: (row) => decorate(store, 'log', row) })
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }))
   service.route('GET', '/pro/system/dictionaryType/getByCode/:code', ({ params }) => {

@@ -1,4 +1,4 @@
-// Dictionaries, personal settings, feature switches, onboarding and the unread-message count.
+// Dictionaries, personal settings, feature switches and onboarding.
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
 const FEATURE_CODES = [
@@ -81,7 +81,4 @@ export default function register(service) {
     onboarding.set(user.id, { guide: false, completed: true })
     return { message: '' }
   })
-  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', ({ user }) => ({
-    data: records.type('/notification/systemMessage/').all(user).filter((m) => m.readFlag !== 'YES').length,
-  }))
 }

@@ -44,7 +44,7 @@ export default function register(service) {
     const now = service.clock.now()
     const intent = intentOf(text, now)
     if (intent.startTime) {
-      const created = service.records.type(TASK).insert({ name: intent.name, startTime: intent.startTime, endTime: intent.endTime, status: 'NOT_STARTED' }, user)
+      const created = service.records.type(TASK).insert({ name: intent.name, startTime: intent.startTime, endTime: intent.endTime, status: 'TO_DO' }, user)
       return { data: { status: 'CREATED', taskId: created.id, message: '已添加', originalText: text } }
     }
     return { data: { status: 'CONFIRM', intent, message: CONFIRM_MESSAGE, originalText: text } }
@@ -62,7 +62,7 @@ export default function register(service) {
     })
     if (failed >= 0) return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行无法识别时间` } }
     const tasks = service.records.type(TASK)
-    for (const intent of intents) tasks.insert({ name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'NOT_STARTED' }, user)
+    for (const intent of intents) tasks.insert({ name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'TO_DO' }, user)
     return { data: { created: intents.length } }
   })
 

@@ -8,6 +8,8 @@ if [ -z "${ORVELA_SERVICE_URL:-}" ]; then
   service_pid=$!
   trap 'kill $service_pid 2>/dev/null || true' EXIT
   export ORVELA_SERVICE_URL="http://127.0.0.1:$port"
+  # The stand-in answers the update manifest too (the program's release is the latest).
+  export ORVELA_UPDATE_URL="${ORVELA_UPDATE_URL:-$ORVELA_SERVICE_URL/pro/updates/{{target}}-{{arch}}/latest.json}"
 fi
 if [ -x build/orvela ]; then
   build/orvela "$@"

@@ -4,6 +4,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 export TZ=Asia/Shanghai
+root=$PWD
 out=build/test-results
 mkdir -p "$out"
 rm -f "$out"/*.tap "$out"/*.json "$out"/*.log
@@ -16,11 +17,16 @@ add() {  # tier passed failed
   total_fail=$((total_fail + $3))
 }
 
+# A skipped, cancelled or to-do test is a test that did not prove anything: it counts as failed.
 tap_counts() {  # tap-file -> "pass fail"
-  local f=$1 p x
+  local f=$1 p x s c t
   p=$(grep -E '^# pass [0-9]+' "$f" | tail -1 | awk '{print $3}')
   x=$(grep -E '^# fail [0-9]+' "$f" | tail -1 | awk '{print $3}')
-  echo "${p:-0} ${x:-0}"
+  s=$(grep -E '^# skipped [0-9]+' "$f" | tail -1 | awk '{print $3}')
+  c=$(grep -E '^# cancelled [0-9]+' "$f" | tail -1 | awk '{print $3}')
+  t=$(grep -E '^# todo [0-9]+' "$f" | tail -1 | awk '{print $3}')
+  if [ "${s:-0}" -gt 0 ]; then grep -E '^ *ok .* # SKIP' "$f" | sed 's/^/skipped: /'; fi
+  echo "${p:-0} $(( ${x:-0} + ${s:-0} + ${c:-0} + ${t:-0} ))"
 }
 
 # --- native unit (GoogleTest through ctest) ---------------------------------------------------
@@ -30,7 +36,9 @@ summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out/native
 if [ -n "$summary" ]; then
   failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
   all=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
-  add native $((all - failed)) "$failed"
+  # GTEST_SKIP and disabled tests are reported as passed or "not run" by ctest: count them failed.
+  skipped=$(grep -cE '\*\*\*Skipped|\*\*\*Not Run|\*\*\*Disabled' "$out/native.log")
+  add native $((all - failed - skipped)) $((failed + skipped))
 else
   add native 0 1
 fi
@@ -45,9 +53,11 @@ else
   fp=0; fx=0
   for target in "${fuzz_targets[@]}"; do
     name=${target##*/fuzz_}
-    work=$(mktemp -d)
-    if "$target" -runs=20000 -artifact_prefix="$out/$name-" "$work" "tests/fuzz/corpus/$name" \
-        >"$out/fuzz-$name.log" 2>&1; then
+    work=$(mktemp -d); mkdir -p "$work/corpus"
+    # Run from the temporary folder: whatever libFuzzer writes of its own (slow-unit-*, crash-*)
+    # lands there or under build/, never in the tree.
+    if (cd "$work" && "$root/$target" -runs=20000 -artifact_prefix="$root/$out/$name-" "$work/corpus" \
+        "$root/tests/fuzz/corpus/$name") >"$out/fuzz-$name.log" 2>&1; then
       fp=$((fp + 1))
     else
       fx=$((fx + 1)); tail -20 "$out/fuzz-$name.log"
@@ -65,7 +75,8 @@ if [ -f "$out/vitest.json" ]; then
   read -r p x < <(node -e '
     const r = require(process.argv[1])
     const broken = (r.testResults || []).filter((t) => t.status === "failed" && !t.assertionResults.some((a) => a.status === "failed")).length
-    let failed = r.numFailedTests + broken
+    // Skipped and to-do tests prove nothing: they count as failed.
+    let failed = r.numFailedTests + broken + (r.numPendingTests || 0) + (r.numTodoTests || 0)
     if (!r.success && failed === 0) failed = 1
     console.log(r.numPassedTests, failed)' "$PWD/$out/vitest.json")
   add page "$p" "$x"

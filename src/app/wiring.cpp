@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,27 @@ namespace {
 // Set by the updater's relaunch hook; the process starts itself again once the loop has ended.
 std::atomic<bool> relaunch_requested{false};
 
+// The program file as it was started. Read once at start: after an update renamed a new file over
+// it, /proc/self/exe still names the old, unlinked one.
+std::string program_file() {
+  static const std::string path = [] {
+    std::error_code ec;
+    auto resolved = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : resolved.string();
+  }();
+  return path;
+}
+
+// The update address: ORVELA_UPDATE_URL when set (a run-time setting; it may hold "{{target}}" and
+// "{{arch}}"), else the build's. Plain http is accepted for a loopback address only (the stand-in
+// service of `make run`).
+void apply_update_address(updater::UpdaterConfig& config) {
+  const char* configured = std::getenv("ORVELA_UPDATE_URL");
+  if (!configured || !*configured) return;
+  config.endpoints = {configured};
+  config.transport.allow_plain_http = std::string_view(configured).starts_with("http://");
+}
+
 // The update client over the record's "updater" settings. Without usable settings (or without a
 // staging folder) the updater commands answer "not found" and the rest of the program runs.
 std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& ctx, platform::AppHandle app) {
@@ -34,6 +56,9 @@ std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& 
     app->print_err("更新配置无效: " + config.error().message);
     return nullptr;
   }
+  apply_update_address(config.value());
+  // On Linux the update package is the new program file itself.
+  config.value().program_file = program_file();
   auto client = updater::Updater::create(std::move(config.value()));
   if (!client) {
     app->print_err("更新配置无效: " + client.error().message);
@@ -53,7 +78,8 @@ std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& 
 
 void relaunch_self(const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  static std::string self = "/proc/self/exe";
+  std::string self = program_file();
+  if (self.empty()) return;
   argv.push_back(self.data());
   std::vector<std::string> copy = args;
   for (auto& a : copy) argv.push_back(a.data());
@@ -113,6 +139,12 @@ int run_program(const shell::LaunchOptions& launch, const std::vector<std::strin
   };
   parts.page_scripts = service_address_scripts();
   parts.file_table = [] { return context::EmbeddedFileTable::from_blob(context::compiled_in_files_blob()); };
+  parts.claim_instance = [args, launch](platform::AppHandle app) -> platform::Result<bool> {
+    auto options = setup::program_setup_options(*shell::context_of(*app), args);
+    // A WebDriver run never hands over to (or takes over from) a program the user is running.
+    if (launch.automation) options.instance_name += ".automation." + std::to_string(::getpid());
+    return setup::claim_instance(app, options);
+  };
   parts.setup = [args](platform::AppHandle app) -> platform::Status {
     return setup::make_setup_hook(setup::program_setup_options(*shell::context_of(*app), args))(app);
   };

@@ -55,7 +55,7 @@ bool is_openable_url(std::string_view url) {
 }
 
 NavigationDecision decide_navigation(std::string_view url) {
-  if (is_app_url(url) || url == "about:blank") return NavigationDecision::allow;
+  if (is_app_url(url)) return NavigationDecision::allow;
   if (is_openable_url(url)) return NavigationDecision::open_externally;
   return NavigationDecision::refuse;
 }

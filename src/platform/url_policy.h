@@ -18,7 +18,8 @@ bool is_openable_url(std::string_view url);
 
 enum class NavigationDecision { allow, open_externally, refuse };
 // Top-level and frame navigations stay inside our origin; http(s) links go to the default
-// handler; everything else (file:, data:, javascript:, other schemes) is refused.
+// handler; everything else (about:blank, file:, data:, javascript:, other schemes) is refused:
+// a blank top frame would leave the window empty with no way back to our pages.
 NavigationDecision decide_navigation(std::string_view url);
 
 }  // namespace orvela::platform

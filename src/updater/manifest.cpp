@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
 
 namespace orvela::updater {
 namespace {
@@ -33,10 +32,39 @@ std::optional<Error> read_string(const json& obj, std::string_view key, bool req
 
 }  // namespace
 
+// A plain left-to-right scan: the text comes from the network, so nothing here may recurse or
+// backtrack (a regular expression engine does both, and a long fraction overflowed its stack).
 bool is_rfc3339(std::string_view text) {
-  static const std::regex re(
-      R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])[Tt ]([01]\d|2[0-3]):[0-5]\d:([0-5]\d|60)(\.\d+)?([Zz]|[+-]([01]\d|2[0-3]):[0-5]\d))");
-  return std::regex_match(text.begin(), text.end(), re);
+  std::size_t at = 0;
+  // `count` digits forming a number in [low, high].
+  auto number = [&](std::size_t count, int low, int high) {
+    if (text.size() - at < count) return false;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = text[at + i];
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    at += count;
+    return value >= low && value <= high;
+  };
+  auto one_of = [&](std::string_view chars) {
+    if (at >= text.size() || chars.find(text[at]) == std::string_view::npos) return false;
+    ++at;
+    return true;
+  };
+  if (!(number(4, 0, 9999) && one_of("-") && number(2, 1, 12) && one_of("-") && number(2, 1, 31) &&
+        one_of("Tt ") && number(2, 0, 23) && one_of(":") && number(2, 0, 59) && one_of(":") &&
+        number(2, 0, 60))) {
+    return false;
+  }
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t first = ++at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == first) return false;
+  }
+  if (one_of("Zz")) return at == text.size();
+  return one_of("+-") && number(2, 0, 23) && one_of(":") && number(2, 0, 59) && at == text.size();
 }
 
 Result<Release> parse_release(std::string_view manifest_json, std::string_view platform) {

@@ -21,6 +21,7 @@ std::string_view error_code_name(ErrorCode code) {
     case ErrorCode::signature_invalid: return "signature_invalid";
     case ErrorCode::trusted_comment_invalid: return "trusted_comment_invalid";
     case ErrorCode::staging_failed: return "staging_failed";
+    case ErrorCode::folder_not_writable: return "folder_not_writable";
     case ErrorCode::cancelled: return "cancelled";
     case ErrorCode::invalid_argument: return "invalid_argument";
     case ErrorCode::unknown_command: return "unknown_command";

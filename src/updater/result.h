@@ -27,6 +27,7 @@ enum class ErrorCode {
   signature_invalid,    // the signature does not match the downloaded bytes
   trusted_comment_invalid,
   staging_failed,       // the verified package could not be written to the staging directory
+  folder_not_writable,  // the program's folder belongs to a package manager: nothing was changed
   cancelled,
   invalid_argument,     // a command's arguments are missing or of the wrong type
   unknown_command,

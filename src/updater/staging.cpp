@@ -1,6 +1,7 @@
 #include "updater/staging.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +21,7 @@ Error failed(const std::string& what, int err) {
 
 // Writes `bytes` to a temporary file in `target`'s directory, flushes it to disk and renames it
 // over `target`. The temporary file is removed on every failure.
-Status write_atomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+Status write_atomically(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode = 0600) {
   std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return failed("creating a file in " + target.parent_path().string(), errno);
@@ -37,6 +38,7 @@ Status write_atomically(const fs::path& target, std::span<const std::uint8_t> by
     if (n <= 0) return fail("writing " + target.string());
     done += static_cast<size_t>(n);
   }
+  if (fchmod(fd, mode) != 0) return fail("setting the mode of " + target.string());
   if (fsync(fd) != 0) return fail("flushing " + target.string());
   if (close(fd) != 0) {
     int err = errno;
@@ -111,6 +113,34 @@ Result<StagedUpdate> stage_package(const fs::path& dir, const std::string& file_
   }
   sync_directory(dir);
   return staged;
+}
+
+Result<StagedUpdate> replace_program_file(const fs::path& program, std::span<const std::uint8_t> bytes,
+                                          const std::string& version, const fs::path& staging_dir) {
+  const fs::path dir = program.parent_path();
+  struct stat current {};
+  if (stat(program.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) {
+    return failed("reading " + program.string(), errno ? errno : ENOENT);
+  }
+  if (access(dir.c_str(), W_OK) != 0) {
+    return make_error(ErrorCode::folder_not_writable,
+                      "无法安装更新：程序所在的文件夹 " + dir.string() +
+                          " 不可写入（程序可能由软件包管理器安装），请通过软件包管理器更新");
+  }
+  // Beside the running program, then renamed over it: the old file stays whole until the rename,
+  // and the running process keeps its own (now unnamed) copy.
+  if (auto ok = write_atomically(program, bytes, current.st_mode & 0777); !ok) return ok.error();
+  sync_directory(dir);
+
+  // Nothing is waiting any more: a package staged earlier goes with its record.
+  std::error_code ec;
+  const fs::path record = staging_dir / std::string(kPendingRecordName);
+  if (!staging_dir.empty()) {
+    const std::string earlier = previous_package(record);
+    if (!earlier.empty() && package_file_name(earlier) == earlier) fs::remove(staging_dir / earlier, ec);
+    fs::remove(record, ec);
+  }
+  return StagedUpdate{program, {}, version};
 }
 
 }  // namespace orvela::updater

@@ -31,4 +31,10 @@ std::string package_file_name(std::string_view url);
 Result<StagedUpdate> stage_package(const std::filesystem::path& dir, const std::string& file_name,
                                    std::span<const std::uint8_t> bytes, const std::string& version);
 
+// Installs a verified program file: writes it beside `program` (same mode), flushes it and renames
+// it over `program` in one step, then clears what was staged in `staging_dir`. A folder that
+// cannot be written (a package manager's installation) is refused and nothing changes.
+Result<StagedUpdate> replace_program_file(const std::filesystem::path& program, std::span<const std::uint8_t> bytes,
+                                          const std::string& version, const std::filesystem::path& staging_dir);
+
 }  // namespace orvela::updater

@@ -104,6 +104,10 @@ Result<VerifiedPackage> Updater::download(const Release& release, const Progress
 }
 
 Result<StagedUpdate> Updater::install(const VerifiedPackage& package) const {
+  if (!config_.program_file.empty()) {
+    return replace_program_file(config_.program_file, package.bytes(), package.release().version_text,
+                                config_.staging_dir);
+  }
   return stage_package(config_.staging_dir, package_file_name(package.release().url), package.bytes(),
                        package.release().version_text);
 }

@@ -39,6 +39,9 @@ struct UpdaterConfig {
   std::string public_key;
   std::string installed_version;
   std::filesystem::path staging_dir;
+  // The running program file. When set, install puts the package (the new program file) in its
+  // place; otherwise the package is staged in `staging_dir`.
+  std::filesystem::path program_file;
   std::string target = default_target();
   std::string arch = default_arch();
   TransportOptions transport;

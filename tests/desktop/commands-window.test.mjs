@@ -4,7 +4,8 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
-import { launch, waitFor, fixtureProgramPath } from './lib/harness.mjs'
+import fs from 'node:fs'
+import { launch, waitFor, fixtureProgramPath, childPids } from './lib/harness.mjs'
 
 const run = promisify(execFile)
 const popupTitle = 'Orvela提醒'
@@ -43,17 +44,14 @@ function invoke(session, cmd, args = {}) {
   )
 }
 
-test('pop-up commands, the bridge object and the gate in the real window', async (t) => {
+test('pop-up commands, the bridge object and the gate in the real window', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
     const wired = await waitFor(
       () => app.session.execute('return document.readyState === "complete" ? String(typeof window.__orvela) : ""'),
       { what: 'the page to load' },
     )
-    if (wired !== 'object') {
-      t.skip('the program does not install the shell bridge yet')
-      return
-    }
+    assert.equal(wired, 'object', 'the shell bridge is installed')
     // The bridge object: frozen, knows its window.
     assert.equal(await app.session.execute('return Object.isFrozen(window.__orvela)'), true)
     await waitFor(() => app.session.execute('return window.__orvela.label === "main"'), { what: 'the label' })
@@ -97,6 +95,79 @@ test('pop-up commands, the bridge object and the gate in the real window', async
       error: `找不到窗口: ${labels[0]}`,
       type: 'string',
     })
+  } finally {
+    await app.stop()
+  }
+})
+
+// Web processes the program started (WebKit starts them as its children).
+function webProcesses(pid) {
+  return childPids(pid).filter((child) => {
+    try {
+      return fs.readFileSync(`/proc/${child}/comm`, 'utf8').trim() === 'WebKitWebProces'
+    } catch {
+      return false
+    }
+  })
+}
+
+test('pop-ups of one kind within a second all open, and every pop-up shares one web process', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge' })
+    const before = webProcesses(app.appPid)
+    assert.equal(before.length, 1, 'the main page has its web process')
+
+    // Ten pop-ups of one kind, asked for at once: every call succeeds and every one opens.
+    const answers = await app.session.executeAsync(
+      `const done = arguments[0]
+       Promise.all(Array.from({ length: 10 }, (_, i) =>
+         window.__orvela.invoke('create_tomato_notification', { title: 't' + i, body: 'b', notificationType: 'tomato-work' })
+           .then(() => 'ok', (e) => 'error ' + e))).then(done)`,
+    )
+    assert.deepEqual(answers, Array(10).fill('ok'))
+    const labels = await waitFor(async () => {
+      const all = await invoke(app.session, 'core:window|get_all_windows')
+      const popups = (all.value || []).filter((l) => l.startsWith('notification-tomato-work-'))
+      return popups.length === 10 && popups
+    }, { what: 'ten pop-up windows' })
+    assert.equal(new Set(labels).size, 10)
+    // Each pop-up page loads, in the main page's web process.
+    await waitFor(async () => {
+      for (const label of labels) {
+        const shown = await invoke(app.session, 'show_notification_window', { label })
+        if (!shown.ok) return false
+      }
+      return (await placedWindows(popupTitle)).length === 10
+    }, { what: 'the pop-ups on screen' })
+    assert.deepEqual(webProcesses(app.appPid), before)
+  } finally {
+    await app.stop()
+  }
+})
+
+test('"main" is hidden, never destroyed, by window.close() and by close_notification_window', async () => {
+  const app = await launch({ binary: fixtureProgramPath })
+  try {
+    await waitFor(() => app.session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge' })
+    await app.session.execute('window.marker = "kept"')
+    const mainShown = async () =>
+      (await invoke(app.session, 'core:window|get_all_windows')).value.includes('main') &&
+      (await app.session.execute('return document.visibilityState')) === 'visible'
+
+    // From a pop-up page as well as from main itself.
+    for (const close of [
+      () => invoke(app.session, 'close_notification_window', { label: 'main' }),
+      () => app.session.execute('window.close()'),
+    ]) {
+      await close()
+      await waitFor(async () => (await app.session.execute('return document.visibilityState')) === 'hidden', {
+        what: 'main to hide',
+      })
+      assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: 'main' }), { ok: true, value: null })
+      await waitFor(mainShown, { what: 'main to show again' })
+      assert.equal(await app.session.execute('return window.marker'), 'kept', 'the same page, not a new one')
+    }
   } finally {
     await app.stop()
   }

@@ -27,16 +27,14 @@ after(async () => {
 // The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
 const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
 
-test('a pushed message opens a pop-up that shows it and closes itself', { skip: !ready && 'the program is not built' }, async (t) => {
+test('a pushed message opens a pop-up that shows it and closes itself', async () => {
+  assert.ok(ready, 'the program is built')
   const user = service.signIn('demo')
   const app = await launch({ binary: programPath })
   try {
     const { session } = app
     await waitFor(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount' })
-    if (!(await session.execute('return typeof window.__orvela === "object"'))) {
-      t.skip('the program does not inject the shell bridge yet')
-      return
-    }
+    assert.equal(await session.execute('return typeof window.__orvela'), 'object', 'the shell bridge is injected')
     // Sign in the way the sign-in page leaves things, then load the page again.
     await session.execute(
       'window.__beforeReload = true; localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.reload()',

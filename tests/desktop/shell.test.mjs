@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitFor, windowsTitled, mainTitle, programPath, fixtureProgramPath } from './lib/harness.mjs'
+import { launch, launchOwned, waitFor, windowsTitled, mainTitle, programPath, fixtureProgramPath } from './lib/harness.mjs'
 
 const pageIsOurs = (url) => url.startsWith('orvela://app/')
 
@@ -82,15 +82,19 @@ test('local storage survives a restart of the program', async () => {
   }
 })
 
-test('navigation away from our origin is refused', async () => {
-  const app = await launch({ binary: fixtureProgramPath })
+test('navigation away from our origin, about:blank included, is refused', async () => {
+  const app = await launchOwned({ binary: fixtureProgramPath })
   try {
     await waitFor(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { what: 'page' })
-    for (const target of ['http://127.0.0.1:9/elsewhere', 'file:///etc/hostname', 'data:text/html,<p>x</p>']) {
-      await app.session.execute('window.location.href = arguments[0]', [target])
-      await app.session.execute('document.getElementById("outside").click()')
-      // Give a navigation the chance to start, then check we are still on our own page.
-      await app.session.executeAsync('const done = arguments[0]; setTimeout(done, 300)')
+    const refusals = () => app.proc.err.split('\n').filter((line) => line.startsWith('已拒绝页面导航: ')).length
+    // about:blank reaches the program's navigation policy, which reports each refusal; the others
+    // are stopped on the way (by the engine or the policy). Each is followed by about:blank, whose
+    // reported refusal is the sign that the page has dealt with both.
+    for (const target of ['about:blank', 'file:///etc/hostname', 'data:text/html,<p>x</p>', 'ftp://127.0.0.1/x']) {
+      const before = refusals()
+      await app.session.execute('window.location.href = arguments[0]; setTimeout(() => { window.location.href = "about:blank" }, 0)', [target])
+      await waitFor(() => refusals() > before, { what: `the refusal after ${target}` })
+      assert.ok(app.proc.err.includes('已拒绝页面导航: about:'))
       const url = await app.session.url()
       assert.ok(pageIsOurs(url), `${target} moved the page to ${url}`)
       assert.equal(await app.session.execute('return document.body.dataset.moduleRan'), 'yes')

@@ -1,50 +1,63 @@
-// The real tray under Xvfb with trayer as the XEmbed tray host, driven through the tray fixture
-// (the program's set-up routine and tray without a page; reports arrive on its standard input).
+// The real program's tray under Xvfb with trayer as the XEmbed tray host. The menu is opened with
+// a right click on the icon and walked with the keyboard (xdotool), every top-level item and every
+// submenu item once, each with its effect observed; the badge follows reports made over the
+// page's real bridge.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { spawn, execFile } from 'node:child_process'
+import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { repoRoot, artifactsDir, waitFor as pollUntil } from './lib/harness.mjs'
+import {
+  artifactsDir,
+  launchOwned,
+  mainTitle,
+  startProcess,
+  visibleWindowIds,
+  waitFor,
+  windowGeometry,
+  xdotool,
+} from './lib/harness.mjs'
 
 const run = promisify(execFile)
-const fixturePath = path.join(repoRoot, 'build', 'tray_fixture')
-const mainTitle = 'Orvela tray fixture'
-const skip = fs.existsSync(fixturePath) ? false : 'the tray fixture is built only with the desktop backend'
-
-const MAGENTA = [255, 0, 255] // the fixture's default window icon
+const POPUP_TITLE = 'Orvela提醒'
+const APP_ID = 'tech.mervane.ov'
 const BLUE = [24, 144, 255] // badge background of a work phase
 const WHITE = [255, 255, 255]
 
-const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
-
-const waitFor = (check, what) => pollUntil(check, { what })
-
-// One child process, ended by its own id.
-function start(command, args, env = {}) {
-  const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'pipe'] })
-  const proc = { child, out: '', err: '', exit: undefined }
-  child.stdout.on('data', (chunk) => (proc.out += chunk))
-  child.stderr.on('data', (chunk) => (proc.err += chunk))
-  proc.exited = new Promise((resolve) => child.on('exit', (code) => resolve((proc.exit = code))))
-  proc.stop = async () => {
-    if (proc.exit !== undefined) return
-    child.kill('SIGTERM')
-    await Promise.race([proc.exited, delay(3000)])
-    if (proc.exit === undefined) child.kill('SIGKILL')
+// A private home for one run: start-at-login entries, and a stand-in web browser that records
+// the addresses it is asked to open (the default handler of http and https).
+function privateHome() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-tray-'))
+  const config = path.join(root, 'config')
+  const data = path.join(root, 'data')
+  const opened = path.join(root, 'opened.txt')
+  fs.mkdirSync(path.join(data, 'applications'), { recursive: true })
+  fs.mkdirSync(config, { recursive: true })
+  const browser = path.join(root, 'browser.sh')
+  fs.writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 })
+  fs.writeFileSync(
+    path.join(data, 'applications', 'orvela-test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${browser} %u\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n',
+  )
+  fs.writeFileSync(
+    path.join(config, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=orvela-test-browser.desktop\n' +
+      'x-scheme-handler/https=orvela-test-browser.desktop\n',
+  )
+  return {
+    root,
+    opened,
+    autostartEntry: path.join(config, 'autostart', `${APP_ID}.desktop`),
+    env: { XDG_CONFIG_HOME: config, XDG_DATA_HOME: data, HOME: root },
   }
-  return proc
 }
 
-function startFixture(instance, dataDir) {
-  return start(fixturePath, [], {
-    ORVELA_INSTANCE: instance,
-    ORVELA_DATA_DIR: dataDir,
-    NO_AT_BRIDGE: '1',
-    GDK_BACKEND: 'x11',
-  })
+function startTrayHost() {
+  return startProcess('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120',
+    '--heighttype', 'pixel', '--height', '32', '--SetDockType', 'true', '--transparent', 'false'])
 }
 
 // The whole screen as RGB bytes.
@@ -58,25 +71,85 @@ async function screen() {
   return { width: Number(header[1]), height: Number(header[2]), pixels: stdout.subarray(header[0].length) }
 }
 
-function countColour({ pixels }, [r, g, b]) {
+function countColour({ pixels }, [r, g, b], area) {
   let n = 0
-  for (let i = 0; i + 2 < pixels.length; i += 3) {
-    if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) n++
+  const { width } = area.screen
+  for (let y = area.y; y < area.y + area.height; y++) {
+    for (let x = area.x; x < area.x + area.width; x++) {
+      const i = (y * width + x) * 3
+      if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) n++
+    }
   }
   return n
 }
 
-async function visibleMainWindows() {
+// The icon's window inside the tray host: trayer's only embedded child with a size.
+async function trayIconGeometry(host) {
+  const ids = (await xdotool('search', '--onlyvisible', '--pid', host.pid, '')).split('\n').filter(Boolean)
+  const { stdout } = await run('xwininfo', ['-root', '-tree'])
+  // trayer's own window, then the embedded icon: the smallest mapped child of the tray's window.
+  const trayer = []
+  for (const id of ids) trayer.push({ id, ...(await windowGeometry(id)) })
+  const panel = trayer.sort((a, b) => b.width - a.width)[0]
+  if (!panel) return null
+  const children = [...stdout.matchAll(/^\s+(0x[0-9a-f]+) .*?: \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/gm)]
+    .map((m) => ({ id: m[1], width: Number(m[2]), height: Number(m[3]), x: Number(m[4]), y: Number(m[5]) }))
+    .filter((w) => w.width >= 16 && w.width <= 64 && w.height >= 16 && w.height <= 64)
+    .filter((w) => w.x >= panel.x && w.y >= panel.y && w.x + w.width <= panel.x + panel.width && w.y + w.height <= panel.y + panel.height)
+  return children[0] ?? null
+}
+
+// Mapped menu windows of the program (GTK pop-up menus carry the program's window class).
+async function menuWindowCount(pid) {
   try {
-    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', `^${mainTitle}$`])
-    return stdout.split('\n').filter(Boolean).length
+    const ids = (await xdotool('search', '--onlyvisible', '--pid', pid, '')).split('\n').filter(Boolean)
+    let n = 0
+    for (const id of ids) {
+      const { stdout } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE'])
+      if (/MENU/.test(stdout)) n++
+    }
+    return n
   } catch {
-    return 0 // xdotool answers 1 when nothing matches
+    return 0
   }
 }
 
-function report(seq, nowMs) {
-  return JSON.stringify({
+class TrayMenu {
+  constructor(app, icon) {
+    this.app = app
+    this.icon = icon
+  }
+
+  // Opens the menu with a right click on the icon, then picks [top] or [top, child] by keyboard:
+  // Home selects the first enabled item, Down moves over enabled items only, Right opens a submenu
+  // on its first item.
+  async pick(top, child) {
+    const pid = this.app.proc.pid
+    await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
+    await xdotool('mousemove', this.icon.x + this.icon.width / 2, this.icon.y + this.icon.height / 2, 'click', 3)
+    await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
+    await xdotool('key', 'Home', ...Array(top).fill('Down'))
+    if (child !== undefined) {
+      await xdotool('key', 'Right')
+      await waitFor(async () => (await menuWindowCount(pid)) === 2, { what: 'the submenu' })
+      if (child > 0) await xdotool('key', ...Array(child).fill('Down'))
+    }
+    await xdotool('key', 'Return')
+  }
+}
+
+// The booted main page records what reaches it: tray actions and the update check (the page's
+// own check would go to the network).
+const RECORDER = `
+  window.__seen = []
+  window.__orvela.listen('tray-action', (e) => window.__seen.push('tray-action:' + e.payload))
+  window.__checkForUpdates = () => window.__seen.push('check-update')
+`
+const CUSTOM_DIALOG_SHOWN =
+  'return [...document.querySelectorAll(".custom-reminder-dialog")].some((e) => e.getClientRects().length > 0)'
+
+function allEnabledReport(seq, nowMs) {
+  return {
     seq,
     mode: 'work',
     status: 'running',
@@ -84,66 +157,276 @@ function report(seq, nowMs) {
     startedAtMs: nowMs,
     submitting: false,
     items: {
-      start: { enabled: false, label: '启动' },
+      start: { enabled: true, label: '启动' },
       reset: { enabled: true, label: '重置' },
-      toggle: { enabled: false, label: '切换休息' },
+      toggle: { enabled: true, label: '切换休息' },
       end: { enabled: true, label: '结束' },
     },
+  }
+}
+
+async function startProgram(t, home, extraEnv = {}) {
+  const app = await launchOwned({
+    env: { ...home.env, ORVELA_INSTANCE: `tray-${process.pid}-${Date.now()}`, ...extraEnv },
   })
-}
-
-function tempDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-tray-'))
-}
-
-test('the tray icon becomes a blue 25 badge when a 25-minute work phase starts', { skip }, async (t) => {
-  const dataDir = tempDir()
-  const tray = start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120',
-    '--heighttype', 'pixel', '--height', '32', '--SetDockType', 'true'])
-  const fixture = startFixture(`tray-badge-${process.pid}`, dataDir)
   t.after(async () => {
-    await fixture.stop()
-    await tray.stop()
-    fs.rmSync(dataDir, { recursive: true, force: true })
+    await app.stop()
+    fs.rmSync(home.root, { recursive: true, force: true })
+  })
+  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the main window' })
+  await waitFor(() => app.session.execute('return !!(window.__orvela && window.__orvela.label === "main")'), {
+    what: 'the bridge in the main page',
+  })
+  // Signed out, the booted page application shows its sign-in form.
+  await waitFor(() => app.session.execute('return !!document.querySelector(\'[data-form="login"]\')'), {
+    what: 'the booted page',
+  })
+  return app
+}
+
+async function startXembedTray(t, home) {
+  const host = startTrayHost()
+  t.after(() => host.stop())
+  const app = await startProgram(t, home)
+  const icon = await waitFor(() => trayIconGeometry(host), { what: 'the icon in the tray host' })
+  return { app, icon, menu: new TrayMenu(app, icon) }
+}
+
+// Walks every item of the tray menu through `menu.pick(top, child)` (positions among the items
+// that can be chosen) and observes what each does; quit comes last.
+async function walkWholeMenu(app, menu, home, shotName) {
+  const seen = () => app.session.execute('return window.__seen')
+  await app.session.execute(RECORDER)
+
+  // Start at login is switched on at every start.
+  await waitFor(() => fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry' })
+
+  // 显示主窗口: the main window, hidden by the page's close, comes back.
+  await app.session.executeAsync(
+    'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
+  )
+  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 0, { what: 'the main window to hide' })
+  await menu.pick(0)
+  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the main window again' })
+
+  // 番茄钟 → 启动 / 重置 / 切换休息 / 结束 reach the page as "tray-action" (all enabled by a report
+  // made over the real bridge; numbers above the page's own).
+  const reported = await app.session.executeAsync(
+    'const [state, done] = arguments; window.__orvela.invoke("update_tray_state", { state }).then(() => done("ok"), done)',
+    [allEnabledReport(Date.now() * 1000, Date.now())],
+  )
+  assert.equal(reported, 'ok')
+  const actions = ['start', 'reset', 'toggle', 'end']
+  for (const [i, action] of actions.entries()) {
+    await menu.pick(1, i)
+    await waitFor(async () => (await seen()).includes(`tray-action:${action}`), { what: `tray-action ${action}` })
+  }
+
+  // 延时提醒 → each delay shows its confirmation pop-up at the bottom right; 自定义... asks the page.
+  const popupsSeen = new Set()
+  for (let i = 0; i < 8; i++) {
+    await menu.pick(2, i)
+    const fresh = await waitFor(async () => {
+      const ids = (await visibleWindowIds(POPUP_TITLE)).filter((id) => !popupsSeen.has(id))
+      return ids.length > 0 && ids
+    }, { what: `the confirmation pop-up of delay ${i + 1}` })
+    for (const id of fresh) popupsSeen.add(id)
+    const place = await windowGeometry(fresh[0])
+    assert.deepEqual([place.x, place.y, place.width, place.height], [1280 - 400 - 20, 800 - 150 - 60, 400, 150])
+  }
+  await menu.pick(2, 8)
+  await waitFor(() => app.session.execute(CUSTOM_DIALOG_SHOWN), { what: 'the custom reminder dialog' })
+
+  // 访问web端 goes to the default browser.
+  await menu.pick(3)
+  await waitFor(() => fs.existsSync(home.opened) && fs.readFileSync(home.opened, 'utf8') === 'https://ov.mervane.tech/\n', {
+    what: 'the web site in the browser',
   })
 
-  await waitFor(() => fixture.out.includes('ready'), 'the tray to be set up')
-  // The default window icon shows until the page reports a running phase.
-  await waitFor(async () => countColour(await screen(), MAGENTA) > 400, 'the default icon in the tray')
+  // 检查更新 runs the page's update check in the main window.
+  await menu.pick(4)
+  await waitFor(async () => (await seen()).includes('check-update'), { what: 'the update check' })
 
-  fixture.child.stdin.write(report(1, Date.now()) + '\n')
-  await waitFor(() => fixture.out.includes('reported'), 'the report to be taken')
-  const shown = await waitFor(async () => {
-    const shot = await screen()
-    return countColour(shot, BLUE) > 300 && countColour(shot, MAGENTA) === 0 ? shot : null
-  }, 'the blue badge')
-  // White digits on the blue square.
-  assert.ok(countColour(shown, WHITE) > 60, 'the badge carries white digits')
+  // 开机启动 switches start at login off, then on again.
+  await menu.pick(5)
+  await waitFor(() => !fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry to go' })
+  await menu.pick(5)
+  await waitFor(() => fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry to come back' })
 
   fs.mkdirSync(artifactsDir, { recursive: true })
-  await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-badge-25.png')])
-  assert.equal(fixture.err, '')
+  await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, `${shotName}.png`)])
+
+  // 退出应用 ends the process with code 0.
+  await menu.pick(6)
+  assert.equal(await app.proc.exited, 0)
+  assert.doesNotMatch(app.proc.err, /Segmentation|CRITICAL|platform callback failed/)
+}
+
+test('XEmbed tray: every item of the real menu does what it says, and quit ends the program with 0', async (t) => {
+  const home = privateHome()
+  const { app, menu } = await startXembedTray(t, home)
+  await walkWholeMenu(app, menu, home, 'tray-menu-walk')
 })
 
-test('a second start exits with code 0 and shows the hidden main window of the first', { skip }, async (t) => {
-  const dataDir = tempDir()
-  const instance = `tray-second-${process.pid}`
-  const first = startFixture(instance, dataDir)
-  let second
-  t.after(async () => {
-    await second?.stop()
-    await first.stop()
-    fs.rmSync(dataDir, { recursive: true, force: true })
+test('XEmbed tray: the icon becomes a blue 25 badge when the page reports a 25-minute work phase', async (t) => {
+  const home = privateHome()
+  const { app, icon } = await startXembedTray(t, home)
+  const area = async () => {
+    const shot = await screen()
+    return { shot, area: { ...icon, screen: shot } }
+  }
+  const before = await area()
+  assert.equal(countColour(before.shot, BLUE, before.area), 0, 'no badge before a report')
+
+  const now = Date.now()
+  const report = { ...allEnabledReport(now * 1000, now), items: { ...allEnabledReport(0, now).items, start: { enabled: false, label: '启动' } } }
+  const reported = await app.session.executeAsync(
+    'const [state, done] = arguments; window.__orvela.invoke("update_tray_state", { state }).then(() => done("ok"), done)',
+    [report],
+  )
+  assert.equal(reported, 'ok')
+  const shown = await waitFor(async () => {
+    const now = await area()
+    return countColour(now.shot, BLUE, now.area) > 300 ? now : null
+  }, { what: 'the blue badge' })
+  assert.ok(countColour(shown.shot, WHITE, shown.area) > 60, 'the badge carries white digits')
+  fs.mkdirSync(artifactsDir, { recursive: true })
+  await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-badge-25.png')])
+})
+
+// --- StatusNotifier: a private session bus with xfce4-panel's notification area as the host ----
+
+const PANEL_CONFIG = `<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+`
+
+function gdbus(address, ...args) {
+  return run('gdbus', ['call', '--address', address, ...args.map(String)], { maxBuffer: 16 * 1024 * 1024 })
+    .then(({ stdout }) => stdout)
+}
+
+async function hasOwner(address, name) {
+  const out = await gdbus(address, '--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus',
+    '--method', 'org.freedesktop.DBus.NameHasOwner', name)
+  return out.includes('true')
+}
+
+async function startStatusNotifierHost(t, home) {
+  const xfconf = path.join(home.env.XDG_CONFIG_HOME, 'xfce4', 'xfconf', 'xfce-perchannel-xml')
+  fs.mkdirSync(xfconf, { recursive: true })
+  fs.writeFileSync(path.join(xfconf, 'xfce4-panel.xml'), PANEL_CONFIG)
+  // The bus starts the panel's settings service itself, with the private home.
+  const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1'], home.env)
+  t.after(() => bus.stop())
+  const address = await waitFor(() => bus.out.split('\n')[0].trim() || null, { what: 'the private session bus' })
+  const panel = startProcess('xfce4-panel', [], { ...home.env, DBUS_SESSION_BUS_ADDRESS: address })
+  t.after(() => panel.stop())
+  await waitFor(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), { what: 'the StatusNotifier watcher' })
+  return address
+}
+
+// The menu as the host reads it: com.canonical.dbusmenu on the item's bus name.
+class DbusMenu {
+  constructor(address, name) {
+    this.address = address
+    this.name = name
+  }
+
+  // Ids of the entries under `parent` that can be chosen, in order.
+  async choosable(parent) {
+    const out = await gdbus(this.address, '--dest', this.name, '--object-path', '/MenuBar', '--method',
+      'com.canonical.dbusmenu.GetLayout', parent, 1, "['label', 'type', 'enabled', 'visible']")
+    return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)]
+      .filter(([, , props]) => !props.includes("'separator'") && !props.includes('<false>'))
+      .map(([, id]) => Number(id))
+  }
+
+  async pick(top, child) {
+    let id = (await this.choosable(0))[top]
+    if (child !== undefined) id = (await this.choosable(id))[child]
+    assert.ok(id !== undefined, `menu entry ${top}/${child}`)
+    await gdbus(this.address, '--dest', this.name, '--object-path', '/MenuBar', '--method',
+      'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', 0)
+  }
+}
+
+async function startStatusNotifierTray(t, home) {
+  const address = await startStatusNotifierHost(t, home)
+  const app = await startProgram(t, home, { DBUS_SESSION_BUS_ADDRESS: address })
+  const name = `org.kde.StatusNotifierItem-${app.proc.pid}-1`
+  // The host has taken the item in.
+  await waitFor(async () => {
+    const out = await gdbus(address, '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
+      '--method', 'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierWatcher', 'RegisteredStatusNotifierItems')
+    return out.includes(name)
+  }, { what: 'the item registered with the watcher' })
+  const item = (method, ...args) =>
+    gdbus(address, '--dest', name, '--object-path', '/StatusNotifierItem', '--method', method, ...args)
+  return { app, address, name, item, menu: new DbusMenu(address, name) }
+}
+
+test('StatusNotifier tray: badge, activation and every menu item over D-Bus', async (t) => {
+  const home = privateHome()
+  const { app, item, menu } = await startStatusNotifierTray(t, home)
+  const bluePixels = async () => {
+    const out = await item('org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'IconPixmap')
+    return out.split('0xff, 0x18, 0x90, 0xff').length - 1
+  }
+  assert.equal(await bluePixels(), 0, 'no badge before a report')
+  const tooltip = await item('org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'ToolTip')
+  assert.match(tooltip, /番茄钟空闲/)
+
+  // Activation brings the hidden main window back.
+  await app.session.executeAsync(
+    'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
+  )
+  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 0, { what: 'the main window to hide' })
+  await item('org.kde.StatusNotifierItem.Activate', 0, 0)
+  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'activation to show main' })
+
+  // The badge follows the page's report.
+  const now = Date.now()
+  const reported = await app.session.executeAsync(
+    'const [state, done] = arguments; window.__orvela.invoke("update_tray_state", { state }).then(() => done("ok"), done)',
+    [allEnabledReport(now * 1000, now)],
+  )
+  assert.equal(reported, 'ok')
+  await waitFor(async () => (await bluePixels()) > 300, { what: 'the blue badge as the icon pixmap' })
+
+  await walkWholeMenu(app, menu, home, 'tray-sni-menu-walk')
+})
+
+test('XEmbed tray under a window manager: 显示主窗口 leaves a minimized main window minimized', async (t) => {
+  const wm = startProcess('openbox', [])
+  t.after(() => wm.stop())
+  const home = privateHome()
+  const { app, menu } = await startXembedTray(t, home)
+  await app.session.execute(RECORDER)
+  const [mainId] = await visibleWindowIds(mainTitle)
+  const hidden = async () => (await run('xprop', ['-id', mainId, '_NET_WM_STATE'])).stdout.includes('_NET_WM_STATE_HIDDEN')
+  await xdotool('windowminimize', mainId)
+  await waitFor(hidden, { what: 'main to be minimized' })
+
+  await menu.pick(0)
+  // 检查更新 goes the same way to the main window; once its effect is seen, 显示主窗口 has run.
+  await menu.pick(4)
+  await waitFor(async () => (await app.session.execute('return window.__seen')).includes('check-update'), {
+    what: 'the update check',
   })
-
-  await waitFor(() => first.out.includes('ready'), 'the first start to be set up')
-  await waitFor(async () => (await visibleMainWindows()) === 1, 'the main window')
-  first.child.stdin.write('hide\n') // as a close would
-  await waitFor(async () => (await visibleMainWindows()) === 0, 'the main window to hide')
-
-  second = startFixture(instance, dataDir)
-  assert.equal(await Promise.race([second.exited, delay(15000).then(() => 'still running')]), 0)
-  assert.ok(!second.out.includes('ready'), 'the second start builds no tray')
-  await waitFor(async () => (await visibleMainWindows()) === 1, 'the first main window to show again')
-  assert.equal(first.exit, undefined, 'the first start keeps running')
+  assert.ok(await hidden(), 'main is still minimized')
 })

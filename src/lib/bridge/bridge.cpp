@@ -5,7 +5,9 @@
 #include "lib/bridge/shim.h"
 #include "platform/page_events.h"
 
+#include <cstdio>
 #include <exception>
+#include <random>
 
 namespace orvela::bridge {
 
@@ -37,9 +39,23 @@ Responder::Responder(platform::PageReply reply) : shared_(std::make_shared<Share
 
 void Responder::operator()(const CommandResult& result) const { shared_->send(result); }
 
+namespace {
+// 128 random bits as hex: a page cannot guess it.
+std::string new_frame_key() {
+  std::random_device random;
+  std::string key;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
+    key += part;
+  }
+  return key;
+}
+}  // namespace
+
 Bridge::Bridge(std::weak_ptr<platform::App> app, std::unique_ptr<commands::CommandBodies> bodies,
                const permissions::ResolvedPermissions& permissions)
-    : app_(std::move(app)), bodies_(std::move(bodies)), permissions_(permissions) {}
+    : app_(std::move(app)), frame_key_(new_frame_key()), bodies_(std::move(bodies)), permissions_(permissions) {}
 
 void Bridge::add_command(std::string_view module, std::string_view command, PlatformCommand handler) {
   std::lock_guard lock(commands_mutex_);
@@ -66,9 +82,11 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
   const auto& name = request.value().command;
   const json& args = request.value().args;
 
-  // Nothing but a top frame of our own pages is served.
+  // Nothing but a top frame of our own pages is served: the backend's word on the frame, when it
+  // has one, and the key that only the top frame's shim holds.
+  const bool top_frame = message.main_frame && request.value().frame == frame_key_;
   const permissions::CallOrigin origin{message.window_label, message.window_label,
-                                       message.our_scheme && message.main_frame};
+                                       message.our_scheme && top_frame};
   if (!origin.local) {
     answer(CommandResult::error(permissions::acl_refusal_text(name)));
     return;
@@ -131,7 +149,8 @@ std::shared_ptr<Bridge> install_bridge(const platform::AppHandle& app, BridgeSet
       [bridge](const platform::PageMessage& message, platform::PageReply reply) {
         bridge->on_page_message(message, std::move(reply));
       });
-  app->add_user_script(bridge_shim_script(platform::kPageChannel));
+  app->manage(std::make_shared<PageFrameKey>(PageFrameKey{bridge->frame_key()}));
+  app->add_user_script(bridge_shim_script(platform::kPageChannel, bridge->frame_key()));
   return bridge;
 }
 

@@ -54,6 +54,14 @@ using PlatformCommand =
 // Bridge-internal request by which a page learns its own window label.
 inline constexpr std::string_view kWindowLabelQuery = "__window_label";
 
+// The key the bridge shim puts into every message. The shim is injected into top frames only and
+// keeps the key in its closure, so a message without it came from a sub-frame (or from a script
+// posting on the channel directly) and is served like a foreign page. Registered with the app as
+// managed state.
+struct PageFrameKey {
+  std::string value;
+};
+
 class Bridge : public std::enable_shared_from_this<Bridge> {
  public:
   Bridge(std::weak_ptr<platform::App> app, std::unique_ptr<commands::CommandBodies> bodies,
@@ -69,6 +77,9 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   // Paths the user chose in a save dialog; the file commands reach nothing else.
   permissions::FsScope& fs_scope() { return fs_scope_; }
 
+  // Messages must carry this key to count as coming from a top frame (see PageFrameKey).
+  const std::string& frame_key() const { return frame_key_; }
+
   // Event listeners: an id per subscription.
   std::uint64_t next_listener_id() { return ++listener_ids_; }
 
@@ -76,6 +87,7 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   void serve(const platform::PageMessage& message, const Responder& answer);
 
   std::weak_ptr<platform::App> app_;
+  std::string frame_key_;
   std::unique_ptr<commands::CommandBodies> bodies_;
   const permissions::ResolvedPermissions& permissions_;
   permissions::FsScope fs_scope_;

@@ -85,6 +85,10 @@ Decoded<PageRequest> parse_page_request(std::string_view raw) {
   request.command = cmd->get<std::string>();
   const auto args = envelope.find("args");
   request.args = (args == envelope.end() || args->is_null()) ? json::object() : std::move(*args);
+  if (const auto frame = envelope.find("frame"); frame != envelope.end()) {
+    if (!frame->is_string()) return refuse("\"frame\" must be a string");
+    request.frame = frame->get<std::string>();
+  }
   return request;
 }
 

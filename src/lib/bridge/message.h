@@ -9,11 +9,12 @@
 
 namespace orvela::bridge {
 
-// One call from a page: {"cmd": "<name>", "args": <any JSON, absent = {}>}. Own commands have a
+// One call from a page: {"cmd": "<name>", "args": <any JSON, absent = {}>, "frame": "<key>"}. Own commands have a
 // bare name; platform commands are "<module>|<command>".
 struct PageRequest {
   std::string command;
   nlohmann::json args;
+  std::string frame;  // "frame": the key only the shim of a top frame knows; empty when absent
 };
 
 // Limits of what a page may send: nesting beyond this depth would make later serialising recurse

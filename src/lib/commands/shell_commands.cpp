@@ -68,20 +68,31 @@ std::string window_missing_text(const std::string& label) { return "找不到窗
 
 }  // namespace
 
-bool open_notification_window(App& app, std::string_view title, std::string_view body,
-                              std::string_view kind) {
+platform::Result<std::string> open_notification_window(App& app, std::string_view title, std::string_view body,
+                                                       std::string_view kind) {
   const auto now_ms = app.clock().now_ms();
-  if (now_ms < 0) return false;
+  if (now_ms < 0) return platform::make_error("系统时间早于1970年，无法创建提醒窗口");
   const auto spec = popup_spec(title, body, kind, now_ms / 1000, primary_geometry(app));
-  (void)app.create_window(window_options(spec));
-  return true;
+  auto options = window_options(spec);
+  // Bounded: each pop-up closes itself, so a second rarely holds more than a few of one kind.
+  constexpr int kMaxSameSecond = 1000;
+  for (int n = 1; n <= kMaxSameSecond; ++n) {
+    options.label = n == 1 ? spec.label : spec.label + "-" + std::to_string(n);
+    if (app.window(options.label)) continue;
+    auto created = app.create_window(options);
+    if (!created) return platform::make_error("创建提醒窗口失败: " + created.error());
+    return options.label;
+  }
+  return platform::make_error("创建提醒窗口失败: 同一秒内的提醒窗口过多");
 }
 
 void request_notification_window(const AppHandle& app, std::string title, std::string body,
                                  std::string kind) {
   std::weak_ptr<App> weak = app;
   (void)app->post([weak, title = std::move(title), body = std::move(body), kind = std::move(kind)] {
-    if (auto a = weak.lock()) open_notification_window(*a, title, body, kind);
+    auto a = weak.lock();
+    if (!a) return;
+    if (auto opened = open_notification_window(*a, title, body, kind); !opened) a->print_err(opened.error());
   });
 }
 
@@ -98,7 +109,10 @@ bool schedule_reminder(const AppHandle& app, std::uint64_t minutes) {
   run_after(weak, plan->wait, [weak, minutes] {
     auto a = weak.lock();
     if (!a) return;
-    if (!open_notification_window(*a, kDueTitle, due_body(minutes), kDueKind)) return;
+    if (auto opened = open_notification_window(*a, kDueTitle, due_body(minutes), kDueKind); !opened) {
+      a->print_err(opened.error());
+      return;
+    }
     (void)a->emit(kReminderTriggeredEvent, std::to_string(minutes));
   });
   return true;
@@ -138,6 +152,8 @@ CommandResult show_notification_window(App& app, const std::string& label) {
 CommandResult close_notification_window(App& app, const std::string& label) {
   auto window = app.window(label);
   if (!window) return CommandResult::error(window_missing_text(label));
+  // "main" lives as long as the program: closing it from code hides it, as its close button does.
+  if (label == kMainWindowLabel) return from_status(window->hide());
   return from_status(window->close());
 }
 
@@ -197,8 +213,9 @@ CommandResult ShellCommands::create_tomato_notification(const std::string& title
                                                         const std::string& kind) {
   auto app = app_.lock();
   if (!app) return app_gone();
-  request_notification_window(app, title, body, kind);
-  return CommandResult::value();
+  // Built before the answer, so the page learns when no pop-up could be made and can fall back.
+  auto opened = open_notification_window(*app, title, body, kind);
+  return opened ? CommandResult::value() : CommandResult::error(opened.error());
 }
 
 CommandResult ShellCommands::show_notification_window(const std::string& label) {

@@ -18,13 +18,13 @@
 
 namespace orvela::commands {
 
-// Builds the hidden pop-up for one request at the bottom right of the primary monitor. Runs on
-// the main thread. Creation failures (most often a label already taken within the same second)
-// are dropped. Answers false only when the clock reads before 1970, so no label can be made.
-bool open_notification_window(platform::App& app, std::string_view title, std::string_view body,
-                              std::string_view kind);
+// Builds the hidden pop-up for one request at the bottom right of the primary monitor. Two
+// pop-ups of one kind within a second both open: a label that is taken gets "-2", "-3", … added
+// (it still starts with "notification-<kind>-"). Answers the label, or why no window was built.
+platform::Result<std::string> open_notification_window(platform::App& app, std::string_view title,
+                                                       std::string_view body, std::string_view kind);
 
-// Queues the pop-up for the event loop and returns at once.
+// Queues the pop-up for the event loop and returns at once; a failure is printed.
 void request_notification_window(const platform::AppHandle& app, std::string title, std::string body,
                                  std::string kind);
 

@@ -67,6 +67,15 @@ int run(RunParts parts) {
   if (parts.handle_invoke) app->set_page_message_handler(parts.handle_invoke);
   for (auto& script : parts.page_scripts) app->add_user_script(std::move(script));
 
+  if (parts.claim_instance) {
+    auto claimed = parts.claim_instance(app);
+    if (!claimed) {
+      err << "运行应用失败: " << claimed.error() << std::endl;
+      return kFatalExit;
+    }
+    if (!claimed.value()) return 0;  // handed over: no window, no web process of our own
+  }
+
   for (const context::WindowConfig& config : ctx->config.windows) {
     auto window = app->create_window(window_options(config));
     if (!window) {

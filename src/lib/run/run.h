@@ -14,7 +14,7 @@
 namespace orvela::shell {
 
 // How the program was started, registered as managed state by the executable. Automation mode
-// (WebDriver drives the windows) turns single instance off.
+// (WebDriver drives the windows) claims an instance name of its own run.
 struct LaunchOptions {
   bool automation = false;
 };
@@ -23,6 +23,9 @@ struct RunParts {
   // Creates the platform application over the finished context (the GTK backend on the desktop,
   // the headless one in tests). The context stays alive for the whole run.
   std::function<platform::Result<platform::AppHandle>(std::shared_ptr<const context::AppContext>)> make_app;
+  // Runs before any window exists: true when this process goes on, false when it handed over to
+  // a running instance (the run then ends with code 0); an error ends the process.
+  std::function<platform::Result<bool>(platform::AppHandle)> claim_instance;
   // Runs once on the main thread when the loop is ready; an error ends the process.
   std::function<platform::Status(platform::AppHandle)> setup;
   // Receives every message the pages post on the bridge (the command dispatcher).

@@ -84,16 +84,18 @@ bool hide_main_window_on_close(const platform::WindowHandle& main) {
   return true;  // the close is cancelled: the window only hides
 }
 
-platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOptions options) {
+platform::Result<bool> claim_instance(const platform::AppHandle& app, const SetupOptions& options) {
   const std::weak_ptr<platform::App> weak_app = app;
-
-  // 1. Single instance. A second start hands over and ends; nothing below runs there.
   auto role = app->claim_single_instance(options.instance_name, options.args,
                                          [weak_app](const platform::SecondInstance& second) {
                                            if (auto a = weak_app.lock()) handle_second_instance(*a, second);
                                          });
   if (!role.ok()) return platform::make_error(role.error());
-  if (role.value() == platform::InstanceRole::secondary) return SetupOutcome::second_instance;
+  return role.value() == platform::InstanceRole::primary;
+}
+
+platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOptions options) {
+  const std::weak_ptr<platform::App> weak_app = app;
 
   // 2. The main window.
   auto main = app->window(tray::kMainWindowLabel);
@@ -155,7 +157,6 @@ std::function<platform::Status(platform::AppHandle)> make_setup_hook(SetupOption
   return [options = std::move(options)](platform::AppHandle app) -> platform::Status {
     auto outcome = setup_app(app, options);
     if (!outcome.ok()) return platform::make_error(outcome.error());
-    if (outcome.value() == SetupOutcome::second_instance) return app->exit(0);
     return platform::ok_status();
   };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The set-up routine: run once on the main thread after the main window exists and before the
-// event loop delivers anything. Single instance, close to tray, tray menu and icon, tray state
-// and its ticker.
+// event loop delivers anything. Close to tray, tray menu and icon, tray state and its ticker.
+// Single instance is claimed earlier, before any window (claim_instance).
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,14 +25,17 @@ struct SetupOptions {
 
 enum class SetupOutcome {
   ready,             // everything is wired
-  second_instance,   // another instance runs and was told; end this process with code 0
   no_main_window,    // the main window is missing: nothing was wired
 };
 
+// Makes this process the single instance named in `options`, before any window or web process
+// exists. Answers true for the first start (a later start shows "main"), false after handing the
+// arguments over to the running one: the caller then ends with code 0 and builds nothing.
+platform::Result<bool> claim_instance(const platform::AppHandle& app, const SetupOptions& options);
+
 platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOptions options);
 
-// The set-up as the run routine's hook: errors end the process; a second start asks the loop to
-// end with code 0 before anything of it shows.
+// The set-up as the run routine's hook: errors end the process.
 std::function<platform::Status(platform::AppHandle)> make_setup_hook(SetupOptions options);
 
 // Single-instance callback: show "main" and give it the focus (a minimized window stays so).

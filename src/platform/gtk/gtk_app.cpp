@@ -16,6 +16,7 @@
 
 #include "platform/gtk/compat.h"
 #include "platform/gtk/gtk_services.h"
+#include "platform/gtk/sni_tray.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
 
@@ -87,24 +88,34 @@ class GtkWin final : public Window, public std::enable_shared_from_this<GtkWin> 
 };
 
 // --- menus ---------------------------------------------------------------------------------------
+// What an entry's activate handler needs. The widget owns it (object data), so it lives exactly
+// as long as the widget that can fire the handler, whoever holds or drops the entry handles: a
+// submenu keeps its children's widgets alive after their handles are gone.
+struct EntryCore {
+  GtkApp* app;
+  MenuEntry::Kind kind;
+  std::string id;
+  bool programmatic = false;  // a check mark set by code is not a user's pick
+};
+constexpr const char* kEntryCoreKey = "orvela-menu-entry";
+
 class GtkEntry final : public MenuEntry {
  public:
-  GtkEntry(GtkApp* app, Kind kind, std::string id, GtkWidget* widget) : app_(app), kind_(kind), id_(std::move(id)), widget_(widget) {
+  // Takes the widget's floating reference; the core must already be attached to the widget.
+  explicit GtkEntry(GtkWidget* widget)
+      : widget_(widget), core_(static_cast<EntryCore*>(g_object_get_data(G_OBJECT(widget), kEntryCoreKey))) {
     g_object_ref_sink(widget_);
   }
   ~GtkEntry() override { g_object_unref(widget_); }
-  Kind kind() const override { return kind_; }
-  const std::string& id() const override { return id_; }
+  Kind kind() const override { return core_->kind; }
+  const std::string& id() const override { return core_->id; }
   Status set_text(std::string text) override;
   Status set_enabled(bool enabled) override;
   Status set_checked(bool checked) override;
   Result<bool> is_checked() override;
 
-  GtkApp* app_;
-  Kind kind_;
-  std::string id_;
-  GtkWidget* widget_;
-  bool programmatic_ = false;  // a check mark set by code is not a user's pick
+  GtkWidget* widget_;  // referenced: the core below stays valid while this handle exists
+  EntryCore* core_;
 };
 
 class GtkMenuHandle final : public Menu {
@@ -120,14 +131,17 @@ class GtkMenuHandle final : public Menu {
   std::vector<MenuEntryHandle> entries_;
 };
 
+// The tray is one of two kinds: a StatusNotifier item when a watcher is on the session bus, the
+// XEmbed status icon otherwise.
 class GtkTray final : public TrayIcon {
  public:
-  GtkTray(GtkApp* app, GtkStatusIcon* icon) : app_(app), icon_(icon) {}
+  GtkTray(GtkApp* app, GtkStatusIcon* icon, SniItem* sni) : app_(app), icon_(icon), sni_(sni) {}
   Status set_tooltip(std::string text) override;
   Status set_icon(RgbaImage image) override;
   Status set_title(std::string text) override;
   GtkApp* app_;
-  GtkStatusIcon* icon_;
+  GtkStatusIcon* icon_;  // null for a StatusNotifier item
+  SniItem* sni_;         // owned by the app, which outlives every handle's use on the main loop
 };
 
 class RealClock final : public Clock {
@@ -209,6 +223,9 @@ class GtkApp final : public App {
 
  private:
   friend class GtkWin;
+  void deliver_icon_event(const TrayIconEvent& e) {
+    if (icon_handler_) guarded([&] { icon_handler_(e); });
+  }
   void write_line(FILE* stream, std::string_view line) {
     std::lock_guard lock(print_mutex_);
     std::fwrite(line.data(), 1, line.size(), stream);
@@ -238,6 +255,7 @@ class GtkApp final : public App {
   TrayOptions tray_options_;
   std::shared_ptr<GtkMenuHandle> tray_menu_;
   GtkStatusIcon* status_icon_ = nullptr;
+  std::unique_ptr<SniItem> sni_;
   int submenu_counter_ = 0;
   int automation_windows_ = 0;
   RealClock clock_;
@@ -387,6 +405,10 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
     return TRUE;
   }
   webkit_policy_decision_ignore(decision);
+  if (verdict == NavigationDecision::refuse) {
+    // One line per refusal, naming the scheme only (an address may carry a token).
+    app->print_err("已拒绝页面导航: " + uri.substr(0, std::min(uri.find(':'), std::size_t{32})) + ":");
+  }
   // Only a link the user followed goes out to the default browser, never a script's redirect.
   if (verdict == NavigationDecision::open_externally && webkit_navigation_action_is_user_gesture(action)) {
     Status opened = app->open_url(uri);
@@ -527,9 +549,20 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
     webkit_user_content_manager_add_script(win.content_, script);
     webkit_user_script_unref(script);
   }
-  win.view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
-                                           win.content_, "is-controlled-by-automation",
-                                           static_cast<gboolean>(options_.automation), nullptr));
+  // Every view after the first shares the web process of a living one (the main window's when it
+  // is there): a pop-up costs a view, not a whole web process.
+  WebKitWebView* related = nullptr;
+  if (auto main = windows_.find("main"); main != windows_.end() && main->second->view_) related = main->second->view_;
+  for (auto it = windows_.begin(); !related && it != windows_.end(); ++it) related = it->second->view_;
+  if (related) {
+    // A related view takes the context and the automation flag from the view it relates to.
+    win.view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", win.content_, nullptr));
+  } else {
+    win.view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
+                                             "user-content-manager", win.content_, "is-controlled-by-automation",
+                                             static_cast<gboolean>(options_.automation), nullptr));
+  }
   WebKitSettings* settings = webkit_web_view_get_settings(win.view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
@@ -567,10 +600,13 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
                      return FALSE;
                    }),
                    this);
-  // window.close() in a page, and WebDriver ending its session, close the window for real.
+  // window.close() in a page, and WebDriver ending its session, ask to close the window the way
+  // the title bar does: the close hook may keep it (the main window only hides).
   g_signal_connect(win.view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* w = static_cast<GtkWin*>(data);
-                     if (w->window_) gtk_widget_destroy(w->window_);
+                     bool keep = false;
+                     if (w->hook_) guarded([&] { keep = w->hook_(); });
+                     if (!keep && w->window_) gtk_widget_destroy(w->window_);
                    }),
                    &win);
 }
@@ -677,6 +713,7 @@ Status GtkWin::unminimize() {
   return app_->on_main([&]() -> Status {
     if (!window_) return kClosed;
     gtk_window_deiconify(GTK_WINDOW(window_));
+    minimized_ = false;  // asked for; the window manager's word follows as a state event
     return {};
   });
 }
@@ -684,7 +721,9 @@ Status GtkWin::unminimize() {
 Status GtkWin::set_focus() {
   return app_->on_main([&]() -> Status {
     if (!window_) return kClosed;
-    gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
+    // Presenting asks the window manager to activate the window, which restores a minimized one;
+    // focusing leaves that to unminimize(), so a minimized window stays minimized.
+    if (!minimized_) gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
     if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
     return {};
   });
@@ -759,16 +798,19 @@ Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
     }
     gtk_widget_set_sensitive(widget, spec.enabled);
     gtk_widget_show(widget);
-    auto entry = std::make_shared<GtkEntry>(this, spec.kind, spec.id, widget);
+    auto* core = new EntryCore{this, spec.kind, spec.id};
+    g_object_set_data_full(G_OBJECT(widget), kEntryCoreKey, core,
+                           [](gpointer data) { delete static_cast<EntryCore*>(data); });
     if (spec.kind == MenuEntry::Kind::item || spec.kind == MenuEntry::Kind::check) {
       // After the default handler, so a check item's mark has already turned over.
-      g_signal_connect_after(widget, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-                               auto* e = static_cast<GtkEntry*>(data);
-                               if (e->programmatic_) return;
-                               guarded([&] { e->app_->deliver_menu_event(e->id_); });
+      g_signal_connect_after(widget, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer) {
+                               auto* c = static_cast<EntryCore*>(g_object_get_data(G_OBJECT(item), kEntryCoreKey));
+                               if (!c || c->programmatic) return;
+                               guarded([&] { c->app->deliver_menu_event(c->id); });
                              }),
-                             entry.get());
+                             nullptr);
     }
+    auto entry = std::make_shared<GtkEntry>(widget);
     return MenuEntryHandle(entry);
   });
 }
@@ -785,33 +827,33 @@ Result<MenuHandle> GtkApp::create_menu(std::vector<MenuEntryHandle> entries) {
 }
 
 Status GtkEntry::set_text(std::string text) {
-  return app_->on_main([&]() -> Status {
-    if (kind_ == Kind::separator) return make_error("a separator has no text");
+  return core_->app->on_main([&]() -> Status {
+    if (core_->kind == Kind::separator) return make_error("a separator has no text");
     gtk_menu_item_set_label(GTK_MENU_ITEM(widget_), text.c_str());
     return {};
   });
 }
 
 Status GtkEntry::set_enabled(bool enabled) {
-  return app_->on_main([&]() -> Status {
+  return core_->app->on_main([&]() -> Status {
     gtk_widget_set_sensitive(widget_, enabled);
     return {};
   });
 }
 
 Status GtkEntry::set_checked(bool checked) {
-  return app_->on_main([&]() -> Status {
-    if (kind_ != Kind::check) return make_error("not a check item");
-    programmatic_ = true;
+  return core_->app->on_main([&]() -> Status {
+    if (core_->kind != Kind::check) return make_error("not a check item");
+    core_->programmatic = true;
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked);
-    programmatic_ = false;
+    core_->programmatic = false;
     return {};
   });
 }
 
 Result<bool> GtkEntry::is_checked() {
-  return app_->on_main([&]() -> Result<bool> {
-    if (kind_ != Kind::check) return make_error("not a check item");
+  return core_->app->on_main([&]() -> Result<bool> {
+    if (core_->kind != Kind::check) return make_error("not a check item");
     return static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget_)));
   });
 }
@@ -819,16 +861,39 @@ Result<bool> GtkEntry::is_checked() {
 // --- tray ----------------------------------------------------------------------------------------
 Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
   return on_main([&]() -> Result<TrayIconHandle> {
-    if (status_icon_) return make_error("the tray icon already exists");
+    if (status_icon_ || sni_) return make_error("the tray icon already exists");
+    if (!options.icon.valid()) return make_error("tray icon image has the wrong size");
+    menu_handler_ = options.on_menu_event;
+    icon_handler_ = options.on_icon_event;
+    tray_menu_ = std::dynamic_pointer_cast<GtkMenuHandle>(options.menu);
+
+    SniItem::Hooks hooks;
+    hooks.activate = [this](int x, int y) {
+      // The icon form of a left click: one click, as a press and its release would give.
+      TrayIconEvent e;
+      e.kind = TrayIconEvent::Kind::click;
+      e.button = MouseButton::left;
+      e.state = ButtonState::released;
+      e.x = x;
+      e.y = y;
+      deliver_icon_event(e);
+    };
+    hooks.context_menu = [this](int, int) {
+      if (tray_menu_) gtk_menu_popup_at_pointer(GTK_MENU(tray_menu_->menu_), nullptr);
+    };
+    sni_ = SniItem::create_if_hosted(options_.application_id, options_.application_name, options.icon, options.tooltip,
+                                     tray_menu_ ? tray_menu_->menu_ : nullptr, std::move(hooks));
+    if (sni_) {
+      tray_options_ = std::move(options);
+      return TrayIconHandle(std::make_shared<GtkTray>(this, nullptr, sni_.get()));
+    }
+
     GdkPixbuf* pixbuf = pixbuf_from(options.icon);
     if (!pixbuf) return make_error("tray icon image has the wrong size");
     status_icon_ = compat::status_icon_new(pixbuf);
     g_object_unref(pixbuf);
     compat::status_icon_set_tooltip(status_icon_, options.tooltip.c_str());
     compat::status_icon_set_title(status_icon_, options_.application_name.c_str());
-    menu_handler_ = options.on_menu_event;
-    icon_handler_ = options.on_icon_event;
-    tray_menu_ = std::dynamic_pointer_cast<GtkMenuHandle>(options.menu);
     tray_options_ = std::move(options);
 
     auto on_button = +[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
@@ -840,7 +905,7 @@ Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
       e.x = event->x_root;
       e.y = event->y_root;
       if (event->type == GDK_3BUTTON_PRESS) return FALSE;
-      if (app->icon_handler_) guarded([&] { app->icon_handler_(e); });
+      app->deliver_icon_event(e);
       const bool opens = event->type == GDK_BUTTON_PRESS &&
                          (event->button == 3 || (event->button == 1 && app->tray_options_.menu_on_left_click));
       if (opens && app->tray_menu_) {
@@ -851,19 +916,25 @@ Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
     };
     g_signal_connect(status_icon_, "button-press-event", G_CALLBACK(on_button), this);
     g_signal_connect(status_icon_, "button-release-event", G_CALLBACK(on_button), this);
-    return TrayIconHandle(std::make_shared<GtkTray>(this, status_icon_));
+    return TrayIconHandle(std::make_shared<GtkTray>(this, status_icon_, nullptr));
   });
 }
 
 Status GtkTray::set_tooltip(std::string text) {
   return app_->on_main([&]() -> Status {
-    compat::status_icon_set_tooltip(icon_, text.c_str());
+    if (sni_) sni_->set_tooltip(text);
+    else compat::status_icon_set_tooltip(icon_, text.c_str());
     return {};
   });
 }
 
 Status GtkTray::set_icon(RgbaImage image) {
   return app_->on_main([&]() -> Status {
+    if (!image.valid()) return make_error("icon image has the wrong size");
+    if (sni_) {
+      sni_->set_icon(image);
+      return {};
+    }
     GdkPixbuf* pixbuf = pixbuf_from(image);
     if (!pixbuf) return make_error("icon image has the wrong size");
     compat::status_icon_set_pixbuf(icon_, pixbuf);
@@ -874,7 +945,8 @@ Status GtkTray::set_icon(RgbaImage image) {
 
 Status GtkTray::set_title(std::string text) {
   return app_->on_main([&]() -> Status {
-    compat::status_icon_set_title(icon_, text.c_str());
+    if (sni_) sni_->set_title(text);
+    else compat::status_icon_set_title(icon_, text.c_str());
     return {};
   });
 }

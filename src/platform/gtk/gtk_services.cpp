@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +157,20 @@ class GtkDialogs final : public Dialogs {
 
 // --- single instance -----------------------------------------------------------------------------
 constexpr gsize kMaxHandOver = 64 * 1024;
+// A second start writes its few hundred bytes at once; a peer slower than this is dropped.
+constexpr guint kHandOverDeadlineMs = 2000;
+
+class SocketInstance;
+
+// One incoming hand-over, read without blocking the main loop: bounded in size and in time.
+struct HandOver {
+  SocketInstance* owner;  // null once the listener is gone
+  GSocketConnection* connection;
+  GCancellable* cancel = g_cancellable_new();
+  guint deadline = 0;
+  std::string text;
+  char buffer[4096];
+};
 
 class SocketInstance final : public SingleInstance {
  public:
@@ -164,6 +180,10 @@ class SocketInstance final : public SingleInstance {
     g_socket_service_start(service_);
   }
   ~SocketInstance() override {
+    for (HandOver* h : pending_) {
+      h->owner = nullptr;  // the read's callback still runs and frees it
+      g_cancellable_cancel(h->cancel);
+    }
     g_socket_service_stop(service_);
     g_socket_listener_close(G_SOCKET_LISTENER(service_));
     g_object_unref(service_);
@@ -177,32 +197,63 @@ class SocketInstance final : public SingleInstance {
     const bool same_user = credentials && g_credentials_get_unix_user(credentials, nullptr) == getuid();
     if (credentials) g_object_unref(credentials);
     if (!same_user) return TRUE;
-    g_socket_set_timeout(socket, 2);
-    std::string text;
-    char buffer[4096];
-    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-    for (;;) {
-      gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-      if (text.size() > kMaxHandOver) return TRUE;
+    auto* instance = static_cast<SocketInstance*>(self);
+    auto* h = new HandOver{instance, G_SOCKET_CONNECTION(g_object_ref(connection))};
+    instance->pending_.insert(h);
+    h->deadline = g_timeout_add(kHandOverDeadlineMs, +[](gpointer data) -> gboolean {
+      auto* late = static_cast<HandOver*>(data);
+      late->deadline = 0;
+      g_cancellable_cancel(late->cancel);
+      return G_SOURCE_REMOVE;
+    }, h);
+    read_more(h);
+    return TRUE;
+  }
+
+  static void read_more(HandOver* h) {
+    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(h->connection));
+    g_input_stream_read_async(in, h->buffer, sizeof h->buffer, G_PRIORITY_DEFAULT, h->cancel, &on_read, h);
+  }
+
+  static void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* h = static_cast<HandOver*>(data);
+    const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr);
+    if (got > 0 && h->owner) {
+      h->text.append(h->buffer, static_cast<std::size_t>(got));
+      if (h->text.size() <= kMaxHandOver) {
+        read_more(h);
+        return;
+      }
     }
+    finish(h, got == 0);
+  }
+
+  // Ends one hand-over; a complete one (the peer closed its end in time) is delivered.
+  static void finish(HandOver* h, bool complete) {
+    if (h->deadline) g_source_remove(h->deadline);
+    SocketInstance* owner = h->owner;
+    if (owner) owner->pending_.erase(h);
+    g_io_stream_close_async(G_IO_STREAM(h->connection), G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
+    g_object_unref(h->connection);
+    g_object_unref(h->cancel);
+    std::string text = std::move(h->text);
+    delete h;
+    if (!complete || !owner) return;
     auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return TRUE;
+    if (parsed.is_discarded() || !parsed.is_object()) return;
     SecondInstance second;
     try {
       second.args = parsed.value("args", std::vector<std::string>{});
       second.cwd = parsed.value("cwd", std::string());
     } catch (const nlohmann::json::exception&) {
-      return TRUE;
+      return;
     }
-    auto* instance = static_cast<SocketInstance*>(self);
-    if (instance->on_second_) instance->on_second_(second);
-    return TRUE;
+    if (owner->on_second_) owner->on_second_(second);
   }
 
   GSocketService* service_;
   std::function<void(const SecondInstance&)> on_second_;
+  std::set<HandOver*> pending_;
 };
 }  // namespace
 
@@ -238,6 +289,7 @@ Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string&
 
   // Someone holds the name: hand our arguments and working directory to them.
   GSocketClient* client = g_socket_client_new();
+  g_socket_client_set_timeout(client, 5);  // a stuck first instance does not hold this start forever
   GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &error);
   g_object_unref(address);
   g_object_unref(client);

@@ -207,3 +207,100 @@ export async function windowsTitled(title) {
   }
   return found
 }
+
+// One child process with its output kept, ended by its own id.
+export function startProcess(command, args, env = {}) {
+  const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'pipe'] })
+  const proc = { child, pid: child.pid, out: '', err: '', exit: undefined }
+  child.stdout.on('data', (chunk) => (proc.out += chunk))
+  child.stderr.on('data', (chunk) => (proc.err += chunk))
+  proc.exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve((proc.exit = code ?? signal))))
+  proc.stop = async () => {
+    if (proc.exit !== undefined) return
+    child.kill('SIGTERM')
+    await Promise.race([proc.exited, delay(3000)])
+    if (proc.exit === undefined) child.kill('SIGKILL')
+    await proc.exited
+  }
+  return proc
+}
+
+async function portOpen(port) {
+  return new Promise((resolve) => {
+    const socket = net.connect(port, '127.0.0.1')
+    socket.once('connect', () => socket.end(() => resolve(true)))
+    socket.once('error', () => resolve(false))
+  })
+}
+
+// Starts the program itself (so its exit code and output are the test's to read) with
+// `--automation`, then attaches WebKitWebDriver to it through the inspector server.
+// `env` goes to the program. The answer's `proc` is the program; `stop()` ends both.
+export async function launchOwned({ binary = programPath, args = [], env = {}, dataDir } = {}) {
+  const ownDataDir = !dataDir
+  dataDir ??= fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-desktop-'))
+  const inspectorPort = await freePort()
+  const proc = startProcess(binary, ['--automation', ...args], {
+    ORVELA_DATA_DIR: dataDir,
+    WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,
+    ...env,
+  })
+  const launched = { proc, dataDir, session: undefined, driver: undefined }
+  launched.stop = async ({ keepData = false } = {}) => {
+    if (launched.session) {
+      await launched.session.request('DELETE', '', undefined, 5000).catch(() => {})
+      launched.session = undefined
+    }
+    await proc.stop()
+    await endProcess(launched.driver?.pid)
+    if (ownDataDir && !keepData) fs.rmSync(dataDir, { recursive: true, force: true })
+  }
+  try {
+    await waitFor(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
+      what: 'the program\'s inspector server',
+    })
+    const port = await freePort()
+    launched.driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspectorPort}`], {
+      stdio: ['ignore', 'ignore', 'ignore'],
+    })
+    const base = `http://127.0.0.1:${port}`
+    await waitFor(async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok, {
+      timeoutMs: 10000,
+      what: 'WebKitWebDriver',
+    })
+    const response = await fetch(`${base}/session`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ capabilities: {} }),
+      signal: AbortSignal.timeout(30000),
+    })
+    const json = await response.json()
+    if (!response.ok) throw new Error(`session not created: ${json.value?.message}`)
+    launched.session = new Session(base, json.value.sessionId)
+    return launched
+  } catch (error) {
+    await launched.stop()
+    throw new Error(`${error.message}\n${proc.err}`)
+  }
+}
+
+// Ids of the visible windows whose name is exactly `title` (xdotool answers 1 when none match).
+export async function visibleWindowIds(title) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`])
+    return stdout.split('\n').filter(Boolean)
+  } catch {
+    return []
+  }
+}
+
+export async function windowGeometry(id) {
+  const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', id])
+  const values = Object.fromEntries(stdout.split('\n').filter(Boolean).map((line) => line.split('=')))
+  return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) }
+}
+
+export async function xdotool(...args) {
+  const { stdout } = await run('xdotool', args.map(String))
+  return stdout
+}

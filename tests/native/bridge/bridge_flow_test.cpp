@@ -108,6 +108,23 @@ TEST_F(BridgeFlow, GateAnswersPerWindowAndOrigin) {
   EXPECT_TRUE(app_->window_state("main")->visible);
 }
 
+TEST_F(BridgeFlow, OnlyMessagesCarryingTheTopFramesKeyAreServed) {
+  // What a sub-frame (or a script posting on the channel itself) can send: no key, or a guess.
+  for (const char* body : {R"({"cmd":"get_distribution_channel","args":{}})",
+                           R"({"cmd":"get_distribution_channel","args":{},"frame":"0000"})",
+                           R"({"cmd":"__window_label","args":{},"frame":""})"}) {
+    orvela::platform::PageMessage message;
+    message.window_label = "main";
+    message.page_uri = "orvela://app/index.html";
+    message.our_scheme = true;
+    message.body = body;
+    const auto answer = orvela::testing::read_answer(*app_->page_posts(message));
+    EXPECT_EQ(answer.error.rfind("Command ", 0), 0u) << body;
+    EXPECT_NE(answer.error.find("not allowed by ACL"), std::string::npos) << body;
+  }
+  EXPECT_EQ(invoke(*app_, "get_distribution_channel").text(), "resolve \"msi\"");
+}
+
 TEST_F(BridgeFlow, MalformedMessagesAreAnsweredOnce) {
   const std::string bodies[] = {"", "not json", "{\"cmd\":5}", "{\"cmd\":\"a\",\"cmd\":\"b\"}",
                                 "{\"cmd\":\"x\xff\"}"};

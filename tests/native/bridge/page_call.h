@@ -1,5 +1,6 @@
 #pragma once
 // Posting a page message on the headless backend and reading the answer as the shim would.
+#include "lib/bridge/bridge.h"
 #include "platform/headless/headless_app.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,12 @@ inline std::shared_ptr<platform::headless::PageCall> post(platform::headless::He
   message.page_uri = origin.our_scheme ? "orvela://app/index.html" : "https://elsewhere.example/";
   message.our_scheme = origin.our_scheme;
   message.main_frame = origin.main_frame;
-  message.body = nlohmann::json{{"cmd", cmd}, {"args", args}}.dump();
+  nlohmann::json body{{"cmd", cmd}, {"args", args}};
+  // A top frame's shim adds the bridge's key; a sub-frame cannot know it.
+  if (origin.main_frame) {
+    if (auto key = app.state<bridge::PageFrameKey>()) body["frame"] = key->value;
+  }
+  message.body = body.dump();
   return app.page_posts(std::move(message));
 }
 

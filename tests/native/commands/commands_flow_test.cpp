@@ -169,39 +169,65 @@ class ClockBefore1970 : public CommandFlow {
 
 TEST_F(ClockBefore1970, NoPopUpAndNoEvent) {
   EXPECT_TRUE(invoke(*app_, "set_custom_reminder", {{"minutes", 1}}).ok);
-  EXPECT_TRUE(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).ok);
+  EXPECT_EQ(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).text(),
+            "reject 系统时间早于1970年，无法创建提醒窗口");
   app_->settle();
   app_->advance(1min);
   EXPECT_TRUE(popups().empty());
   EXPECT_TRUE(main_scripts().empty());
 }
 
-TEST_F(CommandFlow, NoticeAnswersBeforeThePopUpExists) {
+TEST_F(CommandFlow, NoticeAnswersOnceThePopUpExists) {
   const auto call = orvela::testing::post(*app_, "create_tomato_notification",
                                           {{"title", "Reminder & Co. 100%"}, {"body", "专注"}});
   EXPECT_EQ(orvela::testing::read_answer(*call).text(), "resolve null");
-  EXPECT_TRUE(popups().empty());
-  app_->settle();
   ASSERT_EQ(popups().size(), 1u);
   EXPECT_EQ(popups()[0].label, "notification-tomato-work-" + std::to_string(kAt1458Seconds));
   EXPECT_EQ(popups()[0].url, "index.html#/notification?title=Reminder%20%26%20Co.%20100%25&body=" +
                                  orvela::text::percent_encode("专注") + "&type=tomato-work");
 
-  // Same kind in the same second: still one pop-up; another kind: a second one.
+  // Same kind in the same second: a pop-up of its own; another kind: its own label.
   EXPECT_TRUE(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).ok);
   EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
                      {{"title", "t"}, {"body", "b"}, {"notificationType", "tomato-rest"}})
                   .ok);
   app_->settle();
   EXPECT_TRUE(app_->window_state("notification-tomato-work-" + std::to_string(kAt1458Seconds)));
+  EXPECT_TRUE(app_->window_state("notification-tomato-work-" + std::to_string(kAt1458Seconds) + "-2"));
   EXPECT_TRUE(app_->window_state("notification-tomato-rest-" + std::to_string(kAt1458Seconds)));
 
-  // A window that cannot be built is not the page's business.
+  // A pop-up that cannot be built is a failure the page hears of (it has a fallback).
   app_->fail("app.create_window", "no display");
   app_->advance(1s);
   EXPECT_EQ(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).text(),
-            "resolve null");
+            "reject 创建提醒窗口失败: no display");
   app_->settle();
+}
+
+TEST_F(CommandFlow, PopUpsOfOneKindWithinASecondAreAllShown) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(invoke(*app_, "create_tomato_notification",
+                     {{"title", "t" + std::to_string(i)}, {"body", "b"}, {"notificationType", "tomato-work"}})
+                  .text(),
+              "resolve null");
+  }
+  (void)cmd::schedule_reminder(app_.handle(), 1);  // the tray's confirmation, same second, own kind
+  app_->settle();
+  const auto base = "notification-tomato-work-" + std::to_string(kAt1458Seconds);
+  std::vector<std::string> labels;
+  for (const auto& w : popups()) labels.push_back(w.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{base, base + "-2", base + "-3",
+                                              "notification-success-" + std::to_string(kAt1458Seconds)}));
+  EXPECT_EQ(popups()[2].url.find("title=t2"), popups()[2].url.find("title="));
+
+  // A label freed by a closed pop-up is used again.
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", base}}, PageOrigin{base}).text(), "resolve null");
+  app_->settle();
+  EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
+                     {{"title", "t"}, {"body", "b"}, {"notificationType", "tomato-work"}})
+                  .ok);
+  app_->settle();
+  EXPECT_TRUE(app_->window_state(base));
 }
 
 TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {
@@ -261,9 +287,20 @@ TEST_F(CommandFlow, ShowReportsTheFirstFailingStep) {
             "reject focus refused");
   EXPECT_TRUE(app_->window_state("main")->visible);  // shown, not focused
 
-  app_->clear_failures();
-  app_->fail("window.close:main", "loop gone");
-  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", "main"}}).text(), "reject loop gone");
+}
+
+TEST_F(CommandFlow, ClosingMainFromAnyPageOnlyHidesIt) {
+  const auto popup = PageOrigin{"notification-success-1"};
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", "main"}}, popup).text(), "resolve null");
+  app_->settle();
+  ASSERT_TRUE(app_->window_state("main"));
+  EXPECT_FALSE(app_->window_state("main")->visible);
+  // It comes back, page and all.
+  EXPECT_EQ(invoke(*app_, "show_notification_window", {{"label", "main"}}).text(), "resolve null");
+  EXPECT_TRUE(app_->window_state("main")->visible);
+
+  app_->fail("window.hide:main", "cannot hide");
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", "main"}}).text(), "reject cannot hide");
 }
 
 TEST_F(CommandFlow, ActivationBringsMainForwardAndNavigates) {

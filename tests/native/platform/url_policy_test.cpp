@@ -20,7 +20,7 @@ TEST(UrlPolicy, NavigationDecisions) {
       {"orvela://app/index.html#/tool/tomatoClock", NavigationDecision::allow},
       {"ORVELA://APP/index.html", NavigationDecision::allow},
       {"orvela://app", NavigationDecision::allow},
-      {"about:blank", NavigationDecision::allow},
+      {"about:blank", NavigationDecision::refuse},
       {"orvela://app.evil.example/index.html", NavigationDecision::refuse},
       {"orvela://app@127.0.0.1/", NavigationDecision::refuse},
       {"orvela://other/index.html", NavigationDecision::refuse},

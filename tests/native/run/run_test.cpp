@@ -137,3 +137,35 @@ TEST(RunRoutine, BridgeHandlerAndPageScriptsAreInstalled) {
   EXPECT_EQ(r.app->user_scripts(), (std::vector<std::string>{"window.__first = 1", "window.__second = 2"}));
   EXPECT_EQ(r.app->page_posts({.window_label = "main"})->answer()->value(), "\"main\"");
 }
+
+TEST(RunRoutine, SingleInstanceIsClaimedBeforeAnyWindow) {
+  struct Case {
+    const char* what;
+    platform::Result<bool> claimed;
+    int exit_code;
+    std::size_t windows;
+  };
+  const Case cases[] = {
+      {"the first start goes on", true, 0, 1},
+      {"a second start hands over and ends with 0", false, 0, 0},
+      {"a claim that fails ends with 101", platform::make_error("socket refused"), shell::kFatalExit, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessRun r;
+    std::size_t windows_at_claim = 99;
+    r.parts.claim_instance = [&](platform::AppHandle app) {
+      windows_at_claim = app->window_labels().size();
+      return c.claimed;
+    };
+    bool set_up = false;
+    r.parts.setup = [&](platform::AppHandle app) -> platform::Status {
+      set_up = true;
+      return app->exit(0);
+    };
+    EXPECT_EQ(shell::run(r.parts), c.exit_code);
+    EXPECT_EQ(windows_at_claim, 0u);
+    EXPECT_EQ(r.app->created_windows().size(), c.windows);
+    EXPECT_EQ(set_up, c.windows == 1);
+  }
+}

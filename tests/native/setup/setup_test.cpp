@@ -23,7 +23,6 @@ TEST(SetupApp, BuildsEverythingInOrder) {
   EXPECT_EQ(outcome.value(), setup::SetupOutcome::ready);
 
   const std::vector<std::string> expected = {
-      "instance.claim",
       "menu.create_entry show_window",
       "menu.create_entry tomato_start",
       "menu.create_entry tomato_reset",
@@ -56,7 +55,7 @@ TEST(SetupApp, BuildsEverythingInOrder) {
   auto calls = calls_starting(*t.app, {"instance.", "menu.create", "autostart.", "tray.", "app.spawn"});
   calls.resize(std::min(calls.size(), expected.size()));
   EXPECT_EQ(calls, expected);
-  EXPECT_EQ(t.app->claimed_instance_name(), "tech.mervane.ov");
+  EXPECT_EQ(t.app->claimed_instance_name(), "");  // claimed before any window, not here
   EXPECT_EQ(t.app->live_threads(), 1u);
 }
 
@@ -156,18 +155,32 @@ TEST(SetupApp, WithoutAMainWindowNothingIsWired) {
   EXPECT_EQ(calls_starting(*t.app, {"menu.", "autostart."}), std::vector<std::string>{});
 }
 
-TEST(SetupApp, ASecondStartHandsOverAndBuildsNothing) {
-  headless::Options options;
-  options.other_instance_running = true;
-  SetUpApp t(options);
-  open_main_window(*t.app);
-  auto outcome = run_setup(t);
-  ASSERT_TRUE(outcome.ok());
-  EXPECT_EQ(outcome.value(), setup::SetupOutcome::second_instance);
-  EXPECT_EQ(t.app->forwarded_args(), std::vector<std::string>{"/opt/orvela/orvela"});
-  EXPECT_FALSE(t.app->tray().has_value());
-  EXPECT_FALSE(t.app->window_state("main")->has_close_hook);
-  EXPECT_EQ(t.app->live_threads(), 0u);
+TEST(ClaimInstance, TheFirstStartGoesOnAndASecondHandsOver) {
+  struct Case {
+    const char* name;
+    bool other_running;
+    bool goes_on;
+    std::vector<std::string> forwarded;
+  };
+  const Case cases[] = {{"first start", false, true, {}}, {"second start", true, false, {"/opt/orvela/orvela"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Options options;
+    options.other_instance_running = c.other_running;
+    SetUpApp t(options);
+    auto claimed = setup::claim_instance(t.app.handle(), setup_options(t.recorder));
+    ASSERT_TRUE(claimed.ok());
+    EXPECT_EQ(claimed.value(), c.goes_on);
+    EXPECT_EQ(t.app->claimed_instance_name(), "tech.mervane.ov");
+    EXPECT_EQ(t.app->forwarded_args(), c.forwarded);
+    EXPECT_TRUE(t.app->window_labels().empty());
+    EXPECT_EQ(t.app->live_threads(), 0u);
+  }
+  SetUpApp failing;
+  failing.app->fail("instance.claim", "socket in use");
+  auto claimed = setup::claim_instance(failing.app.handle(), setup_options(failing.recorder));
+  ASSERT_FALSE(claimed.ok());
+  EXPECT_EQ(claimed.error(), "socket in use");
 }
 
 TEST(SetupApp, ASecondStartShowsAndFocusesTheHiddenMainWindow) {
@@ -204,7 +217,6 @@ TEST(SetupApp, CreationFailuresEndTheSetupWithTheirError) {
     std::string error;
   };
   const Case cases[] = {
-      {"instance.claim", "socket in use"},
       {"menu.create_entry:visit_web", "out of ids"},
       {"menu.create_entry:tomato_menu", "no submenu"},
       {"menu.create", "no menu"},
@@ -242,27 +254,6 @@ TEST(SetupAppDeathTest, ATickerThatCannotStartStopsTheProcess) {
         (void)run_setup(t);
       },
       "");
-}
-
-TEST(SetupHook, ASecondStartEndsTheLoopWithCodeZero) {
-  struct Case {
-    const char* name;
-    bool other_running;
-    std::optional<int> exit_code;
-    bool tray;
-  };
-  const Case cases[] = {{"first start", false, std::nullopt, true}, {"second start", true, 0, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    headless::Options options;
-    options.other_instance_running = c.other_running;
-    SetUpApp t(options);
-    open_main_window(*t.app);
-    const auto hook = setup::make_setup_hook(setup_options(t.recorder));
-    EXPECT_TRUE(hook(t.app.handle()).ok());
-    EXPECT_EQ(t.app->exit_code(), c.exit_code);
-    EXPECT_EQ(t.app->tray().has_value(), c.tray);
-  }
 }
 
 TEST(SetupHook, ASetupErrorIsTheHooksError) {

@@ -89,6 +89,8 @@ struct SetUpApp {
   explicit SetUpApp(headless::Options options = {}) : app(std::move(options)) {}
 
   void start() {
+    auto claimed = setup::claim_instance(app.handle(), setup_options(recorder));
+    ASSERT_TRUE(claimed.ok() && claimed.value());
     open_main_window(*app);
     auto outcome = setup::setup_app(app.handle(), setup_options(recorder));
     ASSERT_TRUE(outcome.ok()) << outcome.error();

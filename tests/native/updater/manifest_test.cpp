@@ -101,6 +101,15 @@ TEST(Manifest, RecognisesRfc3339DateTimes) {
                           "2026-12-01T08:00:00+8:00", "12/01/2026 08:00"}) {
     EXPECT_FALSE(is_rfc3339(bad)) << bad;
   }
+  // Outside input of any length is scanned without recursion: a 40,000-digit fraction or year.
+  const std::string digits(40000, '7');
+  EXPECT_TRUE(is_rfc3339("2026-12-01T08:00:00." + digits + "Z"));
+  EXPECT_FALSE(is_rfc3339(digits));
+  EXPECT_FALSE(is_rfc3339("2026-12-01T08:00:00." + digits));
+  json manifest{{"version", "9.0.0"}, {"pub_date", digits}, {"platforms", json::object()}};
+  const auto r = parse_release(manifest.dump(), "linux-x86_64");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, ErrorCode::manifest_malformed);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // throw-away signing key.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -458,6 +462,146 @@ TEST_F(UpdateFlow, ShuttingDownCancelsARunningDownload) {
   EXPECT_EQ(downloaded->error().code, ErrorCode::cancelled);
   EXPECT_NE(downloaded->error().message.find("cancel"), std::string::npos);
   EXPECT_TRUE(entries(staging).empty());
+}
+
+}  // namespace
+}  // namespace orvela::updater
+
+// --- the program file as the package (Linux) ------------------------------------------------------
+namespace orvela::updater {
+namespace {
+
+std::string base64_of(const std::string& text) {
+  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < text.size(); i += 3) {
+    unsigned n = static_cast<unsigned char>(text[i]) << 16;
+    if (i + 1 < text.size()) n |= static_cast<unsigned char>(text[i + 1]) << 8;
+    if (i + 2 < text.size()) n |= static_cast<unsigned char>(text[i + 2]);
+    out += abc[(n >> 18) & 63];
+    out += abc[(n >> 12) & 63];
+    out += i + 1 < text.size() ? abc[(n >> 6) & 63] : '=';
+    out += i + 2 < text.size() ? abc[n & 63] : '=';
+  }
+  return out;
+}
+
+// Releases signed by the real minisign tool, as a release is signed.
+class ProgramUpdate : public UpdateFlow {
+ public:
+  ProgramUpdate() {
+    fs::create_directories(app_dir);
+    write(program, "old program");
+    fs::permissions(program, fs::perms(0755));
+    const auto keys = tmp.path().string();
+    EXPECT_EQ(std::system(("minisign -G -W -f -p " + keys + "/tool.pub -s " + keys + "/tool.key >/dev/null").c_str()), 0);
+    write(tmp.path() / "orvela-4.2.0", package);
+    EXPECT_EQ(std::system(("minisign -S -s " + keys + "/tool.key -m " + keys + "/orvela-4.2.0 -t 'orvela 4.2.0' >/dev/null").c_str()), 0);
+    signature = read_file(tmp.path() / "orvela-4.2.0.minisig");
+  }
+
+  static void write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+
+  UpdaterConfig program_config() const {
+    auto c = config();
+    c.public_key = base64_of(read_file(tmp.path() / "tool.pub"));
+    c.program_file = program;
+    return c;
+  }
+
+  json signed_manifest(const std::string& signature_text) const {
+    auto m = manifest("4.2.0");
+    m["platforms"][platform]["signature"] = base64_of(signature_text);
+    return m;
+  }
+
+  Result<json> check_and_install(UpdaterModule& module) {
+    auto found = module.run("check", json::object(), nullptr);
+    if (!found.ok()) return found.error();
+    return module.run("download_and_install", {{"updateId", (*found)["updateId"]}}, nullptr);
+  }
+
+  fs::path app_dir = tmp.path() / "app";
+  fs::path program = app_dir / "orvela";
+  std::string signature;
+};
+
+TEST_F(ProgramUpdate, AToolSignedProgramFileReplacesTheRunningOneAndClearsTheStagedState) {
+  // Something staged earlier goes once the program itself is replaced.
+  fs::create_directories(staging);
+  write(staging / "orvela-4.1.9", "staged earlier");
+  write(staging / "pending-update.json", R"({"version":"4.1.9","file":"orvela-4.1.9","size":14})");
+  serve(signed_manifest(signature));
+  serve_package();
+  auto module = make_module(program_config());
+  auto installed = check_and_install(*module);
+  ASSERT_TRUE(installed.ok()) << installed.error().message;
+  EXPECT_EQ((*installed)["version"], "4.2.0");
+  EXPECT_TRUE(read_file(program) == package);
+  EXPECT_EQ(fs::status(program).permissions(), fs::perms(0755));
+  EXPECT_EQ(entries(app_dir), std::vector<std::string>{"orvela"});  // no temporary file left
+  EXPECT_TRUE(entries(staging).empty());
+  EXPECT_TRUE(module->install_completed());
+}
+
+TEST_F(ProgramUpdate, TamperedFilesAndSignaturesChangeNothing) {
+  std::string tampered_comment = signature;
+  tampered_comment.replace(tampered_comment.find("orvela 4.2.0"), 12, "orvela 9.9.9");
+  std::string other_file = package;
+  other_file[1000] = static_cast<char>(other_file[1000] ^ 1);
+  struct Case {
+    const char* name;
+    std::string signature;
+    std::string served;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"a changed byte", signature, other_file, ErrorCode::signature_invalid},
+      {"a changed trusted comment", tampered_comment, package, ErrorCode::trusted_comment_invalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve(signed_manifest(c.signature));
+    server.set_route(package_path, Route{200, c.served});
+    auto module = make_module(program_config());
+    auto installed = check_and_install(*module);
+    ASSERT_FALSE(installed.ok());
+    EXPECT_EQ(installed.error().code, c.code) << installed.error().message;
+    EXPECT_EQ(read_file(program), "old program");
+    EXPECT_EQ(entries(app_dir), std::vector<std::string>{"orvela"});
+    EXPECT_TRUE(entries(staging).empty());
+  }
+}
+
+TEST_F(ProgramUpdate, AFolderTheUserCannotWriteIsRefusedWithAClearText) {
+  serve(signed_manifest(signature));
+  serve_package();
+  // As a package manager installs it: the folder belongs to root and the program runs as a user.
+  fs::permissions(tmp.path(), fs::perms(0755));
+  if (geteuid() != 0) fs::permissions(app_dir, fs::perms(0555));
+  auto module = make_module(program_config());
+  auto found = module->run("check", json::object(), nullptr);
+  ASSERT_TRUE(found.ok()) << found.error().message;
+  auto downloaded = module->run("download", {{"updateId", (*found)["updateId"]}}, nullptr);
+  ASSERT_TRUE(downloaded.ok()) << downloaded.error().message;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
+    auto installed = module->run("install", {{"updateId", (*found)["updateId"]}}, nullptr);
+    const bool refused = !installed.ok() && installed.error().code == ErrorCode::folder_not_writable &&
+                         installed.error().message.find("不可写入") != std::string::npos &&
+                         installed.error().message.find(app_dir.string()) != std::string::npos;
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  fs::permissions(app_dir, fs::perms(0755));
+  EXPECT_EQ(read_file(program), "old program");
+  EXPECT_EQ(entries(app_dir), std::vector<std::string>{"orvela"});
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
   if (Object.prototype.hasOwnProperty.call(window, '__orvela')) return;
 
   var HANDLER = __ORVELA_HANDLER__;
+  // Proves to the shell that a message comes from this top frame; never leaves this closure.
+  var FRAME_KEY = __ORVELA_FRAME_KEY__;
   var label = null;
 
   // Taken once, before any page script runs, so that a page cannot swap the channel.
@@ -69,7 +71,7 @@
     if (!post) return Promise.reject('the shell bridge is not available');
     var text;
     try {
-      text = JSON.stringify({ cmd: cmd, args: args === undefined ? {} : args }, bytesReplacer);
+      text = JSON.stringify({ cmd: cmd, args: args === undefined ? {} : args, frame: FRAME_KEY }, bytesReplacer);
     } catch (e) {
       return Promise.reject(textOf(e));
     }

@@ -1,0 +1,34 @@
+#pragma once
+// A StatusNotifier tray item of our own on the session bus (GIO D-Bus): the icon as a pixmap, the
+// tooltip and title, activation, and the GtkMenu exported through libdbusmenu-gtk3, so the very
+// widgets of the XEmbed icon's menu (and their handlers) serve the D-Bus menu too.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace orvela::platform::gtk {
+
+class SniItem {
+ public:
+  struct Hooks {
+    std::function<void(int x, int y)> activate;       // the primary action (a left click)
+    std::function<void(int x, int y)> context_menu;   // the host asks the item to show its menu
+  };
+
+  // Nothing when there is no session bus or no StatusNotifier watcher on it: the caller then uses
+  // the XEmbed icon. `menu` is borrowed; it must outlive the item.
+  static std::unique_ptr<SniItem> create_if_hosted(const std::string& id, const std::string& title,
+                                                   const RgbaImage& icon, const std::string& tooltip,
+                                                   GtkWidget* menu, Hooks hooks);
+  virtual ~SniItem() = default;
+
+  virtual void set_icon(const RgbaImage& icon) = 0;
+  virtual void set_tooltip(const std::string& text) = 0;
+  virtual void set_title(const std::string& text) = 0;
+};
+
+}  // namespace orvela::platform::gtk

@@ -91,7 +91,7 @@ export function perHour(logs, day) {
  * Hours per task in [from, to), largest first: {taskId, taskIdName, category, categoryName,
  * sumDuration}; logs without a task are one row with an empty `taskId`.
  */
-export function taskRanking(logs, from, to, { taskName = () => '', categoryName = () => '' } = {}) {
+export function taskRanking(logs, from, to, { taskName = () => '', taskStatus = () => '', categoryName = () => '' } = {}) {
   const groups = new Map()
   for (const log of logs) {
     const h = hoursWithin(log, from, to)
@@ -106,6 +106,7 @@ export function taskRanking(logs, from, to, { taskName = () => '', categoryName 
     .map((g) => ({
       taskId: g.taskId,
       taskIdName: g.taskId ? taskName(g.taskId) : '',
+      taskStatus: g.taskId ? taskStatus(g.taskId) : '',
       category: g.category,
       categoryName: categoryName(g.category),
       sumDuration: round2(g.hours),

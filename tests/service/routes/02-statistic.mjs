@@ -1,7 +1,7 @@
 // Time statistics computed from the user's time logs (stats.mjs): day, week and month by category,
 // a week per day, a day per hour, the trend of the last days, the task ranking and the overview.
 // "Today" and "this week" are the service clock's.
-import { formatDate } from '../clock.mjs'
+import { formatDate, parseDateTime } from '../clock.mjs'
 import { addDays, byCategory, dayStart, mondayOf, perDay, perHour, round2, taskRanking, totalHours } from '../stats.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG } from './01-personal-records.mjs'
 
@@ -13,6 +13,7 @@ export default function register(service) {
   const namer = (user) => ({
     categoryName: (id) => (id ? records.type(TASK_CATEGORY).get(id, user)?.name ?? '' : ''),
     taskName: (id) => records.type(TASK).get(id, user)?.name ?? '',
+    taskStatus: (id) => records.type(TASK).get(id, user)?.status ?? '',
   })
   const bad = (what) => ({ status: 400, message: `【${what}】不是有效的日期` })
   const today = () => dayStart(service.clock.now())
@@ -49,7 +50,9 @@ export default function register(service) {
   })
   service.route('GET', `${BASE}getTaskRanking`, ({ query, user }) => {
     const from = query.startDate ? dayStart(query.startDate) : mondayOf(service.clock.now())
-    const to = query.endDate ? dayStart(query.endDate) : addDays(from, 7)
+    // The end is an instant: the statistics page sends the next day's 00:00:00, the Pomodoro
+    // page today's 23:59:59.
+    const to = query.endDate ? parseDateTime(query.endDate) : addDays(from, 7)
     if (!from || !to) return bad('startDate')
     return { data: taskRanking(logsOf(user), from, to, namer(user)) }
   })
@@ -68,6 +71,7 @@ export default function register(service) {
         weekDuration,
         lastWeekDuration: totalHours(logs, addDays(monday, -7), monday),
         monthDuration: totalHours(logs, month, addDays(day, 1)),
+        monthDailyAverage: round2(totalHours(logs, month, addDays(day, 1)) / day.getDate()),
         dailyAverage: round2(weekDuration / daysSoFar),
         topCategories: byCategory(logs, monday, addDays(monday, 7), namer(user).categoryName)
           .list.slice(0, 5)

@@ -114,7 +114,9 @@ export const MENUS = [
   },
   {
     path: '/notification',
-    name: 'Notification',
+    // Not "Notification": that is the pop-up page's route, which a menu route of the same name
+    // would replace.
+    name: 'MessageCenter',
     component: '#',
     redirect: '/notification/systemMessage',
     meta: { title: '消息', icon: 'ep:bell', alwaysShow: false },

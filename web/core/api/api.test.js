@@ -80,7 +80,7 @@ const OWN_OPERATIONS = [
   ['system.user.getUserByUserGroupId', [4, { pageNum: 2 }], 'GET /system/user/userGroup/4?pageNum=2'],
   ['system.user.getUserGroup', [7], 'GET /system/user/7/getUserGroup'],
   ['system.user.saveUserGroup', [7, [1, 2]], 'PUT /system/user/7/saveUserGroup', B([1, 2])],
-  ['system.user.login', ['ann', 'a&b#c+d%'], 'POST /system/user/login?username=ann&password=a%26b%23c%2Bd%25'],
+  ['system.user.login', ['ann', 'a&b#c+d%'], 'POST /system/user/login?username=ann&password=a%26b%23c%2Bd%25', B({ username: 'ann', password: 'a&b#c+d%' })],
   ['system.user.logout', [], 'POST /system/user/logout'],
   ['system.user.getUser', [{ q: 1 }], 'GET /system/user/getUser?q=1'],
   ['system.user.downloadImportTemplate', [], 'DOWNLOAD /system/user/downloadImportTemplate'],

@@ -79,8 +79,8 @@ export const API_TABLE = {
         getUserByUserGroupId: get('userGroup/{groupId}', 'groupId params'),
         getUserGroup: get('{id}/getUserGroup', 'id'),
         saveUserGroup: put('{id}/saveUserGroup', 'id data'),
-        // The service reads the credentials from the query only; no second copy travels in the body.
-        login: post('login', 'username password', { query: 'username password' }),
+        // The service reads the credentials from the query; the body carries them too.
+        login: post('login', 'username password', { query: 'username password', body: ['username', 'password'] }),
         logout: post('logout'),
         getUser: get('getUser', 'params'),
         ...EXCEL_TEMPLATE,

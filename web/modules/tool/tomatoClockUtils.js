@@ -3,6 +3,7 @@
 import dayjs from 'dayjs'
 import { DONE_STATUS, PENDING_STATUS, TASK_STATUS } from '@/core/constants/task.js'
 import { formatTargetMinutes, pickEffectiveDailyTargetMinutes } from '@/core/helpers/statisticHelper.js'
+import { STATUS_TEXT } from '@/modules/personaltask/rules/taskStatusText.js'
 
 export const TOMATO_LIMITS = Object.freeze({
   WORK: Object.freeze({ min: 1, max: 60, step: 1 }),
@@ -125,16 +126,6 @@ export function formatHours(value) {
   if (m === 0) return `${h}小时`
   return `${h}小时${m}分钟`
 }
-
-const STATUS_TEXT = Object.freeze({
-  PENDING: '待安排',
-  TO_DO: '未开始',
-  IN_PROGRESS: '进行中',
-  EXPIRED: '已过期',
-  PAUSED: '已挂起',
-  CANCELED: '已取消',
-  COMPLETED: '已完成',
-})
 
 /** Text and tag style of a task status in the panel's rows. */
 export function taskStatusTag(status) {

@@ -1,6 +1,7 @@
 // Short texts of tasks and time logs shared by hover cards, lists and statistics rows.
 
-const STATUS_TEXT = Object.freeze({
+/** The text of each task status. */
+export const STATUS_TEXT = Object.freeze({
   PENDING: '待安排',
   TO_DO: '未开始',
   IN_PROGRESS: '进行中',

@@ -6,7 +6,7 @@
 // Run: `bench/side-by-side.sh [runs]` (default 5; builds nothing: needs build/orvela and web/dist).
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
 // program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
-// cache-model leaves those web view settings at WebKit's
+// cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
 // defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_ONLY (program or chromium).
 // The machine's load moves every figure: compare runs made back to back.
 import { spawn, execFileSync } from 'node:child_process'

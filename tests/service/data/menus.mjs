@@ -38,6 +38,41 @@ export const MENUS = [
     children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask')],
   },
   {
+    path: '/statistic',
+    name: 'Statistic',
+    component: '#',
+    redirect: '/statistic/index',
+    meta: { title: '统计', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'StatisticIndex',
+        component: 'statistic/view/index',
+        meta: { title: '统计', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/mconfig',
+    name: 'Mconfig',
+    component: '#',
+    redirect: '/mconfig/tavikConfig',
+    meta: { title: '个人设置', icon: 'ep:user', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tavikConfig',
+        name: 'tavikConfig-modify',
+        component: 'mconfig/view/tavikConfig/modify',
+        meta: { title: '个人设置', icon: 'ep:setting' },
+        viewType: 'INTERNAL',
+      },
+      { ...page('taskCategory', '任务类别', 'ep:collection-tag', 'list', 'mconfig'), name: 'taskCategory' },
+    ],
+  },
+  {
     path: '/system',
     name: 'System',
     component: '#',

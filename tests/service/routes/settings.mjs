@@ -22,6 +22,9 @@ function defaultSettings() {
 const SETTINGS = '/mconfig/tavikConfig/'
 const FEATURES = '/mconfig/featureConfig/'
 
+// The page sends and reads switches as "YES"/"NO"; a boolean is taken too.
+const isOn = (enabled) => enabled !== 'NO' && enabled !== false
+
 export default function register(service) {
   const { records } = service
   // Personal settings and feature switches are records of their user, so they persist and a
@@ -30,19 +33,23 @@ export default function register(service) {
   const featureType = records.define(FEATURES, {})
   let onboarding
   service.onReset(() => {
-    // The demo account has finished its first-run onboarding, so pages open directly.
-    onboarding = { guide: false, completed: true }
+    onboarding = new Map()
   })
-  /** Lets a test change what the service says about the first-run onboarding. */
-  service.setOnboarding = (value) => {
-    onboarding = { ...onboarding, ...value }
-  }
   const settingsOf = (user) => settingsType.all(user)[0] || null
   /** The user's personal settings as the page reads them (the defaults until first saved). */
   service.personalSettings = (user) => settingsOf(user) || defaultSettings()
-  const featuresOf = (user) => {
-    const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, r.enabled !== false]))
-    return FEATURE_CODES.map((featureCode) => ({ featureCode, enabled: stored[featureCode] ?? true }))
+  const switchMap = (user) => {
+    const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, isOn(r.enabled)]))
+    return Object.fromEntries(FEATURE_CODES.map((code) => [code, stored[code] ?? true]))
+  }
+  /** The user's switches as a map of code to on/off. */
+  service.featureSwitches = (user) => switchMap(user)
+
+  // Accounts have finished their first-run onboarding unless told otherwise, so pages open
+  // directly; `setOnboarding` makes one (the demo account by default) owe it.
+  const onboardingOf = (user) => onboarding.get(user.id) || { guide: false, completed: true }
+  service.setOnboarding = (value, userId = 'u-demo') => {
+    onboarding.set(userId, { ...onboardingOf({ id: userId }), ...value })
   }
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
@@ -53,11 +60,13 @@ export default function register(service) {
     const saved = current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
     return { data: saved, message: '保存成功' }
   })
-  service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({ data: featuresOf(user) }))
+  service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({
+    data: Object.entries(switchMap(user)).map(([featureCode, on]) => ({ featureCode, enabled: on ? 'YES' : 'NO' })),
+  }))
   service.route('POST', `/pro${FEATURES}saveUserConfig`, ({ body, user }) => {
     for (const item of Array.isArray(body) ? body : []) {
       if (!FEATURE_CODES.includes(item?.featureCode)) continue
-      const enabled = item.enabled !== false
+      const enabled = isOn(item.enabled) ? 'YES' : 'NO'
       const stored = featureType.all(user).find((r) => r.featureCode === item.featureCode)
       if (stored) featureType.update(stored.id, { enabled }, user)
       else featureType.insert({ featureCode: item.featureCode, enabled }, user)
@@ -67,9 +76,9 @@ export default function register(service) {
   service.route('GET', '/pro/mconfig/userConfig/getOrInit', ({ user }) => ({
     data: { id: `uc-${user.id}`, userId: user.id, account: user.account },
   }))
-  service.route('GET', '/pro/onboarding/eligibility', () => ({ data: onboarding }))
-  service.route('POST', '/pro/onboarding/complete', () => {
-    onboarding = { guide: false, completed: true }
+  service.route('GET', '/pro/onboarding/eligibility', ({ user }) => ({ data: onboardingOf(user) }))
+  service.route('POST', '/pro/onboarding/complete', ({ user }) => {
+    onboarding.set(user.id, { guide: false, completed: true })
     return { message: '' }
   })
   service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', ({ user }) => ({

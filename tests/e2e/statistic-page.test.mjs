@@ -1,0 +1,162 @@
+// The statistics page and cards on a fixed clock against two weeks of seeded logs: the figures the
+// stand-in computes, a stale answer ignored after "刷新", no ranking or goal request while their
+// switches are off, and the statistics cards on the desktop following the time-log switch.
+import { test, before, after, beforeEach, afterEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { startHarness } from '../lib/harness.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+
+const CLOCK = '2026-03-07 10:00:00' // a Saturday
+let h
+before(async () => {
+  h = await startHarness()
+})
+after(async () => {
+  await h?.close()
+})
+// A route a test puts in place for itself; taken away after it.
+let removeRoute = null
+afterEach(() => {
+  removeRoute?.()
+  removeRoute = null
+})
+beforeEach(() => {
+  h.service.reset()
+  h.service.store.seed('/mconfig/taskCategory/', [
+    { id: 'c-work', name: '工作', orderNo: '01' },
+    { id: 'c-study', name: '学习', orderNo: '02' },
+  ])
+  h.service.store.seed('/personaltask/task/', [
+    { id: 't1', name: '写报告', status: 'IN_PROGRESS', category: 'c-work' },
+    { id: 't2', name: '读<b>书</b>', status: 'IN_PROGRESS', category: 'c-study' },
+  ])
+  const log = (id, day, from, to, category, taskId = '') => ({ id, taskId, category, startTime: `${day} ${from}:00`, endTime: `${day} ${to}:00` })
+  h.service.store.seed('/tasklog/taskLog/', [
+    log('l1', '2026-03-07', '09:00', '10:30', 'c-work', 't1'),
+    log('l2', '2026-03-06', '20:00', '22:00', 'c-study', 't2'),
+    log('l3', '2026-03-02', '09:00', '10:00', 'c-work'),
+    log('l4', '2026-02-27', '09:00', '12:00', 'c-work', 't1'),
+    log('l5', '2026-02-24', '14:00', '15:00', 'c-study'),
+  ])
+})
+
+async function open(hash, options = {}) {
+  const opened = await h.newPage({ signedIn: true, clock: CLOCK, ...options })
+  await opened.page.setViewportSize({ width: 1366, height: 900 })
+  await opened.page.goto(`${h.service.url}/index.html#${hash}`)
+  return opened
+}
+const text = async (page, selector) => (await page.textContent(selector)).replace(/\s+/g, ' ').trim()
+const requested = (op) => h.service.requests(`/pro/statistic/taskLog/${op}`)
+
+test('the overview, targets, cards and ranking show what the logs add up to', async () => {
+  const { page } = await open('/statistic/index')
+  await page.waitForSelector('[data-figure="today"]')
+  assert.equal(await text(page, '[data-figure="today"]'), '1小时30分钟')
+  assert.equal(await text(page, '[data-figure="week"]'), '4小时30分钟')
+  assert.equal(await text(page, '[data-figure="change"]'), '↑13%')
+  assert.equal(await text(page, '[data-figure="lastWeek"]'), '上周 4小时')
+  // The stand-in's week average counts today among the days (4.5 hours over six days).
+  assert.equal(await text(page, '[data-figure="average"]'), '45分钟')
+  assert.equal(await text(page, '[data-figure="month"]'), '4小时30分钟')
+  assert.match(await text(page, '[data-target="daily"]'), /1小时30分钟 \/ 4小时.*距今日目标还差 2小时30分钟/)
+  assert.match(await text(page, '[data-section="categories"]'), /工作 2小时30分钟 ?学习 2小时/)
+
+  await page.waitForSelector('[data-ranking-row]')
+  const rows = await page.$$eval('[data-ranking-row]', (els) =>
+    els.map((e) => [...e.children].map((c) => c.textContent.trim()).filter(Boolean).join(' ')),
+  )
+  assert.deepEqual(rows, ['1 读<b>书</b> 学习 2h', '2 写报告 工作 1.5h', '3 未关联任务 工作 1h'])
+  assert.deepEqual(await page.$$eval('[data-ranking-row]', (els) => els.map((e) => e.getAttribute('tabindex'))), ['0', '0', '-1'])
+  const ranking = requested('getTaskRanking')[0]
+  assert.deepEqual([ranking.query.startDate, ranking.query.endDate], ['2026-03-02 00:00:00', '2026-03-09 00:00:00'])
+  assert.equal(requested('getHourlyStatistic')[0].query.date, '2026-03-07 00:00:00')
+
+  await waitUntil(async () => (await page.$$eval('[data-stat-total]', (els) => els.map((e) => e.textContent.trim()))).length === 4)
+  const totals = await page.$$eval('[data-stat-card]', (cards) =>
+    Object.fromEntries(cards.map((c) => [c.dataset.statCard, c.querySelector('[data-stat-total]').textContent.replace(/\s+/g, ' ').trim()])),
+  )
+  assert.deepEqual(totals, {
+    'statistic.portlet.day': '总用时：1.50 小时',
+    'statistic.portlet.week': '总用时：4.50 小时',
+    'statistic.portlet.month': '总用时：4.50 小时',
+    'statistic.portlet.weekDaily': '总用时：4.50',
+  })
+  assert.equal(requested('getWeekStatistic')[0].query.weekStart, '2026-03-02 00:00:00')
+  assert.equal(requested('getMonthStatistic')[0].query.monthStart, '2026-03-01 00:00:00')
+
+  // The month card steps back to February.
+  await page.click('[data-stat-card="statistic.portlet.month"] [data-step="prev"]')
+  await waitUntil(() => requested('getMonthStatistic').length === 2)
+  assert.equal(requested('getMonthStatistic')[1].query.monthStart, '2026-02-01 00:00:00')
+  await waitUntil(async () => (await text(page, '[data-stat-card="statistic.portlet.month"] [data-stat-total]')) === '总用时：4.00 小时')
+  await page.close()
+})
+
+test('a slow first overview answer that comes after "刷新" is ignored', async () => {
+  h.service.fault({
+    method: 'GET',
+    path: '/pro/statistic/taskLog/getOverview',
+    status: 200,
+    body: { data: { todayDuration: 9, weekDuration: 9 }, message: '' },
+    delayMs: 1500,
+    times: 1,
+  })
+  const { page } = await open('/statistic/index')
+  const answers = []
+  page.on('response', (r) => {
+    if (r.url().includes('/getOverview')) answers.push(r)
+  })
+  await waitUntil(() => requested('getOverview').length === 1)
+  await page.click('[data-action="refresh"]')
+  await waitUntil(() => answers.length === 2, { message: 'both overview answers arrive' })
+  await page.waitForSelector('[data-figure="today"]')
+  assert.equal(await text(page, '[data-figure="today"]'), '1小时30分钟')
+  assert.equal(await page.$('[data-error="overview"]'), null)
+  await page.close()
+})
+
+test('with the task and goal switches off no ranking or goal request is sent', async () => {
+  removeRoute = h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
+    data: [
+      { featureCode: 'task', enabled: 'NO' },
+      { featureCode: 'goal', enabled: 'NO' },
+    ],
+  }))
+  const { page } = await open('/statistic/index')
+  await page.waitForSelector('[data-figure="today"]')
+  await waitUntil(() => requested('getHourlyStatistic').length === 1 && requested('getTrendStatistic').length === 1)
+  await waitUntil(async () => (await page.$$('[data-stat-total]')).length === 4)
+  assert.equal(requested('getTaskRanking').length, 0)
+  assert.equal(requested('getGoalInvestment').length, 0)
+  assert.equal(await page.$('[data-section="ranking"]'), null)
+  await page.click('[data-action="refresh"]')
+  await waitUntil(() => requested('getOverview').length === 2)
+  assert.equal(requested('getTaskRanking').length + requested('getGoalInvestment').length, 0)
+  await page.close()
+})
+
+test('the statistics cards on the desktop follow the time-log switch', async () => {
+  h.service.setDesktopLayout('u-demo', [
+    { i: 'd', x: 0, y: 0, w: 6, h: 12, config: { name: '日统计', code: 'logstatisticday', paramList: [] } },
+    { i: 'w', x: 6, y: 0, w: 6, h: 12, config: { name: '周统计', code: 'LogStatisticWeek', paramList: [] } },
+  ])
+  const { page } = await open('/desktop/index')
+  await page.waitForSelector('[data-page="desktop"] [data-stat-card="statistic.portlet.day"] [data-stat-total]')
+  assert.equal(await text(page, '[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]'), '总用时：4.50 小时')
+
+  const toggleTaskLog = async () => {
+    await page.goto(`${h.service.url}/index.html#/mconfig/tavikConfig`)
+    await page.waitForSelector('.tavik-config__dialog [data-switch="taskLog"]')
+    await page.click('.tavik-config__dialog [data-switch="taskLog"]')
+    await page.click('[data-action="save"]')
+    await waitUntil(async () => !(await page.$('.tavik-config__dialog [data-switch="taskLog"]')))
+    await page.click('[data-tab-path="/desktop/index"]')
+  }
+  await toggleTaskLog()
+  await page.waitForSelector('[data-desktop-empty="hidden"]')
+  await toggleTaskLog()
+  await page.waitForSelector('[data-page="desktop"] [data-portlet="logstatisticday"]')
+  assert.equal(await page.$('[data-desktop-empty]'), null)
+  await page.close()
+})

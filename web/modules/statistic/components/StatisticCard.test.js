@@ -1,0 +1,76 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import ElementPlus from 'element-plus'
+
+const api = {
+  getDayStatistic: vi.fn(),
+  getWeekStatistic: vi.fn(),
+  getMonthStatistic: vi.fn(),
+  getWeekDailyStatistic: vi.fn(),
+}
+vi.mock('@/core/api', () => ({ statisticTaskLog: api }))
+const { default: StatisticCard } = await import('./StatisticCard.vue')
+
+const deferred = () => {
+  let resolve
+  const promise = new Promise((r) => (resolve = r))
+  return { promise, resolve }
+}
+const mountCard = (kind) =>
+  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { 'v-chart': true }, directives: { loading: {} } } })
+const total = (w) => w.find('[data-stat-total]').text().replace(/\s+/g, ' ').trim()
+
+describe('statistics cards', () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ['Date'] })
+    vi.setSystemTime(new Date('2026-03-07T23:30:00+08:00'))
+    Object.values(api).forEach((fn) => fn.mockReset())
+  })
+  afterEach(() => vi.useRealTimers())
+
+  it('only the newest of two overlapping loads of a kind is taken', async () => {
+    const first = deferred()
+    const second = deferred()
+    api.getWeekStatistic.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
+    const older = mountCard('week')
+    const newer = mountCard('week')
+    second.resolve({ data: { list: [{ categoryName: '', sumDuration: 2 }], totalDuration: 2 } })
+    await flushPromises()
+    first.resolve({ data: { list: [], totalDuration: 9 } })
+    await flushPromises()
+    expect(total(newer)).toBe('总用时：2.00 小时')
+    expect(older.find('.stat-card__area').exists()).toBe(true)
+    expect(api.getWeekStatistic.mock.calls.map((c) => c[0])).toEqual(['2026-03-02 00:00:00', '2026-03-02 00:00:00'])
+  })
+
+  it('the day card steps forward to the next day, asked at midnight', async () => {
+    api.getDayStatistic.mockResolvedValue({ data: [{ categoryName: '工作', sumDuration: 1 }] })
+    const card = mountCard('day')
+    await flushPromises()
+    await card.find('[data-step="next"]').trigger('click')
+    await flushPromises()
+    expect(api.getDayStatistic.mock.calls.map((c) => c[0])).toEqual(['2026-03-07 00:00:00', '2026-03-08 00:00:00'])
+  })
+
+  it.each([
+    ['an object answer', () => Promise.resolve({ data: { days: [] } })],
+    ['a failure', () => Promise.reject(new Error('down'))],
+  ])('the week-daily card shows "加载失败" on %s, and "重试" asks again', async (_n, answer) => {
+    api.getWeekDailyStatistic.mockImplementationOnce(answer)
+    api.getWeekDailyStatistic.mockResolvedValueOnce({ data: [{ label: '2026-03-03', valueDecimal: 1.5 }] })
+    const card = mountCard('weekDaily')
+    await flushPromises()
+    expect(card.text()).toContain('加载失败')
+    await card.find('[data-stat-retry]').trigger('click')
+    await flushPromises()
+    expect(total(card)).toBe('总用时：1.50')
+  })
+
+  it('the month card with nothing recorded shows its notice instead of a chart', async () => {
+    api.getMonthStatistic.mockResolvedValue({ data: { list: [], totalDuration: 0 } })
+    const card = mountCard('month')
+    await flushPromises()
+    expect(card.find('[data-stat-empty]').text()).toBe('本月暂无记录')
+    expect(card.find('v-chart-stub').exists()).toBe(false)
+  })
+})

@@ -49,11 +49,33 @@ export function firstDay(task) {
   return due
 }
 
+// Lists of thousands of tasks ask for the same span many times per load: keep it per record
+// (and per time texts, so an edited record is read again).
+const spans = new WeakMap()
+
+/** {first, due} day keys of a task, or null without a due day. */
+export function taskSpan(task) {
+  if (!task || typeof task !== 'object') return null
+  const known = spans.get(task)
+  if (known && known.startTime === task.startTime && known.endTime === task.endTime) return known.span
+  const due = dueDay(task)
+  const span = due ? { first: firstDay(task), due } : null
+  spans.set(task, { startTime: task.startTime, endTime: task.endTime, span })
+  return span
+}
+
+/** Whether a task's days meet the days from `from` to `to`. */
+export function spansInto(task, from, to) {
+  const span = taskSpan(task)
+  return !!span && span.first <= to && span.due >= from
+}
+
 /** Day keys from the first to the due day, clipped to [from, to] (either optional). */
 export function spannedDays(task, from, to) {
-  const due = dueDay(task)
-  if (!due) return []
-  let day = keyToDate(firstDay(task))
+  const span = taskSpan(task)
+  if (!span) return []
+  const due = span.due
+  let day = keyToDate(span.first)
   const last = keyToDate(due)
   if (from && dayKeyOf(day) < from) day = keyToDate(from)
   const out = []

@@ -1,7 +1,7 @@
 // The smart views of the task list: which tasks each view keeps, how they are grouped, sorted
 // and paged, and the titles of the day groups. `now` is the moment of the page's last load.
 import { DONE_STATUS, TASK_STATUS } from '@/core/constants/task.js'
-import { addDays, dayKeyOf, dueDay, isYes, rowState, spannedDays, startOfDay, weekRange, weekdayName } from './taskDates.js'
+import { addDays, dayKeyOf, isYes, rowState, spannedDays, spansInto, startOfDay, taskSpan, weekRange, weekdayName } from './taskDates.js'
 
 export const TASK_VIEWS = Object.freeze([
   { key: 'week', label: '周视图', icon: 'calendar' },
@@ -27,8 +27,6 @@ function windowOf(view, now) {
   return [today, dayKeyOf(addDays(startOfDay(now), 6))]
 }
 
-const overlaps = (days, from, to) => days.some((d) => d >= from && d <= to)
-
 /** The tasks a view keeps; with `hideCompleted` completed and canceled tasks go too. */
 export function filterView(tasks, view, { now = new Date(), weekOffset = 0, hideCompleted = false } = {}) {
   const list = Array.isArray(tasks) ? tasks : []
@@ -36,14 +34,14 @@ export function filterView(tasks, view, { now = new Date(), weekOffset = 0, hide
   let kept
   if (view === 'week') {
     const { dayKeys } = weekRange(now, weekOffset)
-    kept = list.filter((t) => overlaps(spannedDays(t), dayKeys[0], dayKeys[6]))
+    kept = list.filter((t) => spansInto(t, dayKeys[0], dayKeys[6]))
   } else if (view === 'today' || view === 'next7Days') {
     const [from, to] = windowOf(view, now)
     kept = list.filter((t) => {
-      const due = dueDay(t)
-      if (!due) return view === 'today' && isYes(t.recurringFlag) && !isClosed(t)
-      if (due < today && !isDone(t)) return true
-      return overlaps(spannedDays(t), from, to)
+      const span = taskSpan(t)
+      if (!span) return view === 'today' && isYes(t.recurringFlag) && !isClosed(t)
+      if (span.due < today && !isDone(t)) return true
+      return spansInto(t, from, to)
     })
   } else if (view === 'longTerm') {
     kept = list.filter((t) => !isClosed(t))
@@ -131,7 +129,7 @@ export function groupTasks(tasks, view, { now = new Date(), weekOffset = 0 } = {
     days.get(k).tasks.push(t)
   }
   for (const t of tasks) {
-    const due = dueDay(t)
+    const due = taskSpan(t)?.due
     if (isYes(t.topFlag)) top.tasks.push(t)
     else if (!due) noDate.tasks.push(t)
     else if (due < today && (rowState(t, now) === 'overdue' || !isDone(t))) {

@@ -3,7 +3,7 @@
 // lines in the batch dialog, and a spoken sentence reaching the add form from a stand-in microphone.
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { captureToasts, startHarness, waitUntil } from '../lib/harness.mjs'
 import { buildFixture } from './fixtures/build-fixture.mjs'
 
 // Wednesday 16 December 2026, 10:00 in Shanghai
@@ -48,16 +48,18 @@ function toneMicrophone(refuse) {
 async function openQuickAdd({ refuseMicrophone = false } = {}) {
   const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
   await page.addInitScript(toneMicrophone, refuseMicrophone)
+  // every toast is recorded when it appears, however briefly it stays
+  const toasts = await captureToasts(page)
   await page.goto(`${h.service.url}/__fixtures/quickadd/index.html`)
   await page.waitForSelector('body[data-ready="1"]')
-  return { page, errors, input: page.locator('.quick-add__input input') }
+  return { page, errors, toasts, input: page.locator('.quick-add__input input') }
 }
 const quick = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__quick)))
 const chips = (page) => page.locator('[data-chip]').allTextContents()
 const nameField = (dialog) => dialog.locator('.el-form-item').filter({ has: dialog.page().locator('label:text-is("任务名称")') }).first().locator('input')
 
 test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销" deletes it', async () => {
-  const { page, errors, input } = await openQuickAdd()
+  const { page, errors, toasts, input } = await openQuickAdd()
   await input.fill('明天下午3点开会')
   await waitUntil(async () => (await chips(page)).length === 1)
   assert.deepEqual(await chips(page), ['12月17日 15:00'])
@@ -74,14 +76,14 @@ test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销"
   const removal = h.service.requests('/pro/personaltask/task/').find((r) => r.method === 'DELETE')
   assert.ok(removal.path.startsWith(`/pro/personaltask/task/${created}`))
   assert.equal(h.service.records.type('/personaltask/task/').get(created, null), null)
-  await page.locator('.el-message', { hasText: '已撤销' }).waitFor()
+  await toasts.waitFor('已撤销')
   assert.equal(await page.locator('[data-quick-add-undo]').count(), 0)
   assert.deepEqual(errors, [])
   await page.close()
 })
 
 test('a line the service asks to confirm opens the add form prefilled', async () => {
-  const { page, errors, input } = await openQuickAdd()
+  const { page, errors, toasts, input } = await openQuickAdd()
   await input.fill('下周整理书架')
   await input.press('Enter')
   // the success hint shows for 3 s only: the dialog is found by it, then kept as the visible one
@@ -94,7 +96,7 @@ test('a line the service asks to confirm opens the add form prefilled', async ()
 })
 
 test('three pasted lines open the batch dialog with the rows that need a time flagged', async () => {
-  const { page, errors, input } = await openQuickAdd()
+  const { page, errors, toasts, input } = await openQuickAdd()
   await input.click()
   await page.evaluate(() => {
     const data = new DataTransfer()
@@ -107,21 +109,21 @@ test('three pasted lines open the batch dialog with the rows that need a time fl
   assert.equal(await input.inputValue(), '', 'the paste itself is cancelled')
 
   await page.click('[data-action="create"]')
-  await page.locator('.el-message', { hasText: '请先处理标记为「需补全」的行' }).waitFor()
+  await toasts.waitFor('请先处理标记为「需补全」的行')
   assert.equal(h.service.requests('/pro/voicetask/quickAdd/batch').length, 0)
 
   // the service flags a line it cannot read: the dialog stays with that row marked
   await rows.nth(1).locator('[data-action="remove-row"]').click()
   h.service.fault({ method: 'POST', path: '/pro/voicetask/quickAdd/batch', status: 200, body: { data: { created: 0, failedLine: 2, message: '第 2 行需要补全' }, message: '' }, times: 1 })
   await page.click('[data-action="create"]')
-  await page.locator('.el-message', { hasText: '第 2 行需要补全' }).waitFor()
+  await toasts.waitFor('第 2 行需要补全')
   assert.deepEqual(await page.locator('[data-batch-error]').allTextContents(), ['', '需补全时间或删除'])
 
   await rows.nth(1).locator('input').fill('后天整理书架')
   await page.click('[data-action="create"]')
   await waitUntil(async () => (await quick(page)).batchCreated[0] === 2, { message: 'batch never created' })
   assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch').at(-1).body, { lines: ['明天下午3点开会', '后天整理书架'] })
-  await page.locator('.el-message', { hasText: '已创建 2 条任务' }).waitFor()
+  await toasts.waitFor('已创建 2 条任务')
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -146,9 +148,9 @@ test('a spoken sentence reaches the add form, and the microphone is released', a
 })
 
 test('a refused microphone opens the empty add form with its warning', async () => {
-  const { page, errors } = await openQuickAdd({ refuseMicrophone: true })
+  const { page, errors, toasts } = await openQuickAdd({ refuseMicrophone: true })
   await page.locator('[data-voice-task-entry]').click()
-  await page.locator('.el-message', { hasText: '需要麦克风权限才能语音建任务，可手动填写' }).waitFor()
+  await toasts.waitFor('需要麦克风权限才能语音建任务，可手动填写')
   await waitUntil(async () => (await quick(page)).prefills === 1)
   const dialog = page.locator('.el-dialog:visible').first()
   await dialog.waitFor()

@@ -14,7 +14,7 @@ const hoursOf = (log) => {
 
 export default function register(service) {
   const now = () => (typeof service.clock?.now === 'function' ? new Date(service.clock.now()) : new Date())
-  const mine = (user) => service.store.all(LOGS).filter((log) => user && log.userId === String(user.id))
+  const mine = (user) => service.store.all(LOGS).filter((log) => user && (log.ownerId ?? log.userId) === String(user.id))
   const sumBetween = (logs, from, to) =>
     round2(logs.filter((log) => log.startTime >= from && log.startTime <= to).reduce((s, log) => s + hoursOf(log), 0))
 

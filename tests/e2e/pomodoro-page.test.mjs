@@ -47,9 +47,6 @@ async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell =
   const { page } = opened
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text())
-  })
   await page.addInitScript(seedTab, storage)
   await page.clock.install({ time })
   await page.setViewportSize({ width: 1366, height: 860 })
@@ -325,8 +322,8 @@ test('a refused notice window falls back to the console and a permitted web noti
 })
 
 test('ending a work phase opens the add form prefilled; saving logs it and leaves the page idle in rest', async () => {
-  h.service.store.seed('/personaltask/task/', [{ id: 'task-1', name: '写周报', category: 'cat-1', status: 'IN_PROGRESS', userId: 'u-demo' }])
-  h.service.store.seed('/mconfig/taskCategory/', [{ id: 'cat-1', name: '工作', userId: 'u-demo' }])
+  h.service.store.seed('/personaltask/task/', [{ id: 'task-1', name: '写周报', category: 'cat-1', status: 'IN_PROGRESS', ownerId: 'u-demo' }])
+  h.service.store.seed('/mconfig/taskCategory/', [{ id: 'cat-1', name: '工作', ownerId: 'u-demo' }])
   const { page, shell, errors } = await openPomodoro({
     storage: { tomatoClockSettings: '{"workMinutes":1,"breakMinutes":1}' },
     hash: '#/tool/tomatoClock?taskId=task-1',

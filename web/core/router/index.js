@@ -47,9 +47,18 @@ export const router = createRouter({
 const constantNames = new Set(router.getRoutes().map((r) => r.name).filter(Boolean))
 let removers = []
 
+// A built route never takes the name of a constant route: adding it would replace that route
+// (the pop-up page "/notification" is named "Notification", and so may be a menu of messages).
+function withoutConstantNames(route) {
+  const copy = { ...route }
+  if (copy.name && constantNames.has(copy.name)) copy.name = `menu:${copy.path}`
+  if (Array.isArray(copy.children)) copy.children = copy.children.map(withoutConstantNames)
+  return copy
+}
+
 /** Adds one built route and remembers how to take it away again. */
 export function addAccessRoute(route) {
-  removers.push(router.addRoute(route))
+  removers.push(router.addRoute(withoutConstantNames(route)))
 }
 
 /**

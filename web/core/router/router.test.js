@@ -50,4 +50,21 @@ describe('resetRouter', () => {
     expect(router.resolve('/privacyPolicy').name).toBe('PrivacyPolicy')
     expect(router.resolve('/tasklog/taskLog').matched).toHaveLength(0)
   })
+
+  it('a menu named like a constant route leaves that route in place', () => {
+    const { addRouters } = generateAccessRoutes([
+      {
+        path: '/notification',
+        name: 'Notification',
+        component: '#',
+        redirect: '/notification/systemMessage',
+        children: [{ path: 'systemMessage', name: 'systemMessage', component: 'support/view/desktopTemplate/desktop' }],
+      },
+    ])
+    for (const route of flattenRoutes(addRouters)) addAccessRoute(route)
+    expect(router.resolve('/notification?title=a').name).toBe('Notification')
+    expect(router.resolve('/notification/systemMessage').name).toBe('systemMessage')
+    resetRouter()
+    expect(router.resolve('/notification').name).toBe('Notification')
+  })
 })

@@ -11,12 +11,14 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "platform/gtk/compat.h"
 #include "platform/gtk/gtk_services.h"
 #include "platform/gtk/sni_tray.h"
+#include "platform/menu_ids.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
 
@@ -257,6 +259,7 @@ class GtkApp final : public App {
   GtkStatusIcon* status_icon_ = nullptr;
   std::unique_ptr<SniItem> sni_;
   int submenu_counter_ = 0;
+  std::set<std::string> menu_ids_;  // of every entry made: identifiers are never used twice
   int automation_windows_ = 0;
   RealClock clock_;
   std::unique_ptr<AutostartStore> autostart_;
@@ -772,6 +775,11 @@ Result<bool> GtkWin::is_minimized() {
 // --- menus ---------------------------------------------------------------------------------------
 Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
   return on_main([&]() -> Result<MenuEntryHandle> {
+    auto id = claim_menu_id(spec.kind, spec.id, submenu_counter_,
+                            [&](std::string_view taken) { return menu_ids_.count(std::string(taken)) > 0; });
+    if (!id) return Error{id.error()};
+    spec.id = id.value();
+    if (!spec.id.empty()) menu_ids_.insert(spec.id);
     GtkWidget* widget = nullptr;
     switch (spec.kind) {
       case MenuEntry::Kind::separator:
@@ -785,7 +793,6 @@ Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
         widget = gtk_menu_item_new_with_label(spec.text.c_str());
         break;
       case MenuEntry::Kind::submenu: {
-        if (spec.id.empty()) spec.id = "submenu-" + std::to_string(++submenu_counter_);
         widget = gtk_menu_item_new_with_label(spec.text.c_str());
         GtkWidget* sub = gtk_menu_new();
         for (const auto& child : spec.children) {

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_app.h"
+#include "platform/menu_ids.h"
 
 #include <algorithm>
 #include <exception>
@@ -770,11 +771,13 @@ Result<MenuEntryHandle> HeadlessApp::create_menu_entry(MenuEntrySpec spec) {
       return;
     }
     std::lock_guard lock(m_);
-    if (spec.kind == MenuEntry::Kind::submenu && spec.id.empty()) spec.id = "submenu-" + std::to_string(++submenu_counter_);
-    if (!spec.id.empty() && menu_states_.count(spec.id)) {
-      result = make_error("menu id " + spec.id + " is already used");
+    auto id = claim_menu_id(spec.kind, spec.id, submenu_counter_,
+                            [&](std::string_view taken) { return menu_states_.count(taken) > 0; });
+    if (!id) {
+      result = Error{id.error()};
       return;
     }
+    spec.id = id.value();
     MenuEntryState state{spec.kind, spec.id, spec.text, spec.enabled, spec.kind == MenuEntry::Kind::check && spec.checked, {}};
     for (const auto& child : spec.children) state.children.push_back(child ? child->id() : std::string());
     auto entry = std::make_shared<HMenuEntry>(std::static_pointer_cast<HeadlessApp>(shared_from_this()), spec.kind, spec.id);

@@ -241,3 +241,11 @@ TEST(HeadlessSystem, OpenUrlTakesOnlyWebAddresses) {
   EXPECT_FALSE(app->open_url("javascript:alert(1)"));
   EXPECT_EQ(app->opened_urls(), (std::vector<std::string>{"https://example.org/"}));
 }
+
+#include "menu_ids_test.h"
+
+TEST(HeadlessMenus, MenuIdentifiersFollowTheSharedRule) {
+  auto app = orvela::platform::headless::HeadlessApp::create();
+  orvela::testing::expect_menu_identifier_rule(*app);
+  app->shutdown();
+}

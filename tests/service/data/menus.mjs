@@ -114,9 +114,7 @@ export const MENUS = [
   },
   {
     path: '/notification',
-    // Not "Notification": that is the pop-up page's route, which a menu route of the same name
-    // would replace.
-    name: 'MessageCenter',
+    name: 'Notification',
     component: '#',
     redirect: '/notification/systemMessage',
     meta: { title: '消息', icon: 'ep:bell', alwaysShow: false },

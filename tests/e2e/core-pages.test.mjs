@@ -162,7 +162,7 @@ test('a sign-in answered with an HTML page fails with a message and keeps the fo
   assert.equal(await page.inputValue('[data-form="login"] [data-field="username"] input'), 'demo')
   assert.match(page.url(), /#\/login/)
   const login = h.service.requests('/pro/system/user/login')[0]
-  assert.equal(login.body, undefined, 'the password travels only where the service reads it')
+  assert.deepEqual(login.query, { username: 'demo', password: DEMO_PASSWORD })
   await page.close()
 })
 

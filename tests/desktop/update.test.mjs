@@ -2,10 +2,10 @@
 // stand-in service that nothing is newer; installing a newer release signed with the minisign tool
 // into a writable copy of the program's folder and starting into it; refusing a read-only folder.
 //
-// The newer release is a copy of the built program whose version text (one source in the build,
-// compiled into a few places) is raised by one patch level, byte for byte the same length. Both the
-// program under test and the release carry the test's own public key in place of the build's, so
-// the release is signed at test time with a key pair made here; nothing else in the file changes.
+// The newer release is a copy of the built program whose version text (compiled into a few places)
+// is raised by one patch level, byte for byte the same length; nothing else in the file changes.
+// It is signed at test time with a key pair made here, which the program is told to trust through
+// ORVELA_UPDATE_PUBKEY (honoured for a loopback update server only).
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
@@ -21,9 +21,6 @@ const run = promisify(execFile)
 const cmake = fs.readFileSync(path.join(repoRoot, 'CMakeLists.txt'), 'utf8')
 const currentVersion = cmake.match(/project\(\s*\w+\s+VERSION\s+([0-9.]+)/)[1]
 const newerVersion = currentVersion.replace(/\d+$/, (patch) => String(Number(patch) + 1))
-const buildPublicKey = fs
-  .readFileSync(path.join(repoRoot, 'context', 'CMakeLists.txt'), 'utf8')
-  .match(/set\(ORVELA_UPDATE_PUBKEY\s+"([^"]+)"/)[1]
 const titleOf = (version) => `Orvela——珍惜此刻，慢慢变好 V${version}`
 
 // Every occurrence of `from` in `bytes` replaced by `to` (same length); `bounded` keeps a version
@@ -43,8 +40,9 @@ function replaceAll(bytes, from, to, { bounded = false } = {}) {
 }
 
 let work
-let currentProgram // the built program with the test's public key
+let currentProgram // the built program
 let newerProgram // the same with the newer version
+let testPublicKey // Base64 of the test's minisign public key file
 let signature // Base64 of the minisign signature file of newerProgram
 let service // the stand-in service
 
@@ -53,10 +51,8 @@ before(async () => {
   const pub = path.join(work, 'test.pub')
   const sec = path.join(work, 'test.key')
   await run('minisign', ['-G', '-W', '-p', pub, '-s', sec])
-  const testPublicKey = fs.readFileSync(pub).toString('base64')
-  const keyed = replaceAll(fs.readFileSync(programPath), buildPublicKey, testPublicKey)
-  assert.equal(keyed.count, 1, 'the build\'s public key is compiled in once')
-  currentProgram = keyed.bytes
+  testPublicKey = fs.readFileSync(pub).toString('base64')
+  currentProgram = fs.readFileSync(programPath)
   const raised = replaceAll(currentProgram, currentVersion, newerVersion, { bounded: true })
   assert.ok(raised.count >= 2, 'the version is compiled into the program')
   newerProgram = raised.bytes
@@ -121,7 +117,12 @@ async function releaseServer(t) {
 async function start(t, binary, updateUrl) {
   const app = await launchOwned({
     binary,
-    env: { ORVELA_UPDATE_URL: updateUrl, ORVELA_SERVICE_URL: service.url, ORVELA_INSTANCE: `update-${process.pid}-${Date.now()}` },
+    env: {
+      ORVELA_UPDATE_URL: updateUrl,
+      ORVELA_UPDATE_PUBKEY: testPublicKey,
+      ORVELA_SERVICE_URL: service.url,
+      ORVELA_INSTANCE: `update-${process.pid}-${Date.now()}`,
+    },
   })
   t.after(() => app.stop())
   await waitFor(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
@@ -149,7 +150,8 @@ async function confirmBox(session, text) {
   const pressed = await session.execute(
     `const box = [...document.querySelectorAll('.el-message-box')].find((b) => b.querySelector('.el-message-box__message')?.textContent.trim() === arguments[0])
      const button = box?.querySelector('.el-message-box__btns .el-button--primary')
-     button?.click()
+     // Clicked after this script has answered: the last box's button ends the page at once.
+     if (button) setTimeout(() => button.click(), 0)
      return Boolean(button)`,
     [text],
   )
@@ -171,4 +173,63 @@ test('the stand-in service names the running release: the check ends in "当前�
   await waitForBox(app.session, (text) => text === '当前已是最新版本', 'the up-to-date box')
   assert.deepEqual(fs.readdirSync(dir), ['orvela'])
   assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
+})
+
+test('a newer signed release is installed beside the program and the program starts into it', async (t) => {
+  const releases = await releaseServer(t)
+  const dir = programFolder('writable')
+  const program = path.join(dir, 'orvela')
+  const app = await start(t, program, releases.url)
+  assert.equal((await visibleWindowIds(titleOf(currentVersion))).length, 1)
+
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const offer = `检测到新版本 ${newerVersion}，请更新后继续使用。`
+  await waitForBox(app.session, (text) => text === offer, 'the offer of the newer release')
+  await confirmBox(app.session, offer)
+  const done = '更新已下载完成，应用将自动重启以完成更新。'
+  await waitForBox(app.session, (text) => text === done, 'the installed box')
+  assert.deepEqual(releases.requests, ['/latest.json', '/orvela'])
+  assert.ok(fs.readFileSync(program).equals(newerProgram), 'the new program file replaced the old one')
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'], 'nothing else is left in the folder')
+  // The program may end the page before the driver's answer arrives; the new window tells.
+  await confirmBox(app.session, done).catch((error) => {
+    if (!String(error.message).startsWith('POST /execute')) throw error
+  })
+
+  // The same process starts the new file: its window carries the new version, and so does its bridge.
+  await waitFor(async () => (await visibleWindowIds(titleOf(newerVersion))).length === 1, {
+    timeoutMs: 30000,
+    what: 'the window of the new release',
+  })
+  assert.equal(app.proc.exit, undefined, 'the program keeps running as the new release')
+  const session = await app.attach()
+  await waitFor(() => session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge of the new release' })
+  assert.deepEqual(await invoke(session, 'core:app|version'), { ok: true, value: newerVersion })
+  assert.deepEqual(await visibleWindowIds(titleOf(currentVersion)), [])
+})
+
+test('a folder the program cannot write is refused with a clear text and nothing changes', async (t) => {
+  const releases = await releaseServer(t)
+  const dir = programFolder('read-only')
+  // The folder is mounted read-only for the program alone (its own mount namespace), as a package
+  // manager's installation is for a user; the wrapper execs, so the program keeps its process id.
+  const wrapper = path.join(work, 'read-only-start.sh')
+  fs.writeFileSync(
+    wrapper,
+    `#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$0/orvela" "$@"' '${dir}' "$@"\n`,
+    { mode: 0o755 },
+  )
+  const app = await start(t, wrapper, releases.url)
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const offer = `检测到新版本 ${newerVersion}，请更新后继续使用。`
+  await waitForBox(app.session, (text) => text === offer, 'the offer of the newer release')
+  await confirmBox(app.session, offer)
+  const refusal = await waitForBox(app.session, (text) => text.startsWith('检查更新失败'), 'the refusal')
+  assert.match(refusal, /不可写入/)
+  assert.ok(refusal.includes(dir), `the refusal names the folder: ${refusal}`)
+  assert.deepEqual(releases.requests, ['/latest.json', '/orvela'])
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'])
+  assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
+  assert.equal(app.proc.exit, undefined, 'the program keeps running')
+  assert.equal((await visibleWindowIds(titleOf(currentVersion))).length, 1)
 })

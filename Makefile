@@ -6,8 +6,14 @@ JOBS ?= $(shell nproc)
 deps:
 	bash scripts/deps.sh
 
-web: deps
+# The page is built again only when something under web/ (other than its output) changed.
+WEB_SOURCES := $(shell find web -path web/node_modules -prune -o -path web/dist -prune -o -type f -print)
+
+web/dist/index.html: $(WEB_SOURCES)
 	cd web && npm run build
+	touch $@
+
+web: deps web/dist/index.html
 
 native: deps web
 	cmake -S . -B build -G Ninja
@@ -23,7 +29,11 @@ build: web native fuzz
 test: build
 	bash scripts/test.sh
 
-run: build
+# Only what running needs: the page and the program (no tests, no fuzz targets). With nothing
+# changed this is the dependency check, a no-op page step and a no-op ninja run.
+run: deps web/dist/index.html
+	@test -f build/build.ninja || cmake -S . -B build -G Ninja
+	cmake --build build -j $(JOBS) --target orvela
 	bash scripts/run.sh
 
 clean:

@@ -18,11 +18,11 @@ DEBIAN_PACKAGES=(
   nodejs
 )
 
+# One dpkg query for all of them (one per package made every `make run` wait seconds).
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null | awk '/install ok installed$/ {print $1}' | sed 's/:.*//')
 missing=()
 for p in "${DEBIAN_PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 # nodejs may come from elsewhere on a developer machine; accept any working node >= 20
 if command -v node >/dev/null 2>&1; then

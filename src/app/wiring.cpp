@@ -42,6 +42,11 @@ void apply_update_address(updater::UpdaterConfig& config) {
   if (!configured || !*configured) return;
   config.endpoints = {configured};
   config.transport.allow_plain_http = std::string_view(configured).starts_with("http://");
+  // A local update server (plain http, which the client accepts for loopback hosts only) may sign
+  // with its own key: ORVELA_UPDATE_PUBKEY (Base64 of a minisign public key file). Releases from
+  // an https address are always checked against the build's key.
+  const char* key = std::getenv("ORVELA_UPDATE_PUBKEY");
+  if (config.transport.allow_plain_http && key && *key) config.public_key = key;
 }
 
 // The update client over the record's "updater" settings. Without usable settings (or without a

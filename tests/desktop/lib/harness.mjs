@@ -255,7 +255,14 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     await endProcess(launched.driver?.pid)
     if (ownDataDir && !keepData) fs.rmSync(dataDir, { recursive: true, force: true })
   }
-  try {
+  // Attaches a fresh driver to the inspector server; after the program started itself again in
+  // the same process (an installed update), the earlier driver and session are gone with it.
+  launched.attach = async () => {
+    if (launched.session) {
+      await launched.session.request('DELETE', '', undefined, 5000).catch(() => {})
+      launched.session = undefined
+    }
+    await endProcess(launched.driver?.pid)
     await waitFor(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
       what: 'the program\'s inspector server',
     })
@@ -277,6 +284,10 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     const json = await response.json()
     if (!response.ok) throw new Error(`session not created: ${json.value?.message}`)
     launched.session = new Session(base, json.value.sessionId)
+    return launched.session
+  }
+  try {
+    await launched.attach()
     return launched
   } catch (error) {
     await launched.stop()

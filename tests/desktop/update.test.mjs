@@ -1,0 +1,235 @@
+// The update check of the real program, taken the way the page takes it ("检查更新"): told by the
+// stand-in service that nothing is newer; installing a newer release signed with the minisign tool
+// into a writable copy of the program's folder and starting into it; refusing a read-only folder.
+//
+// The newer release is a copy of the built program whose version text (compiled into a few places)
+// is raised by one patch level, byte for byte the same length; nothing else in the file changes.
+// It is signed at test time with a key pair made here, which the program is told to trust through
+// ORVELA_UPDATE_PUBKEY (honoured for a loopback update server only).
+import { test, before, after } from 'node:test'
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import http from 'node:http'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { freePort, launchOwned, programPath, repoRoot, startProcess, visibleWindowIds, waitFor } from './lib/harness.mjs'
+
+const run = promisify(execFile)
+
+const cmake = fs.readFileSync(path.join(repoRoot, 'CMakeLists.txt'), 'utf8')
+const currentVersion = cmake.match(/project\(\s*\w+\s+VERSION\s+([0-9.]+)/)[1]
+const newerVersion = currentVersion.replace(/\d+$/, (patch) => String(Number(patch) + 1))
+const titleOf = (version) => `Orvela——珍惜此刻，慢慢变好 V${version}`
+
+// Every occurrence of `from` in `bytes` replaced by `to` (same length); `bounded` keeps a version
+// from matching inside a longer number. Answers the copy and how many were replaced.
+function replaceAll(bytes, from, to, { bounded = false } = {}) {
+  assert.equal(from.length, to.length, `${from} and ${to} differ in length`)
+  const out = Buffer.from(bytes)
+  const needle = Buffer.from(from)
+  const boundary = (c) => c === undefined || !(c === 0x2e || (c >= 0x30 && c <= 0x39))
+  let count = 0
+  for (let at = out.indexOf(needle); at !== -1; at = out.indexOf(needle, at + needle.length)) {
+    if (bounded && !(boundary(out[at - 1]) && boundary(out[at + needle.length]))) continue
+    out.write(to, at, 'latin1')
+    count++
+  }
+  return { bytes: out, count }
+}
+
+let work
+let currentProgram // the built program
+let newerProgram // the same with the newer version
+let testPublicKey // Base64 of the test's minisign public key file
+let signature // Base64 of the minisign signature file of newerProgram
+let service // the stand-in service
+
+before(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-update-'))
+  const pub = path.join(work, 'test.pub')
+  const sec = path.join(work, 'test.key')
+  await run('minisign', ['-G', '-W', '-p', pub, '-s', sec])
+  testPublicKey = fs.readFileSync(pub).toString('base64')
+  currentProgram = fs.readFileSync(programPath)
+  const raised = replaceAll(currentProgram, currentVersion, newerVersion, { bounded: true })
+  assert.ok(raised.count >= 2, 'the version is compiled into the program')
+  newerProgram = raised.bytes
+  const packageFile = path.join(work, 'release', 'orvela')
+  fs.mkdirSync(path.dirname(packageFile))
+  fs.writeFileSync(packageFile, newerProgram, { mode: 0o755 })
+  await run('minisign', ['-S', '-s', sec, '-m', packageFile, '-t', `orvela ${newerVersion}`])
+  signature = fs.readFileSync(`${packageFile}.minisig`).toString('base64')
+
+  const port = await freePort()
+  service = startProcess('node', [path.join(repoRoot, 'tests/service/server.mjs'), '--port', String(port)])
+  service.url = `http://127.0.0.1:${port}`
+  await waitFor(async () => (await fetch(`${service.url}/pro/updates/linux-x86_64/latest.json`)).ok, {
+    what: 'the stand-in service',
+  })
+})
+
+after(async () => {
+  await service?.stop()
+  if (work) fs.rmSync(work, { recursive: true, force: true })
+})
+
+// A folder holding only the program under test, as an unpacked installation.
+function programFolder(name) {
+  const dir = path.join(work, name)
+  fs.mkdirSync(dir)
+  fs.writeFileSync(path.join(dir, 'orvela'), currentProgram, { mode: 0o755 })
+  return dir
+}
+
+// A release server on loopback: the manifest naming the newer release and the signed package.
+async function releaseServer(t) {
+  const requests = []
+  const server = http.createServer((req, res) => {
+    requests.push(req.url)
+    if (req.url === '/latest.json') {
+      res.setHeader('Content-Type', 'application/json')
+      res.end(
+        JSON.stringify({
+          version: newerVersion,
+          notes: 'test release',
+          pub_date: '2026-12-01T00:00:00Z',
+          platforms: {
+            'linux-x86_64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature },
+            'linux-aarch64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature },
+          },
+        }),
+      )
+    } else if (req.url === '/orvela') {
+      res.setHeader('Content-Type', 'application/octet-stream')
+      res.end(newerProgram)
+    } else {
+      res.statusCode = 404
+      res.end()
+    }
+  })
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  t.after(() => new Promise((resolve) => server.close(resolve)))
+  return { url: `http://127.0.0.1:${server.address().port}/latest.json`, requests }
+}
+
+async function start(t, binary, updateUrl) {
+  const app = await launchOwned({
+    binary,
+    env: {
+      ORVELA_UPDATE_URL: updateUrl,
+      ORVELA_UPDATE_PUBKEY: testPublicKey,
+      ORVELA_SERVICE_URL: service.url,
+      ORVELA_INSTANCE: `update-${process.pid}-${Date.now()}`,
+    },
+  })
+  t.after(() => app.stop())
+  await waitFor(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
+    what: 'the updater bridge',
+  })
+  return app
+}
+
+// The texts of the message boxes on the page.
+const boxes = (session) =>
+  session.execute(
+    `return [...document.querySelectorAll('.el-message-box')].map((b) => b.querySelector('.el-message-box__message')?.textContent.trim() ?? '')`,
+  )
+
+async function waitForBox(session, predicate, what) {
+  try {
+    return await waitFor(async () => (await boxes(session)).find(predicate), { timeoutMs: 20000, what })
+  } catch (error) {
+    throw new Error(`${error.message}; the page shows ${JSON.stringify(await boxes(session).catch(() => null))}`)
+  }
+}
+
+// Presses the main button of the box showing `text`.
+async function confirmBox(session, text) {
+  const pressed = await session.execute(
+    `const box = [...document.querySelectorAll('.el-message-box')].find((b) => b.querySelector('.el-message-box__message')?.textContent.trim() === arguments[0])
+     const button = box?.querySelector('.el-message-box__btns .el-button--primary')
+     // Clicked after this script has answered: the last box's button ends the page at once.
+     if (button) setTimeout(() => button.click(), 0)
+     return Boolean(button)`,
+    [text],
+  )
+  assert.ok(pressed, `the box "${text}" has a main button`)
+}
+
+function invoke(session, cmd, args = {}) {
+  return session.executeAsync(
+    `const [cmd, args, done] = arguments;
+     window.__orvela.invoke(cmd, args).then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error?.message ?? error) }))`,
+    [cmd, args],
+  )
+}
+
+test('the stand-in service names the running release: the check ends in "当前已是最新版本"', async (t) => {
+  const dir = programFolder('latest')
+  const app = await start(t, path.join(dir, 'orvela'), `${service.url}/pro/updates/{{target}}-{{arch}}/latest.json`)
+  await app.session.execute('window.__checkForUpdates(); return true')
+  await waitForBox(app.session, (text) => text === '当前已是最新版本', 'the up-to-date box')
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'])
+  assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
+})
+
+test('a newer signed release is installed beside the program and the program starts into it', async (t) => {
+  const releases = await releaseServer(t)
+  const dir = programFolder('writable')
+  const program = path.join(dir, 'orvela')
+  const app = await start(t, program, releases.url)
+  assert.equal((await visibleWindowIds(titleOf(currentVersion))).length, 1)
+
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const offer = `检测到新版本 ${newerVersion}，请更新后继续使用。`
+  await waitForBox(app.session, (text) => text === offer, 'the offer of the newer release')
+  await confirmBox(app.session, offer)
+  const done = '更新已下载完成，应用将自动重启以完成更新。'
+  await waitForBox(app.session, (text) => text === done, 'the installed box')
+  assert.deepEqual(releases.requests, ['/latest.json', '/orvela'])
+  assert.ok(fs.readFileSync(program).equals(newerProgram), 'the new program file replaced the old one')
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'], 'nothing else is left in the folder')
+  // The program may end the page before the driver's answer arrives; the new window tells.
+  await confirmBox(app.session, done).catch((error) => {
+    if (!String(error.message).startsWith('POST /execute')) throw error
+  })
+
+  // The same process starts the new file: its window carries the new version, and so does its bridge.
+  await waitFor(async () => (await visibleWindowIds(titleOf(newerVersion))).length === 1, {
+    timeoutMs: 30000,
+    what: 'the window of the new release',
+  })
+  assert.equal(app.proc.exit, undefined, 'the program keeps running as the new release')
+  const session = await app.attach()
+  await waitFor(() => session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge of the new release' })
+  assert.deepEqual(await invoke(session, 'core:app|version'), { ok: true, value: newerVersion })
+  assert.deepEqual(await visibleWindowIds(titleOf(currentVersion)), [])
+})
+
+test('a folder the program cannot write is refused with a clear text and nothing changes', async (t) => {
+  const releases = await releaseServer(t)
+  const dir = programFolder('read-only')
+  // The folder is mounted read-only for the program alone (its own mount namespace), as a package
+  // manager's installation is for a user; the wrapper execs, so the program keeps its process id.
+  const wrapper = path.join(work, 'read-only-start.sh')
+  fs.writeFileSync(
+    wrapper,
+    `#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$0/orvela" "$@"' '${dir}' "$@"\n`,
+    { mode: 0o755 },
+  )
+  const app = await start(t, wrapper, releases.url)
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const offer = `检测到新版本 ${newerVersion}，请更新后继续使用。`
+  await waitForBox(app.session, (text) => text === offer, 'the offer of the newer release')
+  await confirmBox(app.session, offer)
+  const refusal = await waitForBox(app.session, (text) => text.startsWith('检查更新失败'), 'the refusal')
+  assert.match(refusal, /不可写入/)
+  assert.ok(refusal.includes(dir), `the refusal names the folder: ${refusal}`)
+  assert.deepEqual(releases.requests, ['/latest.json', '/orvela'])
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'])
+  assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
+  assert.equal(app.proc.exit, undefined, 'the program keeps running')
+  assert.equal((await visibleWindowIds(titleOf(currentVersion))).length, 1)
+})

@@ -4,6 +4,7 @@ import UnoCSS from 'unocss/vite'
 import presetWind3 from '@unocss/preset-wind3'
 import { fileURLToPath, URL } from 'node:url'
 import * as ElementPlusIcons from '@element-plus/icons-vue'
+import { offlineIcons } from './core/boot/offlineIcons.mjs'
 
 // The names of the component library's icons, known at build time, so the boot can register
 // every icon by name while the icon set itself loads with the first icon that is drawn.
@@ -21,7 +22,16 @@ function elementIconNames() {
 // and every page (a lazy import in the router's page map) becomes its own chunk.
 export default defineConfig({
   base: './',
-  plugins: [vue(), UnoCSS({ presets: [presetWind3()] }), elementIconNames()],
+  plugins: [
+    vue(),
+    UnoCSS({ presets: [presetWind3()] }),
+    elementIconNames(),
+    // the icons of the code and of the demo account's menus, drawn offline
+    offlineIcons({
+      webRoot: fileURLToPath(new URL('.', import.meta.url)),
+      extraFiles: [fileURLToPath(new URL('../tests/service/data/menus.mjs', import.meta.url))],
+    }),
+  ],
   resolve: {
     alias: {
       '@': fileURLToPath(new URL('.', import.meta.url)),

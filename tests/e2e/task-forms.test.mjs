@@ -25,9 +25,13 @@ async function eventually(check, ms = 15000) {
 const requests = (method, path) => h.service.requests(path).filter((e) => e.method === method && e.path === path)
 
 /** The task table, signed in, with seeded tasks; `settings` changes the personal settings. */
+let lastPage = null
 async function openTable({ tasks = [], settings } = {}) {
+  // one page at a time: an earlier test's page must not keep the machine busy
+  await lastPage?.close()
   h.service.reset()
   const { page, user } = await h.newPage({ signedIn: true })
+  lastPage = page
   h.service.seedTasks(user, tasks)
   if (settings) {
     await fetch(`${h.service.url}/pro/mconfig/tavikConfig/`, {
@@ -52,7 +56,8 @@ async function setDate(scope, label, value) {
   await input.click()
   await input.fill(value)
   await input.press('Enter')
-  await scope.page().keyboard.press('Escape').catch(() => {})
+  // closes the picker's panel (Escape would close the whole dialog)
+  await scope.locator('.el-dialog__title').click()
 }
 
 async function chooseOption(scope, label, option) {
@@ -62,7 +67,7 @@ async function chooseOption(scope, label, option) {
 
 test('"新增" checks the name and the times, then saves a weekly task with its reminder', async () => {
   const { page, errors } = await openTable()
-  await page.getByRole('button', { name: '新增' }).click()
+  await page.getByRole('button', { name: '新增', exact: true }).click()
   const add = dialog(page, '创建任务')
   await add.waitFor()
   await add.getByRole('button', { name: '保存' }).click()
@@ -91,6 +96,10 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   await add.locator('.recurrence-trigger').click()
   await page.locator('.recurrence-panel .recurrence-item').filter({ hasText: '每周' }).first().click()
   await add.locator('.recurrence-trigger:text-is("每周")').waitFor()
+  // a repeating task needs its end type before it can be saved
+  await add.getByRole('button', { name: '保存' }).click()
+  await field(add, '终止类型').locator('.el-form-item__error:text-is("【终止类型】不能为空")').waitFor()
+  await chooseOption(add, '终止类型', '永不结束')
   await add.getByRole('button', { name: '保存' }).click()
   await eventually(() => requests('POST', '/pro/personaltask/task/').length === 1)
   const body = requests('POST', '/pro/personaltask/task/')[0].body
@@ -100,7 +109,6 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   assert.equal(body.endTime, '2026-12-16 10:00:00')
   assert.equal(body.recurringFlag, 'YES')
   assert.equal(body.recurrenceRule, 'WEEKLY')
-  // no end type chosen: the page never sends a repeating task without one
   assert.equal(body.recurrenceEndType, 'NEVER')
   assert.deepEqual(body.reminderList, [{ taskId: '', remindType: 'BEFORE_30M', remindLeadValue: null, remindLeadUnit: null, atTime: null }])
   await add.waitFor({ state: 'hidden' })
@@ -113,7 +121,7 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
 
 test('closing an unsaved add dialog discards its attachments', async () => {
   const { page } = await openTable()
-  await page.getByRole('button', { name: '新增' }).click()
+  await page.getByRole('button', { name: '新增', exact: true }).click()
   const add = dialog(page, '创建任务')
   await add.waitFor()
   await add.getByRole('button', { name: '取消' }).click()
@@ -122,7 +130,7 @@ test('closing an unsaved add dialog discards its attachments', async () => {
 
 test('the light style opens the small dialog; "更多选项" opens the full one with the values kept', async () => {
   const { page } = await openTable({ settings: { entryStyle: 'LIGHT' } })
-  await page.getByRole('button', { name: '新增' }).click()
+  await page.getByRole('button', { name: '新增', exact: true }).click()
   const add = dialog(page, '创建任务')
   await add.waitFor()
   assert.equal(await add.evaluate((el) => el.style.getPropertyValue('--el-dialog-width') || el.style.width), '440px')

@@ -426,7 +426,9 @@ test('closing the QR dialog ends its poll', async () => {
   await page.locator('[data-dialog="wechat-login"] .el-dialog__headerbtn').click()
   await page.locator('[data-dialog="wechat-login"]').waitFor({ state: 'hidden' })
   await page.clock.fastForward(6000)
-  await page.waitForTimeout(300)
+  // A request the page sends after the fast-forward arrives after any poll the timers fired.
+  await page.evaluate((url) => fetch(`${url}/pro/__after-fast-forward`).catch(() => {}), h.service.url)
+  await waitUntil(() => requests('GET', '/pro/__after-fast-forward').length === 1)
   assert.equal(requests('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
   await page.close()
 })

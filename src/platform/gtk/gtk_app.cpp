@@ -22,6 +22,21 @@
 namespace orvela::platform::gtk {
 
 namespace {
+
+// The web process's memory settings, each a lever measured by bench/side-by-side.sh. Naming one
+// in ORVELA_WEBVIEW_DEFAULTS ("compositing,cache-model,...") leaves WebKit's default in place, so
+// the benchmark can weigh each lever against the same binary.
+constexpr guint kWebProcessMemoryLimitMB = 160;
+
+bool web_view_lever_on(const char* lever) {
+  const char* defaults = g_getenv("ORVELA_WEBVIEW_DEFAULTS");
+  if (!defaults || !*defaults) return true;
+  gchar** names = g_strsplit(defaults, ",", -1);
+  const bool listed = g_strv_contains(const_cast<const gchar* const*>(names), lever);
+  g_strfreev(names);
+  return !listed;
+}
+
 const Error kGone{"event loop is gone"};
 const Error kClosed{"window is closed"};
 
@@ -256,9 +271,24 @@ Status GtkApp::init() {
   const std::string cache_dir = data_dir + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                                                    "base-cache-directory", cache_dir.c_str(), nullptr);
-  web_context_ =
-      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  // The web process gives memory back early: a limit it measures itself against (caches are
+  // dropped from the conservative threshold on; nothing is ever killed), and no page cache, since
+  // the page application is one document served from memory.
+  WebKitMemoryPressureSettings* pressure = nullptr;
+  if (web_view_lever_on("memory-pressure") &&
+      g_object_class_find_property(G_OBJECT_CLASS(g_type_class_peek(WEBKIT_TYPE_WEB_CONTEXT)), "memory-pressure-settings")) {
+    pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMB);
+    webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+    webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
+    webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+  }
+  web_context_ = WEBKIT_WEB_CONTEXT(pressure ? g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                            "memory-pressure-settings", pressure, nullptr)
+                                             : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  if (pressure) webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
+  if (web_view_lever_on("cache-model")) webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(web_context_, scheme.c_str(), &GtkApp::on_scheme_request, this, nullptr);
@@ -507,6 +537,13 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
   webkit_settings_set_enable_developer_extras(settings, options_.automation);
   const char* console = g_getenv("ORVELA_PAGE_CONSOLE");
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, console && g_strcmp0(console, "1") == 0);
+  // Software painting: the page is flat forms and lists; accelerated compositing on this kind of
+  // machine (llvmpipe) costs the web process about 75 MB and start-up time for nothing visible.
+  if (web_view_lever_on("compositing"))
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Nothing in the page uses WebGL or the page cache (one document, never navigated away from).
+  if (web_view_lever_on("webgl")) webkit_settings_set_enable_webgl(settings, FALSE);
+  if (web_view_lever_on("page-cache")) webkit_settings_set_enable_page_cache(settings, FALSE);
   if (options.transparent) {
     GdkRGBA clear = {0, 0, 0, 0};
     webkit_web_view_set_background_color(win.view_, &clear);

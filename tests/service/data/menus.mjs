@@ -117,6 +117,39 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('anniversary', '纪念日', 'ep:present', 'list', 'anniversary')],
   },
+  {
+    path: '/notification',
+    name: 'Notification',
+    component: '#',
+    redirect: '/notification/systemMessage',
+    meta: { title: '消息', icon: 'ep:bell', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('systemMessage', '系统消息', 'ep:bell', 'list', 'notification')],
+  },
+  {
+    path: '/support',
+    name: 'Support',
+    component: '#',
+    redirect: '/support/noticeViewList',
+    meta: { title: '通告公告', icon: 'ep:notification', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'noticeViewList',
+        name: 'noticeViewList',
+        component: 'support/view/notice/noticeViewList',
+        meta: { title: '通告公告', icon: 'ep:notification' },
+        viewType: 'INTERNAL',
+      },
+      {
+        path: 'noticeView',
+        name: 'NoticeView',
+        component: 'support/view/notice/noticeView',
+        meta: { title: '通告详情', icon: 'ep:document', hidden: true, canTo: true, noCache: true, activeMenu: '/support/noticeViewList' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

@@ -72,7 +72,4 @@ export default function register(service) {
     onboarding = { guide: false, completed: true }
     return { message: '' }
   })
-  service.route('GET', '/pro/notification/systemMessage/getUnreadMessageCount', ({ user }) => ({
-    data: records.type('/notification/systemMessage/').all(user).filter((m) => m.readFlag !== 'YES').length,
-  }))
 }

@@ -431,6 +431,8 @@ describe('success toasts of particular operations', () => {
     ['support.notice.updateReadCount', [1], []],
     ['notification.systemMessage.read', [1], []],
     ['personaltask.task.changeStatus', [1, 'COMPLETED'], [['info', '操作成功']]],
+    // a batch reports one summary of its own
+    ['personaltask.task.changeStatus', [1, 'COMPLETED', { showInfo: false }], []],
   ])('%s', async (name, args, toasts) => {
     // every answer carries a message, so only the operation decides whether it shows
     ANSWERS.set('default', { status: 200, data: { data: null, message: '操作成功' } })

@@ -252,7 +252,7 @@ export const API_TABLE = {
         getNewestTaskList: get('getNewestTaskList'),
         searchForReference: get('searchForReference', 'keyword'),
         searchTasks: get('search', 'keyword limit=30'),
-        changeStatus: put('{id}/changeStatus', 'id status', { query: 'status' }),
+        changeStatus: put('{id}/changeStatus', 'id status options', { query: 'status', options: 'options' }),
         changePriority: put('{id}/priority', 'id priority', { query: 'priority', blank: 'priority' }),
         reorder: put('reorder', 'data'),
         updateTopFlag: put('{id}/top', 'id topFlag', { query: 'topFlag' }),

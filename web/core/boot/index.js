@@ -20,6 +20,7 @@ import { mountSvgSprite } from './svgSprite.js'
 import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
 import { installWidgets, MarkdownPreview } from '@/core/components'
+import { watchStartupMarks } from './startupMarks.js'
 
 // Module-level set-up: the sprite and the offline icons exist before any page renders.
 mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
@@ -108,6 +109,7 @@ function markClient(app) {
 
 /** Boots the application. Not guarded: a locale that fails to load leaves the loading screen. */
 export async function setupAll() {
+  watchStartupMarks()
   const app = createApplication()
   await setupLocale(app)
   setupStores(app)

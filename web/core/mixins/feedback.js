@@ -1,17 +1,23 @@
 // The one place where the mixins reach the component library's messages, boxes and masks,
 // so tests can replace it with a recorder.
-import { ElLoading, ElMessage, ElMessageBox } from 'element-plus'
+import { ElLoading, ElMessageBox } from 'element-plus'
+import { showOneMessage } from '../request/toast.js'
+
+// One message at a time, the newest one, as the request layer shows its own.
+function show(type, message) {
+  showOneMessage({ type, message })
+}
 
 export function info(message) {
-  ElMessage({ type: 'info', message })
+  show('info', message)
 }
 
 export function warning(message) {
-  ElMessage({ type: 'warning', message })
+  show('warning', message)
 }
 
 export function error(message) {
-  ElMessage({ type: 'error', message })
+  show('error', message)
 }
 
 /** Warning box titled "确认"; resolves on confirm, rejects with "cancel" or "close". */

@@ -1,30 +1,36 @@
-// Message toasts of the HTTP layer. Only one shows at a time (the configuration provider limits
-// toasts to one), and in a burst the last one is the one that matters: each new toast closes what
-// is on screen and takes its place. The library forgets a closed toast only once its leave
-// transition starts on the next render, and until then it refuses any new toast as "over the
-// limit"; so the newest text waits for that render, and a newer one arriving meanwhile replaces it.
+// Message toasts. Only one shows at a time: a new one closes whatever is on screen, so a burst
+// of messages leaves the last one visible.
 import { nextTick } from 'vue'
 import { ElMessage } from 'element-plus'
 import { redactSecrets } from './failure.js'
 
 let pending = null
 
-export function showToast(type, text) {
-  const first = pending === null
-  pending = { type, message: redactSecrets(String(text)) }
-  if (!first) return
+/**
+ * Shows one message in place of any other. The component library drops a new message while a
+ * closed one still counts as shown (until the next render), so the newest one is shown after it.
+ */
+export function showOneMessage(options) {
   try {
     ElMessage.closeAll()
   } catch {
-    // Without a document (a test without DOM) there is nowhere to show it.
+    return
   }
+  const scheduled = pending !== null
+  pending = options
+  if (scheduled) return
   nextTick(() => {
     const next = pending
     pending = null
     try {
-      ElMessage({ ...next, grouping: false })
+      ElMessage.closeAll()
+      ElMessage(next)
     } catch {
-      // as above
+      // Without a document (a test without DOM) there is nowhere to show it.
     }
   })
+}
+
+export function showToast(type, text) {
+  showOneMessage({ type, message: redactSecrets(String(text)), grouping: false })
 }

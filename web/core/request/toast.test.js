@@ -1,41 +1,29 @@
-import { afterEach, describe, expect, it } from 'vitest'
-import { defineComponent, h, nextTick } from 'vue'
-import { mount } from '@vue/test-utils'
-import { ElConfigProvider, ElMessage } from 'element-plus'
-import { showToast } from './toast.js'
+import { describe, expect, it, vi } from 'vitest'
+import { nextTick } from 'vue'
 
-// The application's provider allows one toast at a time; the toasts render into the document.
-const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
+const shown = []
+let closed = 0
+vi.mock('element-plus', () => {
+  const ElMessage = (options) => shown.push(options.message)
+  ElMessage.closeAll = () => {
+    closed += 1
+  }
+  return { ElMessage }
+})
 
-async function settle() {
-  for (let i = 0; i < 5; i += 1) await nextTick()
-}
-const shown = () => Array.from(document.querySelectorAll('.el-message')).filter((el) => el.style.display !== 'none' && !el.className.includes('leave')).map((el) => el.textContent.trim())
+const { showOneMessage, showToast } = await import('./toast.js')
 
-describe('toasts of the HTTP layer', () => {
-  afterEach(() => {
-    ElMessage.closeAll()
-    document.body.innerHTML = ''
-  })
-
-  it('in a burst shows only the last toast', async () => {
-    const wrapper = mount(Provider, { attachTo: document.body })
-    showToast('error', 'first')
-    showToast('error', 'second')
-    showToast('warning', 'last one')
-    await settle()
-    expect(shown()).toEqual(['last one'])
-    wrapper.unmount()
-  })
-
-  it('a later toast replaces the one on screen', async () => {
-    const wrapper = mount(Provider, { attachTo: document.body })
-    showToast('error', 'earlier')
-    await settle()
-    expect(shown()).toEqual(['earlier'])
-    showToast('error', 'password=secret failed')
-    await settle()
-    expect(shown()).toEqual(['password=*** failed'])
-    wrapper.unmount()
+describe('one message at a time', () => {
+  it('closes what is shown and shows only the newest of a burst, after the next render', async () => {
+    showToast('info', '修改成功')
+    showOneMessage({ type: 'info', message: '已完成 2 条' })
+    // the closed message still counts as shown until the render: nothing new yet
+    expect(shown).toEqual([])
+    expect(closed).toBe(2)
+    await nextTick()
+    expect(shown).toEqual(['已完成 2 条'])
+    showToast('error', '失败')
+    await nextTick()
+    expect(shown).toEqual(['已完成 2 条', '失败'])
   })
 })

@@ -20,5 +20,6 @@ describe('kept-alive pages', () => {
     expect(load, component).toBeTypeOf('function')
     const page = (await load()).default
     expect(page.name).toBe(name)
-  })
+    // the first import compiles the whole page kit
+  }, 120000)
 })

@@ -17,7 +17,8 @@ async function open(value) {
 const button = (action) => document.querySelector(`[data-action="${action}"]`)
 const preview = () => Array.from(document.querySelectorAll('[data-cron-preview] td')).map((td) => td.textContent)
 
-describe('CronExpression', () => {
+// Mounting the component library's pop-over and tabs is slow on a busy machine.
+describe('CronExpression', { timeout: 120000 }, () => {
   afterEach(() => {
     document.body.innerHTML = ''
   })

@@ -1,10 +1,10 @@
 // Markdown from the service or from users renders with raw HTML off and then through DOMPurify, so
-// no script, event handler or script address survives; links keep only http, https and mailto,
-// and open in a new window without access to this page.
+// no script, event handler or script address survives; links keep only http and https (and
+// in-page anchors), and open in a new window without access to this page.
 import MarkdownIt from 'markdown-it'
 import DOMPurify from 'dompurify'
 
-const SAFE_LINK = /^(https?:|mailto:|#)/i
+const SAFE_LINK = /^(https?:|#)/i
 
 let hooked = false
 function purifier() {

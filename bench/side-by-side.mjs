@@ -1,0 +1,334 @@
+// Side by side: the program against Chromium in app mode, both showing the same built page served
+// by the stand-in service, interleaved over several runs under Xvfb. Prints medians and ratios of
+//   - exec → sign-in form shown (the page's "ORVELA-TIMING login-form-shown" console line),
+//   - PSS and private memory of each process tree on the sign-in page and on the signed-in desktop,
+//   - CPU used by each tree while idle for 10 s on both pages.
+// Run: `bench/side-by-side.sh [runs]` (default 5; builds nothing: needs build/orvela and web/dist).
+// Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
+// program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
+// cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
+// defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_ONLY (program or chromium).
+// The machine's load moves every figure: compare runs made back to back.
+import { spawn, execFileSync } from 'node:child_process'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { startService } from '../tests/service/server.mjs'
+import { launchBrowser } from '../tests/lib/browser.mjs'
+import { repoRoot } from '../tests/lib/web-modules.mjs'
+import { DEMO_PASSWORD } from '../tests/service/data/demo-user.mjs'
+
+const runs = Number(process.argv[2] || 5)
+const idleMs = Number(process.env.ORVELA_BENCH_IDLE_MS || 10000)
+const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'orvela')
+const leverEnv = Object.fromEntries(
+  (process.env.ORVELA_BENCH_ENV || '')
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
+)
+const SETTLE_MS = 3000 // after a page shows, before memory is read
+const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+
+// --- process trees ---------------------------------------------------------------------------
+function children() {
+  const byParent = new Map()
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8')
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1])
+      if (!byParent.has(ppid)) byParent.set(ppid, [])
+      byParent.get(ppid).push(Number(entry))
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return byParent
+}
+
+function tree(pid) {
+  const byParent = children()
+  const out = []
+  const walk = (p) => {
+    out.push(p)
+    for (const c of byParent.get(p) || []) walk(c)
+  }
+  walk(pid)
+  return out
+}
+
+/** {pss, private} in MB summed over the tree. */
+function memoryOf(pid) {
+  let pss = 0
+  let priv = 0
+  for (const p of tree(pid)) {
+    try {
+      const text = fs.readFileSync(`/proc/${p}/smaps_rollup`, 'utf8')
+      const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] || 0)
+      pss += field('Pss')
+      priv += field('Private_Clean') + field('Private_Dirty')
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return { pss: pss / 1024, private: priv / 1024 }
+}
+
+/** CPU time (ms) used so far by each process of the tree, by pid. */
+function cpuOf(pid) {
+  const out = new Map()
+  for (const p of tree(pid)) {
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8')
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
+      out.set(p, (Number(fields[11]) + Number(fields[12])) * TICK_MS)
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return out
+}
+
+async function idleCpu(pid) {
+  const before = cpuOf(pid)
+  await sleep(idleMs)
+  const after = cpuOf(pid)
+  let used = 0
+  for (const [p, ms] of after) used += ms - (before.get(p) || 0)
+  return used
+}
+
+// --- starting each contender -------------------------------------------------------------------
+function watchLines(child) {
+  const seen = new Map() // mark -> ms since exec
+  const waiters = []
+  const started = performance.now()
+  const onData = (chunk) => {
+    for (const m of String(chunk).matchAll(/ORVELA-TIMING ([\w-]+)/g)) {
+      if (!seen.has(m[1])) seen.set(m[1], performance.now() - started)
+    }
+    for (const w of [...waiters]) if (seen.has(w.mark)) {
+      waiters.splice(waiters.indexOf(w), 1)
+      w.resolve(seen.get(w.mark))
+    }
+  }
+  child.stdout.on('data', onData)
+  child.stderr.on('data', onData)
+  return {
+    until(mark, timeout = 60000) {
+      if (seen.has(mark)) return Promise.resolve(seen.get(mark))
+      return new Promise((resolve, reject) => {
+        const w = { mark, resolve }
+        waiters.push(w)
+        setTimeout(() => reject(new Error(`${mark} not seen in ${timeout} ms`)), timeout)
+      })
+    },
+  }
+}
+
+function startProgram(serviceUrl) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-orvela-'))
+  const child = spawn(programBin, [], {
+    env: {
+      ...process.env,
+      ORVELA_SERVICE_URL: serviceUrl,
+      ORVELA_DATA_DIR: dataDir,
+      ORVELA_INSTANCE: `bench-${process.pid}-${Date.now()}`,
+      ORVELA_PAGE_CONSOLE: '1',
+      XDG_RUNTIME_DIR: dataDir,
+      NO_AT_BRIDGE: '1',
+      GDK_BACKEND: 'x11',
+      ...leverEnv,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  })
+  return { child, dataDir }
+}
+
+function startChromium(serviceUrl) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-chromium-'))
+  const child = spawn(
+    '/usr/bin/chromium',
+    [
+      `--app=${serviceUrl}/index.html`,
+      `--user-data-dir=${dataDir}`,
+      '--window-size=1280,800',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--password-store=basic',
+      '--test-type', // no infobar about the flags above: the page keeps the whole window
+      '--enable-logging=stderr',
+      '--v=0',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    ],
+    { env: { ...process.env, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'pipe'] },
+  )
+  return { child, dataDir }
+}
+
+// --- signing in through the window, as a user would ---------------------------------------------
+const xdotool = (...args) => execFileSync('xdotool', args.map(String)).toString().trim()
+
+async function windowOf(pid) {
+  for (let i = 0; i < 100; i += 1) {
+    try {
+      const ids = xdotool('search', '--onlyvisible', '--pid', pid).split('\n').filter(Boolean)
+      if (ids.length) return ids.at(-1)
+    } catch {
+      // not mapped yet
+    }
+    await sleep(100)
+  }
+  throw new Error(`no window of ${pid}`)
+}
+
+/** Where the account and password fields of the sign-in form are in a viewport of the window's size. */
+async function fieldsAt(browser, serviceUrl, width, height) {
+  const page = await browser.context.newPage()
+  await page.setViewportSize({ width, height })
+  await page.goto(`${serviceUrl}/index.html#/login`)
+  const fields = page.locator('[data-form="login"] input:not([type=checkbox])')
+  await fields.first().waitFor()
+  const centre = async (locator) => {
+    const box = await locator.boundingBox()
+    return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) }
+  }
+  const at = { account: await centre(fields.nth(0)), password: await centre(fields.nth(1)) }
+  await page.close()
+  return at
+}
+
+async function signIn(pid, browser, serviceUrl) {
+  const wid = await windowOf(pid)
+  const geometry = xdotool('getwindowgeometry', '--shell', wid)
+  const width = Number(/WIDTH=(\d+)/.exec(geometry)[1])
+  const height = Number(/HEIGHT=(\d+)/.exec(geometry)[1])
+  const at = await fieldsAt(browser, serviceUrl, width, height)
+  if (process.env.ORVELA_BENCH_DEBUG) console.error(`window ${wid} ${width}x${height}, fields at ${JSON.stringify(at)}`)
+  // A busy machine can drop keys typed fast: each field is emptied first, typed slowly, and the
+  // caller tries again when no desktop follows.
+  for (const [field, text] of [['account', 'demo'], ['password', DEMO_PASSWORD]]) {
+    xdotool('mousemove', '--window', wid, at[field].x, at[field].y, 'click', '1')
+    await sleep(500)
+    xdotool('key', 'ctrl+a', 'BackSpace')
+    xdotool('type', '--delay', '120', text)
+    await sleep(500)
+  }
+  xdotool('key', 'Return')
+}
+
+function stop({ child, dataDir }) {
+  return new Promise((resolve) => {
+    const pids = tree(child.pid)
+    child.once('exit', () => {
+      for (const p of pids) {
+        try {
+          process.kill(p, 'SIGKILL')
+        } catch {
+          // already gone
+        }
+      }
+      fs.rmSync(dataDir, { recursive: true, force: true })
+      resolve()
+    })
+    child.kill('SIGTERM')
+    setTimeout(() => child.kill('SIGKILL'), 3000)
+  })
+}
+
+async function measure(name, start, service, browser) {
+  const running = start(service.url)
+  const lines = watchLines(running.child)
+  try {
+    const shown = await lines.until('login-form-shown')
+    await sleep(SETTLE_MS)
+    const signInPage = memoryOf(running.child.pid)
+    const signInIdle = await idleCpu(running.child.pid)
+    for (let attempt = 1; ; attempt += 1) {
+      await signIn(running.child.pid, browser, service.url)
+      try {
+        await lines.until('desktop-shown', 20000)
+        break
+      } catch (error) {
+        if (process.env.ORVELA_BENCH_DEBUG) {
+          console.error('sign-in requests:', JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])))
+        }
+        if (attempt === 3) throw error
+      }
+    }
+    await sleep(SETTLE_MS)
+    const desktop = memoryOf(running.child.pid)
+    const desktopIdle = await idleCpu(running.child.pid)
+    return { name, shown, signInPage, signInIdle, desktop, desktopIdle, processes: tree(running.child.pid).length }
+  } finally {
+    await stop(running)
+  }
+}
+
+const median = (values) => {
+  if (!values.length) return NaN
+  const s = [...values].sort((a, b) => a - b)
+  const mid = Math.floor(s.length / 2)
+  return s.length % 2 ? s[mid] : (s[mid - 1] + s[mid]) / 2
+}
+
+async function main() {
+  if (!fs.existsSync(programBin)) throw new Error(`${programBin} is not built`)
+  if (!fs.existsSync(path.join(repoRoot, 'web', 'dist', 'index.html'))) throw new Error('web/dist is not built')
+  process.env.TZ = 'Asia/Shanghai'
+  const service = await startService({ quiet: true })
+  const browser = await launchBrowser()
+  const results = { program: [], chromium: [] }
+  // ORVELA_BENCH_ONLY=chromium|program runs one contender (to try the script itself)
+  const only = process.env.ORVELA_BENCH_ONLY
+  try {
+    for (let i = 0; i < runs; i += 1) {
+      // interleaved, the first contender alternating, so drift of the busy machine hits both
+      const order = i % 2 ? ['chromium', 'program'] : ['program', 'chromium']
+      for (const name of order.filter((n) => !only || n === only)) {
+        const r = await measure(name, name === 'program' ? startProgram : startChromium, service, browser)
+        results[name].push(r)
+        console.error(
+          `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+            `(private ${r.signInPage.private.toFixed(0)}), idle ${r.signInIdle.toFixed(0)} ms; desktop PSS ` +
+            `${r.desktop.pss.toFixed(0)} MB (private ${r.desktop.private.toFixed(0)}), idle ${r.desktopIdle.toFixed(0)} ms; ${r.processes} processes`,
+        )
+      }
+    }
+  } finally {
+    await browser.close()
+    await service.close()
+  }
+  const rows = [
+    ['exec → sign-in form shown (ms)', (r) => r.shown, 0.75],
+    ['PSS, sign-in page (MB)', (r) => r.signInPage.pss, 0.65],
+    ['private, sign-in page (MB)', (r) => r.signInPage.private, null],
+    ['idle CPU per 10 s, sign-in page (ms)', (r) => (r.signInIdle * 10000) / idleMs, 0.5],
+    ['PSS, desktop (MB)', (r) => r.desktop.pss, 0.65],
+    ['private, desktop (MB)', (r) => r.desktop.private, null],
+    ['idle CPU per 10 s, desktop (ms)', (r) => (r.desktopIdle * 10000) / idleMs, 0.5],
+  ]
+  console.log(`medians over ${runs} interleaved runs${Object.keys(leverEnv).length ? ` (program with ${process.env.ORVELA_BENCH_ENV})` : ''}`)
+  console.log('| | program | Chromium app mode | ratio | target |')
+  console.log('|---|---|---|---|---|')
+  for (const [label, pick, target] of rows) {
+    const p = median(results.program.map(pick))
+    const c = median(results.chromium.map(pick))
+    const ratio = c > 0 ? p / c : NaN
+    if (only) {
+      console.log(`| ${label} | ${only === 'program' ? p.toFixed(0) : ''} | ${only === 'chromium' ? c.toFixed(0) : ''} | | |`)
+      continue
+    }
+    console.log(`| ${label} | ${p.toFixed(0)} | ${c.toFixed(0)} | ${ratio.toFixed(2)} | ${target === null ? '' : `≤ ${target}`} |`)
+  }
+}
+
+main().catch((error) => {
+  console.error(error.stack || error.message)
+  process.exit(1)
+})

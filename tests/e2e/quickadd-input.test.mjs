@@ -1,0 +1,159 @@
+// One-line and batch quick add, and the voice task entry, in a browser on a fixed clock against
+// the stand-in service: chips, Enter, undo, the add form prefilled for a line to confirm, pasted
+// lines in the batch dialog, and a spoken sentence reaching the add form from a stand-in microphone.
+import { test, before, after, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { buildFixture } from './fixtures/build-fixture.mjs'
+
+// Wednesday 16 December 2026, 10:00 in Shanghai
+const NOW = '2026-12-16 10:00:00'
+let h
+let bundle
+
+before(async () => {
+  bundle = await buildFixture('quickadd')
+  h = await startHarness({ service: { staticDirs: { '/__fixtures/quickadd/': bundle.dir } } })
+})
+after(async () => {
+  await h?.close()
+  bundle?.remove()
+})
+beforeEach(() => h.service.reset())
+
+/* global window, document, navigator, AudioContext, DataTransfer, ClipboardEvent */
+// A microphone made of a tone: real audio through the real recorder; stopped tracks are counted.
+function toneMicrophone(refuse) {
+  window.__micStops = 0
+  window.__micGrants = 0
+  navigator.mediaDevices.getUserMedia = async () => {
+    if (refuse) throw new DOMException('Permission denied', 'NotAllowedError')
+    const ctx = new AudioContext()
+    const osc = ctx.createOscillator()
+    const out = ctx.createMediaStreamDestination()
+    osc.connect(out)
+    osc.start()
+    window.__micGrants += 1
+    for (const track of out.stream.getTracks()) {
+      const stop = track.stop.bind(track)
+      track.stop = () => {
+        window.__micStops += 1
+        stop()
+      }
+    }
+    return out.stream
+  }
+}
+
+async function openQuickAdd({ refuseMicrophone = false } = {}) {
+  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
+  await page.addInitScript(toneMicrophone, refuseMicrophone)
+  await page.goto(`${h.service.url}/__fixtures/quickadd/index.html`)
+  await page.waitForSelector('body[data-ready="1"]')
+  return { page, errors, input: page.locator('.quick-add__input input') }
+}
+const quick = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__quick)))
+const chips = (page) => page.locator('[data-chip]').allTextContents()
+const nameField = (dialog) => dialog.locator('.el-form-item').filter({ has: dialog.page().locator('label:text-is("任务名称")') }).first().locator('input')
+
+test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销" deletes it', async () => {
+  const { page, errors, input } = await openQuickAdd()
+  await input.fill('明天下午3点开会')
+  await waitUntil(async () => (await chips(page)).length === 1)
+  assert.deepEqual(await chips(page), ['12月17日 15:00'])
+  assert.equal(await page.locator('[data-quick-add-chips]').textContent().then((t) => t.includes('以提交结果为准')), true)
+  await input.press('Enter')
+  const created = await waitUntil(async () => (await quick(page)).created[0], { message: 'no task created' })
+  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body), [{ text: '明天下午3点开会' }])
+  const task = h.service.records.type('/personaltask/task/').get(created, null)
+  assert.equal(task.name, '开会')
+  assert.equal(await input.inputValue(), '')
+
+  await page.locator('[data-quick-add-undo] [data-action="undo"]').click()
+  await waitUntil(async () => (await quick(page)).undone[0] === created, { message: 'undo never reported' })
+  const removal = h.service.requests('/pro/personaltask/task/').find((r) => r.method === 'DELETE')
+  assert.ok(removal.path.startsWith(`/pro/personaltask/task/${created}`))
+  assert.equal(h.service.records.type('/personaltask/task/').get(created, null), null)
+  await page.locator('.el-message', { hasText: '已撤销' }).waitFor()
+  assert.equal(await page.locator('[data-quick-add-undo]').count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a line the service asks to confirm opens the add form prefilled', async () => {
+  const { page, errors, input } = await openQuickAdd()
+  await input.fill('下周整理书架')
+  await input.press('Enter')
+  // the success hint shows for 3 s only: the dialog is found by it, then kept as the visible one
+  await page.locator('.el-dialog', { hasText: '解析成功，已自动填充任务信息' }).waitFor()
+  const dialog = page.locator('.el-dialog:visible').first()
+  assert.equal(await nameField(dialog).inputValue(), '下周整理书架')
+  assert.equal((await quick(page)).prefills, 1)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('three pasted lines open the batch dialog with the rows that need a time flagged', async () => {
+  const { page, errors, input } = await openQuickAdd()
+  await input.click()
+  await page.evaluate(() => {
+    const data = new DataTransfer()
+    data.setData('text/plain', '明天下午3点开会\n8点跑步\n\n整理书架\n')
+    document.querySelector('.quick-add__input input').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+  })
+  const rows = page.locator('[data-batch-row]')
+  await waitUntil(async () => (await rows.count()) === 3)
+  assert.deepEqual(await page.locator('[data-batch-error]').allTextContents(), ['', '需补全时间或删除', ''])
+  assert.equal(await input.inputValue(), '', 'the paste itself is cancelled')
+
+  await page.click('[data-action="create"]')
+  await page.locator('.el-message', { hasText: '请先处理标记为「需补全」的行' }).waitFor()
+  assert.equal(h.service.requests('/pro/voicetask/quickAdd/batch').length, 0)
+
+  // the service flags a line it cannot read: the dialog stays with that row marked
+  await rows.nth(1).locator('[data-action="remove-row"]').click()
+  h.service.fault({ method: 'POST', path: '/pro/voicetask/quickAdd/batch', status: 200, body: { data: { created: 0, failedLine: 2, message: '第 2 行需要补全' }, message: '' }, times: 1 })
+  await page.click('[data-action="create"]')
+  await page.locator('.el-message', { hasText: '第 2 行需要补全' }).waitFor()
+  assert.deepEqual(await page.locator('[data-batch-error]').allTextContents(), ['', '需补全时间或删除'])
+
+  await rows.nth(1).locator('input').fill('后天整理书架')
+  await page.click('[data-action="create"]')
+  await waitUntil(async () => (await quick(page)).batchCreated[0] === 2, { message: 'batch never created' })
+  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch').at(-1).body, { lines: ['明天下午3点开会', '后天整理书架'] })
+  await page.locator('.el-message', { hasText: '已创建 2 条任务' }).waitFor()
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a spoken sentence reaches the add form, and the microphone is released', async () => {
+  const { page, errors } = await openQuickAdd()
+  const entry = page.locator('[data-voice-task-entry]')
+  await entry.click()
+  await waitUntil(async () => (await entry.textContent()).includes('结束录音'), { message: 'never recording' })
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
+  await entry.click()
+  const dialog = page.locator('.el-dialog', { hasText: '解析成功，已自动填充任务信息' })
+  await dialog.waitFor({ timeout: 20000 })
+  const upload = h.service.requests('/pro/voicetask/voiceTask/parse')[0]
+  assert.equal(upload.status, 200, 'the service took the upload as a WAV file')
+  assert.equal(upload.body.files[0].filename, 'voice.wav')
+  assert.equal(await nameField(dialog).inputValue(), '开会')
+  const mic = await page.evaluate(() => ({ grants: window.__micGrants, stops: window.__micStops }))
+  assert.deepEqual(mic, { grants: 1, stops: 1 })
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a refused microphone opens the empty add form with its warning', async () => {
+  const { page, errors } = await openQuickAdd({ refuseMicrophone: true })
+  await page.locator('[data-voice-task-entry]').click()
+  await page.locator('.el-message', { hasText: '需要麦克风权限才能语音建任务，可手动填写' }).waitFor()
+  await waitUntil(async () => (await quick(page)).prefills === 1)
+  const dialog = page.locator('.el-dialog:visible').first()
+  await dialog.waitFor()
+  assert.equal(await nameField(dialog).inputValue(), '')
+  assert.equal(h.service.requests('/pro/voicetask/voiceTask/parse').length, 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

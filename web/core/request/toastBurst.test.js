@@ -1,0 +1,41 @@
+import { afterEach, describe, expect, it } from 'vitest'
+import { defineComponent, h, nextTick } from 'vue'
+import { mount } from '@vue/test-utils'
+import { ElConfigProvider, ElMessage } from 'element-plus'
+import { showToast } from './toast.js'
+
+// The application's provider allows one toast at a time; the toasts render into the document.
+const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
+
+async function settle() {
+  for (let i = 0; i < 5; i += 1) await nextTick()
+}
+const shown = () => Array.from(document.querySelectorAll('.el-message')).filter((el) => el.style.display !== 'none' && !el.className.includes('leave')).map((el) => el.textContent.trim())
+
+describe('toasts of the HTTP layer', () => {
+  afterEach(() => {
+    ElMessage.closeAll()
+    document.body.innerHTML = ''
+  })
+
+  it('in a burst shows only the last toast', async () => {
+    const wrapper = mount(Provider, { attachTo: document.body })
+    showToast('error', 'first')
+    showToast('error', 'second')
+    showToast('warning', 'last one')
+    await settle()
+    expect(shown()).toEqual(['last one'])
+    wrapper.unmount()
+  })
+
+  it('a later toast replaces the one on screen', async () => {
+    const wrapper = mount(Provider, { attachTo: document.body })
+    showToast('error', 'earlier')
+    await settle()
+    expect(shown()).toEqual(['earlier'])
+    showToast('error', 'password=secret failed')
+    await settle()
+    expect(shown()).toEqual(['password=*** failed'])
+    wrapper.unmount()
+  })
+})

@@ -7,6 +7,7 @@
 #include <deque>
 #include <utility>
 
+#include "lib/tray/display.h"
 #include "lib/tray/ticker.h"
 
 namespace {
@@ -127,6 +128,63 @@ void BM_TickerStaleRunningHour(benchmark::State& state) {
   report(state, last);
 }
 BENCHMARK(BM_TickerStaleRunningHour);
+
+// The page's own reports over one work phase, as bench/pomodoro_tray_reports.mjs records them:
+// running at the start, completed at 25:00, the log form open after 5 minutes of overtime, then
+// idle in rest once the log is saved. The counters compare the ticker's wake-ups during the
+// running phase with the schedule the view alone computes for that phase (one cycle per
+// next_refresh_ms from the start to the end): equal figures mean no report shortened or added a
+// sleep.
+void BM_TickerPageWorkPhase(benchmark::State& state) {
+  std::int64_t wakeups_running = 0;
+  std::int64_t schedule_running = 0;
+  std::int64_t changes = 0;
+  for (auto _ : state) {
+    Simulation sim;
+    const std::int64_t t0 = kStart + 10 * 1000;  // the phase starts 10 s into an idle sleep
+    const std::int64_t end = t0 + 25 * kMin;
+    auto running = phase(1, TomatoMode::work, TomatoStatus::running, t0, 25);
+    sim.reports.emplace_back(t0, running);
+    auto completed = phase(2, TomatoMode::work, TomatoStatus::completed, t0, 25);
+    sim.reports.emplace_back(end, completed);
+    auto submitting = completed;
+    submitting.seq = 3;
+    submitting.submitting = true;
+    sim.reports.emplace_back(end + 5 * kMin, submitting);
+    auto rest = default_tray_state();
+    rest.seq = 4;
+    rest.mode = TomatoMode::rest;
+    sim.reports.emplace_back(end + 6 * kMin, rest);
+
+    // Wake-ups that fall inside the running phase, counted by the simulated clock.
+    std::int64_t inside = 0;
+    const TickerHooks hooks{[&sim] { return sim.now; },
+                            [&sim, &inside, t0, end](std::uint64_t ms) {
+                              sim.sleep(ms);
+                              if (sim.now > t0 && sim.now <= end) ++inside;
+                            },
+                            [&sim] { sim.refresh(); }};
+    sim.refresh();
+    run_tray_ticker(sim.runtime, hooks, [&sim] { return sim.now < kStart + kHour; });
+
+    // The schedule of the running state alone, from the first wake-up after the start.
+    std::int64_t cycles = 0;
+    TrayRuntime alone;
+    alone.accept(phase(1, TomatoMode::work, TomatoStatus::running, t0, 25));
+    std::int64_t t = t0 + 30000 - 10 * 1000;  // the idle sleep that was under way when the page reported
+    while (t <= end) {
+      ++cycles;
+      t += static_cast<std::int64_t>(compute_tray_display(alone.snapshot(), t).next_refresh_ms);
+    }
+    wakeups_running = inside;
+    schedule_running = cycles;
+    changes = sim.changes;
+  }
+  state.counters["wakeups_running_phase"] = static_cast<double>(wakeups_running);
+  state.counters["schedule_running_phase"] = static_cast<double>(schedule_running);
+  state.counters["tray_changes_per_hour"] = static_cast<double>(changes);
+}
+BENCHMARK(BM_TickerPageWorkPhase);
 
 }  // namespace
 

@@ -42,4 +42,9 @@ export const DICTIONARIES = {
     { code: 'MEDIUM', label: '中' },
     { code: 'LOW', label: '低' },
   ],
+  PortletCategory: [
+    { code: 'PERSONAL', label: '个人效率' },
+    { code: 'STATISTIC', label: '统计分析' },
+    { code: 'COMMON', label: '通用' },
+  ],
 }

@@ -150,6 +150,58 @@ export const MENUS = [
       },
     ],
   },
+  {
+    path: '/tool',
+    name: 'Tool',
+    component: '#',
+    redirect: '/tool/tomatoClock',
+    meta: { title: '专注', icon: 'ep:timer', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tomatoClock',
+        name: 'tomatoClock',
+        component: 'tool/view/tomatoClock/index',
+        meta: { title: '番茄钟', icon: 'ep:alarm-clock' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/statistic',
+    name: 'Statistic',
+    component: '#',
+    redirect: '/statistic/index',
+    meta: { title: '统计', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'index',
+        name: 'StatisticIndex',
+        component: 'statistic/view/index',
+        meta: { title: '统计', icon: 'ep:data-analysis' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
+    path: '/mconfig',
+    name: 'Mconfig',
+    component: '#',
+    redirect: '/mconfig/tavikConfig',
+    meta: { title: '个人设置', icon: 'ep:user', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: 'tavikConfig',
+        name: 'tavikConfig-modify',
+        component: 'mconfig/view/tavikConfig/modify',
+        meta: { title: '个人设置', icon: 'ep:setting' },
+        viewType: 'INTERNAL',
+      },
+      { ...page('taskCategory', '任务类别', 'ep:collection-tag', 'list', 'mconfig'), name: 'taskCategory' },
+    ],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

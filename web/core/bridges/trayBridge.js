@@ -57,13 +57,19 @@ export async function initTrayBridge() {
 
 /** Called by the Pomodoro page when it is mounted: {getSnapshot, actions}. */
 export function registerTomatoTray(registration) {
-  page = registration && typeof registration.getSnapshot === 'function' ? registration : null
+  const next = registration && typeof registration.getSnapshot === 'function' ? registration : null
+  if (next && next === page) return reportTrayState()
+  page = next
   lastKey = ''
   return reportTrayState()
 }
 
-/** Called by the Pomodoro page before it goes away; the tray falls back to the idle state. */
-export function unregisterTomatoTray() {
+/**
+ * Called by the Pomodoro page before it goes away; the tray falls back to the idle state. A page
+ * that names its registration only removes itself, not another page registered since.
+ */
+export function unregisterTomatoTray(registration) {
+  if (registration && page !== registration) return Promise.resolve()
   page = null
   lastKey = ''
   return reportTrayState()

@@ -114,6 +114,24 @@ describe('reporting', () => {
     expect(reports()).toHaveLength(1)
   })
 
+  it('a page that goes away removes only its own registration', async () => {
+    shell = installFakeShell()
+    const bridge = await loadPage()
+    await bridge.initTrayBridge()
+    const older = pomodoro({ status: 'running', startedAtMs: NOW, endsAtMs: NOW + 1500000 })
+    const newer = pomodoro()
+    await bridge.registerTomatoTray(older.registration)
+    await bridge.registerTomatoTray(newer.registration)
+    await bridge.unregisterTomatoTray(older.registration)
+    await bridge.handleTrayAction('start')
+    expect(newer.ran).toEqual(['start'])
+    expect(older.ran).toEqual([])
+    expect(reports().map((s) => s.status)).toEqual(['idle', 'running', 'idle'])
+    await bridge.unregisterTomatoTray(newer.registration)
+    await bridge.handleTrayAction('start')
+    expect(shell.commands().at(-1)).toBe('open_tomato_quick_start')
+  })
+
   it('reports the idle state once, then only changes, each with a growing number', async () => {
     shell = installFakeShell()
     const bridge = await loadPage()

@@ -1,7 +1,7 @@
 // The Pomodoro state the page reports to the tray, as plain rules: the menu items, the change
 // key that decides whether a report is due, the report numbering, and when a tray action needs
 // the main window in front first.
-import { readRawJson, ACTIVE_TIMER_STATE_KEY, ACTIVE_TIMER_STALE_MS } from '@/core/cache'
+import { isActiveTimerFresh } from '@/modules/tasklog/activeTimer.js'
 
 export const TOMATO_ROUTE = '/tool/tomatoClock'
 export const TRAY_ACTIONS = Object.freeze(['start', 'reset', 'toggle', 'end'])
@@ -90,14 +90,9 @@ export function createSeqCounter(now = () => Date.now(), memo = sessionMemo) {
   }
 }
 
-/** True while a fresh running-timer record exists (updated within the last five minutes). */
+/** True while a fresh running-timer record exists (the rule of the active-timer record). */
 export function isTimerRecordFresh(now = Date.now()) {
-  const record = readRawJson(ACTIVE_TIMER_STATE_KEY)
-  if (!record) return false
-  const start = typeof record.startTime === 'number' ? record.startTime : Date.parse(record.startTime)
-  if (!Number.isFinite(start)) return false
-  const updated = typeof record.updatedAt === 'number' && Number.isFinite(record.updatedAt) ? record.updatedAt : start
-  return now - updated <= ACTIVE_TIMER_STALE_MS
+  return isActiveTimerFresh(now)
 }
 
 /**

@@ -1,0 +1,155 @@
+// The road of one Pomodoro through the real program and the real page: the tray's "番茄钟" menu
+// (trayer as the XEmbed host, driven with xdotool) starts, resets, switches and ends the
+// Pomodoro page in the main window; a running work phase puts the blue badge on the tray icon;
+// a phase's end opens the pop-up at the bottom right and "结束" leaves the add-log form waiting.
+import { test, before, after } from 'node:test'
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { launch, waitFor, programPath, repoRoot } from './lib/harness.mjs'
+import {
+  BADGE_BLUE,
+  WHITE,
+  clickAt,
+  countColour,
+  pressKeys,
+  screen,
+  startTrayHost,
+  trayArea,
+  trayIconPoint,
+  windowsAt,
+} from './lib/trayHost.mjs'
+import { startService } from '../service/server.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+const POPUP_TITLE = 'Orvela提醒'
+const ready = fs.existsSync(programPath) && fs.existsSync(path.join(repoRoot, 'web', 'modules', 'tool', 'view', 'tomatoClock', 'index.vue'))
+const skip = ready ? false : 'the program is not built'
+
+let service
+before(async () => {
+  if (ready) service = await startService()
+})
+after(async () => {
+  await service?.close()
+})
+
+// The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
+const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
+
+// The "番茄钟" submenu is the second entry of the tray menu; inside it the keyboard moves over the
+// enabled items only, so the way to an item depends on which items the page enabled.
+const ITEMS = ['启动', '重置', '切换', '结束']
+async function pickTomatoItem(icon, item, enabled) {
+  const reachable = ITEMS.filter((name) => enabled[name])
+  const steps = reachable.indexOf(item)
+  if (steps < 0) throw new Error(`${item} is not enabled`)
+  await clickAt(icon, 3)
+  await new Promise((resolve) => setTimeout(resolve, 500))
+  await pressKeys(['Down', 'Down', 'Right', ...Array(steps).fill('Down'), 'Return'])
+}
+const IDLE = { 启动: true, 重置: true, 切换: true, 结束: false }
+const BUSY = { 启动: false, 重置: true, 切换: false, 结束: true }
+
+test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a pop-up and the add form', { skip }, async (t) => {
+  const tray = startTrayHost()
+  const configHome = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-config-'))
+  const app = await launch({
+    env: { ORVELA_SERVICE_URL: service.url, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', XDG_CONFIG_HOME: configHome },
+  })
+  t.after(async () => {
+    await app.stop()
+    await tray.stop()
+    fs.rmSync(configHome, { recursive: true, force: true })
+  })
+  const { session } = app
+  const page = (script, args) => session.execute(script, args)
+  const pageState = () =>
+    page(`return {
+      hash: location.hash,
+      clock: document.querySelector('[data-test="clock"]')?.textContent.trim() ?? null,
+      mode: document.querySelector('[data-test="mode-badge"]')?.textContent.trim() ?? null,
+      status: document.querySelector('[data-test="status"]')?.textContent.trim() ?? null,
+      running: !!document.querySelector('[data-test="start"]')?.disabled,
+    }`)
+
+  // Signed in as the demo account, on the desktop page (no Pomodoro page open).
+  await waitFor(() => page('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount' })
+  const user = service.signIn('demo')
+  await page(
+    'localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.hash = "#/desktop/index"; location.reload()',
+    [cacheEntry(user.token), cacheEntry(user)],
+  )
+  await waitFor(() => page('return !!document.querySelector(".v-layout-content, #app .el-menu")'), { what: 'the signed-in frame', timeoutMs: 30000 })
+
+  const shot = await waitFor(async () => {
+    const s = await screen()
+    return trayIconPoint(s) ? s : null
+  }, { what: 'the tray icon' })
+  const icon = trayIconPoint(shot)
+  const badgeBlue = async () => countColour(await screen(), BADGE_BLUE, trayArea(shot))
+  assert.ok((await badgeBlue()) < 50, 'no badge while idle')
+
+  // "启动" with no Pomodoro page open: the main window opens the page, which starts a 25-minute phase.
+  await pickTomatoItem(icon, '启动', IDLE)
+  await waitFor(async () => (await pageState()).running, { what: 'the phase to start', timeoutMs: 30000 })
+  assert.equal((await pageState()).hash, '#/tool/tomatoClock', 'the quick-start query is dropped after use')
+  const badge = await waitFor(async () => {
+    const s = await screen()
+    return countColour(s, BADGE_BLUE, trayArea(s)) > 300 ? s : null
+  }, { what: 'the blue badge', timeoutMs: 20000 })
+  assert.ok(countColour(badge, WHITE, trayArea(badge)) > 60, 'white digits on the badge')
+  await session.screenshot('desktop-pomodoro-badge')
+
+  // "重置" while running asks in the main window; confirming resets and the badge goes.
+  await pickTomatoItem(icon, '重置', BUSY)
+  await waitFor(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
+    what: 'the reset question',
+  })
+  await page('[...document.querySelectorAll(".el-message-box__btns button")].find((b) => b.textContent.trim() === "确定").click()')
+  await waitFor(async () => !(await pageState()).running, { what: 'the page to reset' })
+  await waitFor(async () => (await badgeBlue()) < 50, { what: 'the badge to go' })
+
+  // "切换休息" and back.
+  await pickTomatoItem(icon, '切换', IDLE)
+  await waitFor(async () => (await pageState()).mode === '休息模式', { what: 'rest mode' })
+  await pickTomatoItem(icon, '切换', IDLE)
+  await waitFor(async () => (await pageState()).mode === '工作模式', { what: 'work mode again' })
+
+  // A short phase from the settings, its end brought forward by moving the page's clock.
+  await page(
+    'localStorage.setItem("tomatoClockSettings", JSON.stringify({ workMinutes: 1, breakMinutes: 1 })); location.reload()',
+  )
+  await waitFor(async () => (await pageState()).clock === '01:00', { what: 'the one-minute setting', timeoutMs: 30000 })
+  await page('const realNow = Date.now.bind(Date); window.__shiftMs = 0; Date.now = () => realNow() + window.__shiftMs')
+  await pickTomatoItem(icon, '启动', IDLE)
+  await waitFor(async () => (await pageState()).running, { what: 'the short phase to start' })
+  await waitFor(async () => (await badgeBlue()) > 300, { what: 'the badge of the short phase' })
+  await page('window.__shiftMs = 61000')
+  await waitFor(async () => (await pageState()).status === '工作已完成', { what: 'the phase to end' })
+
+  const [popup] = await waitFor(async () => {
+    const found = await windowsAt(POPUP_TITLE)
+    return found.length > 0 && found
+  }, { what: 'the pop-up', timeoutMs: 20000 })
+  const { width, height } = badge
+  assert.deepEqual([popup.width, popup.height], [400, 150])
+  assert.ok(popup.x + popup.width > width - 100 && popup.x + popup.width <= width, `pop-up at the right: ${JSON.stringify(popup)}`)
+  assert.ok(popup.y + popup.height > height - 120 && popup.y + popup.height <= height, `pop-up at the bottom: ${JSON.stringify(popup)}`)
+  await session.screenshot('desktop-pomodoro-popup')
+
+  // "结束" on the completed phase opens the add form, prefilled, in the main window.
+  await pickTomatoItem(icon, '结束', BUSY)
+  const form = await waitFor(
+    () =>
+      page(`const f = document.querySelector('.task-log-form--add');
+        return f && f.offsetParent !== null ? { start: f.querySelector('.task-log-form__start input')?.value } : null`),
+    { what: 'the add form' },
+  )
+  assert.match(form.start, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/)
+  await session.screenshot('desktop-pomodoro-log-form')
+  // The pop-up closes itself.
+  await waitFor(async () => (await windowsAt(POPUP_TITLE)).length === 0, { what: 'the pop-up to close', timeoutMs: 20000 })
+})

@@ -1,0 +1,151 @@
+// The desktop: the portlet catalog and desktop templates, each user's profile with its desktop
+// layout, and what the desktop cards read of domains whose pages are not built yet (notices on the
+// desktop, today's habits, today's reviews, a task's logs for the first-run guide bar).
+import { PORTLETS, DESKTOP_TEMPLATES, ALL_FEATURES_LAYOUT } from '../data/portlets.mjs'
+
+const PORTLET = '/support/portlet/'
+const DESKTOP_TEMPLATE = '/support/desktopTemplate/'
+const NOTICE = '/support/notice/'
+const HABIT = '/habit/habit/'
+const HABIT_CHECKIN = '/habit/habitCheckin/'
+const LEARNING_ITEM = '/learning/learningItem/'
+const TASK_LOG = '/tasklog/taskLog/'
+
+const paramShape = { type: 'array', items: { type: 'object' } }
+
+export default function register(service) {
+  const { records } = service
+  const portlets = records.define(PORTLET, {
+    schema: { properties: { code: { type: 'string', minLength: 1 }, name: { type: 'string', minLength: 1 }, paramList: paramShape }, required: ['code', 'name'] },
+    sort: [['category', 1], ['code', 1]],
+  })
+  records.define(DESKTOP_TEMPLATE, { sort: [['orderNo', 1]] })
+  const notices = records.define(NOTICE, {})
+  const habits = records.define(HABIT, {})
+  const checkins = records.define(HABIT_CHECKIN, {})
+  const learningItems = records.define(LEARNING_ITEM, {})
+  const logs = records.type(TASK_LOG)
+
+  // The catalog and the templates are administration data every desktop needs.
+  service.onReset(() => {
+    service.store.seed(PORTLET, PORTLETS)
+    service.store.seed(DESKTOP_TEMPLATE, DESKTOP_TEMPLATES)
+  })
+
+  let profiles = new Map()
+  service.onReset(() => {
+    profiles = new Map()
+  })
+  const profileOf = (user) => {
+    if (!profiles.has(user.id)) {
+      profiles.set(user.id, { id: `up-${user.id}`, user: user.id, language: 'zh-CN', timeZone: 'Asia/Shanghai', desktopConfig: '' })
+    }
+    return profiles.get(user.id)
+  }
+  /** Puts a desktop layout (a list, or its text) into a user's profile. */
+  service.setDesktopLayout = (userId, layout) => {
+    const profile = profileOf({ id: userId })
+    profile.desktopConfig = typeof layout === 'string' ? layout : JSON.stringify(layout)
+  }
+  service.desktopLayoutOf = (userId) => profileOf({ id: userId }).desktopConfig
+
+  service.route('GET', '/pro/system/userProfile/', ({ user }) => ({ data: { ...profileOf(user) } }))
+  service.route('PUT', '/pro/system/userProfile/', ({ body, user }) => {
+    if (!body || typeof body !== 'object') return { status: 400, message: '记录不存在' }
+    const text = body.desktopConfig
+    if (text !== undefined && text !== null && typeof text !== 'string') return { status: 400, message: '桌面配置格式不正确' }
+    const current = profileOf(user)
+    profiles.set(user.id, { ...current, ...body, id: current.id, user: user.id })
+    return { data: profiles.get(user.id), message: '保存成功' }
+  })
+
+  service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => ({
+    data: portlets.query({ status: 'NORMAL' }, user),
+  }))
+
+  service.route('GET', '/pro/support/notice/portlet', ({ query, user }) => {
+    const size = Math.max(1, Number(query.size) || 5)
+    const rows = notices
+      .query({ status: 'NORMAL' }, user)
+      .sort((a, b) => (b.topFlag === 'YES') - (a.topFlag === 'YES') || String(b.publishTime).localeCompare(String(a.publishTime)))
+    return { data: rows.slice(0, size) }
+  })
+
+  // Today's daily habits with their status of the day, as the habit pages' aggregate answers.
+  service.route('GET', '/pro/habit/habit/aggregate', ({ query, user }) => {
+    const date = query.date || service.clock.today()
+    const active = habits.query({ status: 'ACTIVE' }, user)
+    const dateStatus = {}
+    for (const habit of active) {
+      const rows = checkins.query({ habitId: habit.id, checkinDate: date }, user)
+      if (rows.length === 0) continue
+      const count = rows.reduce((sum, r) => sum + (Number(r.value) || 1), 0)
+      const goal = Number(habit.goalValue) || 1
+      dateStatus[habit.id] = {
+        checked: true,
+        goalCompleted: count >= goal,
+        exceeded: habit.habitDirection === 'NEGATIVE' && count > goal,
+        streak: 1,
+      }
+    }
+    return { data: { habits: active, dateStatus } }
+  })
+
+  // Today's review figures from the learning items due today.
+  service.route('GET', '/pro/learning/learningReview/statistics', ({ user }) => {
+    const today = service.clock.today()
+    const due = learningItems.all(user).filter((i) => String(i.nextReviewDate ?? '').slice(0, 10) === today || i.lastReviewDate === today)
+    const done = due.filter((i) => i.lastReviewDate === today).length
+    const total = due.length
+    return {
+      data: {
+        todayTotal: total,
+        todayCompleted: done,
+        todayRemaining: total - done,
+        progress: total ? Math.round((done / total) * 100) : 0,
+        allCompleted: total > 0 && done === total,
+      },
+    }
+  })
+
+  service.route('GET', `/pro${TASK_LOG}getListByTask`, ({ query, user }) => ({
+    data: logs
+      .query({ taskId: query.taskId }, user)
+      .sort((a, b) => String(a.startTime).localeCompare(String(b.startTime)))
+      .map((log) => logs.show(log, user)),
+  }))
+
+  service.onDemo(() => {
+    const today = service.clock.today()
+    service.setDesktopLayout('u-demo', [
+      ...ALL_FEATURES_LAYOUT,
+      { i: 'd-notice', x: 0, y: 19, w: 6, h: 8, config: { name: '公告', code: 'notice', paramList: [{ name: '条数', code: 'size', value: '5' }] } },
+      {
+        i: 'd-favorite',
+        x: 6,
+        y: 19,
+        w: 6,
+        h: 8,
+        config: {
+          name: '常用链接',
+          code: 'favorite',
+          paramList: [{ name: '收藏项', code: 'item', value: JSON.stringify([{ id: 'f1', name: '示例站点', url: 'https://example.com/' }]) }],
+        },
+      },
+    ])
+    service.store.seed(NOTICE, [
+      { id: 'demo-n1', title: '欢迎使用 Orvela', status: 'NORMAL', topFlag: 'YES', importantFlag: 'NO', publishTime: `${today} 08:00:00` },
+      { id: 'demo-n2', title: '本周更新：桌面卡片', status: 'NORMAL', topFlag: 'NO', importantFlag: 'YES', publishTime: `${today} 09:00:00` },
+    ])
+    service.store.seed(HABIT, [
+      { id: 'demo-h1', name: '早起', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },
+      { id: 'demo-h2', name: '阅读 20 页', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },
+      { id: 'demo-h3', name: '少喝奶茶', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'NEGATIVE' },
+    ])
+    service.store.seed(HABIT_CHECKIN, [{ id: 'demo-c1', habitId: 'demo-h1', checkinDate: today, value: 1 }])
+    service.store.seed(LEARNING_ITEM, [
+      { id: 'demo-l1', title: '过去完成时', nextReviewDate: today, lastReviewDate: today },
+      { id: 'demo-l2', title: '光圈与快门', nextReviewDate: today },
+    ])
+  })
+}

@@ -1,0 +1,202 @@
+// What the statistics page and its cards compute themselves: periods they ask for, the trend's
+// labels and moving average, the ranking's order and bar lengths, and the chart options.
+import dayjs from 'dayjs'
+import { getWeekRangeUtc8 } from '@/core/helpers/statisticHelper.js'
+
+export const SERIES_COLORS = Object.freeze(['#1890ff', '#13c2c2', '#fa8c16', '#722ed1', '#eb2f96', '#52c41a'])
+export const UNCATEGORIZED = '未分类'
+const DATETIME = 'YYYY-MM-DD HH:mm:ss'
+
+const num = (v) => {
+  const n = Number(v)
+  return v === null || v === undefined || v === '' || !Number.isFinite(n) ? 0 : n
+}
+
+/** Names go into tooltip HTML; they are written as text. */
+export function escapeHtml(text) {
+  return String(text ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c])
+}
+
+// ---- periods of the cards (local time) ----
+
+/** The date part of a date-time text followed by " 00:00:00": what a card sends. */
+export const periodQuery = (statisticDate) => `${dayjs(statisticDate).format('YYYY-MM-DD')} 00:00:00`
+
+export const CARD_PERIODS = Object.freeze({
+  day: {
+    start: (now = new Date()) => dayjs(now).format(DATETIME),
+    step: (date, n) => dayjs(date).add(n * 24, 'hour').format(DATETIME),
+  },
+  week: {
+    start: (now = new Date()) => {
+      const d = dayjs(now).startOf('day')
+      const weekday = d.day() === 0 ? 7 : d.day()
+      return d.subtract(weekday - 1, 'day').format(DATETIME)
+    },
+    step: (date, n) => dayjs(date).add(n * 7 * 24, 'hour').format(DATETIME),
+  },
+  month: {
+    start: (now = new Date()) => dayjs(now).startOf('month').format(DATETIME),
+    step: (date, n) => dayjs(date).add(n, 'month').format(DATETIME),
+  },
+})
+
+// ---- ranking and goal periods: the calendar of UTC+8, whatever the machine's zone ----
+
+const bound = (date) => `${dayjs(date).format('YYYY-MM-DD')} 00:00:00`
+
+export function rankingDateRange(period, now = new Date()) {
+  if (period === 'month') {
+    const shifted = new Date(new Date(now).getTime() + 8 * 3600 * 1000)
+    const start = new Date(shifted.getUTCFullYear(), shifted.getUTCMonth(), 1)
+    const end = new Date(shifted.getUTCFullYear(), shifted.getUTCMonth() + 1, 1)
+    return { startDate: bound(start), endDate: bound(end) }
+  }
+  const { start, end } = getWeekRangeUtc8(now)
+  return { startDate: bound(start), endDate: bound(end) }
+}
+
+// ---- answers ----
+
+/** The rows of a day, week or month answer: an object with `list`, or a bare list. */
+export function categoryRows(data) {
+  const list = Array.isArray(data) ? data : Array.isArray(data?.list) ? data.list : []
+  return list.map((row) => [num(row?.sumDuration), row?.categoryName ? String(row.categoryName) : UNCATEGORIZED])
+}
+
+export function periodTotal(data) {
+  return Array.isArray(data) ? 0 : num(data?.totalDuration)
+}
+
+/** Header and one row per day of the week, with each answer row's hours on its day. */
+export function weekDailyDataset(weekStart, rows) {
+  const days = Array.from({ length: 7 }, (_, n) => [dayjs(weekStart).add(n * 24, 'hour').format('YYYY-MM-DD'), 0])
+  let total = 0
+  for (const row of rows || []) {
+    const hours = num(row?.valueDecimal)
+    total += hours
+    const day = days.find(([date]) => date === row?.label)
+    if (day) day[1] = hours
+  }
+  return { source: [['日期', '用时'], ...days], total }
+}
+
+export const isWeekEmpty = (source) => source.length <= 1 || source.slice(1).every((row) => num(row[1]) === 0)
+
+/** "YYYY-MM-DD" becomes "MM/DD"; any other label stays. */
+export function trendLabel(label) {
+  const parts = String(label ?? '').split('-')
+  return parts.length === 3 ? `${parts[1]}/${parts[2]}` : String(label ?? '')
+}
+
+/** The mean of up to seven values ending at each point, to one decimal. */
+export function movingAverage(values, window = 7) {
+  return values.map((_, i) => {
+    const slice = values.slice(Math.max(0, i - window + 1), i + 1)
+    return Math.round((slice.reduce((a, b) => a + b, 0) / slice.length) * 10) / 10
+  })
+}
+
+/** The ten longest rows, equal values in the service's order. */
+export function topRanking(rows, limit = 10) {
+  return (Array.isArray(rows) ? rows : [])
+    .map((row, index) => ({ row, index }))
+    .sort((a, b) => num(b.row?.sumDuration) - num(a.row?.sumDuration) || a.index - b.index)
+    .slice(0, limit)
+    .map(({ row }) => row)
+}
+
+export function rankingBarWidth(row, list) {
+  const max = Math.max(0, ...(list || []).map((r) => num(r?.sumDuration)))
+  return max > 0 ? Math.round((num(row?.sumDuration) / max) * 100) : 0
+}
+
+export const isPlaceholderGroup = (row) => !row || !row.taskId || !row.category
+export const rankingTaskLabel = (row) => (!row?.taskId ? '未关联任务' : row.taskIdName || '未命名任务')
+export const rankingCategoryLabel = (row) => row?.categoryName || UNCATEGORIZED
+
+// ---- chart options ----
+
+const SHADOW = { shadowBlur: 10, shadowOffsetX: 0, shadowColor: 'rgba(0, 0, 0, 0.5)' }
+
+export function pieOption(source) {
+  return {
+    color: [...SERIES_COLORS],
+    title: { show: false },
+    dataset: { source },
+    tooltip: {
+      trigger: 'item',
+      formatter: (p) => `${escapeHtml(p.name)}<br/>${escapeHtml(p.value?.[0])}(${escapeHtml(p.percent)}%)`,
+    },
+    legend: { orient: 'horizontal', left: 'center', bottom: 0 },
+    series: [
+      {
+        type: 'pie',
+        radius: '80%',
+        center: ['50%', '50%'],
+        encode: { value: 0, itemName: 1 },
+        label: { show: true, formatter: '{b}: {d}%', fontSize: 11 },
+        labelLine: { show: true },
+        emphasis: { itemStyle: SHADOW },
+      },
+    ],
+  }
+}
+
+export function weekDailyOption(source) {
+  return {
+    title: { show: false },
+    dataset: { source },
+    tooltip: { trigger: 'item' },
+    legend: { orient: 'horizontal', left: 'center', bottom: 0 },
+    xAxis: { type: 'category' },
+    yAxis: { type: 'value' },
+    series: [{ type: 'bar', encode: { x: 0, y: 1 }, label: { show: false }, emphasis: { itemStyle: SHADOW } }],
+  }
+}
+
+export function trendOption(rows) {
+  const labels = rows.map((r) => trendLabel(r?.label))
+  const values = rows.map((r) => num(r?.valueDecimal))
+  return {
+    tooltip: { trigger: 'axis' },
+    legend: { data: ['用时', '7天均值'] },
+    xAxis: { type: 'category', data: labels, axisLabel: { fontSize: 10 } },
+    yAxis: { type: 'value', name: '小时' },
+    series: [
+      {
+        name: '用时',
+        type: 'line',
+        smooth: true,
+        data: values,
+        itemStyle: { color: SERIES_COLORS[0] },
+        lineStyle: { color: SERIES_COLORS[0] },
+        areaStyle: { color: SERIES_COLORS[0], opacity: 0.1 },
+      },
+      {
+        name: '7天均值',
+        type: 'line',
+        smooth: true,
+        data: movingAverage(values),
+        showSymbol: false,
+        symbol: 'none',
+        lineStyle: { type: 'dashed', color: SERIES_COLORS[2] },
+        itemStyle: { color: SERIES_COLORS[2] },
+      },
+    ],
+  }
+}
+
+export function hourlyOption(rows) {
+  return {
+    tooltip: { trigger: 'axis' },
+    grid: { left: '3%', right: '4%', bottom: '3%', containLabel: true },
+    xAxis: { type: 'category', data: rows.map((r) => r?.label), axisLabel: { fontSize: 10, interval: 2 } },
+    yAxis: { type: 'value', name: '小时' },
+    series: [{ type: 'bar', data: rows.map((r) => num(r?.valueDecimal)), itemStyle: { color: SERIES_COLORS[0] } }],
+  }
+}
+
+/** Text of the message a click on a slice shows. */
+export const sliceMessage = (p) => `${p.name}: ${p.value?.[0]}小时 (${p.percent}%)`
+export const barMessage = (p) => `${p.value?.[0]}: ${p.value?.[1]}小时`

@@ -36,7 +36,7 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask')],
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog')],
   },
   {
     path: '/system',

@@ -132,3 +132,9 @@ export function taskHoverModel(event) {
     detailPreserveLines: false,
   }
 }
+
+/** Below this header width the calendar's header packs into the compact layout. */
+export const COMPACT_HEADER_WIDTH = 1000
+
+/** Whether a header of `width` px uses the compact layout (narrower than 1000 px). */
+export const isCompactHeader = (width) => Number(width) < COMPACT_HEADER_WIDTH

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
   clampLeftPanel,
+  isCompactHeader,
   dropEnd,
   formatServiceTime,
   isAllDayTask,
@@ -92,5 +93,16 @@ describe('week texts and the hover card', () => {
     const oneDay = { ...event, extendedProps: { ...event.extendedProps, endTime: '2024-05-02 00:00:00' } }
     expect(taskHoverModel(oneDay).rows[0].value).toBe('2024-05-01 全天')
     expect(taskHoverModel({ title: 'x', extendedProps: { anniversaryId: 'a' } })).toBeNull()
+  })
+})
+
+describe('isCompactHeader', () => {
+  it.each([
+    [0, true],
+    [999.5, true],
+    [1000, false],
+    [1440, false],
+  ])('a header %s px wide is compact: %s', (width, compact) => {
+    expect(isCompactHeader(width)).toBe(compact)
   })
 })

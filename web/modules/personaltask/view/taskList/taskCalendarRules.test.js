@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
   clampLeftPanel,
+  eventTimeText,
   isCompactHeader,
   dropEnd,
   formatServiceTime,
@@ -104,5 +105,15 @@ describe('isCompactHeader', () => {
     [1440, false],
   ])('a header %s px wide is compact: %s', (width, compact) => {
     expect(isCompactHeader(width)).toBe(compact)
+  })
+})
+
+describe('eventTimeText', () => {
+  it.each([
+    [{ start: { hour: 9, minute: 5 } }, '09:05'],
+    [{ start: { hour: 9, minute: 0 }, end: { hour: 10, minute: 30 } }, '09:00 - 10:30'],
+    [{ start: { hour: 23, minute: 30 }, end: { hour: 0, minute: 0 } }, '23:30 - 00:00'],
+  ])('%o reads %s', (arg, text) => {
+    expect(eventTimeText(arg)).toBe(text)
   })
 })

@@ -132,3 +132,21 @@ export function taskHoverModel(event) {
     detailPreserveLines: false,
   }
 }
+
+/** Below this header width the calendar's header packs into the compact layout. */
+export const COMPACT_HEADER_WIDTH = 1000
+
+/** Whether a header of `width` px uses the compact layout (narrower than 1000 px). */
+export const isCompactHeader = (width) => Number(width) < COMPACT_HEADER_WIDTH
+
+const two = (n) => String(n).padStart(2, '0')
+
+/**
+ * An event's time text ("HH:mm" or "HH:mm - HH:mm") from the calendar's formatting argument
+ * (`start`/`end` hold `hour` and `minute`). A plain function instead of a locale format: the
+ * locale formatter costs about a millisecond per event, which made a full week take seconds.
+ */
+export function eventTimeText(arg) {
+  const at = (d) => `${two(d.hour)}:${two(d.minute)}`
+  return arg.end ? `${at(arg.start)} - ${at(arg.end)}` : at(arg.start)
+}

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import {
   clampLeftPanel,
+  eventTimeText,
+  isCompactHeader,
   dropEnd,
   formatServiceTime,
   isAllDayTask,
@@ -92,5 +94,26 @@ describe('week texts and the hover card', () => {
     const oneDay = { ...event, extendedProps: { ...event.extendedProps, endTime: '2024-05-02 00:00:00' } }
     expect(taskHoverModel(oneDay).rows[0].value).toBe('2024-05-01 全天')
     expect(taskHoverModel({ title: 'x', extendedProps: { anniversaryId: 'a' } })).toBeNull()
+  })
+})
+
+describe('isCompactHeader', () => {
+  it.each([
+    [0, true],
+    [999.5, true],
+    [1000, false],
+    [1440, false],
+  ])('a header %s px wide is compact: %s', (width, compact) => {
+    expect(isCompactHeader(width)).toBe(compact)
+  })
+})
+
+describe('eventTimeText', () => {
+  it.each([
+    [{ start: { hour: 9, minute: 5 } }, '09:05'],
+    [{ start: { hour: 9, minute: 0 }, end: { hour: 10, minute: 30 } }, '09:00 - 10:30'],
+    [{ start: { hour: 23, minute: 30 }, end: { hour: 0, minute: 0 } }, '23:30 - 00:00'],
+  ])('%o reads %s', (arg, text) => {
+    expect(eventTimeText(arg)).toBe(text)
   })
 })

@@ -148,3 +148,28 @@ test('the week batch menu confirms with the shown range, declining sends nothing
   assert.equal(puts('/completeThisWeek')[0].query.date, '2026-12-14')
   await eventually(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__status').textContent()) === '已完成')
 })
+
+test('search lists matches, says when nothing matched, and selects a chosen listed task', async () => {
+  const { page } = await openTaskList()
+  await page.getByRole('button', { name: '搜索', exact: true }).click()
+  const dialog = page.locator('.el-dialog').filter({ has: page.locator('.el-dialog__title:text-is("搜索任务")') })
+  await dialog.locator('text=输入关键词搜索任务名称或编码').waitFor()
+  const input = dialog.getByPlaceholder('搜索任务名称或编码')
+  await input.fill('周报')
+  await input.press('Enter')
+  const result = dialog.locator('.task-search__result')
+  await result.first().waitFor()
+  assert.deepEqual(await dialog.locator('.task-search__name').allTextContents(), ['写周报'])
+  assert.match(await result.first().locator('.task-search__meta').textContent(), /2026-12-14 16:00/)
+
+  await input.fill('不存在的任务')
+  await input.press('Enter')
+  await dialog.locator('text=没有找到相关任务').waitFor()
+  await dialog.locator('text=换个关键词，或检查任务名称与编码').waitFor()
+
+  await input.fill('周报')
+  await input.press('Enter')
+  await result.first().click()
+  await page.locator('.task-row.is-selected[data-task-id="t2"]').waitFor()
+  await dialog.waitFor({ state: 'hidden' })
+})

@@ -173,3 +173,23 @@ test('search lists matches, says when nothing matched, and selects a chosen list
   await page.locator('.task-row.is-selected[data-task-id="t2"]').waitFor()
   await dialog.waitFor({ state: 'hidden' })
 })
+
+test('dragging a pinned task onto tomorrow unpins it and moves it keeping its times', async () => {
+  await lastPage?.close()
+  h.service.reset()
+  const { page, user } = await h.newPage({ signedIn: true, clock: NOW })
+  lastPage = page
+  h.service.seedTasks(user, [...TASKS, { id: 'p1', name: '置顶两天', status: 'TO_DO', topFlag: 'YES', startTime: '2026-12-14 09:00:00', endTime: '2026-12-15 11:00:00' }])
+  await page.setViewportSize({ width: 1400, height: 900 })
+  await page.goto(`${h.service.url}/index.html#/taskList`)
+  const row = page.locator('.task-group[data-group="top"] .task-row[data-task-id="p1"]')
+  await row.waitFor()
+  await row.dragTo(page.locator('.task-group[data-group="date:2026-12-15"] .task-group__header'))
+  await message(page, '已移动到「该日期」').waitFor()
+  const sent = h.service.requests('/pro/personaltask/task/p1/').filter((e) => e.method === 'PUT').map((e) => [e.path.split('/').at(-1), e.query])
+  assert.deepEqual(sent, [
+    ['top', { topFlag: 'NO' }],
+    ['assign', { startTime: '2026-12-15 09:00:00', endTime: '2026-12-16 11:00:00' }],
+  ])
+  await page.locator('.task-group[data-group="date:2026-12-16"] .task-row[data-task-id="p1"]').waitFor()
+})

@@ -63,7 +63,7 @@ const railCounts = (page) => page.locator('.task-list-page__view').evaluateAll((
 test('header, rail counts, week bar and the groups of the three date views come from one list request', async () => {
   const { page, errors } = await openTaskList()
   await page.locator('h2:text-is("任务清单")').waitFor()
-  for (const name of ['搜索', '刷新', '更多操作']) await page.getByRole('button', { name, exact: true }).waitFor()
+  for (const name of ['搜索', '刷新任务', '更多操作']) await page.getByRole('button', { name, exact: true }).waitFor()
   assert.equal(await page.getByRole('navigation', { name: '智能视图' }).locator('.task-list-page__rail-title').textContent(), '智能清单')
   const counts = await eventually(async () => {
     const c = await railCounts(page)
@@ -115,6 +115,11 @@ test('header, rail counts, week bar and the groups of the three date views come 
   await page.locator('.task-group__label:text-is("周日 12/20"), .task-group__label:text-is("12月20日 周日")').first().waitFor()
   assert.deepEqual((await groupsOf(page)).map(([label]) => label), ['已置顶', '已过期', '今天 周一', '明天 周二', '12月16日 周三', '12月17日 周四', '12月18日 周五', '12月20日 周日'])
   assert.equal(listRequests().length, 1)
+  // "刷新" asks the service again, keeping the rail's numbers
+  await page.getByRole('button', { name: '刷新任务' }).click()
+  await page.locator('.el-message').filter({ hasText: '已刷新' }).waitFor()
+  assert.equal(listRequests().length, 2)
+  assert.deepEqual((await railCounts(page)).slice(0, 4), [['周视图', '5'], ['今天', '5'], ['最近7天', '7'], ['收集箱', '2']])
   assert.deepEqual(errors, [])
 })
 

@@ -30,6 +30,22 @@ export const MENUS = [
     ],
   },
   {
+    path: '/taskList',
+    name: 'TaskListRoot',
+    component: '#',
+    meta: { title: '任务清单', icon: 'ep:finished', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [
+      {
+        path: '',
+        name: 'taskList',
+        component: 'personaltask/view/taskList/taskList',
+        meta: { title: '任务清单', icon: 'ep:finished' },
+        viewType: 'INTERNAL',
+      },
+    ],
+  },
+  {
     path: '/assistive',
     name: 'Assistive',
     component: '#',

@@ -1,0 +1,124 @@
+// Loads the task list's views: the three date views share one `listWithChildren` answer for a
+// minute, inbox and long-term keep their own; counts for the rail; newer loads win over older ones.
+import { ref } from 'vue'
+import { listOf } from '../../api.js'
+import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
+
+export const REQUEST_TTL_MS = 60_000
+const SHARED_VIEWS = ['week', 'today', 'next7Days']
+const labelOf = (view) => TASK_VIEWS.find((v) => v.key === view)?.label ?? view
+
+/**
+ * @param {{api: object, activeView: import('vue').Ref<string>, now: import('vue').Ref<Date>,
+ *   weekOffset: import('vue').Ref<number>, visibleViews: import('vue').Ref<string[]>,
+ *   hideCompleted: import('vue').Ref<boolean>, clock?: () => number}} options
+ */
+export function useTaskListLoader({ api, activeView, now, weekOffset, visibleViews, hideCompleted, clock = () => Date.now() }) {
+  const tasks = ref([])
+  const loading = ref(false)
+  const loadError = ref(false)
+  const loadedCounts = ref({})
+  const lastLoadedAt = ref(0)
+  const viewCounts = loadedCounts
+  let cache = new Map() // cache key -> { at, promise }
+  let loadSeq = 0
+  let countSeq = 0
+
+  const cacheKey = (view) => (SHARED_VIEWS.includes(view) ? 'shared' : view)
+  const requestFor = (key) => {
+    if (key === 'shared') return api.listWithChildren()
+    if (key === 'inbox') return api.getCollectionBoxList()
+    return api.getLongTermList()
+  }
+
+  function getViewRequest(view) {
+    const key = cacheKey(view)
+    const cached = cache.get(key)
+    const at = clock()
+    if (cached && typeof cached.at === 'number' && at - cached.at < REQUEST_TTL_MS) return cached.promise
+    const entry = { at }
+    entry.promise = Promise.resolve()
+      .then(() => requestFor(key))
+      .then(listOf)
+      .catch((err) => {
+        // a failed request is asked again next time, unless a newer one already took its place
+        if (cache.get(key) === entry) cache.delete(key)
+        throw err
+      })
+    cache.set(key, entry)
+    return entry.promise
+  }
+
+  function invalidateRequests() {
+    cache = new Map()
+    countSeq += 1
+  }
+
+  const filterOptions = (at) => ({ now: at, weekOffset: weekOffset.value, hideCompleted: hideCompleted.value })
+
+  function writeCount(view, list, at = now.value) {
+    loadedCounts.value = { ...loadedCounts.value, [view]: filterView(list, view, filterOptions(at)).length }
+  }
+
+  async function refreshCounts(force = false, views = visibleViews.value, keepCounts = false) {
+    const asked = force ? views : views.filter((v) => typeof loadedCounts.value[v] !== 'number')
+    if (!asked.length) return
+    const seq = ++countSeq
+    if (force && !keepCounts) {
+      const blanked = { ...loadedCounts.value }
+      for (const v of asked) delete blanked[v]
+      loadedCounts.value = blanked
+    }
+    const at = now.value
+    await Promise.all(asked.map(async (view) => {
+      try {
+        const list = await getViewRequest(view)
+        if (seq !== countSeq) return
+        writeCount(view, list, at)
+      } catch {
+        // a failed count keeps what the rail showed
+      }
+    }))
+  }
+
+  /** Resolves true when the view's tasks were loaded and shown. */
+  async function loadTasks(force = false, { silent = false, refreshCounts: withCounts = true, countViews, keepCounts = false } = {}) {
+    if (force) invalidateRequests()
+    const seq = ++loadSeq
+    const view = activeView.value
+    const startedAt = new Date(clock())
+    if (!silent) {
+      loading.value = true
+      loadError.value = false
+    }
+    let list
+    try {
+      list = await getViewRequest(view)
+    } catch {
+      if (seq !== loadSeq) return false
+      loading.value = false
+      if (!silent) {
+        tasks.value = []
+        loadError.value = true
+      }
+      return false
+    }
+    if (seq !== loadSeq) return false
+    now.value = startedAt
+    lastLoadedAt.value = startedAt.getTime()
+    tasks.value = filterView(list, view, filterOptions(startedAt))
+    writeCount(view, list, startedAt)
+    loading.value = false
+    loadError.value = false
+    if (withCounts) refreshCounts(force, countViews ?? visibleViews.value, keepCounts)
+    return true
+  }
+
+  const countText = (view) => formatCount(loadedCounts.value[view])
+  const errorText = (view) => `${labelOf(view)}加载失败，请检查网络后重试`
+
+  return {
+    tasks, loading, loadError, loadedCounts, viewCounts, countText, errorText, lastLoadedAt,
+    getViewRequest, invalidateRequests, writeCount, refreshCounts, loadTasks,
+  }
+}

@@ -11,24 +11,8 @@ const page = (entity, title, icon, pageName = 'list', moduleCode = 'system') => 
   viewType: 'INTERNAL',
 })
 
+// The home page ("/desktop/index", "桌面") is a fixed route of the page application, not a menu.
 export const MENUS = [
-  {
-    path: '/desktop',
-    name: 'Desktop',
-    component: '#',
-    redirect: '/desktop/index',
-    meta: { title: '工作台', icon: 'ep:monitor', alwaysShow: false },
-    viewType: 'INTERNAL',
-    children: [
-      {
-        path: 'index',
-        name: 'DesktopIndex',
-        component: 'support/view/desktopTemplate/desktop',
-        meta: { title: '工作台', icon: 'ep:monitor', affix: true, noCache: false },
-        viewType: 'INTERNAL',
-      },
-    ],
-  },
   {
     path: '/taskList',
     name: 'TaskListRoot',

@@ -8,7 +8,7 @@ import {
   parseLeadDays,
 } from '@/core/constants/anniversary.js'
 import { isLunarLeapMonth, lunarToSolar } from '@/core/utils/lunar/lunarCalendar.js'
-import { daysUntilNext, formatDateKey, isExpiredOnce, parseDateKey } from './anniversaryDates.js'
+import { daysBetween, daysUntilNext, formatDateKey, isExpiredOnce, lunarDateInYear, parseDateKey } from './anniversaryDates.js'
 
 /** Groups of the active list in page order, only the non-empty ones. */
 export function groupAnniversaries(list) {
@@ -115,12 +115,25 @@ export function previewDateText(form) {
   return form.targetDate ? `公历 ${String(form.targetDate).slice(0, 10)}` : '未选择日期'
 }
 
+// A yearly lunar date recurs on its lunar month and day, which fall on another solar day each year:
+// the next one is the first conversion, in the lunar years around today, that is not yet past.
+function daysUntilNextLunar(form, today) {
+  const year = today.getFullYear()
+  for (const lunarYear of [year - 1, year, year + 1]) {
+    const date = lunarDateInYear(form, lunarYear)
+    const days = date ? daysBetween(today, date) : -1
+    if (days >= 0) return days
+  }
+  return null
+}
+
 /** The preview's countdown from the form's solar date, its repeat type and today. */
 export function previewCountdown(form, today = new Date()) {
   const date = parseDateKey(formSolarDate(form))
   if (!date) return '待填写日期'
   if (isExpiredOnce(date, form.repeatType, today)) return '已过'
-  const days = daysUntilNext(date, form.repeatType, today)
+  const lunarYearly = form.dateType === 'LUNAR' && form.repeatType !== 'ONCE'
+  const days = (lunarYearly ? daysUntilNextLunar(form, today) : null) ?? daysUntilNext(date, form.repeatType, today)
   return days === 0 ? '就是今天' : `还有 ${days} 天`
 }
 

@@ -107,6 +107,21 @@ describe('the lunar part of the form', () => {
     expect(previewCountdown({ dateType: 'SOLAR', targetDate: '' }, today)).toBe('待填写日期')
   })
 
+  it('counts a yearly lunar date to its next lunar occurrence, not to the base-year solar day a year on', () => {
+    // 农历八月十五 falls on 2026-09-25 and 2027-09-15; 腊月初八 of lunar 2026 on 2027-01-15.
+    const cases = [
+      [{ lunarYear: 2026, lunarMonth: 8, lunarDay: 15 }, '2026-12-14', '还有 275 天'],
+      [{ lunarYear: 1960, lunarMonth: 8, lunarDay: 15 }, '2026-12-14', '还有 275 天'],
+      [{ lunarYear: 2026, lunarMonth: 8, lunarDay: 15 }, '2026-09-20', '还有 5 天'],
+      [{ lunarYear: 2026, lunarMonth: 8, lunarDay: 15 }, '2026-09-25', '就是今天'],
+      [{ lunarYear: 2000, lunarMonth: 12, lunarDay: 8 }, '2026-12-14', '还有 32 天'],
+    ]
+    for (const [fields, day, text] of cases) {
+      const form = { dateType: 'LUNAR', repeatType: 'YEARLY', lunarLeap: 'NO', ...fields }
+      expect([fields, day, previewCountdown(form, parseDateKey(day))]).toEqual([fields, day, text])
+    }
+  })
+
   it('keeps the stored lunar year when editing, so saving again does not move the date a year on', () => {
     // A one-off 腊月廿九 of lunar 2025 lies in solar 2026 (2026-02-16).
     const stored = { id: 'a', dateType: 'LUNAR', repeatType: 'ONCE', lunarYear: '2025', lunarMonth: 12, lunarDay: 29, lunarLeap: 'NO', targetDate: '2026-02-16' }

@@ -40,7 +40,7 @@ constexpr const char* kItemXml = R"xml(<node>
   </interface>
 </node>)xml";
 
-// The pixmap form of the specification: width, height, ARGB32 bytes in network order.
+// The pixmap form StatusNotifier hosts read: width, height, ARGB32 bytes in network order.
 GVariant* pixmaps(const RgbaImage& image) {
   GVariantBuilder list;
   g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));

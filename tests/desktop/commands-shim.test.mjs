@@ -7,6 +7,8 @@ import vm from 'node:vm';
 
 const source = readFileSync(new URL('../../src/lib/bridge/shim/bridge.js', import.meta.url), 'utf8');
 
+const FRAME_KEY = 'k3y-of-this-frame';
+
 // A window whose channel answers like the shell: `answer(message)` returns the reply object.
 function loadShim({ label = 'main', answer = () => ({ ok: true, value: null }), readyState = 'complete' } = {}) {
   const sent = [];
@@ -17,7 +19,9 @@ function loadShim({ label = 'main', answer = () => ({ ok: true, value: null }), 
       messageHandlers: {
         orvela: {
           postMessage(text) {
-            const message = JSON.parse(text);
+            const { frame, ...message } = JSON.parse(text);
+            // Every message proves it comes from the top frame the shell injected into.
+            if (frame !== FRAME_KEY) throw new Error(`message without the frame key: ${text}`);
             if (message.cmd === '__window_label') return Promise.resolve({ ok: true, value: label });
             sent.push(message);
             return Promise.resolve(JSON.stringify(answer(message)));
@@ -35,7 +39,9 @@ function loadShim({ label = 'main', answer = () => ({ ok: true, value: null }), 
   window.window = window;
   const context = vm.createContext(window);
   const run = (code) => vm.runInContext(code, context);
-  const script = source.replace('__ORVELA_HANDLER__', JSON.stringify('orvela'));
+  const script = source
+    .replace('__ORVELA_HANDLER__', JSON.stringify('orvela'))
+    .replace('__ORVELA_FRAME_KEY__', JSON.stringify(FRAME_KEY));
   vm.runInContext(script, context);
   const click = (target) => {
     let prevented = false;

@@ -296,12 +296,16 @@ Status GtkApp::init() {
   // dropped from the conservative threshold on; nothing is ever killed), and no page cache, since
   // the page application is one document served from memory.
   WebKitMemoryPressureSettings* pressure = nullptr;
-  if (web_view_lever_on("memory-pressure") &&
-      g_object_class_find_property(G_OBJECT_CLASS(g_type_class_peek(WEBKIT_TYPE_WEB_CONTEXT)), "memory-pressure-settings")) {
+  // The class is looked at before any web context exists, so it is referenced, not peeked.
+  auto* context_class = static_cast<GObjectClass*>(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
+  const bool has_pressure_settings = g_object_class_find_property(context_class, "memory-pressure-settings") != nullptr;
+  g_type_class_unref(context_class);
+  if (web_view_lever_on("memory-pressure") && has_pressure_settings) {
     pressure = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMB);
-    webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+    // Strict first: the conservative threshold must stay below it when set.
     webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
+    webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
     webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
   }
   web_context_ = WEBKIT_WEB_CONTEXT(pressure ? g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,

@@ -34,7 +34,7 @@ async function setHours(page, target, hours) {
 }
 
 test('targets are edited in hours and saved in minutes; the tab closes with the dialog', async () => {
-  h.service.personalSettings({ id: 'u-demo' }).workdayDailyTargetMinutes = 20
+  h.service.setPersonalSettings({ workdayDailyTargetMinutes: 20 })
   const { page } = await open('/mconfig/tavikConfig')
   await page.waitForSelector('.tavik-config__dialog [data-target="workday"]')
   assert.equal(await page.inputValue('[data-target="workday"] input'), '0.0', 'a 20-minute target reads as none')

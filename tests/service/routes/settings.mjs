@@ -38,6 +38,12 @@ export default function register(service) {
   const settingsOf = (user) => settingsType.all(user)[0] || null
   /** The user's personal settings as the page reads them (the defaults until first saved). */
   service.personalSettings = (user) => settingsOf(user) || defaultSettings()
+  /** Stores changes to the user's personal settings (the defaults filled in on the first save). */
+  const saveSettings = (changes, user) => {
+    const current = settingsOf(user)
+    return current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
+  }
+  service.setPersonalSettings = (changes, user = { id: 'u-demo' }) => saveSettings(changes, user)
   const switchMap = (user) => {
     const stored = Object.fromEntries(featureType.all(user).map((r) => [r.featureCode, isOn(r.enabled)]))
     return Object.fromEntries(FEATURE_CODES.map((code) => [code, stored[code] ?? true]))
@@ -55,10 +61,8 @@ export default function register(service) {
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
   service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {
-    const current = settingsOf(user)
     const { id, ...changes } = body && typeof body === 'object' && !Array.isArray(body) ? body : {}
-    const saved = current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
-    return { data: saved, message: '保存成功' }
+    return { data: saveSettings(changes, user), message: '保存成功' }
   })
   service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({
     data: Object.entries(switchMap(user)).map(([featureCode, on]) => ({ featureCode, enabled: on ? 'YES' : 'NO' })),

@@ -14,7 +14,7 @@ const UploaderStub = defineComponent({
   name: 'AttachmentUploader',
   props: ['entityType', 'entityId', 'moduleCode', 'maxFileSize', 'maxFileCount', 'currentCount'],
   emits: ['file-complete'],
-  setup: (props) => () => h('div', { class: 'uploader-stub' }),
+  setup: () => () => h('div', { class: 'uploader-stub' }),
 })
 const PickerStub = defineComponent({
   name: 'task-reference',

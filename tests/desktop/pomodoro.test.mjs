@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitFor, programPath, repoRoot } from './lib/harness.mjs'
+import { launch, waitFor, programPath, repoRoot, windowsTitled } from './lib/harness.mjs'
 import {
   BADGE_BLUE,
   WHITE,
@@ -18,7 +18,6 @@ import {
   startTrayHost,
   trayArea,
   trayIconPoint,
-  windowsAt,
 } from './lib/trayHost.mjs'
 import { startService } from '../service/server.mjs'
 
@@ -131,7 +130,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await waitFor(async () => (await pageState()).status === '工作已完成', { what: 'the phase to end' })
 
   const [popup] = await waitFor(async () => {
-    const found = await windowsAt(POPUP_TITLE)
+    const found = await windowsTitled(POPUP_TITLE)
     return found.length > 0 && found
   }, { what: 'the pop-up', timeoutMs: 20000 })
   const { width, height } = badge
@@ -151,5 +150,5 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   assert.match(form.start, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/)
   await session.screenshot('desktop-pomodoro-log-form')
   // The pop-up closes itself.
-  await waitFor(async () => (await windowsAt(POPUP_TITLE)).length === 0, { what: 'the pop-up to close', timeoutMs: 20000 })
+  await waitFor(async () => (await windowsTitled(POPUP_TITLE)).length === 0, { what: 'the pop-up to close', timeoutMs: 20000 })
 })

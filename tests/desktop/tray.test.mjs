@@ -19,12 +19,11 @@ import {
   windowGeometry,
   xdotool,
 } from './lib/harness.mjs'
+import { BADGE_BLUE as BLUE, WHITE, countColour, screen, startTrayHost } from './lib/trayHost.mjs'
 
 const run = promisify(execFile)
 const POPUP_TITLE = 'Orvela提醒'
 const APP_ID = 'tech.mervane.ov'
-const BLUE = [24, 144, 255] // badge background of a work phase
-const WHITE = [255, 255, 255]
 
 // A private home for one run: start-at-login entries, and a stand-in web browser that records
 // the addresses it is asked to open (the default handler of http and https).
@@ -53,34 +52,6 @@ function privateHome() {
     autostartEntry: path.join(config, 'autostart', `${APP_ID}.desktop`),
     env: { XDG_CONFIG_HOME: config, XDG_DATA_HOME: data, HOME: root },
   }
-}
-
-function startTrayHost() {
-  return startProcess('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120',
-    '--heighttype', 'pixel', '--height', '32', '--SetDockType', 'true', '--transparent', 'false'])
-}
-
-// The whole screen as RGB bytes.
-async function screen() {
-  const { stdout } = await run('/usr/bin/import', ['-window', 'root', '-depth', '8', 'ppm:-'], {
-    encoding: 'buffer',
-    maxBuffer: 64 * 1024 * 1024,
-  })
-  const header = stdout.subarray(0, 64).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/)
-  if (!header || header[3] !== '255') throw new Error('unexpected screenshot format')
-  return { width: Number(header[1]), height: Number(header[2]), pixels: stdout.subarray(header[0].length) }
-}
-
-function countColour({ pixels }, [r, g, b], area) {
-  let n = 0
-  const { width } = area.screen
-  for (let y = area.y; y < area.y + area.height; y++) {
-    for (let x = area.x; x < area.x + area.width; x++) {
-      const i = (y * width + x) * 3
-      if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) n++
-    }
-  }
-  return n
 }
 
 // The icon's window inside the tray host: trayer's only embedded child with a size.
@@ -273,7 +244,7 @@ test('XEmbed tray: the icon becomes a blue 25 badge when the page reports a 25-m
   const { app, icon } = await startXembedTray(t, home)
   const area = async () => {
     const shot = await screen()
-    return { shot, area: { ...icon, screen: shot } }
+    return { shot, area: { x: icon.x, y: icon.y, w: icon.width, h: icon.height } }
   }
   const before = await area()
   assert.equal(countColour(before.shot, BLUE, before.area), 0, 'no badge before a report')

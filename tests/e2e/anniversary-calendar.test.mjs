@@ -119,3 +119,30 @@ test('the form refuses a leap month the year lacks and saves 闰六月初一 of 
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('choosing 农历 shows no errors until the user saves or leaves a field; saving names every missing one', async () => {
+  const { page, errors } = await openAt(h, '#/anniversary/anniversary', '2025-07-01T09:00:00+08:00')
+  await page.waitForSelector('.anniversary-page__create')
+  await page.click('.anniversary-page__create')
+  const dialog = page.locator('.anniversary-form')
+  await dialog.waitFor()
+  const shownErrors = () => dialog.locator('.el-form-item__error').allTextContents()
+  await dialog.locator('.anniversary-form__date-type label:has-text("农历")').click()
+  await dialog.locator('.anniversary-form__lunar-month').waitFor()
+  // The lunar fields are in place and the form is settled: still nothing is marked.
+  await page.waitForFunction(() => !document.querySelector('.anniversary-form .el-form-item.is-validating'))
+  assert.deepEqual(await shownErrors(), [])
+
+  await dialog.locator('.anniversary-form__save').click()
+  await dialog.locator('.el-form-item__error', { hasText: '请选择农历日' }).waitFor()
+  assert.deepEqual((await shownErrors()).map((t) => t.trim()), ['请输入名称', '请选择农历月', '请选择农历日'])
+  assert.equal(requestsOf(h, 'POST', '/pro/anniversary/anniversary/').length, 0)
+
+  // Back to 公历 and again to 农历: a fresh choice starts clean once more.
+  await dialog.locator('.anniversary-form__date-type label:has-text("公历")').click()
+  await dialog.locator('.anniversary-form__date-type label:has-text("农历")').click()
+  await dialog.locator('.anniversary-form__lunar-month').waitFor()
+  assert.deepEqual((await shownErrors()).map((t) => t.trim()), ['请输入名称'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})

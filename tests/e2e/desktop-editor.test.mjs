@@ -1,28 +1,13 @@
 // The desktop and its layout editor against the stand-in: cards follow the switches, a card moved
 // and resized in the editor stays so after a reload, a template replaces the layout, a portlet is
 // dragged in from the catalog.
-import { test, before, after, beforeEach, afterEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 
 const ROW = 30 + 16 // row height and margin of the grid
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
-// A route a test puts in place for itself; taken away after it.
-let removeRoute = null
-afterEach(() => {
-  removeRoute?.()
-  removeRoute = null
-})
-beforeEach(() => {
-  h.service.reset()
-})
+const h = useHarness({ resetEach: true })
 
 const card = (i, code, name, x, y, w = 6, h = 8) => ({ i, x, y, w, h, config: { name, code, paramList: [] } })
 const stored = () => JSON.parse(h.service.desktopLayoutOf('u-demo') || '[]')
@@ -69,7 +54,7 @@ test('a layout stored by another client shows its cards; a layout that does not 
 })
 
 test('cards whose features are off are hidden, with the second empty state when none is left', async () => {
-  removeRoute = h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
+  h.routeForTest('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
     data: [
       { featureCode: 'habit', enabled: 'NO' },
       { featureCode: 'learning', enabled: 'NO' },
@@ -134,7 +119,7 @@ test('a template replaces the layout after a question; without one the editor wa
 })
 
 test('a portlet dragged onto the grid is added; one dropped outside is not; a switched-off one cannot be dragged', async () => {
-  removeRoute = h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({ data: [{ featureCode: 'habit', enabled: 'NO' }] }))
+  h.routeForTest('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({ data: [{ featureCode: 'habit', enabled: 'NO' }] }))
   const { page } = await openDesktop([card('a', 'notice', '公告', 0, 0), card('h', 'todayhabit', '习惯', 6, 0)])
   await openEditor(page)
   assert.match(await page.textContent('[data-catalog="todayhabit"]'), /因功能关闭隐藏/)

@@ -389,3 +389,23 @@ test('closing the form without saving keeps the phase, which can be ended again'
   assert.equal(h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST').length, 0)
   await page.close()
 })
+
+test('each length slider sets its own phase: the idle clock follows the mode it times, and both are stored', async () => {
+  const { page, errors } = await openPomodoro()
+  const slider = (id) => page.locator(`[data-test="${id}"] .el-slider__button-wrapper`)
+  assert.deepEqual(
+    await page.locator('.tomato-form .el-form-item__label').allTextContents().then((l) => l.filter((t) => t.endsWith('时长'))),
+    ['工作时长', '休息时长'],
+  )
+  await slider('work-minutes').focus()
+  await page.keyboard.press('ArrowRight')
+  await page.waitForFunction(() => document.querySelector('[data-test="clock"]').textContent.trim() === '26:00')
+  await slider('break-minutes').focus()
+  await page.keyboard.press('ArrowLeft')
+  assert.equal(await clock(page), '26:00', 'the break length leaves the work clock alone')
+  await page.click('[data-test="toggle"]')
+  await page.waitForFunction(() => document.querySelector('[data-test="clock"]').textContent.trim() === '04:00')
+  assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('tomatoClockSettings'))), { workMinutes: 26, breakMinutes: 4 })
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -1,27 +1,14 @@
 // The statistics page and cards on a fixed clock against two weeks of seeded logs: the figures the
 // stand-in computes, a stale answer ignored after "刷新", no ranking or goal request while their
 // switches are off, and the statistics cards on the desktop following the time-log switch.
-import { test, before, after, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
 const CLOCK = '2026-03-07 10:00:00' // a Saturday
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
-// A route a test puts in place for itself; taken away after it.
-let removeRoute = null
-afterEach(() => {
-  removeRoute?.()
-  removeRoute = null
-})
+const h = useHarness({ resetEach: true })
 beforeEach(() => {
-  h.service.reset()
   h.service.store.seed('/mconfig/taskCategory/', [
     { id: 'c-work', name: '工作', orderNo: '01' },
     { id: 'c-study', name: '学习', orderNo: '02' },
@@ -117,7 +104,7 @@ test('a slow first overview answer that comes after "刷新" is ignored', async 
 })
 
 test('with the task and goal switches off no ranking or goal request is sent', async () => {
-  removeRoute = h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
+  h.routeForTest('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
     data: [
       { featureCode: 'task', enabled: 'NO' },
       { featureCode: 'goal', enabled: 'NO' },

@@ -213,3 +213,34 @@ test('an Excel export downloads a workbook; a file that is not Excel is refused 
   await message(page, '导入文件只能是xls、xlsx格式').waitFor()
   assert.equal(requests('POST', '/pro/personaltask/task/importExcel').length, 0)
 })
+
+test('a new task gets its code from the service: shown in the detail, kept on edits, a fresh one for a copy', async () => {
+  const { page, user } = await openTable({ tasks: [{ id: 'old', name: '旧任务', code: 'T20261214001' }] })
+  h.service.clock.set(NOW)
+  await page.getByRole('button', { name: '新增', exact: true }).click()
+  const add = dialog(page, '创建任务')
+  await add.waitFor()
+  await field(add, '任务名称').locator('input').fill('买菜')
+  await add.getByRole('button', { name: '保存' }).click()
+  await add.waitFor({ state: 'hidden' })
+  const saved = requests('POST', '/pro/personaltask/task/')[0]
+  assert.equal(saved.body.code ?? '', '', 'the form sends no code of its own')
+
+  await page.locator('.task-table-page .el-table__body tr').filter({ hasText: '买菜' }).getByText('买菜', { exact: true }).dblclick()
+  const detail = dialog(page, '任务详情')
+  await detail.waitFor()
+  const cell = detail.locator('.el-descriptions__label').filter({ hasText: /^任务编码$/ }).locator('xpath=following-sibling::td[1]')
+  await page.waitForFunction((el) => el.innerText.trim() !== '-' && el.innerText.trim() !== '', await cell.elementHandle())
+  assert.equal(await cell.innerText(), 'T20261214002')
+
+  const call = async (method, path, body) => {
+    const res = await fetch(`${h.service.url}/pro/personaltask/task/${path}`, {
+      method, headers: { 'Content-Type': 'application/json', 'X-Token': user.token }, body: body && JSON.stringify(body),
+    })
+    return (await res.json()).data
+  }
+  const [task] = (await call('GET', 'list')).filter((t) => t.name === '买菜')
+  assert.equal((await call('PUT', '', { ...task, name: '买水果', code: 'X1' })).code, 'T20261214002')
+  assert.equal((await call('POST', `${task.id}/addSingleByCopy`)).code, 'T20261214003')
+  assert.equal((await call('POST', '', { name: '自带编码', code: 'MINE', status: 'PENDING' })).code, 'T20261214004')
+})

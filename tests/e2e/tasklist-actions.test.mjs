@@ -1,9 +1,10 @@
 // Row and group actions of the task list on a fixed Monday: the completion checkbox with its
 // confirmation in the collection box and the refusal text, postponing the overdue group keeping
 // each task's day span, and keyboard reorder with its rollback.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00') // Monday
 const TASKS = [
@@ -15,23 +16,9 @@ const TASKS = [
   { id: 'i1', name: '想读的书', status: 'PENDING' },
 ]
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
-async function eventually(check, ms = 15000) {
-  const until = Date.now() + ms
-  for (;;) {
-    const value = await check()
-    if (value) return value
-    if (Date.now() > until) throw new Error('condition not met in time')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}
+const eventually = (check, timeout = 15000) => waitUntil(check, { timeout })
 
 const puts = (suffix) => h.service.requests('/pro/personaltask/task/').filter((e) => e.method === 'PUT' && e.path.endsWith(suffix))
 

@@ -1,8 +1,9 @@
 // The task list page on a fixed Monday with a seeded week: header, rail counts, week bar, the
 // groups of each view from one shared list request, paging, hide-completed and load failure.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00') // Monday, ISO week 51
 const WEEK = [
@@ -18,23 +19,9 @@ const WEEK = [
   { id: 'i1', name: '想读的书', status: 'PENDING' },
 ]
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
-async function eventually(check, ms = 15000) {
-  const until = Date.now() + ms
-  for (;;) {
-    const value = await check()
-    if (value) return value
-    if (Date.now() > until) throw new Error('condition not met in time')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}
+const eventually = (check, timeout = 15000) => waitUntil(check, { timeout })
 
 const listRequests = () => h.service.requests('/pro/personaltask/task/listWithChildren').filter((e) => e.method === 'GET')
 

@@ -184,7 +184,7 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
   }
 }
 
-// Visible top-level windows whose name is exactly `title`, with their size.
+// Visible top-level windows whose name is exactly `title`, with their position and size.
 export async function windowsTitled(title) {
   let ids = []
   try {
@@ -198,9 +198,7 @@ export async function windowsTitled(title) {
     try {
       const { stdout: name } = await run('xdotool', ['getwindowname', id])
       if (name.replace(/\n$/, '') !== title) continue
-      const { stdout: shell } = await run('xdotool', ['getwindowgeometry', '--shell', id])
-      const values = Object.fromEntries(shell.split('\n').filter(Boolean).map((line) => line.split('=')))
-      found.push({ id, width: Number(values.WIDTH), height: Number(values.HEIGHT) })
+      found.push({ id, ...(await windowGeometry(id)) })
     } catch {
       // the window went away meanwhile
     }

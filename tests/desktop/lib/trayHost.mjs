@@ -1,8 +1,9 @@
 // The real tray under Xvfb: trayer as the XEmbed tray host at the top right of the screen, the
 // screen read back as RGB pixels, and the program's tray menu driven with xdotool (a right click
 // on the icon, then the keyboard through the menu).
-import { spawn, execFile } from 'node:child_process'
+import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
+import { startProcess } from './harness.mjs'
 
 const run = promisify(execFile)
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
@@ -12,25 +13,10 @@ export const TRAY_HEIGHT = 32
 export const BADGE_BLUE = [24, 144, 255] // badge background of a work phase
 export const WHITE = [255, 255, 255]
 
-/** Starts trayer at the top right; answers {stop()}. */
+/** Starts trayer at the top right, opaque; answers the process (`pid`, `stop()`) of startProcess. */
 export function startTrayHost() {
-  const child = spawn(
-    'trayer',
-    ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', String(TRAY_WIDTH), '--heighttype', 'pixel',
-      '--height', String(TRAY_HEIGHT), '--SetDockType', 'true'],
-    { stdio: 'ignore' },
-  )
-  let exited = false
-  child.on('exit', () => (exited = true))
-  return {
-    child,
-    async stop() {
-      if (exited) return
-      child.kill('SIGTERM')
-      for (let i = 0; i < 30 && !exited; i += 1) await delay(100)
-      if (!exited) child.kill('SIGKILL')
-    },
-  }
+  return startProcess('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', String(TRAY_WIDTH),
+    '--heighttype', 'pixel', '--height', String(TRAY_HEIGHT), '--SetDockType', 'true', '--transparent', 'false'])
 }
 
 /** The whole screen as {width, height, pixels} (RGB bytes). */
@@ -93,28 +79,4 @@ export async function pressKeys(keys) {
     await run('xdotool', ['key', key])
     await delay(150)
   }
-}
-
-/** Visible windows named exactly `title`, with position and size. */
-export async function windowsAt(title) {
-  let ids = []
-  try {
-    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '.'])
-    ids = stdout.split('\n').filter(Boolean)
-  } catch {
-    return []
-  }
-  const found = []
-  for (const id of ids) {
-    try {
-      const { stdout: name } = await run('xdotool', ['getwindowname', id])
-      if (name.replace(/\n$/, '') !== title) continue
-      const { stdout: geometry } = await run('xdotool', ['getwindowgeometry', '--shell', id])
-      const v = Object.fromEntries(geometry.split('\n').filter(Boolean).map((line) => line.split('=')))
-      found.push({ id, x: Number(v.X), y: Number(v.Y), width: Number(v.WIDTH), height: Number(v.HEIGHT) })
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return found
 }

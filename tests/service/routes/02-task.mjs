@@ -20,6 +20,20 @@ export function statusByTime(startTime, endTime, nowText) {
   return startTime < nowText ? 'IN_PROGRESS' : 'TO_DO'
 }
 
+/**
+ * The code of a new task: "T", the day it is created (YYYYMMDD) and its number among the codes of
+ * that day, three digits ("T20261214001"). `taken` holds the codes the owner already has.
+ */
+export function nextTaskCode(nowText, taken) {
+  const prefix = `T${nowText.slice(0, 10).replace(/-/g, '')}`
+  let last = 0
+  for (const code of taken) {
+    const m = new RegExp(`^${prefix}(\\d{3,})$`).exec(code ?? '')
+    if (m) last = Math.max(last, Number(m[1]))
+  }
+  return `${prefix}${String(last + 1).padStart(3, '0')}`
+}
+
 export default function register(service) {
   const { records } = service
   const tasks = records.type(TASK)
@@ -52,10 +66,17 @@ export default function register(service) {
           .filter((a) => a.entityId === task.id).length,
       }
     },
-    beforeSave: (task, ctx) => {
+    beforeSave: (task, ctx, previous) => {
       if (task.startTime && task.endTime && task.endTime < task.startTime) throw new Refusal('结束时间不能早于开始时间')
       if (task.parentId && task.parentId === task.id) throw new Refusal('任务不能作为自己的上级任务')
       const { reminderList, ...rest } = task
+      // The code is the service's: a stored task keeps its own; a new one (also a copy) gets the
+      // next free one unless it arrives with a code no other task of the owner has (seeded data).
+      if (previous) rest.code = previous.code
+      else {
+        const taken = new Set(tasks.all(ctx.user).map((t) => t.code))
+        if (!rest.code || taken.has(rest.code)) rest.code = nextTaskCode(formatDateTime(ctx.now), taken)
+      }
       if (Array.isArray(reminderList)) pendingReminders.set(task.id || '', reminderList)
       return rest
     },
@@ -71,7 +92,8 @@ export default function register(service) {
 
   service.route('POST', `/pro${TASK}`, ({ body, user }) => {
     pendingReminders.clear()
-    const saved = tasks.insert(body, user, { keepId: true })
+    const record = body && typeof body === 'object' && !Array.isArray(body) ? { ...body, code: '' } : body
+    const saved = tasks.insert(record, user, { keepId: true })
     for (const draft of pendingReminders.get(body?.id || '') || pendingReminders.get('') || []) {
       const { id, ownerId, ...fields } = draft
       reminders().insert({ ...fields, taskId: saved.id }, user)

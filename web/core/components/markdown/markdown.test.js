@@ -57,6 +57,14 @@ describe('MarkdownPreview contents', () => {
     expect(lines[1].classes()).toContain('is-active')
   })
 
+  it('titles the contents "目录" with a drawn icon, not an emoji glyph that needs a colour font', async () => {
+    const wrapper = mount(MarkdownPreview, { props: { text: '## 甲' } })
+    await flushPromises()
+    const title = wrapper.find('.markdown-preview__toc-title')
+    expect(title.text()).toBe('目录')
+    expect(title.find('svg').exists()).toBe(true)
+  })
+
   it('shows no contents without headings or when switched off, and follows a new text', async () => {
     const wrapper = mount(MarkdownPreview, { props: { text: '只是一段话' } })
     await flushPromises()

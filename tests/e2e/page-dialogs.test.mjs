@@ -1,0 +1,38 @@
+// Pages whose whole face is a dialog: the dialog belongs to its page, so it leaves with the page
+// when the user goes elsewhere (here through the shell's "navigate-to", as a tray item does) and
+// comes back with the page's tab.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+
+const h = useHarness({ resetEach: true })
+
+const visibleDialogs = (page) =>
+  page.$$eval('.el-dialog', (els) => els.filter((e) => e.offsetParent !== null || e.getClientRects().length > 0).map((e) => e.querySelector('.el-dialog__title')?.textContent.trim()))
+
+for (const { hash, title } of [
+  { hash: '/mconfig/tavikConfig', title: '修改配置' },
+  { hash: '/personaltask/quadrantBoard', title: '任务四象限' },
+]) {
+  test(`the "${title}" dialog leaves with its page and comes back with its tab`, async () => {
+    const { page, shell, errors } = await h.newPage({ signedIn: true, shell: {}, clock: '2026-12-14 10:00:00' })
+    await page.setViewportSize({ width: 1366, height: 900 })
+    await page.goto(`${h.service.url}/index.html#${hash}`)
+    await page.locator('.el-dialog__title', { hasText: title }).waitFor()
+
+    await shell.emit('navigate-to', '/desktop/index')
+    await page.waitForSelector('[data-page="desktop"]')
+    await waitUntil(async () => (await visibleDialogs(page)).length === 0, { message: `${JSON.stringify(await visibleDialogs(page))} still shown over the desktop` })
+    // The next page is usable: nothing lies over it and nothing holds its scrolling.
+    assert.equal(await page.evaluate(() => document.body.classList.contains('el-popup-parent--hidden')), false)
+    const box = await page.locator('[data-page="desktop"]').boundingBox()
+    assert.equal(await page.evaluate(([x, y]) => !!document.elementFromPoint(x, y)?.closest('[data-page="desktop"]'), [box.x + 40, box.y + 40]), true)
+
+    await page.click(`[data-tab-path="${hash}"]`)
+    await page.locator('.el-dialog__title', { hasText: title }).waitFor()
+    assert.deepEqual(await visibleDialogs(page), [title])
+    assert.deepEqual(errors, [])
+    await page.close()
+  })
+}

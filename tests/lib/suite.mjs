@@ -1,0 +1,31 @@
+// The set-up every browser test file shares: one harness per file, started before its first test
+// and closed after its last, optionally emptied before each test, and routes a test puts in place
+// for itself taken away after it.
+import { before, after, beforeEach, afterEach } from 'node:test'
+import { startHarness } from './harness.mjs'
+
+/**
+ * Registers the file's harness hooks and answers the harness (filled in once `before` ran):
+ * `service`, `browser`, `newPage`, `close` as startHarness gives them, plus `routeForTest(method,
+ * path, handler)`, a service route removed after the current test. `resetEach` empties the
+ * service before each test; `service` options go to startHarness.
+ */
+export function useHarness({ resetEach = false, service } = {}) {
+  const added = []
+  const h = {
+    routeForTest(...args) {
+      added.push(h.service.route(...args))
+    },
+  }
+  before(async () => {
+    Object.assign(h, await startHarness({ service }))
+  })
+  after(async () => {
+    await h.close?.()
+  })
+  if (resetEach) beforeEach(() => h.service.reset())
+  afterEach(() => {
+    for (const remove of added.splice(0)) remove()
+  })
+  return h
+}

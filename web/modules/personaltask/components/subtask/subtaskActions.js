@@ -1,0 +1,57 @@
+// Operations on subtasks shared by the rows, the composer and the tree, all through the task API
+// object handed in (so components pass the one they looked up while set up).
+import dayjs from 'dayjs'
+import { computeStatusByTime } from '../../rules/taskStatus.js'
+import { listOf } from '../../api.js'
+import { SUBTASK_PLACEHOLDER_NAME, untouchedRows } from './subtaskRules.js'
+
+const LOAD_FAILED = '任务数据加载失败'
+
+/** A task by id; an answer without an id fails. */
+export async function fetchSubtask(api, id) {
+  const answer = await api.get(id)
+  const record = answer?.data
+  if (!record || record.id === undefined || record.id === null || record.id === '') throw new Error(LOAD_FAILED)
+  return record
+}
+
+/** Creates a placeholder subtask for today under `parentId`: `{id, name, startTime, endTime, status}`. */
+export async function createSubtask(api, parentId, now = new Date()) {
+  const template = (await api.init())?.data || {}
+  const today = dayjs(now).format('YYYY-MM-DD')
+  const startTime = `${today} 00:00:00`
+  const endTime = `${today} 23:59:59`
+  const status = computeStatusByTime(startTime, endTime, now)
+  const answer = await api.add({ ...template, name: SUBTASK_PLACEHOLDER_NAME, parentId, startTime, endTime, status })
+  const id = answer?.data?.id
+  if (id === undefined || id === null || id === '') throw new Error('新增子任务未返回标识')
+  return { id, name: SUBTASK_PLACEHOLDER_NAME, startTime, endTime, status }
+}
+
+/** Renames over the record as the service has it now. */
+export async function renameSubtask(api, id, name) {
+  const record = await fetchSubtask(api, id)
+  await api.modify({ ...record, name })
+}
+
+export async function loadChildren(api, taskId) {
+  return listOf(await api.getChildren(taskId))
+}
+
+/**
+ * Deletes the composer rows the user never touched, each only while the service still names it
+ * with the placeholder (a name given elsewhere keeps it). Failures are ignored: leaving the detail
+ * must not be held up by a clean-up.
+ */
+export async function cleanupPlaceholders(api, rows) {
+  await Promise.all(
+    untouchedRows(rows).map(async (row) => {
+      try {
+        const record = await fetchSubtask(api, row.id)
+        if (record.name === SUBTASK_PLACEHOLDER_NAME) await api.remove(row.id)
+      } catch {
+        // a subtask that cannot be checked stays
+      }
+    }),
+  )
+}

@@ -78,6 +78,20 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
   assert.equal(taskRecord(user, 't1').priority, 'HIGH')
   assert.equal(taskRecord(user, 't1').name, '评审会（改期）')
 
+  // a side panel opened from the pane: the repeat rule, saved over the task
+  await pane.getByRole('button', { name: /^高级选项：/ }).click()
+  await pane.getByRole('button', { name: '重复：不重复' }).click()
+  const repeat = page.getByRole('dialog', { name: '设置重复' })
+  await repeat.getByRole('menuitemradio', { name: '每天' }).click()
+  await repeat.getByRole('button', { name: '确定' }).click()
+  await message(page, '已更新重复设置').waitFor()
+  await repeat.waitFor({ state: 'detached' })
+  assert.deepEqual(
+    (({ recurringFlag, recurrenceRule, name, priority }) => ({ recurringFlag, recurrenceRule, name, priority }))(taskRecord(user, 't1')),
+    { recurringFlag: 'YES', recurrenceRule: 'DAILY', name: '评审会（改期）', priority: 'HIGH' },
+  )
+  await pane.getByRole('button', { name: '重复：每天' }).waitFor()
+
   await pane.getByRole('button', { name: '关闭详情' }).click()
   await pane.getByText('未选择任务').waitFor()
   assert.deepEqual(errors, [])

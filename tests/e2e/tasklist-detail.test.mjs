@@ -97,7 +97,7 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
   assert.deepEqual(errors, [])
 })
 
-test('at 1024 px a floating card opens beside the row, saves the planned hours, and Escape returns focus', async () => {
+test('at 1024 px a floating card opens beside the row, saves the planned hours, returns focus on Escape and saves a name left by closing', async () => {
   const { page, user, errors } = await openTaskList(1024)
   assert.equal(await page.getByRole('complementary', { name: '任务详情' }).count(), 0)
   const rowName = page.locator('.task-row[data-task-id="t2"] .task-row__name')
@@ -122,5 +122,16 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   await page.keyboard.press('Escape')
   await card.waitFor({ state: 'detached' })
   assert.equal(await rowName.evaluate((el) => el === document.activeElement), true)
+
+  // a name typed and left by clicking outside: the card closes, the save still lands and the
+  // list shows it
+  await rowName.click()
+  await card.waitFor()
+  await card.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' }).fill('写周报（终稿）')
+  await page.locator('.task-list-page__hint').click()
+  await card.waitFor({ state: 'detached' })
+  await eventually(() => taskRecord(user, 't2').name === '写周报（终稿）')
+  assert.equal(taskRecord(user, 't2').plannedDuration, 2.5)
+  await eventually(async () => (await rowName.textContent()) === '写周报（终稿）')
   assert.deepEqual(errors, [])
 })

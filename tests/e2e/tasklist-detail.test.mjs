@@ -135,3 +135,43 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   await eventually(async () => (await rowName.textContent()) === '写周报（终稿）')
   assert.deepEqual(errors, [])
 })
+
+test('from the pane: a refused rename is put back, then pin, clearing the dates and delete send their requests', async () => {
+  const { page, user, errors } = await openTaskList(1440)
+  const pane = page.getByRole('complementary', { name: '任务详情' })
+  await page.locator('.task-row[data-task-id="t2"] .task-row__name').click()
+  const name = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
+  await eventually(async () => (await name.inputValue()) === '写周报')
+
+  h.service.fault({ method: 'PUT', path: '/pro/personaltask/task/', status: 400, body: { message: '名称含有不允许的字符', data: null }, times: 1 })
+  await name.fill('写周报<>')
+  await name.press('Enter')
+  await message(page, '名称含有不允许的字符').waitFor()
+  assert.equal(await name.inputValue(), '写周报')
+  assert.equal(taskRecord(user, 't2').name, '写周报')
+  assert.equal(await page.locator('.el-message--success').count(), 0)
+
+  await pane.getByRole('button', { name: '置顶' }).click()
+  await message(page, '已置顶').waitFor()
+  assert.equal(requestsTo('PUT', '/t2/top').at(-1).query.topFlag, 'YES')
+  await pane.getByRole('button', { name: '取消置顶' }).waitFor()
+
+  await pane.getByRole('button', { name: '删除' }).click()
+  await page.locator('.el-message-box').getByText('确定删除任务「写周报」吗？').waitFor()
+  await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
+  await message(page, '已删除任务').waitFor()
+  assert.equal(requestsTo('DELETE', '/t2').length, 1)
+  assert.equal(taskRecord(user, 't2'), null)
+  await pane.getByText('未选择任务').waitFor()
+  await page.locator('.task-row[data-task-id="t2"]').waitFor({ state: 'detached' })
+
+  // without dates the task leaves the week view, and the detail with it
+  await page.locator('.task-row[data-task-id="t1"] .task-row__name').click()
+  await pane.getByRole('button', { name: /^时间设置：/ }).click()
+  await pane.getByRole('button', { name: '清除安排' }).click()
+  await message(page, '已清除安排').waitFor()
+  assert.deepEqual(requestsTo('PUT', '/t1/assign').at(-1).query, { startTime: '', endTime: '' })
+  assert.equal(taskRecord(user, 't1').startTime, '')
+  await pane.getByText('未选择任务').waitFor()
+  assert.deepEqual(errors, [])
+})

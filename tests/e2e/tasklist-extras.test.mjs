@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { startHarness } from '../lib/harness.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
 import { mkdtemp } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -126,11 +126,12 @@ test('the week exports to a spreadsheet that imports back as the same tasks', as
 
 test('import refuses a wrong file before sending, and shows the service\'s reason', async () => {
   const { page } = await openTaskList()
+  const toasts = await captureToasts(page) // each toast as it appears, however briefly it stays
   const input = page.locator('input[data-import-input]')
   await input.setInputFiles({ name: 'plan.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b') })
-  await message(page, '导入文件只能是xls、xlsx格式').waitFor()
+  await toasts.waitFor('导入文件只能是xls、xlsx格式', { timeout: 30000 })
   await input.setInputFiles({ name: 'plan.XLSX', mimeType: 'application/octet-stream', buffer: Buffer.alloc(10 * 1024 * 1024 + 1) })
-  await message(page, '上传文件大小不能超过 10MB').waitFor()
+  await toasts.waitFor('上传文件大小不能超过 10MB', { timeout: 30000 })
   assert.equal(h.service.requests('/pro/personaltask/task/importExcel').length, 0)
 
   const book = new ExcelJS.Workbook()
@@ -140,7 +141,7 @@ test('import refuses a wrong file before sending, and shows the service\'s reaso
   sheet.addRow([])
   sheet.addRow(['坏时间', '2026-12-40 09:00'])
   await input.setInputFiles({ name: 'plan.xlsx', mimeType: 'application/octet-stream', buffer: Buffer.from(await book.xlsx.writeBuffer()) })
-  await message(page, '导入失败：第 4 行：开始时间「2026-12-40 09:00」无法识别').waitFor()
+  await toasts.waitFor('导入失败：第 4 行：开始时间「2026-12-40 09:00」无法识别', { timeout: 30000 })
   assert.equal(h.service.requests('/pro/personaltask/task/importExcel').length, 1)
   assert.equal(await page.locator('.task-row').filter({ hasText: '好的一行' }).count(), 0)
 })

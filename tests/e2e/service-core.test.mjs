@@ -123,6 +123,7 @@ test('the query engine: equality, lists, contains, ranges, sort and pages', asyn
     [{ plannedDuration: '(GE)2' }, ['1', '2']],
     [{ plannedDuration: '(LT)2' }, ['3', '4']],
     [{ startTimeBegin: '2026-12-14 00:00:00', startTimeEnd: '2026-12-14 23:59:59' }, ['1']],
+    [{ startTimeBeginForQuery: '2026-12-14 00:00:00', startTimeEndForQuery: '2026-12-20 23:59:59' }, ['1', '2']],
     [{ status: '', pageNum: '1' }, ['1', '2', '3', '4']],
   ]
   for (const [query, ids] of cases) {

@@ -232,7 +232,7 @@ test('tasks through spreadsheets and a calendar file: the template imports, a ba
   sheet.addRow(['坏时间', '', '', '', '2026-12-40 09:00:00', '', '', ''])
   const bad = await upload(book)
   assert.equal(bad.status, 400)
-  assert.match(bad.body.message, /第 4 行：【startTime】不是有效的时间/)
+  assert.match(bad.body.message, /第 4 行：开始时间「2026-12-40 09:00:00」无法识别/)
   assert.equal(service.store.all('/personaltask/task/').length, 2)
   const ics = (await call('GET', '/personaltask/task/exportIcs')).body.toString()
   assert.match(ics, /BEGIN:VEVENT\r\nUID:[^\r]+\r\nDTSTART;TZID=Asia\/Shanghai:20261218T090000\r\nDTEND;TZID=Asia\/Shanghai:20261218T100000\r\nSUMMARY:写周报\r\nEND:VEVENT/)

@@ -28,12 +28,32 @@ export async function excelAnswer(label, now, columns, rows) {
   }
 }
 
-/** Reads the first sheet of an uploaded workbook as rows of cell texts (header row first). */
-export async function readSheet(buffer) {
+// A cell's value as the sheet holds it: text, number, boolean as text, or a Date; a formula gives
+// its result, rich text and links their text, an error cell nothing.
+function cellValue(value) {
+  if (value == null) return ''
+  if (value instanceof Date || typeof value === 'number' || typeof value === 'string') return value
+  if (typeof value === 'boolean') return String(value)
+  if (typeof value === 'object') {
+    if ('result' in value) return cellValue(value.result)
+    if (Array.isArray(value.richText)) return value.richText.map((part) => part.text ?? '').join('')
+    if ('text' in value) return cellValue(value.text)
+    if ('error' in value) return ''
+  }
+  return String(value)
+}
+
+/** Reads the first sheet of an uploaded workbook as `[{number, cells}]` (header row first). */
+export async function readSheetRows(buffer) {
   const workbook = new ExcelJS.Workbook()
   await workbook.xlsx.load(buffer)
   const sheet = workbook.worksheets[0]
   const rows = []
-  sheet?.eachRow((row) => rows.push(row.values.slice(1).map((v) => (v == null ? '' : typeof v === 'object' && 'text' in v ? v.text : String(v)))))
+  sheet?.eachRow((row, number) => rows.push({ number, cells: row.values.slice(1).map(cellValue) }))
   return rows
+}
+
+/** Reads the first sheet of a workbook as rows of cell texts (header row first). */
+export async function readSheet(buffer) {
+  return (await readSheetRows(buffer)).map(({ cells }) => cells.map((cell) => String(cell)))
 }

@@ -7,7 +7,8 @@
 //   "(LK)x"           contains, "(NE)x" not equal, "(EQ)x" equal,
 //   "(GT)x" "(GE)x" "(LT)x" "(LE)x"  a range bound (numbers as numbers, times as text),
 //   ""                no condition.
-// `<field>Begin` / `<field>End` bound a field from below / above (inclusive).
+// `<field>Begin` / `<field>End` bound a field from below / above (inclusive); the list pages' search
+// forms send the same bounds as `<field>BeginForQuery` / `<field>EndForQuery`.
 // A type with an interval ([startField, endField]) reads the query's start and end fields together
 // as an overlap: a record counts when its [start, end] meets (from, to), touching ends excluded;
 // a record with one time only is a point at that time; a record without either never overlaps.
@@ -101,7 +102,7 @@ export function filterRecords(records, query = {}, { interval, filters = {}, ski
       if (value !== '' && value != null) conditions.push((r) => filters[key](r, value, query))
       continue
     }
-    const bound = /^(.+)(Begin|End)$/.exec(key)
+    const bound = /^(.+)(Begin|End)(?:ForQuery)?$/.exec(key)
     if (bound && !(key in (records[0] || {})) && value !== '') {
       const [, field, side] = bound
       conditions.push((r) => fieldMatches(r[field], `(${side === 'Begin' ? 'GE' : 'LE'})${value}`))

@@ -4,7 +4,8 @@
 import { Refusal } from '../records.mjs'
 import { formatDateTime, parseDateTime } from '../clock.mjs'
 import { addDays, dayStart, hoursOf, hoursWithin, mondayOf, round2 } from '../stats.mjs'
-import { excelAnswer, readSheet } from '../excel.mjs'
+import { excelAnswer, readSheetRows } from '../excel.mjs'
+import { taskDraftsFromRows } from '../task-import.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG, TASK_REMINDER, TASK_STATUS, TASK_STATUS_LABEL } from './01-personal-records.mjs'
 
 const PRIORITY_LABEL = { HIGH: '高', MEDIUM: '中', LOW: '低' }
@@ -292,37 +293,25 @@ export default function register(service) {
     if (!file) return { status: 400, message: '请选择要导入的文件' }
     let rows
     try {
-      rows = await readSheet(file.data)
+      rows = await readSheetRows(file.data)
     } catch {
       return { status: 400, message: '导入文件只能是xls、xlsx格式' }
     }
-    const [header = [], ...lines] = rows
-    const column = (label) => header.indexOf(label)
     const categories = records.type(TASK_CATEGORY).all(user)
-    const statusByLabel = Object.fromEntries(Object.entries(TASK_STATUS_LABEL).map(([code, label]) => [label, code]))
-    const priorityByLabel = Object.fromEntries(Object.entries(PRIORITY_LABEL).map(([code, label]) => [label, code]))
-    // Every line is checked before any is stored: an import is all or nothing.
-    const drafts = lines
-      .filter((line) => line.some((cell) => String(cell).trim() !== ''))
-      .map((line, i) => {
-        const cell = (label) => (column(label) >= 0 ? String(line[column(label)] ?? '').trim() : '')
-        const startTime = cell('开始时间')
-        const endTime = cell('结束时间')
-        const draft = {
-          name: cell('任务名称'),
-          category: categories.find((c) => c.name === cell('任务类别'))?.id ?? '',
-          status: statusByLabel[cell('任务状态')] || statusByTime(startTime, endTime, service.clock.text()),
-          priority: priorityByLabel[cell('优先级')] ?? '',
-          startTime,
-          endTime,
-          plannedDuration: Number(cell('计划时长')) || 0,
-          remark: cell('备注'),
-        }
-        let problem = tasks.check({ ...draft })
-        if (!problem && startTime && endTime && endTime < startTime) problem = '结束时间不能早于开始时间'
-        if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
-        return draft
-      })
+    const codeOf = (labels, label) => Object.entries(labels).find(([, text]) => text === label)?.[0]
+    // Every line is read and checked before any is stored: an import is all or nothing.
+    const drafts = taskDraftsFromRows(rows, {
+      lookups: {
+        category: (name) => categories.find((c) => c.name === name)?.id,
+        status: (label) => codeOf(TASK_STATUS_LABEL, label),
+        priority: (label) => codeOf(PRIORITY_LABEL, label),
+      },
+      statusByTime: (start, end) => statusByTime(start, end, service.clock.text()),
+    })
+    drafts.forEach((draft, i) => {
+      const problem = tasks.check({ ...draft })
+      if (problem) throw new Refusal(`第 ${i + 1} 条任务：${problem}`)
+    })
     for (const draft of drafts) tasks.insert(draft, user)
     return { data: drafts.length, message: `成功导入 ${drafts.length} 条任务` }
   })

@@ -41,7 +41,8 @@ async function openDesktop(layout) {
 async function openEditor(page) {
   await page.click('[data-user-menu]')
   await page.click('[data-user-command="desktop"]')
-  await page.waitForSelector('[data-editor-grid]')
+  // The dialog zooms in as it opens: points are read once it has settled.
+  await page.waitForSelector('[data-editor-grid][data-editor-settled]')
 }
 
 /** Drags with the primary button from one point to another in small steps. */
@@ -88,9 +89,12 @@ test('moving and resizing a card in the editor is saved and kept after a reload'
   const resizer = await page.locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"]) .vgl-item__resizer').boundingBox()
   // Three rows taller.
   await drag(page, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 }, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 + 3 * ROW })
+  const itemBox = (id) => page.locator(`[data-editor-grid] .vgl-item:has([data-portlet-id="${id}"])`).boundingBox()
+  await waitUntil(async () => Math.round((await itemBox('a')).height) === 11 * 30 + 10 * 16, { message: 'the resize was not taken' })
   // Card b goes below card a, at the left edge.
   const b = await page.locator('[data-editor-grid] [data-portlet-id="b"] .portlet__header').boundingBox()
   await drag(page, { x: b.x + 20, y: b.y + 10 }, { x: grid.x + 30, y: a.y + a.height + 3 * ROW + 40 })
+  await waitUntil(async () => Math.abs((await itemBox('b')).x - a.x) < 2, { message: 'the move was not taken' })
   await page.click('[data-editor-action="save"]')
   await waitUntil(() => byId(stored(), 'b')?.x === 0, { message: 'the moved card was not saved' })
   const saved = stored()

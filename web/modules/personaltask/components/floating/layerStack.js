@@ -66,6 +66,9 @@ function onPointerDown(event) {
 
 function onKeyDown(event) {
   if (event.key !== 'Escape' || event.isComposing) return
+  // an open select or picker inside the layer takes this Escape for itself
+  const target = event.target
+  if (target?.closest?.(LIBRARY_POPUP_SELECTOR) || target?.closest?.('[aria-expanded="true"]')) return
   const top = layerClosedByEscape(stack)
   if (!top) return
   event.stopPropagation()

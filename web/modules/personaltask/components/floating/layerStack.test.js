@@ -67,6 +67,19 @@ describe('the page stack', () => {
     expect(closed).toEqual(['datePicker', 'recurrence'])
   })
 
+  test('Escape in an open select inside the layer is left to the select', () => {
+    const closed = []
+    const el = open('recurrence', closed)
+    const select = document.createElement('input')
+    select.setAttribute('aria-expanded', 'true')
+    el.appendChild(select)
+    select.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    expect(closed).toEqual([])
+    select.setAttribute('aria-expanded', 'false')
+    select.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    expect(closed).toEqual(['recurrence'])
+  })
+
   test('a removed layer no longer reacts', () => {
     const closed = []
     open('only', closed)

@@ -1,5 +1,6 @@
 // The subtask rows set dates with the page's schedule panel, which the hosting detail hands down
 // (the rows do not know where that panel lives): `provideSubtaskSchedulePanel(ScheduleSettingsPanel)`.
+// Without one the date buttons only show the date.
 // The panel takes `task` and `anchorRect` and emits `saved(taskId)` and `close`.
 import { inject, markRaw, provide } from 'vue'
 

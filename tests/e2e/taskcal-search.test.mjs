@@ -37,6 +37,7 @@ async function search(page, keyword) {
   const dialog = page.locator('.el-dialog', { has: page.locator('.el-dialog__title', { hasText: '搜索任务' }) })
   await dialog.waitFor()
   const input = dialog.locator('input[placeholder="搜索任务名称或编码"]')
+  await waitUntil(() => input.evaluate((el) => el === document.activeElement), { message: 'input not focused' })
   await input.fill(keyword)
   await input.press('Enter')
   await waitUntil(() => requestsOf(h, 'GET', '/pro/personaltask/task/search').some((r) => r.query.keyword === keyword))

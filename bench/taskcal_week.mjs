@@ -1,8 +1,13 @@
+// Figures, rendering after the answer / until the frame after, median (best) of 9 interleaved runs
+// of both builds on this shared 2-core machine at load average 13-24: before 619 (407) / 742 (565) ms,
+// after 393 (356) / 548 (435) ms; the page's main-thread time for the answer 534 -> 327 ms, style
+// 129 -> 78 ms, layout 129 -> 61 ms. (The first run of the day, before: median 1100 ms.) Target not yet met here.
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are
 // requested again): the time from the arrival of the task list (the response's end) until all
 // 1,000 events are in the grid, and, for reference, the whole time from the click (which also
-// holds the stand-in service's own time to answer). Target: rendering under 300 ms.
+// holds the stand-in service's own time to answer), and the time until the frame after, when the
+// events are laid out and painted. Target: rendering under 300 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs
 import { startHarness } from '../tests/lib/harness.mjs'
 
@@ -42,7 +47,11 @@ try {
                 .getEntriesByType('resource')
                 .filter((e) => e.name.includes('listWithScope'))
                 .at(-1)
-              resolve({ render: done - (answer ? answer.responseEnd : t0), total: done - t0 })
+              const from = answer ? answer.responseEnd : t0
+              // the frame after: the events' own layout and painting are done by then
+              requestAnimationFrame(() =>
+                setTimeout(() => resolve({ render: done - from, painted: performance.now() - from, total: done - t0 })),
+              )
             } else requestAnimationFrame(check)
           }
           document.querySelector('.fc-next-button').click()
@@ -54,10 +63,12 @@ try {
   }
   const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)]
   const render = times.map((t) => t.render)
+  const painted = times.map((t) => t.painted)
   const total = times.map((t) => t.total)
   console.log(
     `task calendar week view, ${COUNT} events: rendering after the answer median ${median(render).toFixed(1)} ms ` +
-      `(runs: ${render.map((t) => t.toFixed(0)).join(', ')}); from the click median ${median(total).toFixed(1)} ms; target < 300 ms`,
+      `(runs: ${render.map((t) => t.toFixed(0)).join(', ')}); until the frame after median ${median(painted).toFixed(1)} ms; ` +
+      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms`,
   )
 } finally {
   await h.close()

@@ -150,3 +150,28 @@ export function eventTimeText(arg) {
   const at = (d) => `${two(d.hour)}:${two(d.minute)}`
   return arg.end ? `${at(arg.start)} - ${at(arg.end)}` : at(arg.start)
 }
+
+/**
+ * What a timed event shows in a time-grid column: its time and title as one text, the title on a
+ * line of its own (the calendar's CSS folds the two onto one line in short events). One text
+ * node per event instead of the default nested markup keeps a busy week cheap to build, style and
+ * lay out. All-day events and the other views keep the calendar's own content (`true`).
+ */
+export function timeGridEventText(arg) {
+  if (arg.event.allDay || !String(arg.view?.type ?? '').startsWith('timeGrid')) return true
+  const title = String(arg.event.title ?? '')
+  return arg.timeText ? `${arg.timeText}\n${title}` : title
+}
+
+/**
+ * The day a found task is shown on: the first ten characters of its start when they are a real
+ * "YYYY-MM-DD" day, else null (an unscheduled task only opens its form).
+ */
+export function taskStartDay(task) {
+  const day = String(task?.startTime ?? '').slice(0, 10)
+  const parts = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day)
+  if (!parts) return null
+  const [year, month, date] = parts.slice(1).map(Number)
+  const check = new Date(year, month - 1, date)
+  return check.getFullYear() === year && check.getMonth() === month - 1 && check.getDate() === date ? day : null
+}

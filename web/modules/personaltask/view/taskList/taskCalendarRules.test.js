@@ -7,7 +7,9 @@ import {
   formatServiceTime,
   isAllDayTask,
   taskHoverModel,
+  taskStartDay,
   taskToEvent,
+  timeGridEventText,
   weekRangeText,
 } from './taskCalendarRules.js'
 
@@ -115,5 +117,37 @@ describe('eventTimeText', () => {
     [{ start: { hour: 23, minute: 30 }, end: { hour: 0, minute: 0 } }, '23:30 - 00:00'],
   ])('%o reads %s', (arg, text) => {
     expect(eventTimeText(arg)).toBe(text)
+  })
+})
+
+describe('timed event content in the time grid', () => {
+  const arg = (type, { allDay = false, timeText = '10:00 - 11:00', title = '写周报' } = {}) => ({ view: { type }, timeText, event: { allDay, title } })
+  it.each([
+    ['week, timed: time then title on its own line', arg('timeGridWeek'), '10:00 - 11:00\n写周报'],
+    ['day, timed', arg('timeGridDay'), '10:00 - 11:00\n写周报'],
+    ['no time text: the title alone', arg('timeGridWeek', { timeText: '' }), '写周报'],
+    ['markup in a title stays text', arg('timeGridWeek', { title: '<b>x</b>' }), '10:00 - 11:00\n<b>x</b>'],
+    ['all-day row keeps the default content', arg('timeGridWeek', { allDay: true }), true],
+    ['month view keeps the default content', arg('dayGridMonth'), true],
+    ['list view keeps the default content', arg('listWeek'), true],
+  ])('%s', (_, input, want) => {
+    expect(timeGridEventText(input)).toBe(want)
+  })
+})
+
+describe('the day a found task is shown on', () => {
+  it.each([
+    ['2026-11-18 14:00:00', '2026-11-18'],
+    ['2026-11-18T14:00:00', '2026-11-18'],
+    ['2026-11-18', '2026-11-18'],
+    ['2024-02-29 09:00:00', '2024-02-29'],
+    ['2026-02-30 09:00:00', null],
+    ['2026-13-01 09:00:00', null],
+    ['2026/11/18 14:00:00', null],
+    ['', null],
+    [null, null],
+    [undefined, null],
+  ])('%s -> %s', (startTime, want) => {
+    expect(taskStartDay({ startTime })).toBe(want)
   })
 })

@@ -1,0 +1,39 @@
+// A new password typed twice: the form, its rules and the submit round shared by the forced
+// change after sign-in and the reset from a mailed link.
+import { reactive, ref } from 'vue'
+import { notify } from './notify.js'
+import { PASSWORD_MISMATCH, requiredMessage } from './rules.js'
+
+/**
+ * `save(password)` sends the new password; while it runs `loading` is on and a second submit is
+ * ignored. A failed save keeps the form as it is: the request layer has shown the service's message.
+ */
+export function useNewPasswordForm(save) {
+  const formRef = ref(null)
+  const loading = ref(false)
+  const form = reactive({ password: '', checkPassword: '' })
+  const rules = {
+    password: [{ required: true, message: requiredMessage('新密码') }],
+    checkPassword: [{ required: true, message: requiredMessage('重复新密码') }],
+  }
+
+  async function submit() {
+    if (loading.value) return
+    const valid = await formRef.value?.validate().catch(() => false)
+    if (!valid) return
+    if (form.password !== form.checkPassword) {
+      notify('warning', PASSWORD_MISMATCH)
+      return
+    }
+    loading.value = true
+    try {
+      await save(form.password)
+    } catch {
+      // shown by the request layer
+    } finally {
+      loading.value = false
+    }
+  }
+
+  return { formRef, loading, form, rules, submit }
+}

@@ -24,7 +24,7 @@ export default defineConfig({
   base: './',
   plugins: [
     vue(),
-    UnoCSS({ presets: [presetWind3({ preflight: 'on-demand' })] }),
+    UnoCSS({ presets: [presetWind3()] }),
     elementIconNames(),
     // the icons of the code and of the demo account's menus, drawn offline
     offlineIcons({

@@ -30,8 +30,17 @@ async function openEditor(page) {
   await page.waitForSelector('[data-editor-grid][data-editor-settled]')
 }
 
-/** Drags with the primary button from one point to another in small steps. */
-async function drag(page, from, to) {
+/**
+ * Drags with the primary button from one point to another in small steps, once the element that
+ * should take the press (`grab`, a selector) is the topmost one at the starting point.
+ */
+async function drag(page, from, to, grab) {
+  if (grab) {
+    await waitUntil(
+      () => page.evaluate(([x, y, sel]) => !!document.elementFromPoint(x, y)?.closest(sel), [from.x, from.y, grab]),
+      { message: `${grab} is not under the pointer` },
+    )
+  }
   await page.mouse.move(from.x, from.y)
   await page.mouse.down()
   await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 8 })
@@ -73,12 +82,12 @@ test('moving and resizing a card in the editor is saved and kept after a reload'
   const a = await page.locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"])').boundingBox()
   const resizer = await page.locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"]) .vgl-item__resizer').boundingBox()
   // Three rows taller.
-  await drag(page, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 }, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 + 3 * ROW })
+  await drag(page, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 }, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 + 3 * ROW }, '.vgl-item__resizer')
   const itemBox = (id) => page.locator(`[data-editor-grid] .vgl-item:has([data-portlet-id="${id}"])`).boundingBox()
   await waitUntil(async () => Math.round((await itemBox('a')).height) === 11 * 30 + 10 * 16, { message: 'the resize was not taken' })
   // Card b goes below card a, at the left edge.
   const b = await page.locator('[data-editor-grid] [data-portlet-id="b"] .portlet__header').boundingBox()
-  await drag(page, { x: b.x + 20, y: b.y + 10 }, { x: grid.x + 30, y: a.y + a.height + 3 * ROW + 40 })
+  await drag(page, { x: b.x + 20, y: b.y + 10 }, { x: grid.x + 30, y: a.y + a.height + 3 * ROW + 40 }, '[data-portlet-id="b"] .portlet__header')
   await waitUntil(async () => Math.abs((await itemBox('b')).x - a.x) < 2, { message: 'the move was not taken' })
   await page.click('[data-editor-action="save"]')
   await waitUntil(() => byId(stored(), 'b')?.x === 0, { message: 'the moved card was not saved' })

@@ -100,7 +100,8 @@ test('a notice with an XSS corpus renders inert; the reading is counted once sho
   await page.locator('[data-toc-line]').first().waitFor()
   const live = await page.evaluate(() => {
     const out = []
-    for (const el of document.querySelectorAll('[data-markdown-preview] *')) {
+    // The rendered note itself; the preview's own contents list carries an icon of ours.
+    for (const el of document.querySelectorAll('[data-markdown-preview] .markdown-preview__body *')) {
       if (/^(script|svg|iframe|object|embed)$/i.test(el.tagName)) out.push(el.tagName)
       for (const attr of el.attributes) {
         if (/^on/i.test(attr.name)) out.push(attr.name)

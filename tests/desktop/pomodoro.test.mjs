@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitFor, programPath, repoRoot } from './lib/harness.mjs'
+import { launch, waitFor } from './lib/harness.mjs'
 import {
   BADGE_BLUE,
   WHITE,
@@ -25,8 +25,6 @@ import { startService } from '../service/server.mjs'
 process.env.TZ = 'Asia/Shanghai'
 
 const POPUP_TITLE = 'Orvela提醒'
-const ready = fs.existsSync(programPath) && fs.existsSync(path.join(repoRoot, 'web', 'modules', 'tool', 'view', 'tomatoClock', 'index.vue'))
-const skip = ready ? false : 'the program is not built'
 
 let service
 before(async () => {
@@ -53,7 +51,7 @@ async function pickTomatoItem(icon, item, enabled) {
 const IDLE = { 启动: true, 重置: true, 切换: true, 结束: false }
 const BUSY = { 启动: false, 重置: true, 切换: false, 结束: true }
 
-test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a pop-up and the add form', { skip }, async (t) => {
+test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a pop-up and the add form', async (t) => {
   const tray = startTrayHost()
   const configHome = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-config-'))
   const app = await launch({

@@ -35,9 +35,9 @@ bool sample(double x, double y, Colour& out) {
 }
 }  // namespace
 
-RgbaIcon draw_default_window_icon() {
+platform::RgbaImage draw_default_window_icon() {
   constexpr int kSize = 32, kSub = 4;  // 4 x 4 samples per pixel for smooth edges
-  RgbaIcon icon;
+  platform::RgbaImage icon;
   icon.width = icon.height = kSize;
   icon.rgba.assign(kSize * kSize * 4, 0);
   for (int py = 0; py < kSize; ++py) {

@@ -17,8 +17,10 @@ bool valid_identifier(const std::string& identifier) {
     if (end == std::string::npos) end = identifier.size();
     const std::string segment = identifier.substr(start, end - start);
     if (segment.empty() || segment.front() == '-') return false;
-    for (unsigned char c : segment)
+    for (char ch : segment) {
+      const auto c = static_cast<unsigned char>(ch);
       if (!std::isalnum(c) && c != '-') return false;
+    }
     ++segments;
     start = end + 1;
   }

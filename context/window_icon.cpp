@@ -56,7 +56,7 @@ platform::RgbaImage draw_default_window_icon() {
         }
       }
       if (hits == 0) continue;
-      std::uint8_t* p = &icon.rgba[(py * kSize + px) * 4];
+      std::uint8_t* p = &icon.rgba[static_cast<std::size_t>((py * kSize + px) * 4)];
       p[0] = static_cast<std::uint8_t>(std::lround(255.0 * r / hits));
       p[1] = static_cast<std::uint8_t>(std::lround(255.0 * g / hits));
       p[2] = static_cast<std::uint8_t>(std::lround(255.0 * b / hits));

@@ -248,7 +248,7 @@ void fs_read_file(const CallContext& call, const json& args, Responder answer) {
     auto bytes = read_whole_file(path);
     if (!bytes.ok()) return CommandResult::error(bytes.error_text());
     json array = json::array();
-    for (unsigned char c : bytes.value()) array.push_back(c);
+    for (char c : bytes.value()) array.push_back(static_cast<unsigned char>(c));
     return CommandResult::value(std::move(array));
   });
 }

@@ -14,7 +14,7 @@ namespace orvela::context {
 struct AppContext {
   ConfigRecord config;
   AssetProvider assets;
-  std::optional<RgbaIcon> default_window_icon;
+  std::optional<platform::RgbaImage> default_window_icon;
   PackageInfo package;
   std::string pattern;  // "brownfield": pages talk to the command bridge directly
   // Scripts the shell injects into every page, in order, by module name.

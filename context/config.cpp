@@ -3,7 +3,9 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "orvela_identity.h"
 #include "settings.h"
+#include "updater/semver.h"
 
 namespace orvela::context {
 
@@ -15,8 +17,10 @@ bool valid_identifier(const std::string& identifier) {
     if (end == std::string::npos) end = identifier.size();
     const std::string segment = identifier.substr(start, end - start);
     if (segment.empty() || segment.front() == '-') return false;
-    for (unsigned char c : segment)
+    for (char ch : segment) {
+      const auto c = static_cast<unsigned char>(ch);
       if (!std::isalnum(c) && c != '-') return false;
+    }
     ++segments;
     start = end + 1;
   }
@@ -24,43 +28,24 @@ bool valid_identifier(const std::string& identifier) {
 }
 
 SemVer parse_semver(const std::string& text) {
-  SemVer v;
-  std::string core = text;
-  if (auto plus = core.find('+'); plus != std::string::npos) {
-    v.build = core.substr(plus + 1);
-    core.resize(plus);
-    if (v.build.empty()) throw std::runtime_error("invalid version: " + text);
-  }
-  if (auto dash = core.find('-'); dash != std::string::npos) {
-    v.pre = core.substr(dash + 1);
-    core.resize(dash);
-    if (v.pre.empty()) throw std::runtime_error("invalid version: " + text);
-  }
-  std::uint64_t* parts[3] = {&v.major, &v.minor, &v.patch};
-  std::size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
-    std::size_t end = i < 2 ? core.find('.', pos) : core.size();
-    if (end == std::string::npos) throw std::runtime_error("invalid version: " + text);
-    const std::string digits = core.substr(pos, end - pos);
-    if (digits.empty() || digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
-      throw std::runtime_error("invalid version: " + text);
-    for (unsigned char c : digits)
-      if (!std::isdigit(c)) throw std::runtime_error("invalid version: " + text);
-    *parts[i] = std::stoull(digits);
-    pos = end + 1;
-  }
+  // The updater's parser, held to the stricter form of a version written into the record: no
+  // leading "v".
+  const auto parsed = text.starts_with('v') ? std::nullopt : updater::parse_semver(text);
+  if (!parsed) throw std::runtime_error("invalid version: " + text);
+  SemVer v{parsed->major, parsed->minor, parsed->patch, {}, parsed->build};
+  for (const auto& part : parsed->pre_release) v.pre += (v.pre.empty() ? "" : ".") + part;
   return v;
 }
 
 ConfigRecord default_config_record() {
   ConfigRecord r;
-  r.identity = {"Orvela", "4.1.8", "tech.mervane.ov", std::nullopt};
+  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier, std::nullopt};
   if (!valid_identifier(r.identity.identifier)) throw std::runtime_error("invalid identifier: " + r.identity.identifier);
 
   WindowConfig main;
   main.label = "main";
   main.url = "index.html";
-  main.title = "Orvela——珍惜此刻，慢慢变好 V4.1.8";  // a literal, not recomputed from the version
+  main.title = std::string("Orvela——珍惜此刻，慢慢变好 V") + identity::kVersion;
   main.width = 1200;
   main.height = 900;
   r.windows.push_back(std::move(main));

@@ -84,6 +84,22 @@ else
   add page 0 1
 fi
 
+# --- page lint (eslint): a file passes when eslint finds no error in it; each error fails -------
+echo "== page lint"
+(cd web && node node_modules/eslint/bin/eslint.js . --format json --output-file "../$out/eslint.json")
+if [ -s "$out/eslint.json" ]; then
+  read -r p x < <(node -e '
+    const files = require(process.argv[1])
+    for (const f of files)
+      for (const m of f.messages)
+        if (m.severity === 2) console.error(`${f.filePath}:${m.line}:${m.column} ${m.message} (${m.ruleId})`)
+    const errors = files.reduce((n, f) => n + f.errorCount, 0)
+    console.log(files.filter((f) => f.errorCount === 0).length, errors)' "$PWD/$out/eslint.json")
+  add lint "$p" "$x"
+else
+  add lint 0 1
+fi
+
 # --- node-driven tiers (browser end-to-end, desktop) ------------------------------------------
 run_node_tier() {  # name files...
   local name=$1; shift

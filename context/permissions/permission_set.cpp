@@ -220,10 +220,6 @@ bool is_allowed(const ResolvedPermissions& permissions, std::string_view full_na
   return any_grant_matches(permissions.allowed, key, origin);
 }
 
-std::string acl_refusal_text(std::string_view full_name) {
-  return "Command " + std::string(full_name) + " not allowed by ACL";
-}
-
 bool glob_match(std::string_view pattern, std::string_view text) {
   // Iterative matcher with one backtrack point for the last "*".
   std::size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;

@@ -65,9 +65,6 @@ CommandName split_command_name(std::string_view full_name);
 bool is_allowed(const ResolvedPermissions& permissions, std::string_view full_name,
                 const CallOrigin& origin);
 
-// The text a refused call is rejected with.
-std::string acl_refusal_text(std::string_view full_name);
-
 // Glob match used for window and web-view patterns: "*" any run, "?" one character.
 bool glob_match(std::string_view pattern, std::string_view text);
 

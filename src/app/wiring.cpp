@@ -124,8 +124,7 @@ int run_program(const shell::LaunchOptions& launch, const std::vector<std::strin
     options.version_patch = static_cast<int>(ctx->package.version.patch);
     options.automation = launch.automation;
     if (ctx->default_window_icon) {
-      options.default_window_icon = {ctx->default_window_icon->rgba, ctx->default_window_icon->width,
-                                     ctx->default_window_icon->height};
+      options.default_window_icon = *ctx->default_window_icon;
     }
     options.serve = [ctx](std::string_view path) -> std::optional<platform::gtk::SchemeResponse> {
       auto served = ctx->assets.serve(path);

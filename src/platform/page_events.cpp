@@ -4,10 +4,7 @@
 
 namespace orvela::platform {
 
-namespace {
-// JSON that is also safe inside a script: ASCII only (U+2028/U+2029 escaped), and "<" escaped so
-// that a payload can never close a surrounding script element.
-std::string script_safe_dump(const nlohmann::json& value) {
+std::string script_safe_json(const nlohmann::json& value) {
   std::string out = value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
   std::string safe;
   safe.reserve(out.size());
@@ -17,17 +14,16 @@ std::string script_safe_dump(const nlohmann::json& value) {
   }
   return safe;
 }
-}  // namespace
 
 std::string json_string(std::string_view text) {
-  return script_safe_dump(nlohmann::json(std::string(text)));
+  return script_safe_json(nlohmann::json(std::string(text)));
 }
 
 std::optional<std::string> event_dispatch_script(std::string_view event, std::string_view payload_json) {
   nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
   if (payload.is_discarded()) return std::nullopt;
   return "(function(){var o=window.__orvela;if(o&&typeof o.__emit==='function'){o.__emit(" + json_string(event) +
-         "," + script_safe_dump(payload) + ");}})();";
+         "," + script_safe_json(payload) + ");}})();";
 }
 
 }  // namespace orvela::platform

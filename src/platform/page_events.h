@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace orvela::platform {
 
 // The bridge channel pages post on. In a page: window.webkit.messageHandlers.orvela.postMessage(
@@ -19,5 +21,10 @@ std::optional<std::string> event_dispatch_script(std::string_view event, std::st
 
 // JSON text of a string value, ASCII only.
 std::string json_string(std::string_view text);
+
+// The one script-safe encoder: JSON text that is ASCII only (U+2028 and U+2029 escaped with the
+// rest) and has every "<" escaped, so it can never end a surrounding script element. Events,
+// replies to pages and the injected shim's constants all go through it.
+std::string script_safe_json(const nlohmann::json& value);
 
 }  // namespace orvela::platform

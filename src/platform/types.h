@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "platform/rgba_image.h"
 
 namespace orvela::platform {
-
-// 8-bit R, G, B, A per pixel, rows top to bottom; rgba.size() == width * height * 4.
-struct RgbaImage {
-  std::vector<std::uint8_t> rgba;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-
-  bool valid() const { return width > 0 && height > 0 && rgba.size() == std::size_t{width} * height * 4; }
-  bool operator==(const RgbaImage&) const = default;
-};
 
 struct LogicalPosition {
   double x = 0;

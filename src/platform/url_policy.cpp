@@ -24,7 +24,8 @@ bool has_exact_authority(std::string_view url, std::string_view scheme_and_host)
 }
 
 bool has_no_controls(std::string_view url) {
-  for (unsigned char c : url) {
+  for (char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f || c == ' ' || c == '\\') return false;
   }
   return true;

@@ -74,7 +74,7 @@ void draw_digit(Canvas& canvas, int digit, int left) {
 
 }  // namespace
 
-std::optional<RgbaImage> render_tray_icon(std::optional<std::uint32_t> badge, BadgeColor color) {
+std::optional<platform::RgbaImage> render_tray_icon(std::optional<std::uint32_t> badge, BadgeColor color) {
   if (!badge) return std::nullopt;
   const std::string digits = std::to_string(std::min<std::uint32_t>(*badge, 99));
   const int count = static_cast<int>(digits.size());
@@ -88,14 +88,14 @@ std::optional<RgbaImage> render_tray_icon(std::optional<std::uint32_t> badge, Ba
     draw_digit(canvas, digits[static_cast<std::size_t>(i)] - '0', x0 + i * (kGlyphWidth + gap));
   }
 
-  RgbaImage image;
-  image.width = kIconSize;
-  image.height = kIconSize;
-  image.pixels.reserve(static_cast<std::size_t>(kIconSize * kIconSize * 4));
+  platform::RgbaImage image;
+  image.width = static_cast<std::uint32_t>(kIconSize);
+  image.height = static_cast<std::uint32_t>(kIconSize);
+  image.rgba.reserve(static_cast<std::size_t>(kIconSize * kIconSize * 4));
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
       const Rgba p = canvas[static_cast<std::size_t>(y / kScale)][static_cast<std::size_t>(x / kScale)];
-      image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, p.a});
+      image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
     }
   }
   return image;

@@ -27,7 +27,7 @@ const POPUP_TITLE = 'Orvela提醒'
 
 let service
 before(async () => {
-  if (ready) service = await startService()
+  service = await startService()
 })
 after(async () => {
   await service?.close()

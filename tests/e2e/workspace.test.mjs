@@ -390,8 +390,9 @@ test('a sign-in that demands a new password holds the page until it is changed',
   const cached = await page.evaluate(() => JSON.parse(JSON.parse(localStorage.getItem('CorvinbaseUser')).v))
   assert.equal(cached.forceChangePasswordFlag, 'NO')
   await page.reload()
+  // The frame decides on the dialog as it mounts, in the same pass that draws the desktop page;
+  // each later call into the page runs after that pass, so what it shows is the decision.
   await page.waitForSelector('[data-page="desktop"]')
-  await page.waitForTimeout(300)
   assert.equal(await dialog.isVisible(), false)
   assert.deepEqual(errors, [])
   await page.close()

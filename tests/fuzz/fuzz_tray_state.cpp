@@ -1,14 +1,20 @@
-// libFuzzer target: any text as the arguments of `update_tray_state`. Decoding must never crash,
-// and whatever decodes must decode the same way again from its own array form.
+// libFuzzer target: any text as the arguments of `update_tray_state`, taken the way the bridge
+// takes a page's call (the envelope parser, then the dispatcher's table) down to the body, which
+// decodes the state as the tray does. Decoding must never crash, and whatever decodes must decode
+// the same way again from its own array form.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "lib/bridge/message.h"
+#include "lib/commands/dispatcher.h"
 #include "lib/tray/display.h"
 #include "lib/tray/state_json.h"
 
 using namespace orvela::tray;
+using orvela::commands::CommandResult;
 
 namespace {
 
@@ -24,19 +30,39 @@ nlohmann::json as_array(const TrayTomatoState& s) {
                                                        item(s.items.toggle), item(s.items.end)})});
 }
 
+// The program's command bodies with the tray's: decode the state and check it, nothing else.
+class TrayBodies : public orvela::commands::CommandBodies {
+ public:
+  CommandResult update_tray_state(const nlohmann::json& state) override {
+    const auto decoded = deserialize_tray_tomato_state(state);
+    if (!decoded.ok()) return CommandResult::error(decoded.reason);
+    const auto again = deserialize_tray_tomato_state(as_array(*decoded.value));
+    if (!again.ok() || !(*again.value == *decoded.value)) std::abort();
+    // Any decoded state at any time gives a view with a delay in range.
+    for (std::int64_t now : {INT64_MIN, std::int64_t{0}, std::int64_t{1765700000000}, INT64_MAX}) {
+      const auto view = compute_tray_display(*decoded.value, now);
+      if (view.next_refresh_ms < 200 || view.next_refresh_ms > 60050) std::abort();
+    }
+    return CommandResult::value();
+  }
+  CommandResult set_custom_reminder(std::uint64_t) override { std::abort(); }
+  CommandResult create_tomato_notification(const std::string&, const std::string&, const std::string&) override {
+    std::abort();
+  }
+  CommandResult show_notification_window(const std::string&) override { std::abort(); }
+  CommandResult close_notification_window(const std::string&) override { std::abort(); }
+  CommandResult activate_main_window_and_navigate(const std::string&) override { std::abort(); }
+  CommandResult get_distribution_channel() override { std::abort(); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto parsed = parse_json_rejecting_duplicate_keys(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!parsed.ok()) return 0;
-  const auto decoded = read_tray_state_arg("update_tray_state", "state", *parsed.value);
-  if (!decoded.ok()) return 0;
-  const auto again = deserialize_tray_tomato_state(as_array(*decoded.value));
-  if (!again.ok() || !(*again.value == *decoded.value)) std::abort();
-  // Any decoded state at any time gives a view with a delay in range.
-  for (std::int64_t now : {INT64_MIN, std::int64_t{0}, std::int64_t{1765700000000}, INT64_MAX}) {
-    const auto view = compute_tray_display(*decoded.value, now);
-    if (view.next_refresh_ms < 200 || view.next_refresh_ms > 60050) std::abort();
-  }
+  const std::string message = R"({"cmd":"update_tray_state","args":)" +
+                              std::string(reinterpret_cast<const char*>(data), size) + "}";
+  const auto request = orvela::bridge::parse_page_request(message);
+  if (!request.ok() || request.value().command != "update_tray_state") return 0;
+  TrayBodies bodies;
+  (void)orvela::commands::handle_invoke(request.value().command, request.value().args, bodies);
   return 0;
 }

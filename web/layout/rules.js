@@ -6,7 +6,7 @@ import { isWebUrl } from '@/core/utils/url.js'
 import { isFeatureCodeEnabled, resolveFeatureByRoute } from '@/core/rules/features.js'
 
 export const DEFAULT_MENU_TITLE = 'Please set title'
-export const HOME_PATH = '/desktop/index'
+export { HOME_PATH } from '@/core/constants/routes.js'
 
 const visibleChildren = (route) => (route.children || []).filter((child) => !child.meta?.hidden)
 

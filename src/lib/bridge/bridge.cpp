@@ -1,5 +1,7 @@
 #include "lib/bridge/bridge.h"
 
+#include <algorithm>
+
 #include "lib/bridge/message.h"
 #include "lib/bridge/modules.h"
 #include "lib/bridge/shim.h"
@@ -57,9 +59,21 @@ Bridge::Bridge(std::weak_ptr<platform::App> app, std::unique_ptr<commands::Comma
                const permissions::ResolvedPermissions& permissions)
     : app_(std::move(app)), frame_key_(new_frame_key()), bodies_(std::move(bodies)), permissions_(permissions) {}
 
-void Bridge::add_command(std::string_view module, std::string_view command, PlatformCommand handler) {
+void Bridge::add_command(std::string_view full_name, PlatformCommand handler) {
   std::lock_guard lock(commands_mutex_);
-  commands_[{std::string(module), std::string(command)}] = std::move(handler);
+  commands_[std::string(full_name)] = std::move(handler);
+}
+
+std::vector<std::string> Bridge::command_names() {
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(commands_mutex_);
+    for (const auto& [name, handler] : commands_) names.push_back(name);
+  }
+  for (const auto& entry : commands::command_table()) names.emplace_back(entry.name);
+  names.emplace_back(kWindowLabelQuery);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void Bridge::on_page_message(const platform::PageMessage& message, platform::PageReply reply) {
@@ -88,7 +102,7 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
   const permissions::CallOrigin origin{message.window_label, message.window_label,
                                        message.our_scheme && top_frame};
   if (!origin.local) {
-    answer(CommandResult::error(permissions::acl_refusal_text(name)));
+    answer(CommandResult::error(commands::acl_refusal_text(name)));
     return;
   }
   if (name == kWindowLabelQuery) {
@@ -96,7 +110,7 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
     return;
   }
   if (!permissions::is_allowed(permissions_, name, origin)) {
-    answer(CommandResult::error(permissions::acl_refusal_text(name)));
+    answer(CommandResult::error(commands::acl_refusal_text(name)));
     return;
   }
 
@@ -110,7 +124,7 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
   PlatformCommand handler;
   {
     std::lock_guard lock(commands_mutex_);
-    const auto it = commands_.find(std::make_pair(split.module, split.command));
+    const auto it = commands_.find(name);
     if (it != commands_.end()) handler = it->second;
   }
   auto app = app_.lock();
@@ -121,11 +135,12 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
   handler(CallContext{std::move(app), message.window_label, name, this}, args, answer);
 }
 
-void route_module(Bridge& bridge, std::string_view module, const std::vector<std::string>& commands,
-                  AsyncModuleCall call, std::string progress_event) {
+void route_module(Bridge& bridge, const std::vector<std::string_view>& commands, AsyncModuleCall call,
+                  std::string progress_event) {
   auto shared_call = std::make_shared<AsyncModuleCall>(std::move(call));
-  for (const auto& command : commands) {
-    bridge.add_command(module, command, [shared_call, command, progress_event](
+  for (const std::string_view full_name : commands) {
+    const std::string command = permissions::split_command_name(full_name).command;
+    bridge.add_command(full_name, [shared_call, command, progress_event](
                                             const CallContext& ctx, const json& args, Responder answer) {
       std::weak_ptr<platform::App> app = ctx.app;
       auto on_event = [app, label = ctx.window_label, progress_event](const json& event) {
@@ -142,7 +157,7 @@ std::shared_ptr<Bridge> install_bridge(const platform::AppHandle& app, BridgeSet
   auto bridge = std::make_shared<Bridge>(app, std::make_unique<commands::ShellCommands>(app));
   add_platform_modules(*bridge);
   if (setup.updater) {
-    route_module(*bridge, "updater", kUpdaterCommands, std::move(setup.updater),
+    route_module(*bridge, kUpdaterCommands, std::move(setup.updater),
                  std::string(kUpdateProgressEvent));
   }
   app->set_page_message_handler(

@@ -67,9 +67,13 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   Bridge(std::weak_ptr<platform::App> app, std::unique_ptr<commands::CommandBodies> bodies,
          const permissions::ResolvedPermissions& permissions = permissions::resolved_permissions());
 
-  // Adds a platform command "<module>|<command>"; a later one with the same name replaces it.
-  // Whether a page may call it is still the permission set's decision.
-  void add_command(std::string_view module, std::string_view command, PlatformCommand handler);
+  // Adds the platform command `full_name` ("dialog|save"); a later one with the same name
+  // replaces it. Whether a page may call it is still the permission set's decision.
+  void add_command(std::string_view full_name, PlatformCommand handler);
+
+  // Every full name this bridge serves: the platform commands added so far, the program's own
+  // (the command table's) and the label query. Sorted.
+  std::vector<std::string> command_names();
 
   // Serves one page message. Called by the platform on the main thread.
   void on_page_message(const platform::PageMessage& message, platform::PageReply reply);
@@ -93,7 +97,7 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   permissions::FsScope fs_scope_;
   std::atomic<std::uint64_t> listener_ids_{0};
   std::mutex commands_mutex_;
-  std::map<std::pair<std::string, std::string>, PlatformCommand, std::less<>> commands_;
+  std::map<std::string, PlatformCommand, std::less<>> commands_;  // by full name
 };
 
 // A module that works asynchronously (the updater): it gets the command without its module
@@ -102,14 +106,14 @@ using AsyncModuleCall = std::function<void(
     std::string command, nlohmann::json args, std::function<void(const nlohmann::json& event)> on_event,
     std::function<void(commands::CommandResult)> on_done)>;
 
-// Registers "<module>|<command>" for each command; progress events go to the calling window only,
-// as the event `progress_event`.
-void route_module(Bridge& bridge, std::string_view module, const std::vector<std::string>& commands,
-                  AsyncModuleCall call, std::string progress_event);
+// Registers each full name of `commands` ("updater|check"); the module is called with the part
+// after the bar. Progress events go to the calling window only, as the event `progress_event`.
+void route_module(Bridge& bridge, const std::vector<std::string_view>& commands, AsyncModuleCall call,
+                  std::string progress_event);
 
 // Updater commands the page calls; progress reaches the calling page as "updater-progress".
-inline const std::vector<std::string> kUpdaterCommands = {"check", "download", "install",
-                                                          "download_and_install", "relaunch"};
+inline const std::vector<std::string_view> kUpdaterCommands = {
+    "updater|check", "updater|download", "updater|install", "updater|download_and_install", "updater|relaunch"};
 inline constexpr std::string_view kUpdateProgressEvent = "updater-progress";
 
 // Everything the shell's bridge needs wired in.

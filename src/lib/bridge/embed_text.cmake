@@ -21,5 +21,7 @@ const std::string_view @ORVELA_EMBED_SYMBOL@ = R\"orvela_embed(@ORVELA_EMBED_CON
 }  // namespace @ORVELA_EMBED_NAMESPACE@
 ")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  # Generated code keeps to no warning policy of ours.
+  set_source_files_properties(${cpp} PROPERTIES COMPILE_OPTIONS "-w")
   set(${out_var} ${cpp} PARENT_SCOPE)
 endfunction()

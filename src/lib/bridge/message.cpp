@@ -41,12 +41,6 @@ Decoded<PageRequest> refuse(std::string why) {
   return Decoded<PageRequest>::failure("invalid message: " + why);
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -92,21 +86,10 @@ Decoded<PageRequest> parse_page_request(std::string_view raw) {
   return request;
 }
 
-std::string script_safe_json(const json& value) {
-  auto text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  // Both line separators end a line in older script engines; "</" could close a script element
-  // if the text were ever placed in markup. They only occur inside strings, where the escapes
-  // mean the same characters.
-  text = replace_all(std::move(text), "\xE2\x80\xA8", "\\u2028");
-  text = replace_all(std::move(text), "\xE2\x80\xA9", "\\u2029");
-  text = replace_all(std::move(text), "</", "<\\/");
-  return text;
-}
-
 std::string encode_reply(const CommandResult& result) {
   json reply = result.ok() ? json{{"ok", true}, {"value", result.json()}}
                            : json{{"ok", false}, {"error", result.error_text()}};
-  return script_safe_json(reply);
+  return platform::script_safe_json(reply);
 }
 
 }  // namespace orvela::bridge

@@ -1,5 +1,6 @@
 #pragma once
 #include "lib/commands/command_result.h"
+#include "platform/page_events.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,8 +31,7 @@ commands::Decoded<PageRequest> parse_page_request(std::string_view raw);
 // {"ok":false,"error":"…"} rejects it with the error text.
 std::string encode_reply(const commands::CommandResult& result);
 
-// JSON text that is also safe inside a script: U+2028, U+2029 and "</" are escaped, invalid
-// UTF-8 in strings is replaced.
-std::string script_safe_json(const nlohmann::json& value);
+// Replies and the shim's constants use the platform layer's one script-safe encoder.
+using platform::script_safe_json;
 
 }  // namespace orvela::bridge

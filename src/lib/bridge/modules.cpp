@@ -1,6 +1,7 @@
 #include "lib/bridge/modules.h"
 
 #include "lib/bridge/paths.h"
+#include "orvela_identity.h"
 #include "lib/commands/arguments.h"
 
 #include <cerrno>
@@ -22,9 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kProductName = "Orvela";
-constexpr std::string_view kVersion = "4.1.8";
-constexpr std::string_view kIdentifier = "tech.mervane.ov";
+constexpr std::string_view kProductName = identity::kProductName;
+constexpr std::string_view kVersion = identity::kVersion;
+constexpr std::string_view kIdentifier = identity::kIdentifier;
 
 // Reads a required text argument or answers the rejection.
 std::optional<std::string> text_arg(const CallContext& call, const json& args, std::string_view key,
@@ -247,7 +248,7 @@ void fs_read_file(const CallContext& call, const json& args, Responder answer) {
     auto bytes = read_whole_file(path);
     if (!bytes.ok()) return CommandResult::error(bytes.error_text());
     json array = json::array();
-    for (unsigned char c : bytes.value()) array.push_back(c);
+    for (char c : bytes.value()) array.push_back(static_cast<unsigned char>(c));
     return CommandResult::value(std::move(array));
   });
 }
@@ -353,7 +354,7 @@ platform::WindowHandle target_window(const CallContext& call, const json& args,
   const auto label = optional_text_arg(call, args, "label", call.window_label, answer);
   if (!label) return nullptr;
   auto window = call.app->window(*label);
-  if (!window) answer(CommandResult::error("找不到窗口: " + *label));
+  if (!window) answer(CommandResult::error(commands::window_missing_text(*label)));
   return window;
 }
 
@@ -397,63 +398,69 @@ PlatformCommand constant(std::string_view value) {
   };
 }
 
+PlatformCommand window_action(platform::Status (platform::Window::*action)()) {
+  return [action](const CallContext& call, const json& args, Responder answer) {
+    auto window = target_window(call, args, answer);
+    if (window) answer(from_status(((*window).*action)()));
+  };
+}
+
 }  // namespace
 
-void add_platform_modules(Bridge& bridge) {
-  // Events.
-  bridge.add_command("core:event", "listen", event_listen);
-  bridge.add_command("core:event", "unlisten", event_unlisten);
-  bridge.add_command("core:event", "emit", event_emit);
-  bridge.add_command("core:event", "emit_to", event_emit_to);
-  // Dialogs.
-  bridge.add_command("dialog", "message", dialog_message);
-  bridge.add_command("dialog", "confirm", dialog_confirm);
-  bridge.add_command("dialog", "save", dialog_save);
-  bridge.add_command("dialog", "open", dialog_open);
-  // Files inside the scope.
-  bridge.add_command("fs", "write_file", fs_write_file);
-  bridge.add_command("fs", "read_file", fs_read_file);
-  bridge.add_command("fs", "read_text_file", fs_read_text_file);
-  bridge.add_command("fs", "exists", fs_exists);
-  // Paths.
-  bridge.add_command("core:path", "resolve_directory", path_resolve_directory);
-  bridge.add_command("core:path", "join", path_list([](const auto& p) { return path_join(p); }));
-  bridge.add_command("core:path", "resolve",
-                     path_list([](const auto& p) { return path_resolve(current_directory(), p); }));
-  bridge.add_command("core:path", "normalize", single_path([](const auto& p) { return path_normalize(p); }));
-  bridge.add_command("core:path", "dirname", single_path([](const auto& p) { return path_dirname(p); }));
-  bridge.add_command("core:path", "extname", single_path([](const auto& p) { return path_extname(p); }));
-  bridge.add_command("core:path", "is_absolute",
-                     single_path([](const auto& p) { return path_is_absolute(p); }));
-  bridge.add_command("core:path", "basename", path_basename_command);
-  // Opening addresses.
-  bridge.add_command("shell", "open", shell_open);
-  // Application facts.
-  bridge.add_command("core:app", "version", constant(kVersion));
-  bridge.add_command("core:app", "runtime_version", constant(kVersion));
-  bridge.add_command("core:app", "name", constant(kProductName));
-  bridge.add_command("core:app", "identifier", constant(kIdentifier));
-  // Window queries.
-  bridge.add_command("core:window", "get_all_windows", window_get_all);
-  bridge.add_command("core:window", "is_visible",
-                     window_query([](platform::Window& w) { return w.is_visible(); }));
-  bridge.add_command("core:window", "is_minimized",
-                     window_query([](platform::Window& w) { return w.is_minimized(); }));
-  bridge.add_command("core:window", "primary_monitor", window_primary_monitor);
-  bridge.add_command("core:window", "scale_factor", window_scale_factor);
-  // Showing, hiding, focusing and closing are registered too, so that what stops a page is the
-  // permission set alone (no page is granted them).
-  auto window_action = [](platform::Status (platform::Window::*action)()) -> PlatformCommand {
-    return [action](const CallContext& call, const json& args, Responder answer) {
-      auto window = target_window(call, args, answer);
-      if (window) answer(from_status(((*window).*action)()));
-    };
+// The platform commands, one row each, under the full name the permission set and the page use.
+// The updater's rows are kUpdaterCommands (bridge.h): they need the updater, wired in at start.
+const std::vector<PlatformCommandEntry>& platform_command_table() {
+  static const std::vector<PlatformCommandEntry> table = {
+      // Events.
+      {"core:event|listen", event_listen},
+      {"core:event|unlisten", event_unlisten},
+      {"core:event|emit", event_emit},
+      {"core:event|emit_to", event_emit_to},
+      // Dialogs.
+      {"dialog|message", dialog_message},
+      {"dialog|confirm", dialog_confirm},
+      {"dialog|save", dialog_save},
+      {"dialog|open", dialog_open},
+      // Files inside the scope.
+      {"fs|write_file", fs_write_file},
+      {"fs|read_file", fs_read_file},
+      {"fs|read_text_file", fs_read_text_file},
+      {"fs|exists", fs_exists},
+      // Paths.
+      {"core:path|resolve_directory", path_resolve_directory},
+      {"core:path|join", path_list([](const auto& p) { return path_join(p); })},
+      {"core:path|resolve", path_list([](const auto& p) { return path_resolve(current_directory(), p); })},
+      {"core:path|normalize", single_path([](const auto& p) { return path_normalize(p); })},
+      {"core:path|dirname", single_path([](const auto& p) { return path_dirname(p); })},
+      {"core:path|extname", single_path([](const auto& p) { return path_extname(p); })},
+      {"core:path|is_absolute", single_path([](const auto& p) { return path_is_absolute(p); })},
+      {"core:path|basename", path_basename_command},
+      // Opening addresses.
+      {"shell|open", shell_open},
+      // Application facts.
+      {"core:app|version", constant(kVersion)},
+      {"core:app|runtime_version", constant(kVersion)},
+      {"core:app|name", constant(kProductName)},
+      {"core:app|identifier", constant(kIdentifier)},
+      // Window queries.
+      {"core:window|get_all_windows", window_get_all},
+      {"core:window|is_visible", window_query([](platform::Window& w) { return w.is_visible(); })},
+      {"core:window|is_minimized", window_query([](platform::Window& w) { return w.is_minimized(); })},
+      {"core:window|primary_monitor", window_primary_monitor},
+      {"core:window|scale_factor", window_scale_factor},
+      // Showing, hiding, focusing and closing are served too, so that what stops a page is the
+      // permission set alone (no page is granted them).
+      {"core:window|show", window_action(&platform::Window::show)},
+      {"core:window|hide", window_action(&platform::Window::hide)},
+      {"core:window|set_focus", window_action(&platform::Window::set_focus)},
+      {"core:window|close", window_action(&platform::Window::close)},
+      {"core:window|unminimize", window_action(&platform::Window::unminimize)},
   };
-  bridge.add_command("core:window", "show", window_action(&platform::Window::show));
-  bridge.add_command("core:window", "hide", window_action(&platform::Window::hide));
-  bridge.add_command("core:window", "set_focus", window_action(&platform::Window::set_focus));
-  bridge.add_command("core:window", "close", window_action(&platform::Window::close));
-  bridge.add_command("core:window", "unminimize", window_action(&platform::Window::unminimize));
+  return table;
+}
+
+void add_platform_modules(Bridge& bridge) {
+  for (const auto& entry : platform_command_table()) bridge.add_command(entry.name, entry.run);
 }
 
 }  // namespace orvela::bridge

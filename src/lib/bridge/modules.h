@@ -31,6 +31,13 @@
 
 namespace orvela::bridge {
 
+struct PlatformCommandEntry {
+  std::string_view name;  // "<module>|<command>"
+  PlatformCommand run;
+};
+const std::vector<PlatformCommandEntry>& platform_command_table();
+
+// Adds every row of the table to the bridge.
 void add_platform_modules(Bridge& bridge);
 
 }  // namespace orvela::bridge

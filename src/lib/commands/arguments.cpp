@@ -2,16 +2,6 @@
 
 namespace orvela::commands {
 
-std::string missing_key_text(std::string_view command, std::string_view key) {
-  return "command " + std::string(command) + " missing required key " + std::string(key);
-}
-
-std::string invalid_argument_text(std::string_view key, std::string_view command,
-                                  std::string_view mismatch) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) +
-         "`: " + std::string(mismatch);
-}
-
 std::string describe_json_value(const nlohmann::json& value) {
   using T = nlohmann::json::value_t;
   switch (value.type()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "lib/commands/command_result.h"
+#include "lib/commands/rejections.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,12 +10,6 @@
 #include <string_view>
 
 namespace orvela::commands {
-
-// Rejection texts of argument decoding. The page logs them; the custom-reminder dialog shows
-// them to the user.
-std::string missing_key_text(std::string_view command, std::string_view key);
-std::string invalid_argument_text(std::string_view key, std::string_view command,
-                                  std::string_view mismatch);
 
 // How a JSON value is described in a mismatch ("a string", "a negative number", ...).
 std::string describe_json_value(const nlohmann::json& value);

@@ -89,8 +89,4 @@ std::optional<CommandResult> handle_invoke(std::string_view command, const json&
   return it->run(args, bodies);
 }
 
-std::string unknown_command_text(std::string_view command) {
-  return "Command " + std::string(command) + " not found";
-}
-
 }  // namespace orvela::commands

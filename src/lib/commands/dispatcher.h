@@ -1,5 +1,6 @@
 #pragma once
 #include "lib/commands/command_result.h"
+#include "lib/commands/rejections.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,5 @@ inline constexpr std::string_view kQuickStartRoute = "/tool/tomatoClock?autostar
 std::optional<CommandResult> handle_invoke(std::string_view command, const nlohmann::json& args,
                                            CommandBodies& bodies);
 
-std::string unknown_command_text(std::string_view command);
 
 }  // namespace orvela::commands

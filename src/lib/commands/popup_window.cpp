@@ -15,8 +15,8 @@ std::string popup_address(std::string_view title, std::string_view body, std::st
          "&body=" + text::percent_encode(body) + "&type=" + text::percent_encode(kind);
 }
 
-LogicalPoint popup_position(const std::optional<MonitorGeometry>& primary) {
-  const LogicalPoint fallback{800, 600};
+platform::LogicalPosition popup_position(const std::optional<MonitorGeometry>& primary) {
+  const platform::LogicalPosition fallback{800, 600};
   if (!primary) return fallback;
   const auto& m = *primary;
   if (!std::isfinite(m.scale) || m.scale <= 0 || !std::isfinite(m.width_px) ||
@@ -26,15 +26,22 @@ LogicalPoint popup_position(const std::optional<MonitorGeometry>& primary) {
   return {m.width_px / m.scale - kPopupWidth - 20, m.height_px / m.scale - kPopupHeight - 60};
 }
 
-PopupSpec popup_spec(std::string_view title, std::string_view body, std::string_view kind,
-                     std::int64_t epoch_seconds, const std::optional<MonitorGeometry>& primary) {
-  PopupSpec spec;
+platform::WindowOptions popup_spec(std::string_view title, std::string_view body, std::string_view kind,
+                                   std::int64_t epoch_seconds, const std::optional<MonitorGeometry>& primary) {
+  platform::WindowOptions spec;
   spec.label = popup_label(kind, epoch_seconds);
   spec.url = popup_address(title, body, kind);
   spec.title = std::string(kPopupTitle);
   spec.width = kPopupWidth;
   spec.height = kPopupHeight;
   spec.position = popup_position(primary);
+  spec.visible = false;
+  spec.decorations = false;
+  spec.transparent = true;
+  spec.always_on_top = true;
+  spec.skip_taskbar = true;
+  spec.focused = false;
+  spec.resizable = false;
   return spec;
 }
 

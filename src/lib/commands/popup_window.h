@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.h"
+
 namespace orvela::commands {
 
 // The primary monitor as the window system reports it: full size in physical pixels.
@@ -11,29 +13,6 @@ struct MonitorGeometry {
   double width_px = 0;
   double height_px = 0;
   double scale = 1;
-};
-
-struct LogicalPoint {
-  double x = 0;
-  double y = 0;
-  bool operator==(const LogicalPoint&) const = default;
-};
-
-// Everything a pop-up window is built with.
-struct PopupSpec {
-  std::string label;
-  std::string url;
-  std::string title;
-  double width = 0;
-  double height = 0;
-  LogicalPoint position;
-  bool visible = false;
-  bool decorations = false;
-  bool transparent = true;
-  bool always_on_top = true;
-  bool skip_taskbar = true;
-  bool focused = false;
-  bool resizable = false;
 };
 
 inline constexpr double kPopupWidth = 400;
@@ -50,9 +29,11 @@ std::string popup_address(std::string_view title, std::string_view body, std::st
 
 // 20 logical pixels from the right and 60 from the bottom of the primary monitor; (800, 600)
 // when no monitor is known or its figures are unusable.
-LogicalPoint popup_position(const std::optional<MonitorGeometry>& primary);
+platform::LogicalPosition popup_position(const std::optional<MonitorGeometry>& primary);
 
-PopupSpec popup_spec(std::string_view title, std::string_view body, std::string_view kind,
+// The pop-up window: hidden until its page asks to be shown, undecorated, transparent, above the
+// others, out of the task bar, not taking the focus, fixed in size.
+platform::WindowOptions popup_spec(std::string_view title, std::string_view body, std::string_view kind,
                      std::int64_t epoch_seconds, const std::optional<MonitorGeometry>& primary);
 
 }  // namespace orvela::commands

@@ -1,6 +1,7 @@
 #include "lib/commands/shell_commands.h"
 
 #include "lib/commands/popup_window.h"
+#include "lib/commands/rejections.h"
 #include "lib/commands/reminder_text.h"
 #include "lib/commands/scripts.h"
 #include "lib/tray/tray_app.h"
@@ -22,24 +23,6 @@ std::optional<MonitorGeometry> primary_geometry(App& app) {
   if (!monitor.ok() || !monitor.value()) return std::nullopt;
   const auto& m = *monitor.value();
   return MonitorGeometry{static_cast<double>(m.width), static_cast<double>(m.height), m.scale_factor};
-}
-
-platform::WindowOptions window_options(const PopupSpec& spec) {
-  platform::WindowOptions options;
-  options.label = spec.label;
-  options.url = spec.url;
-  options.title = spec.title;
-  options.width = spec.width;
-  options.height = spec.height;
-  options.position = platform::LogicalPosition{spec.position.x, spec.position.y};
-  options.visible = spec.visible;
-  options.decorations = spec.decorations;
-  options.transparent = spec.transparent;
-  options.always_on_top = spec.always_on_top;
-  options.skip_taskbar = spec.skip_taskbar;
-  options.focused = spec.focused;
-  options.resizable = spec.resizable;
-  return options;
 }
 
 // Runs `task` on the main thread after `wait`. Long waits are cut into steps of at most a day,
@@ -64,8 +47,6 @@ CommandResult from_status(const platform::Status& status) {
   return status.ok() ? CommandResult::value() : CommandResult::error(status.error());
 }
 
-std::string window_missing_text(const std::string& label) { return "找不到窗口: " + label; }
-
 }  // namespace
 
 platform::Result<std::string> open_notification_window(App& app, std::string_view title, std::string_view body,
@@ -73,7 +54,7 @@ platform::Result<std::string> open_notification_window(App& app, std::string_vie
   const auto now_ms = app.clock().now_ms();
   if (now_ms < 0) return platform::make_error("系统时间早于1970年，无法创建提醒窗口");
   const auto spec = popup_spec(title, body, kind, now_ms / 1000, primary_geometry(app));
-  auto options = window_options(spec);
+  auto options = spec;
   // Bounded: each pop-up closes itself, so a second rarely holds more than a few of one kind.
   constexpr int kMaxSameSecond = 1000;
   for (int n = 1; n <= kMaxSameSecond; ++n) {

@@ -7,8 +7,7 @@ SetupOptions program_setup_options(const context::AppContext& context, std::vect
   o.instance_name = context.config.identity.identifier;
   o.args = std::move(args);
   if (context.default_window_icon) {
-    const auto& icon = *context.default_window_icon;
-    o.default_window_icon = platform::RgbaImage{icon.rgba, icon.width, icon.height};
+    o.default_window_icon = *context.default_window_icon;
   }
   o.services = commands::tray_shell_services();
   o.web_site_url = std::string(kWebSiteUrl);

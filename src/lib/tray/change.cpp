@@ -3,7 +3,7 @@
 namespace orvela::tray {
 
 TrayChange plan_tray_change(const TrayDisplay& view, const TrayTomatoState& state,
-                            const std::optional<tray_icon::RgbaImage>& default_icon) {
+                            const std::optional<platform::RgbaImage>& default_icon) {
   TrayChange change;
   change.tooltip = view.tooltip;
   change.menu_title = view.menu_title;

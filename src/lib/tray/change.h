@@ -18,10 +18,10 @@ struct TrayChange {
   std::array<bool, 4> enabled{};
   // The badge icon, or the default window icon when there is no badge; absent when there is
   // neither, and the icon is then left as it is.
-  std::optional<tray_icon::RgbaImage> icon;
+  std::optional<platform::RgbaImage> icon;
 };
 
 TrayChange plan_tray_change(const TrayDisplay& view, const TrayTomatoState& state,
-                            const std::optional<tray_icon::RgbaImage>& default_icon);
+                            const std::optional<platform::RgbaImage>& default_icon);
 
 }  // namespace orvela::tray

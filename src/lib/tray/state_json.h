@@ -28,17 +28,7 @@ Decoded<TrayMenuItem> deserialize_tray_menu_item(const nlohmann::json& value);
 Decoded<TrayItems> deserialize_tray_items(const nlohmann::json& value);
 Decoded<TrayTomatoState> deserialize_tray_tomato_state(const nlohmann::json& value);
 
-// Takes the argument `key` of the call `command` and decodes it. The reason of a failure is
-// the full text the call is rejected with.
-Decoded<TrayTomatoState> read_tray_state_arg(std::string_view command, std::string_view key,
-                                             const nlohmann::json& args);
-
-// Parses JSON text and refuses a repeated key in any object: the plain parser would silently
-// keep the last of them, so a report could mean something other than what it seems to say.
-Decoded<nlohmann::json> parse_json_rejecting_duplicate_keys(std::string_view text);
-
-// The dispatcher's texts for a missing and for an undecodable argument.
-std::string missing_key_text(std::string_view command, std::string_view key);
-std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason);
+// The call's arguments reach these through the bridge's envelope parser (which refuses repeated
+// keys) and the dispatcher (which words a missing or undecodable argument); see update_tray_state.
 
 }  // namespace orvela::tray

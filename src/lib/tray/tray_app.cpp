@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lib/commands/arguments.h"
 #include "lib/tray/change.h"
 #include "lib/tray/soft_failure.h"
 #include "lib/tray/state_json.h"
@@ -20,19 +21,10 @@ void apply_change(const TrayHandles& h, const TrayChange& change) {
   const platform::MenuEntryHandle items[] = {h.start_item, h.reset_item, h.toggle_item, h.end_item};
   for (std::size_t i = 0; i < 4; ++i) ignore_failure(items[i]->set_text(change.labels[i]));
   for (std::size_t i = 0; i < 4; ++i) ignore_failure(items[i]->set_enabled(change.enabled[i]));
-  if (change.icon) ignore_failure(h.tray->set_icon(to_platform_image(*change.icon)));
-}
-
-std::optional<tray_icon::RgbaImage> from_platform_image(const std::optional<platform::RgbaImage>& image) {
-  if (!image) return std::nullopt;
-  return tray_icon::RgbaImage{static_cast<int>(image->width), static_cast<int>(image->height), image->rgba};
+  if (change.icon) ignore_failure(h.tray->set_icon(*change.icon));
 }
 
 }  // namespace
-
-platform::RgbaImage to_platform_image(const tray_icon::RgbaImage& image) {
-  return {image.pixels, static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)};
-}
 
 void update_tray_state(platform::App& app, TrayTomatoState state) {
   const auto runtime = app.state<TrayRuntime>();
@@ -42,7 +34,7 @@ void update_tray_state(platform::App& app, TrayTomatoState state) {
 
 std::optional<std::string> update_tray_state_from_json(platform::App& app, const nlohmann::json& state) {
   auto decoded = deserialize_tray_tomato_state(state);
-  if (!decoded.ok()) return invalid_args_text(kCommand, kStateKey, decoded.reason);
+  if (!decoded.ok()) return commands::invalid_argument_text(kStateKey, kCommand, decoded.reason);
   update_tray_state(app, std::move(*decoded.value));
   return std::nullopt;
 }
@@ -57,7 +49,7 @@ void refresh_tray(platform::App& app) {
   const auto handles = app.state<TrayHandles>();
   if (!runtime || !handles) return;
   const auto icon_record = app.state<TrayDefaultIcon>();
-  const auto default_icon = from_platform_image(icon_record ? icon_record->image : std::nullopt);
+  const auto default_icon = icon_record ? icon_record->image : std::nullopt;
 
   runtime->refresh([&] { return app.clock().now_ms(); },
                    [&](const TrayDisplay& view, const TrayTomatoState& state, std::uint64_t generation) {

@@ -48,6 +48,5 @@ TrayTomatoState snapshot_tray_state(platform::App& app);
 void spawn_tray_ticker(platform::AppHandle app);
 
 // Converts the badge renderer's image to the platform's.
-platform::RgbaImage to_platform_image(const tray_icon::RgbaImage& image);
 
 }  // namespace orvela::tray

@@ -18,7 +18,6 @@
 #include "platform/gtk/compat.h"
 #include "platform/gtk/gtk_services.h"
 #include "platform/gtk/sni_tray.h"
-#include "platform/menu_ids.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
 
@@ -40,27 +39,12 @@ bool web_view_lever_on(const char* lever) {
   return !listed;
 }
 
-const Error kGone{"event loop is gone"};
-const Error kClosed{"window is closed"};
-
 // Runs a std::function once on the main loop (always queued, never inline).
 gboolean run_task(gpointer data) {
   (*static_cast<std::function<void()>*>(data))();
   return G_SOURCE_REMOVE;
 }
 void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
-
-// Every toolkit callback catches what it throws: nothing may unwind through C frames.
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "platform callback failed: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "platform callback failed\n");
-  }
-}
 }  // namespace
 
 class GtkApp;
@@ -68,25 +52,26 @@ class GtkApp;
 // --- windows -------------------------------------------------------------------------------------
 class GtkWin final : public Window, public std::enable_shared_from_this<GtkWin> {
  public:
-  GtkWin(GtkApp* app, std::string label) : app_(app), label_(std::move(label)) {}
-  const std::string& label() const override { return label_; }
-  Status show() override;
-  Status hide() override;
-  Status unminimize() override;
-  Status set_focus() override;
-  Status close() override;
-  Status eval(std::string script) override;
-  void set_close_requested_hook(std::function<bool()> prevent_close) override;
-  Result<bool> is_visible() override;
-  Result<bool> is_minimized() override;
+  GtkWin(std::weak_ptr<App> owner, GtkApp* app, std::string label) : Window(std::move(owner), std::move(label)), app_(app) {}
+  // The user or the page asks to close: the close-request hook may keep the window.
+  bool keeps_open() { return close_request_keeps_open(); }
 
   GtkApp* app_;
-  std::string label_;
   GtkWidget* window_ = nullptr;  // null once destroyed
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
-  std::function<bool()> hook_;
   bool minimized_ = false;
+
+ protected:
+  bool is_open() const override { return window_ != nullptr && view_ != nullptr; }
+  Status do_show() override;
+  Status do_hide() override;
+  Status do_unminimize() override;
+  Status do_set_focus() override;
+  Status do_close() override;
+  Status do_eval(std::string script) override;
+  bool do_is_visible() override { return gtk_widget_get_visible(window_); }
+  bool do_is_minimized() override { return minimized_; }
 };
 
 // --- menus ---------------------------------------------------------------------------------------
@@ -104,46 +89,43 @@ constexpr const char* kEntryCoreKey = "orvela-menu-entry";
 class GtkEntry final : public MenuEntry {
  public:
   // Takes the widget's floating reference; the core must already be attached to the widget.
-  explicit GtkEntry(GtkWidget* widget)
-      : widget_(widget), core_(static_cast<EntryCore*>(g_object_get_data(G_OBJECT(widget), kEntryCoreKey))) {
+  GtkEntry(std::weak_ptr<App> app, GtkWidget* widget, EntryCore* core)
+      : MenuEntry(std::move(app), core->kind, core->id), widget_(widget), core_(core) {
     g_object_ref_sink(widget_);
   }
   ~GtkEntry() override { g_object_unref(widget_); }
-  Kind kind() const override { return core_->kind; }
-  const std::string& id() const override { return core_->id; }
-  Status set_text(std::string text) override;
-  Status set_enabled(bool enabled) override;
-  Status set_checked(bool checked) override;
-  Result<bool> is_checked() override;
 
   GtkWidget* widget_;  // referenced: the core below stays valid while this handle exists
   EntryCore* core_;
+
+ protected:
+  Status do_set_text(std::string text) override;
+  Status do_set_enabled(bool enabled) override;
+  Status do_set_checked(bool checked) override;
+  bool do_is_checked() override;
 };
 
 class GtkMenuHandle final : public Menu {
  public:
-  GtkMenuHandle(GtkWidget* menu, std::vector<MenuEntryHandle> entries) : menu_(menu), entries_(std::move(entries)) {
+  GtkMenuHandle(GtkWidget* menu, std::vector<MenuEntryHandle> entries) : Menu(std::move(entries)), menu_(menu) {
     g_object_ref_sink(menu_);
   }
   ~GtkMenuHandle() override { g_object_unref(menu_); }
-  const std::vector<MenuEntryHandle>& entries() const override { return entries_; }
   GtkWidget* menu_;
-
- private:
-  std::vector<MenuEntryHandle> entries_;
 };
 
 // The tray is one of two kinds: a StatusNotifier item when a watcher is on the session bus, the
 // XEmbed status icon otherwise.
 class GtkTray final : public TrayIcon {
  public:
-  GtkTray(GtkApp* app, GtkStatusIcon* icon, SniItem* sni) : app_(app), icon_(icon), sni_(sni) {}
-  Status set_tooltip(std::string text) override;
-  Status set_icon(RgbaImage image) override;
-  Status set_title(std::string text) override;
-  GtkApp* app_;
+  GtkTray(std::weak_ptr<App> app, GtkStatusIcon* icon, SniItem* sni) : TrayIcon(std::move(app)), icon_(icon), sni_(sni) {}
   GtkStatusIcon* icon_;  // null for a StatusNotifier item
   SniItem* sni_;         // owned by the app, which outlives every handle's use on the main loop
+
+ protected:
+  Status do_set_tooltip(std::string text) override;
+  Status do_set_icon(RgbaImage image) override;
+  Status do_set_title(std::string text) override;
 };
 
 class RealClock final : public Clock {
@@ -177,45 +159,6 @@ class GtkApp final : public App {
   ~GtkApp() override;
   Status init();
 
-  int run() override;
-  Status exit(int code) override;
-  Status post(std::function<void()> task) override;
-  Status schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
-  bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
-  Result<WindowHandle> create_window(WindowOptions options) override;
-  WindowHandle window(std::string_view label) override;
-  std::vector<std::string> window_labels() override;
-  void set_page_message_handler(PageMessageHandler handler) override;
-  void add_user_script(std::string source) override;
-  Result<MenuEntryHandle> create_menu_entry(MenuEntrySpec spec) override;
-  Result<MenuHandle> create_menu(std::vector<MenuEntryHandle> entries) override;
-  Result<TrayIconHandle> create_tray(TrayOptions options) override;
-  Result<std::optional<Monitor>> primary_monitor() override;
-  Result<InstanceRole> claim_single_instance(std::string name, std::vector<std::string> args,
-                                             std::function<void(const SecondInstance&)> on_second) override;
-  AutostartStore& autostart() override { return *autostart_; }
-  Result<bool> has_package_identity() override { return running_from_sandboxed_package(); }
-  Status open_url(std::string url) override;
-  Dialogs& dialogs() override { return *dialogs_; }
-  Clock& clock() override { return clock_; }
-  Status spawn(std::function<void()> body) override;
-  void print_out(std::string_view line) override { write_line(stdout, line); }
-  void print_err(std::string_view line) override { write_line(stderr, line); }
-
-  // Runs `f` on the main thread and answers its result; from another thread the caller waits.
-  template <class F>
-  auto on_main(F&& f) -> decltype(f()) {
-    using R = decltype(f());
-    if (on_main_thread()) return f();
-    if (gone_) return R(kGone);
-    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(f));
-    auto answer = task->get_future();
-    if (!post([task] { (*task)(); })) return R(kGone);
-    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-      if (gone_) return R(kGone);
-    }
-    return answer.get();
-  }
 
   void forget_window(const std::string& label) { windows_.erase(label); }
   void deliver_menu_event(const std::string& id) {
@@ -223,10 +166,40 @@ class GtkApp final : public App {
   }
   WebKitWebView* automation_view();
 
+ protected:
+  bool run_on_main(const std::function<void()>& work) override;
+  bool is_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+  bool loop_gone() const override { return gone_; }
+  int do_run() override;
+  Status do_exit(int code) override;
+  Status do_post(std::function<void()> task) override;
+  Status do_schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
+  Result<WindowHandle> do_create_window(WindowOptions options) override;
+  WindowHandle do_window(std::string_view label) override;
+  std::vector<std::string> do_window_labels() override;
+  void do_set_page_message_handler(PageMessageHandler handler) override { page_handler_ = std::move(handler); }
+  void do_add_user_script(std::string source) override;
+  Result<MenuEntryHandle> do_create_menu_entry(MenuEntrySpec spec) override;
+  Result<MenuHandle> do_create_menu(std::vector<MenuEntryHandle> entries) override;
+  Result<TrayIconHandle> do_create_tray(TrayOptions options) override;
+  Result<std::optional<Monitor>> do_primary_monitor() override;
+  Result<InstanceRole> do_claim_single_instance(std::string name, std::vector<std::string> args,
+                                                std::function<void(const SecondInstance&)> on_second) override;
+  AutostartStore& do_autostart() override { return *autostart_; }
+  Result<bool> do_has_package_identity() override { return running_from_sandboxed_package(); }
+  Status do_open_url(std::string url) override;
+  Dialogs& do_dialogs() override { return *dialogs_; }
+  Clock& do_clock() override { return clock_; }
+  Status do_spawn(std::function<void()> body) override;
+  void do_print_out(std::string_view line) override { write_line(stdout, line); }
+  void do_print_err(std::string_view line) override { write_line(stderr, line); }
+
  private:
   friend class GtkWin;
+  friend class GtkTray;
+  friend class GtkEntry;
   void deliver_icon_event(const TrayIconEvent& e) {
-    if (icon_handler_) guarded([&] { icon_handler_(e); });
+    if (icon_handler_) guard([&] { icon_handler_(e); });
   }
   void write_line(FILE* stream, std::string_view line) {
     std::lock_guard lock(print_mutex_);
@@ -258,8 +231,6 @@ class GtkApp final : public App {
   std::shared_ptr<GtkMenuHandle> tray_menu_;
   GtkStatusIcon* status_icon_ = nullptr;
   std::unique_ptr<SniItem> sni_;
-  int submenu_counter_ = 0;
-  std::set<std::string> menu_ids_;  // of every entry made: identifiers are never used twice
   int automation_windows_ = 0;
   RealClock clock_;
   std::unique_ptr<AutostartStore> autostart_;
@@ -329,35 +300,57 @@ Status GtkApp::init() {
 }
 
 // --- loop ----------------------------------------------------------------------------------------
-int GtkApp::run() {
+bool GtkApp::run_on_main(const std::function<void()>& work) {
+  if (is_main_thread()) {
+    work();
+    return true;
+  }
+  if (gone_) return false;
+  auto done = std::make_shared<std::promise<void>>();
+  auto answered = done->get_future();
+  // What the work throws goes back to the waiting caller, never into the event loop.
+  Status queued = do_post([&work, done] {
+    try {
+      work();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  });
+  if (!queued) return false;
+  while (answered.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    if (gone_) return false;
+  }
+  answered.get();
+  return true;
+}
+
+int GtkApp::do_run() {
   g_main_loop_run(loop_);
   gone_ = true;
   return exit_code_;
 }
 
-Status GtkApp::exit(int code) {
-  if (gone_) return kGone;
+Status GtkApp::do_exit(int code) {
   exit_code_ = code;
   g_main_loop_quit(loop_);  // safe from any thread
   return {};
 }
 
-Status GtkApp::post(std::function<void()> task) {
-  if (gone_) return kGone;
+Status GtkApp::do_post(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, &run_task, new std::function<void()>(std::move(task)), &delete_task);
   return {};
 }
 
-Status GtkApp::schedule(std::chrono::milliseconds delay, std::function<void()> task) {
-  if (gone_) return kGone;
-  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(std::max<std::int64_t>(delay.count(), 0)), &run_task,
+Status GtkApp::do_schedule(std::chrono::milliseconds delay, std::function<void()> task) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &run_task,
                      new std::function<void()>(std::move(task)), &delete_task);
   return {};
 }
 
-Status GtkApp::spawn(std::function<void()> body) {
+Status GtkApp::do_spawn(std::function<void()> body) {
   try {
-    std::thread([body = std::move(body)] { guarded(body); }).detach();
+    std::thread([this, body = std::move(body)] { guard(body); }).detach();
   } catch (const std::system_error& e) {
     return make_error(e.what());
   }
@@ -371,7 +364,7 @@ void GtkApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<SchemeResponse> answer;
   if (uri && path && is_app_url(uri) && app->options_.serve) {
-    guarded([&] { answer = app->options_.serve(path); });
+    app->guard([&] { answer = app->options_.serve(path); });
   }
   if (!answer) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
@@ -448,7 +441,7 @@ gboolean GtkApp::on_page_message(WebKitUserContentManager*, JSCValue* value, Web
   auto* win = static_cast<GtkWin*>(data);
   GtkApp* app = win->app_;
   PageMessage message;
-  message.window_label = win->label_;
+  message.window_label = win->label();
   const char* uri = win->view_ ? webkit_web_view_get_uri(win->view_) : nullptr;
   message.page_uri = uri ? uri : "";
   message.main_frame = true;  // the channel does not say; navigation is confined to our origin
@@ -487,29 +480,18 @@ gboolean GtkApp::on_page_message(WebKitUserContentManager*, JSCValue* value, Web
     answer(make_error("no handler for page messages"));
     return TRUE;
   }
-  guarded([&] { app->page_handler_(message, answer); });
+  app->guard([&] { app->page_handler_(message, answer); });
   return TRUE;
 }
 
-void GtkApp::set_page_message_handler(PageMessageHandler handler) {
-  (void)on_main([&] {
-    page_handler_ = std::move(handler);
-    return Status{};
-  });
-}
-
-void GtkApp::add_user_script(std::string source) {
-  (void)on_main([&] {
-    for (auto& [label, win] : windows_) {
-      WebKitUserScript* script =
-          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-      webkit_user_content_manager_add_script(win->content_, script);
-      webkit_user_script_unref(script);
-    }
-    user_scripts_.push_back(std::move(source));
-    return Status{};
-  });
+void GtkApp::do_add_user_script(std::string source) {
+  for (auto& [label, win] : windows_) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(win->content_, script);
+    webkit_user_script_unref(script);
+  }
+  user_scripts_.push_back(std::move(source));
 }
 
 // --- automation ----------------------------------------------------------------------------------
@@ -611,18 +593,14 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
   // the title bar does: the close hook may keep it (the main window only hides).
   g_signal_connect(win.view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* w = static_cast<GtkWin*>(data);
-                     bool keep = false;
-                     if (w->hook_) guarded([&] { keep = w->hook_(); });
-                     if (!keep && w->window_) gtk_widget_destroy(w->window_);
+                     if (!w->keeps_open() && w->window_) gtk_widget_destroy(w->window_);
                    }),
                    &win);
 }
 
-Result<WindowHandle> GtkApp::create_window(WindowOptions options) {
-  return on_main([&]() -> Result<WindowHandle> {
-    if (options.label.empty()) return make_error("a window needs a label");
-    if (windows_.count(options.label)) return make_error("a window labelled " + options.label + " already exists");
-    auto win = std::make_shared<GtkWin>(this, options.label);
+Result<WindowHandle> GtkApp::do_create_window(WindowOptions options) {
+  {
+    auto win = std::make_shared<GtkWin>(weak_from_this(), this, options.label);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     win->window_ = window;
     gtk_window_set_title(GTK_WINDOW(window), options.title.c_str());
@@ -649,10 +627,7 @@ Result<WindowHandle> GtkApp::create_window(WindowOptions options) {
     gtk_widget_show(GTK_WIDGET(win->view_));
 
     g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                       auto* w = static_cast<GtkWin*>(data);
-                       bool keep = false;
-                       if (w->hook_) guarded([&] { keep = w->hook_(); });
-                       return keep ? TRUE : FALSE;
+                       return static_cast<GtkWin*>(data)->keeps_open() ? TRUE : FALSE;
                      }),
                      win.get());
     g_signal_connect(window, "window-state-event",
@@ -671,7 +646,7 @@ Result<WindowHandle> GtkApp::create_window(WindowOptions options) {
                          g_object_unref(w->content_);
                          w->content_ = nullptr;
                        }
-                       w->app_->forget_window(w->label_);
+                       w->app_->forget_window(w->label());
                      }),
                      win.get());
 
@@ -680,110 +655,60 @@ Result<WindowHandle> GtkApp::create_window(WindowOptions options) {
     else gtk_widget_realize(window);
     windows_[options.label] = win;
     return WindowHandle(win);
+  }
+}
+
+WindowHandle GtkApp::do_window(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? WindowHandle() : WindowHandle(it->second);
+}
+
+std::vector<std::string> GtkApp::do_window_labels() {
+  std::vector<std::string> labels;
+  for (const auto& [label, w] : windows_) labels.push_back(label);
+  return labels;
+}
+
+Status GtkWin::do_show() {
+  gtk_widget_show(window_);
+  return {};
+}
+
+Status GtkWin::do_hide() {
+  gtk_widget_hide(window_);
+  return {};
+}
+
+Status GtkWin::do_unminimize() {
+  gtk_window_deiconify(GTK_WINDOW(window_));
+  minimized_ = false;  // asked for; the window manager's word follows as a state event
+  return {};
+}
+
+Status GtkWin::do_set_focus() {
+  // Presenting asks the window manager to activate the window, which restores a minimized one;
+  // focusing leaves that to unminimize(), so a minimized window stays minimized.
+  if (!minimized_) gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  return {};
+}
+
+Status GtkWin::do_close() {
+  std::weak_ptr<GtkWin> weak = shared_from_this();
+  return app_->post([weak] {
+    if (auto w = weak.lock(); w && w->window_) gtk_widget_destroy(w->window_);
   });
 }
 
-WindowHandle GtkApp::window(std::string_view label) {
-  return on_main([&]() -> Result<WindowHandle> {
-           auto it = windows_.find(label);
-           return it == windows_.end() ? WindowHandle() : WindowHandle(it->second);
-         })
-      .value_or(nullptr);
-}
-
-std::vector<std::string> GtkApp::window_labels() {
-  return on_main([&]() -> Result<std::vector<std::string>> {
-           std::vector<std::string> labels;
-           for (const auto& [label, w] : windows_) labels.push_back(label);
-           return labels;
-         })
-      .value_or({});
-}
-
-Status GtkWin::show() {
-  return app_->on_main([&]() -> Status {
-    if (!window_) return kClosed;
-    gtk_widget_show(window_);
-    return {};
-  });
-}
-
-Status GtkWin::hide() {
-  return app_->on_main([&]() -> Status {
-    if (!window_) return kClosed;
-    gtk_widget_hide(window_);
-    return {};
-  });
-}
-
-Status GtkWin::unminimize() {
-  return app_->on_main([&]() -> Status {
-    if (!window_) return kClosed;
-    gtk_window_deiconify(GTK_WINDOW(window_));
-    minimized_ = false;  // asked for; the window manager's word follows as a state event
-    return {};
-  });
-}
-
-Status GtkWin::set_focus() {
-  return app_->on_main([&]() -> Status {
-    if (!window_) return kClosed;
-    // Presenting asks the window manager to activate the window, which restores a minimized one;
-    // focusing leaves that to unminimize(), so a minimized window stays minimized.
-    if (!minimized_) gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
-    if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
-    return {};
-  });
-}
-
-Status GtkWin::close() {
-  return app_->on_main([&]() -> Status {
-    if (!window_) return kClosed;
-    std::weak_ptr<GtkWin> weak = shared_from_this();
-    return app_->post([weak] {
-      if (auto w = weak.lock(); w && w->window_) gtk_widget_destroy(w->window_);
-    });
-  });
-}
-
-Status GtkWin::eval(std::string script) {
-  return app_->on_main([&]() -> Status {
-    if (!view_) return kClosed;
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-    return {};
-  });
-}
-
-void GtkWin::set_close_requested_hook(std::function<bool()> prevent_close) {
-  (void)app_->on_main([&] {
-    hook_ = std::move(prevent_close);
-    return Status{};
-  });
-}
-
-Result<bool> GtkWin::is_visible() {
-  return app_->on_main([&]() -> Result<bool> {
-    if (!window_) return kClosed;
-    return static_cast<bool>(gtk_widget_get_visible(window_));
-  });
-}
-
-Result<bool> GtkWin::is_minimized() {
-  return app_->on_main([&]() -> Result<bool> {
-    if (!window_) return kClosed;
-    return minimized_;
-  });
+Status GtkWin::do_eval(std::string script) {
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+  return {};
 }
 
 // --- menus ---------------------------------------------------------------------------------------
-Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
-  return on_main([&]() -> Result<MenuEntryHandle> {
-    auto id = claim_menu_id(spec.kind, spec.id, submenu_counter_,
-                            [&](std::string_view taken) { return menu_ids_.count(std::string(taken)) > 0; });
-    if (!id) return Error{id.error()};
-    spec.id = id.value();
-    if (!spec.id.empty()) menu_ids_.insert(spec.id);
+Result<MenuEntryHandle> GtkApp::do_create_menu_entry(MenuEntrySpec spec) {
+  {
     GtkWidget* widget = nullptr;
     switch (spec.kind) {
       case MenuEntry::Kind::separator:
@@ -817,63 +742,45 @@ Result<MenuEntryHandle> GtkApp::create_menu_entry(MenuEntrySpec spec) {
       g_signal_connect_after(widget, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer) {
                                auto* c = static_cast<EntryCore*>(g_object_get_data(G_OBJECT(item), kEntryCoreKey));
                                if (!c || c->programmatic) return;
-                               guarded([&] { c->app->deliver_menu_event(c->id); });
+                               c->app->guard([&] { c->app->deliver_menu_event(c->id); });
                              }),
                              nullptr);
     }
-    auto entry = std::make_shared<GtkEntry>(widget);
-    return MenuEntryHandle(entry);
-  });
+    return MenuEntryHandle(std::make_shared<GtkEntry>(weak_from_this(), widget, core));
+  }
 }
 
-Result<MenuHandle> GtkApp::create_menu(std::vector<MenuEntryHandle> entries) {
-  return on_main([&]() -> Result<MenuHandle> {
-    GtkWidget* menu = gtk_menu_new();
-    for (const auto& e : entries) {
-      if (auto* entry = dynamic_cast<GtkEntry*>(e.get())) gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry->widget_);
-    }
-    gtk_widget_show_all(menu);
-    return MenuHandle(std::make_shared<GtkMenuHandle>(menu, std::move(entries)));
-  });
+Result<MenuHandle> GtkApp::do_create_menu(std::vector<MenuEntryHandle> entries) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const auto& e : entries) {
+    if (auto* entry = dynamic_cast<GtkEntry*>(e.get())) gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry->widget_);
+  }
+  gtk_widget_show_all(menu);
+  return MenuHandle(std::make_shared<GtkMenuHandle>(menu, std::move(entries)));
 }
 
-Status GtkEntry::set_text(std::string text) {
-  return core_->app->on_main([&]() -> Status {
-    if (core_->kind == Kind::separator) return make_error("a separator has no text");
-    gtk_menu_item_set_label(GTK_MENU_ITEM(widget_), text.c_str());
-    return {};
-  });
+Status GtkEntry::do_set_text(std::string text) {
+  gtk_menu_item_set_label(GTK_MENU_ITEM(widget_), text.c_str());
+  return {};
 }
 
-Status GtkEntry::set_enabled(bool enabled) {
-  return core_->app->on_main([&]() -> Status {
-    gtk_widget_set_sensitive(widget_, enabled);
-    return {};
-  });
+Status GtkEntry::do_set_enabled(bool enabled) {
+  gtk_widget_set_sensitive(widget_, enabled);
+  return {};
 }
 
-Status GtkEntry::set_checked(bool checked) {
-  return core_->app->on_main([&]() -> Status {
-    if (core_->kind != Kind::check) return make_error("not a check item");
-    core_->programmatic = true;
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked);
-    core_->programmatic = false;
-    return {};
-  });
+Status GtkEntry::do_set_checked(bool checked) {
+  core_->programmatic = true;
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked);
+  core_->programmatic = false;
+  return {};
 }
 
-Result<bool> GtkEntry::is_checked() {
-  return core_->app->on_main([&]() -> Result<bool> {
-    if (core_->kind != Kind::check) return make_error("not a check item");
-    return static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget_)));
-  });
-}
+bool GtkEntry::do_is_checked() { return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget_)); }
 
 // --- tray ----------------------------------------------------------------------------------------
-Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
-  return on_main([&]() -> Result<TrayIconHandle> {
-    if (status_icon_ || sni_) return make_error("the tray icon already exists");
-    if (!options.icon.valid()) return make_error("tray icon image has the wrong size");
+Result<TrayIconHandle> GtkApp::do_create_tray(TrayOptions options) {
+  {
     menu_handler_ = options.on_menu_event;
     icon_handler_ = options.on_icon_event;
     tray_menu_ = std::dynamic_pointer_cast<GtkMenuHandle>(options.menu);
@@ -896,11 +803,11 @@ Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
                                      tray_menu_ ? tray_menu_->menu_ : nullptr, std::move(hooks));
     if (sni_) {
       tray_options_ = std::move(options);
-      return TrayIconHandle(std::make_shared<GtkTray>(this, nullptr, sni_.get()));
+      return TrayIconHandle(std::make_shared<GtkTray>(weak_from_this(), nullptr, sni_.get()));
     }
 
     GdkPixbuf* pixbuf = pixbuf_from(options.icon);
-    if (!pixbuf) return make_error("tray icon image has the wrong size");
+    if (!pixbuf) return make_error(refusal::bad_tray_icon);
     status_icon_ = compat::status_icon_new(pixbuf);
     g_object_unref(pixbuf);
     compat::status_icon_set_tooltip(status_icon_, options.tooltip.c_str());
@@ -927,44 +834,37 @@ Result<TrayIconHandle> GtkApp::create_tray(TrayOptions options) {
     };
     g_signal_connect(status_icon_, "button-press-event", G_CALLBACK(on_button), this);
     g_signal_connect(status_icon_, "button-release-event", G_CALLBACK(on_button), this);
-    return TrayIconHandle(std::make_shared<GtkTray>(this, status_icon_, nullptr));
-  });
+    return TrayIconHandle(std::make_shared<GtkTray>(weak_from_this(), status_icon_, nullptr));
+  }
 }
 
-Status GtkTray::set_tooltip(std::string text) {
-  return app_->on_main([&]() -> Status {
-    if (sni_) sni_->set_tooltip(text);
-    else compat::status_icon_set_tooltip(icon_, text.c_str());
-    return {};
-  });
+Status GtkTray::do_set_tooltip(std::string text) {
+  if (sni_) sni_->set_tooltip(text);
+  else compat::status_icon_set_tooltip(icon_, text.c_str());
+  return {};
 }
 
-Status GtkTray::set_icon(RgbaImage image) {
-  return app_->on_main([&]() -> Status {
-    if (!image.valid()) return make_error("icon image has the wrong size");
-    if (sni_) {
-      sni_->set_icon(image);
-      return {};
-    }
-    GdkPixbuf* pixbuf = pixbuf_from(image);
-    if (!pixbuf) return make_error("icon image has the wrong size");
-    compat::status_icon_set_pixbuf(icon_, pixbuf);
-    g_object_unref(pixbuf);
+Status GtkTray::do_set_icon(RgbaImage image) {
+  if (sni_) {
+    sni_->set_icon(image);
     return {};
-  });
+  }
+  GdkPixbuf* pixbuf = pixbuf_from(image);
+  if (!pixbuf) return make_error(refusal::bad_icon);
+  compat::status_icon_set_pixbuf(icon_, pixbuf);
+  g_object_unref(pixbuf);
+  return {};
 }
 
-Status GtkTray::set_title(std::string text) {
-  return app_->on_main([&]() -> Status {
-    if (sni_) sni_->set_title(text);
-    else compat::status_icon_set_title(icon_, text.c_str());
-    return {};
-  });
+Status GtkTray::do_set_title(std::string text) {
+  if (sni_) sni_->set_title(text);
+  else compat::status_icon_set_title(icon_, text.c_str());
+  return {};
 }
 
 // --- system --------------------------------------------------------------------------------------
-Result<std::optional<Monitor>> GtkApp::primary_monitor() {
-  return on_main([&]() -> Result<std::optional<Monitor>> {
+Result<std::optional<Monitor>> GtkApp::do_primary_monitor() {
+  {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return make_error("no display");
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
@@ -979,32 +879,26 @@ Result<std::optional<Monitor>> GtkApp::primary_monitor() {
     m.height = static_cast<std::uint32_t>(geometry.height * scale);
     m.scale_factor = scale;
     return std::optional<Monitor>(m);
-  });
+  }
 }
 
-Result<InstanceRole> GtkApp::claim_single_instance(std::string name, std::vector<std::string> args,
-                                                   std::function<void(const SecondInstance&)> on_second) {
-  return on_main([&]() -> Result<InstanceRole> {
-    if (instance_) return make_error("single instance already claimed");
-    auto claimed = claim_instance_socket(effective_instance_name(std::move(name)), args, std::move(on_second));
-    if (!claimed) return Error{claimed.error()};
-    if (!claimed.value()) return InstanceRole::secondary;
-    instance_ = std::move(claimed.value());
-    return InstanceRole::primary;
-  });
+Result<InstanceRole> GtkApp::do_claim_single_instance(std::string name, std::vector<std::string> args,
+                                                      std::function<void(const SecondInstance&)> on_second) {
+  auto claimed = claim_instance_socket(name, args, std::move(on_second));
+  if (!claimed) return Error{claimed.error()};
+  if (!claimed.value()) return InstanceRole::secondary;
+  instance_ = std::move(claimed.value());
+  return InstanceRole::primary;
 }
 
-Status GtkApp::open_url(std::string url) {
-  if (!is_openable_url(url)) return make_error("only http and https addresses are opened");
-  return on_main([&]() -> Status {
-    GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-      std::string message = error ? error->message : "no handler";
-      if (error) g_error_free(error);
-      return make_error(message);
-    }
-    return {};
-  });
+Status GtkApp::do_open_url(std::string url) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+    std::string message = error ? error->message : "no handler";
+    if (error) g_error_free(error);
+    return make_error(message);
+  }
+  return {};
 }
 
 Result<AppHandle> create_app(Options options) {

@@ -1,10 +1,8 @@
 #include "platform/headless/headless_app.h"
-#include "platform/menu_ids.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/url_policy.h"
 
 namespace orvela::platform::headless {
 
@@ -45,170 +43,101 @@ struct HeadlessApp::ThreadRecord {
   std::thread thread;
 };
 
-template <class States, class F>
-Status HeadlessApp::change_state(const char* op, States& states, const std::string& key, const char* missing,
-                                 F apply) {
-  Status result = kGone;
-  on_main([&] {
-    result = checked(op, key);
-    if (!result) return;
-    std::lock_guard lock(m_);
-    auto it = states.find(key);
-    if (it == states.end()) {
-      result = make_error(missing);
-      return;
-    }
-    result = apply(it->second);
-  });
-  return result;
-}
-
 class HeadlessApp::HWindow final : public Window {
  public:
-  HWindow(std::weak_ptr<HeadlessApp> app, std::string label) : app_(std::move(app)), label_(std::move(label)) {}
-  const std::string& label() const override { return label_; }
+  HWindow(const std::shared_ptr<HeadlessApp>& app, std::string label) : Window(app, std::move(label)), app_(app) {}
+  bool keeps_open() { return close_request_keeps_open(); }
+  bool hooked() const { return has_close_hook(); }
 
-  Status show() override {
-    return op("window.show", [](WindowState& s) {
-      s.visible = true;
-      return Status{};
-    });
+ protected:
+  bool is_open() const override {
+    auto app = app_.lock();
+    if (!app) return false;
+    std::lock_guard lock(app->m_);
+    return app->window_states_.count(label()) > 0;
   }
-  Status hide() override {
+  Status do_show() override {
+    return op("window.show", [](WindowState& s) { s.visible = true; });
+  }
+  Status do_hide() override {
     return op("window.hide", [](WindowState& s) {
       s.visible = false;
       s.focused = false;
-      return Status{};
     });
   }
-  Status unminimize() override {
-    return op("window.unminimize", [](WindowState& s) {
-      s.minimized = false;
-      return Status{};
-    });
+  Status do_unminimize() override {
+    return op("window.unminimize", [](WindowState& s) { s.minimized = false; });
   }
-  Status set_focus() override {
+  Status do_set_focus() override {
     auto app = app_.lock();
-    if (!app) return kGone;
-    Status result = kGone;
-    app->on_main([&] {
-      result = app->checked("window.focus", label_);
-      if (!result) return;
-      std::lock_guard lock(app->m_);
-      auto it = app->window_states_.find(label_);
-      if (it == app->window_states_.end()) {
-        result = make_error("window is closed");
-        return;
-      }
-      for (auto& [label, state] : app->window_states_) state.focused = false;
-      it->second.focused = true;
-    });
-    return result;
-  }
-  Status close() override {
-    auto app = app_.lock();
-    if (!app) return kGone;
-    Status result = kGone;
-    app->on_main([&] {
-      result = app->checked("window.close", label_);
-      if (!result) return;
-      {
-        std::lock_guard lock(app->m_);
-        if (!app->window_states_.count(label_)) {
-          result = make_error("window is closed");
-          return;
-        }
-      }
-      std::string label = label_;
-      std::weak_ptr<HeadlessApp> weak = app;
-      result = app->post([weak, label] {
-        if (auto a = weak.lock()) {
-          std::lock_guard lock(a->m_);
-          a->window_states_.erase(label);
-          a->windows_.erase(label);
-        }
-      });
-    });
-    return result;
-  }
-  Status eval(std::string script) override {
-    return op("window.eval", [&](WindowState& s) {
-      s.scripts.push_back(std::move(script));
-      return Status{};
-    });
-  }
-  void set_close_requested_hook(std::function<bool()> prevent_close) override {
-    auto app = app_.lock();
-    if (!app) return;
+    if (Status s = app->checked("window.focus", label()); !s) return s;
     std::lock_guard lock(app->m_);
-    hook_ = std::move(prevent_close);
-    if (auto it = app->window_states_.find(label_); it != app->window_states_.end())
-      it->second.has_close_hook = static_cast<bool>(hook_);
+    for (auto& [label, state] : app->window_states_) state.focused = false;
+    app->window_states_[label()].focused = true;
+    return {};
   }
-  Result<bool> is_visible() override { return query([](const WindowState& s) { return s.visible; }); }
-  Result<bool> is_minimized() override { return query([](const WindowState& s) { return s.minimized; }); }
-
-  std::function<bool()> hook() {
+  Status do_close() override {
     auto app = app_.lock();
-    if (!app) return {};
-    std::lock_guard lock(app->m_);
-    return hook_;
+    if (Status s = app->checked("window.close", label()); !s) return s;
+    std::weak_ptr<HeadlessApp> weak = app;
+    return app->post([weak, label = label()] {
+      if (auto a = weak.lock()) {
+        std::lock_guard lock(a->m_);
+        a->window_states_.erase(label);
+        a->windows_.erase(label);
+      }
+    });
+  }
+  Status do_eval(std::string script) override {
+    return op("window.eval", [&](WindowState& s) { s.scripts.push_back(std::move(script)); });
+  }
+  bool do_is_visible() override {
+    return read([](const WindowState& s) { return s.visible; });
+  }
+  bool do_is_minimized() override {
+    return read([](const WindowState& s) { return s.minimized; });
   }
 
  private:
+  // Through the failure switch, then the change (main thread, window open: the base checked).
   template <class F>
   Status op(const char* name, F apply) {
     auto app = app_.lock();
-    if (!app) return kGone;
-    return app->change_state(name, app->window_states_, label_, "window is closed", apply);
+    if (Status s = app->checked(name, label()); !s) return s;
+    std::lock_guard lock(app->m_);
+    apply(app->window_states_[label()]);
+    return {};
   }
   template <class F>
-  Result<bool> query(F read) {
+  bool read(F f) {
     auto app = app_.lock();
-    if (!app) return kGone;
     std::lock_guard lock(app->m_);
-    auto it = app->window_states_.find(label_);
-    if (it == app->window_states_.end()) return make_error("window is closed");
-    return read(it->second);
+    return f(app->window_states_[label()]);
   }
 
   std::weak_ptr<HeadlessApp> app_;
-  std::string label_;
-  std::function<bool()> hook_;
 };
 
 class HeadlessApp::HMenuEntry final : public MenuEntry {
  public:
-  HMenuEntry(std::weak_ptr<HeadlessApp> app, Kind kind, std::string id)
-      : app_(std::move(app)), kind_(kind), id_(std::move(id)) {}
-  Kind kind() const override { return kind_; }
-  const std::string& id() const override { return id_; }
-  Status set_text(std::string text) override {
-    return op("menu.set_text", [&](MenuEntryState& s) {
-      s.text = std::move(text);
-      return Status{};
-    });
+  HMenuEntry(const std::shared_ptr<HeadlessApp>& app, Kind kind, std::string id)
+      : MenuEntry(app, kind, std::move(id)), app_(app) {}
+
+ protected:
+  Status do_set_text(std::string text) override {
+    return op("menu.set_text", [&](MenuEntryState& s) { s.text = std::move(text); });
   }
-  Status set_enabled(bool enabled) override {
-    return op("menu.set_enabled", [&](MenuEntryState& s) {
-      s.enabled = enabled;
-      return Status{};
-    });
+  Status do_set_enabled(bool enabled) override {
+    return op("menu.set_enabled", [&](MenuEntryState& s) { s.enabled = enabled; });
   }
-  Status set_checked(bool checked) override {
-    return op("menu.set_checked", [&](MenuEntryState& s) {
-      if (s.kind != Kind::check) return Status(make_error("not a check item"));
-      s.checked = checked;
-      return Status{};
-    });
+  Status do_set_checked(bool checked) override {
+    return op("menu.set_checked", [&](MenuEntryState& s) { s.checked = checked; });
   }
-  Result<bool> is_checked() override {
+  bool do_is_checked() override {
     auto app = app_.lock();
-    if (!app) return kGone;
     std::lock_guard lock(app->m_);
-    auto it = app->menu_states_.find(id_);
-    if (it == app->menu_states_.end() || it->second.kind != Kind::check) return make_error("not a check item");
-    return it->second.checked;
+    auto it = app->menu_states_.find(id());
+    return it != app->menu_states_.end() && it->second.checked;
   }
 
  private:
@@ -216,34 +145,33 @@ class HeadlessApp::HMenuEntry final : public MenuEntry {
   Status op(const char* name, F apply) {
     auto app = app_.lock();
     if (!app) return kGone;
-    return app->change_state(name, app->menu_states_, id_, "menu entry is gone", apply);
+    if (Status s = app->checked(name, id()); !s) return s;
+    std::lock_guard lock(app->m_);
+    auto it = app->menu_states_.find(id());
+    if (it != app->menu_states_.end()) apply(it->second);
+    return {};
   }
 
   std::weak_ptr<HeadlessApp> app_;
-  Kind kind_;
-  std::string id_;
 };
 
 class HeadlessApp::HMenu final : public Menu {
  public:
-  explicit HMenu(std::vector<MenuEntryHandle> entries) : entries_(std::move(entries)) {}
-  const std::vector<MenuEntryHandle>& entries() const override { return entries_; }
-
- private:
-  std::vector<MenuEntryHandle> entries_;
+  explicit HMenu(std::vector<MenuEntryHandle> entries) : Menu(std::move(entries)) {}
 };
 
 class HeadlessApp::HTray final : public TrayIcon {
  public:
-  explicit HTray(std::weak_ptr<HeadlessApp> app) : app_(std::move(app)) {}
-  Status set_tooltip(std::string text) override {
+  explicit HTray(const std::shared_ptr<HeadlessApp>& app) : TrayIcon(app), app_(app) {}
+
+ protected:
+  Status do_set_tooltip(std::string text) override {
     return op("tray.set_tooltip", [&](TrayState& s) { s.tooltip = std::move(text); });
   }
-  Status set_icon(RgbaImage image) override {
-    if (!image.valid()) return make_error("icon image has the wrong size");
+  Status do_set_icon(RgbaImage image) override {
     return op("tray.set_icon", [&](TrayState& s) { s.icon = std::move(image); });
   }
-  Status set_title(std::string text) override {
+  Status do_set_title(std::string text) override {
     return op("tray.set_title", [&](TrayState& s) { s.title = std::move(text); });
   }
 
@@ -252,18 +180,10 @@ class HeadlessApp::HTray final : public TrayIcon {
   Status op(const char* name, F apply) {
     auto app = app_.lock();
     if (!app) return kGone;
-    Status result = kGone;
-    app->on_main([&] {
-      result = app->checked(name, {});
-      if (!result) return;
-      std::lock_guard lock(app->m_);
-      if (!app->tray_) {
-        result = make_error("tray icon is gone");
-        return;
-      }
-      apply(*app->tray_);
-    });
-    return result;
+    if (Status s = app->checked(name, {}); !s) return s;
+    std::lock_guard lock(app->m_);
+    if (app->tray_) apply(*app->tray_);
+    return {};
   }
   std::weak_ptr<HeadlessApp> app_;
 };
@@ -391,7 +311,12 @@ std::size_t HeadlessApp::live_threads() const {
 }
 
 // --- main-thread machinery -----------------------------------------------------------------------
-bool HeadlessApp::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+bool HeadlessApp::is_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
+bool HeadlessApp::loop_gone() const {
+  std::lock_guard lock(m_);
+  return gone_;
+}
 
 bool HeadlessApp::on_main(const std::function<void()>& work) {
   if (on_main_thread()) {
@@ -512,7 +437,7 @@ void HeadlessApp::set_utc_offset(int seconds) {
 }
 
 // --- App: loop -----------------------------------------------------------------------------------
-int HeadlessApp::run() {
+int HeadlessApp::do_run() {
   const std::int64_t horizon = now_ms() + options_.run_horizon_ms;
   for (;;) {
     settle();
@@ -530,7 +455,7 @@ int HeadlessApp::run() {
   }
 }
 
-Status HeadlessApp::exit(int code) {
+Status HeadlessApp::do_exit(int code) {
   if (Status s = checked("app.exit", std::to_string(code)); !s) return s;
   std::lock_guard lock(m_);
   if (gone_) return kGone;
@@ -539,7 +464,7 @@ Status HeadlessApp::exit(int code) {
   return {};
 }
 
-Status HeadlessApp::post(std::function<void()> task) {
+Status HeadlessApp::do_post(std::function<void()> task) {
   if (auto failure = injected_failure("app.post")) return make_error(*failure);
   std::lock_guard lock(m_);
   if (gone_) return kGone;
@@ -548,14 +473,14 @@ Status HeadlessApp::post(std::function<void()> task) {
   return {};
 }
 
-Status HeadlessApp::schedule(std::chrono::milliseconds delay, std::function<void()> task) {
+Status HeadlessApp::do_schedule(std::chrono::milliseconds delay, std::function<void()> task) {
   std::lock_guard lock(m_);
   if (gone_) return kGone;
   timers_.push_back({now_ + std::max<std::int64_t>(delay.count(), 0), timer_seq_++, std::move(task)});
   return {};
 }
 
-Status HeadlessApp::spawn(std::function<void()> body) {
+Status HeadlessApp::do_spawn(std::function<void()> body) {
   if (Status s = checked("app.spawn", {}); !s) return s;
   std::lock_guard lock(m_);
   if (gone_) return kGone;
@@ -638,55 +563,40 @@ std::optional<int> HeadlessApp::exit_code() const {
   return exit_code_;
 }
 
-void HeadlessApp::print_out(std::string_view line) {
+void HeadlessApp::do_print_out(std::string_view line) {
   std::lock_guard lock(m_);
   out_ += line;
   out_ += '\n';
 }
 
-void HeadlessApp::print_err(std::string_view line) {
+void HeadlessApp::do_print_err(std::string_view line) {
   std::lock_guard lock(m_);
   err_ += line;
   err_ += '\n';
 }
 
 // --- windows -------------------------------------------------------------------------------------
-Result<WindowHandle> HeadlessApp::create_window(WindowOptions options) {
-  Result<WindowHandle> result = kGone;
-  on_main([&] {
-    if (Status s = checked("app.create_window", options.label); !s) {
-      result = Error{s.error()};
-      return;
-    }
-    std::lock_guard lock(m_);
-    if (options.label.empty()) {
-      result = make_error("a window needs a label");
-      return;
-    }
-    if (windows_.count(options.label)) {
-      result = make_error("a window labelled " + options.label + " already exists");
-      return;
-    }
-    auto window = std::make_shared<HWindow>(std::static_pointer_cast<HeadlessApp>(shared_from_this()), options.label);
-    WindowState state;
-    state.options = options;
-    state.visible = options.visible;
-    state.focused = options.visible && options.focused;
-    windows_[options.label] = window;
-    window_states_[options.label] = std::move(state);
-    created_.push_back(std::move(options));
-    result = WindowHandle(window);
-  });
-  return result;
+Result<WindowHandle> HeadlessApp::do_create_window(WindowOptions options) {
+  if (Status s = checked("app.create_window", options.label); !s) return Error{s.error()};
+  std::lock_guard lock(m_);
+  auto window = std::make_shared<HWindow>(std::static_pointer_cast<HeadlessApp>(shared_from_this()), options.label);
+  WindowState state;
+  state.options = options;
+  state.visible = options.visible;
+  state.focused = options.visible && options.focused;
+  windows_[options.label] = window;
+  window_states_[options.label] = std::move(state);
+  created_.push_back(std::move(options));
+  return WindowHandle(window);
 }
 
-WindowHandle HeadlessApp::window(std::string_view label) {
+WindowHandle HeadlessApp::do_window(std::string_view label) {
   std::lock_guard lock(m_);
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> HeadlessApp::window_labels() {
+std::vector<std::string> HeadlessApp::do_window_labels() {
   std::lock_guard lock(m_);
   std::vector<std::string> labels;
   for (const auto& [label, w] : windows_) labels.push_back(label);
@@ -697,7 +607,9 @@ std::optional<WindowState> HeadlessApp::window_state(std::string_view label) con
   std::lock_guard lock(m_);
   auto it = window_states_.find(label);
   if (it == window_states_.end()) return std::nullopt;
-  return it->second;
+  WindowState state = it->second;
+  if (auto w = windows_.find(label); w != windows_.end()) state.has_close_hook = w->second->hooked();
+  return state;
 }
 
 std::vector<WindowOptions> HeadlessApp::created_windows() const {
@@ -713,7 +625,7 @@ bool HeadlessApp::user_closes(std::string_view label) {
     if (it == windows_.end()) return false;
     target = it->second;
   }
-  if (auto hook = target->hook(); hook && hook()) return false;
+  if (target->keeps_open()) return false;
   std::lock_guard lock(m_);
   window_states_.erase(std::string(label));
   windows_.erase(std::string(label));
@@ -730,12 +642,12 @@ void HeadlessApp::user_minimizes(std::string_view label) {
 }
 
 // --- page bridge ---------------------------------------------------------------------------------
-void HeadlessApp::set_page_message_handler(PageMessageHandler handler) {
+void HeadlessApp::do_set_page_message_handler(PageMessageHandler handler) {
   std::lock_guard lock(m_);
   page_handler_ = std::move(handler);
 }
 
-void HeadlessApp::add_user_script(std::string source) {
+void HeadlessApp::do_add_user_script(std::string source) {
   std::lock_guard lock(m_);
   user_scripts_.push_back(std::move(source));
 }
@@ -763,65 +675,36 @@ std::shared_ptr<PageCall> HeadlessApp::page_posts(PageMessage message) {
 }
 
 // --- menus and tray ------------------------------------------------------------------------------
-Result<MenuEntryHandle> HeadlessApp::create_menu_entry(MenuEntrySpec spec) {
-  Result<MenuEntryHandle> result = kGone;
-  on_main([&] {
-    if (Status s = checked("menu.create_entry", spec.id); !s) {
-      result = Error{s.error()};
-      return;
-    }
-    std::lock_guard lock(m_);
-    auto id = claim_menu_id(spec.kind, spec.id, submenu_counter_,
-                            [&](std::string_view taken) { return menu_states_.count(taken) > 0; });
-    if (!id) {
-      result = Error{id.error()};
-      return;
-    }
-    spec.id = id.value();
-    MenuEntryState state{spec.kind, spec.id, spec.text, spec.enabled, spec.kind == MenuEntry::Kind::check && spec.checked, {}};
-    for (const auto& child : spec.children) state.children.push_back(child ? child->id() : std::string());
-    auto entry = std::make_shared<HMenuEntry>(std::static_pointer_cast<HeadlessApp>(shared_from_this()), spec.kind, spec.id);
-    if (!spec.id.empty()) {
-      menu_states_[spec.id] = std::move(state);
-      menu_entries_[spec.id] = entry;
-    }
-    result = MenuEntryHandle(entry);
-  });
-  return result;
+Result<MenuEntryHandle> HeadlessApp::do_create_menu_entry(MenuEntrySpec spec) {
+  if (Status s = checked("menu.create_entry", spec.id); !s) return Error{s.error()};
+  std::lock_guard lock(m_);
+  MenuEntryState state{spec.kind, spec.id, spec.text, spec.enabled, spec.kind == MenuEntry::Kind::check && spec.checked, {}};
+  for (const auto& child : spec.children) state.children.push_back(child ? child->id() : std::string());
+  auto entry = std::make_shared<HMenuEntry>(std::static_pointer_cast<HeadlessApp>(shared_from_this()), spec.kind, spec.id);
+  if (!spec.id.empty()) {
+    menu_states_[spec.id] = std::move(state);
+    menu_entries_[spec.id] = entry;
+  }
+  return MenuEntryHandle(entry);
 }
 
-Result<MenuHandle> HeadlessApp::create_menu(std::vector<MenuEntryHandle> entries) {
+Result<MenuHandle> HeadlessApp::do_create_menu(std::vector<MenuEntryHandle> entries) {
   if (Status s = checked("menu.create", {}); !s) return Error{s.error()};
   return MenuHandle(std::make_shared<HMenu>(std::move(entries)));
 }
 
-Result<TrayIconHandle> HeadlessApp::create_tray(TrayOptions options) {
-  Result<TrayIconHandle> result = kGone;
-  on_main([&] {
-    if (Status s = checked("tray.create", {}); !s) {
-      result = Error{s.error()};
-      return;
-    }
-    if (!options.icon.valid()) {
-      result = make_error("tray icon image has the wrong size");
-      return;
-    }
-    std::lock_guard lock(m_);
-    if (tray_) {
-      result = make_error("the tray icon already exists");
-      return;
-    }
-    TrayState state;
-    state.tooltip = options.tooltip;
-    state.icon = options.icon;
-    state.menu_on_left_click = options.menu_on_left_click;
-    if (options.menu)
-      for (const auto& e : options.menu->entries()) state.menu.push_back(e ? e->id() : std::string());
-    tray_ = std::move(state);
-    tray_options_ = std::move(options);
-    result = TrayIconHandle(std::make_shared<HTray>(std::static_pointer_cast<HeadlessApp>(shared_from_this())));
-  });
-  return result;
+Result<TrayIconHandle> HeadlessApp::do_create_tray(TrayOptions options) {
+  if (Status s = checked("tray.create", {}); !s) return Error{s.error()};
+  std::lock_guard lock(m_);
+  TrayState state;
+  state.tooltip = options.tooltip;
+  state.icon = options.icon;
+  state.menu_on_left_click = options.menu_on_left_click;
+  if (options.menu)
+    for (const auto& e : options.menu->entries()) state.menu.push_back(e ? e->id() : std::string());
+  tray_ = std::move(state);
+  tray_options_ = std::move(options);
+  return TrayIconHandle(std::make_shared<HTray>(std::static_pointer_cast<HeadlessApp>(shared_from_this())));
 }
 
 std::optional<MenuEntryState> HeadlessApp::menu_entry(std::string_view id) const {
@@ -867,7 +750,7 @@ void HeadlessApp::user_tray_event(const TrayIconEvent& event) {
 }
 
 // --- system --------------------------------------------------------------------------------------
-Result<std::optional<Monitor>> HeadlessApp::primary_monitor() {
+Result<std::optional<Monitor>> HeadlessApp::do_primary_monitor() {
   if (Status s = checked("monitor.primary", {}); !s) return Error{s.error()};
   std::lock_guard lock(m_);
   return options_.primary_monitor;
@@ -878,11 +761,11 @@ void HeadlessApp::set_primary_monitor(std::optional<Monitor> monitor) {
   options_.primary_monitor = monitor;
 }
 
-Result<InstanceRole> HeadlessApp::claim_single_instance(std::string name, std::vector<std::string> args,
+Result<InstanceRole> HeadlessApp::do_claim_single_instance(std::string name, std::vector<std::string> args,
                                                         std::function<void(const SecondInstance&)> on_second) {
   if (Status s = checked("instance.claim", {}); !s) return Error{s.error()};
   std::lock_guard lock(m_);
-  instance_name_ = effective_instance_name(std::move(name));
+  instance_name_ = std::move(name);
   if (options_.other_instance_running) {
     forwarded_ = std::move(args);
     return InstanceRole::secondary;
@@ -910,7 +793,7 @@ void HeadlessApp::second_instance_starts(SecondInstance second) {
   if (callback) callback(second);
 }
 
-AutostartStore& HeadlessApp::autostart() { return *autostart_; }
+AutostartStore& HeadlessApp::do_autostart() { return *autostart_; }
 
 void HeadlessApp::set_autostart_entry(std::optional<std::string> path, bool is_launcher) {
   std::lock_guard lock(m_);
@@ -923,15 +806,14 @@ std::optional<std::string> HeadlessApp::autostart_entry() const {
   return autostart_path_;
 }
 
-Result<bool> HeadlessApp::has_package_identity() {
+Result<bool> HeadlessApp::do_has_package_identity() {
   if (Status s = checked("package.identity", {}); !s) return Error{s.error()};
   std::lock_guard lock(m_);
   return options_.package_identity;
 }
 
-Status HeadlessApp::open_url(std::string url) {
+Status HeadlessApp::do_open_url(std::string url) {
   if (Status s = checked("open_url", url); !s) return s;
-  if (!is_openable_url(url)) return make_error("only http and https addresses are opened");
   std::lock_guard lock(m_);
   opened_.push_back(std::move(url));
   return {};
@@ -942,7 +824,7 @@ std::vector<std::string> HeadlessApp::opened_urls() const {
   return opened_;
 }
 
-Dialogs& HeadlessApp::dialogs() { return *dialog_service_; }
+Dialogs& HeadlessApp::do_dialogs() { return *dialog_service_; }
 
 std::vector<DialogRequest> HeadlessApp::pending_dialogs() const {
   std::lock_guard lock(m_);
@@ -962,6 +844,6 @@ void HeadlessApp::answer_dialog(std::optional<std::string> answer) {
   callback(std::move(answer));
 }
 
-Clock& HeadlessApp::clock() { return *clock_; }
+Clock& HeadlessApp::do_clock() { return *clock_; }
 
 }  // namespace orvela::platform::headless

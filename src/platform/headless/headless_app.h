@@ -94,34 +94,6 @@ class HeadlessApp final : public App {
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-  // --- App ------------------------------------------------------------------------------------
-  // Runs queued main-thread tasks and lets virtual time jump to the next timer or sleeper until
-  // exit() is called; answers its code, or -1 when nothing is left to happen.
-  int run() override;
-  Status exit(int code) override;
-  Status post(std::function<void()> task) override;
-  Status schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
-  bool on_main_thread() const override;
-  Result<WindowHandle> create_window(WindowOptions options) override;
-  WindowHandle window(std::string_view label) override;
-  std::vector<std::string> window_labels() override;
-  void set_page_message_handler(PageMessageHandler handler) override;
-  void add_user_script(std::string source) override;
-  Result<MenuEntryHandle> create_menu_entry(MenuEntrySpec spec) override;
-  Result<MenuHandle> create_menu(std::vector<MenuEntryHandle> entries) override;
-  Result<TrayIconHandle> create_tray(TrayOptions options) override;
-  Result<std::optional<Monitor>> primary_monitor() override;
-  Result<InstanceRole> claim_single_instance(std::string name, std::vector<std::string> args,
-                                             std::function<void(const SecondInstance&)> on_second) override;
-  AutostartStore& autostart() override;
-  Result<bool> has_package_identity() override;
-  Status open_url(std::string url) override;
-  Dialogs& dialogs() override;
-  Clock& clock() override;
-  Status spawn(std::function<void()> body) override;
-  void print_out(std::string_view line) override;
-  void print_err(std::string_view line) override;
-
   // --- time and threads -----------------------------------------------------------------------
   // Runs main-thread tasks until every spawned thread is finished or waiting (virtual sleep or a
   // main-thread call) and nothing is queued.
@@ -205,13 +177,39 @@ class HeadlessApp final : public App {
   explicit HeadlessApp(Options options);
   // Runs `work` on the main thread (inline when already there) and waits; false when gone.
   bool on_main(const std::function<void()>& work);
+
+  // --- App hooks ------------------------------------------------------------------------------
+  // run(): runs queued main-thread tasks and lets virtual time jump to the next timer or sleeper
+  // until exit() is called; answers its code, or -1 when nothing is left to happen.
+  bool run_on_main(const std::function<void()>& work) override { return on_main(work); }
+  bool is_main_thread() const override;
+  bool loop_gone() const override;
+  int do_run() override;
+  Status do_exit(int code) override;
+  Status do_post(std::function<void()> task) override;
+  Status do_schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
+  Result<WindowHandle> do_create_window(WindowOptions options) override;
+  WindowHandle do_window(std::string_view label) override;
+  std::vector<std::string> do_window_labels() override;
+  void do_set_page_message_handler(PageMessageHandler handler) override;
+  void do_add_user_script(std::string source) override;
+  Result<MenuEntryHandle> do_create_menu_entry(MenuEntrySpec spec) override;
+  Result<MenuHandle> do_create_menu(std::vector<MenuEntryHandle> entries) override;
+  Result<TrayIconHandle> do_create_tray(TrayOptions options) override;
+  Result<std::optional<Monitor>> do_primary_monitor() override;
+  Result<InstanceRole> do_claim_single_instance(std::string name, std::vector<std::string> args,
+                                                std::function<void(const SecondInstance&)> on_second) override;
+  AutostartStore& do_autostart() override;
+  Result<bool> do_has_package_identity() override;
+  Status do_open_url(std::string url) override;
+  Dialogs& do_dialogs() override;
+  Clock& do_clock() override;
+  Status do_spawn(std::function<void()> body) override;
+  void do_print_out(std::string_view line) override;
+  void do_print_err(std::string_view line) override;
   std::optional<std::string> injected_failure(const std::string& op, std::string_view target = {}) const;
   void record(std::string op, std::string_view target = {});
   Status checked(const std::string& op, std::string_view target);
-  // One window or menu operation: on the main thread, through the failure switch, and only while
-  // the entry under `key` still exists (`missing` otherwise).
-  template <class States, class F>
-  Status change_state(const char* op, States& states, const std::string& key, const char* missing, F apply);
   void virtual_sleep(std::chrono::milliseconds duration);
   bool run_one_task();
   void deliver_menu_event(const std::string& id);
@@ -240,7 +238,6 @@ class HeadlessApp final : public App {
   std::vector<WindowOptions> created_;
   std::map<std::string, std::weak_ptr<HMenuEntry>, std::less<>> menu_entries_;
   std::map<std::string, MenuEntryState, std::less<>> menu_states_;
-  int submenu_counter_ = 0;
   std::optional<TrayState> tray_;
   TrayOptions tray_options_;
   PageMessageHandler page_handler_;

@@ -295,18 +295,18 @@ TEST_F(BridgeFlow, PathHelpersAndAppFacts) {
 }
 
 TEST_F(BridgeFlow, EveryCallIsAnsweredEvenWhenAHandlerForgetsOrThrows) {
-  bridge_->add_command("core:app", "bundle_type", [](const auto&, const auto&, auto) {});
+  bridge_->add_command("core:app|bundle_type", [](const auto&, const auto&, auto) {});
   auto forgot = invoke(*app_, "core:app|bundle_type");
   EXPECT_EQ(forgot.text(), "reject the command ended without an answer");
   EXPECT_EQ(forgot.answer_count, 1);
 
-  bridge_->add_command("core:app", "register_listener",
+  bridge_->add_command("core:app|register_listener",
                        [](const auto&, const auto&, auto) -> void { throw std::runtime_error("boom"); });
   auto threw = invoke(*app_, "core:app|register_listener");
   EXPECT_EQ(threw.text(), "reject internal error: boom");
   EXPECT_EQ(threw.answer_count, 1);
 
-  bridge_->add_command("core:app", "remove_listener", [](const auto&, const auto&, auto answer) {
+  bridge_->add_command("core:app|remove_listener", [](const auto&, const auto&, auto answer) {
     answer(orvela::commands::CommandResult::value(1));
     answer(orvela::commands::CommandResult::value(2));
   });

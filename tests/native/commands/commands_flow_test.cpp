@@ -281,7 +281,7 @@ TEST_F(CommandFlow, ShowAndCloseByLabel) {
 }
 
 TEST_F(CommandFlow, ShowReportsTheFirstFailingStep) {
-  app_->window("main")->hide();
+  ASSERT_TRUE(app_->window("main")->hide());
   app_->fail("window.focus:main", "focus refused");
   EXPECT_EQ(invoke(*app_, "show_notification_window", {{"label", "main"}}).text(),
             "reject focus refused");
@@ -304,7 +304,7 @@ TEST_F(CommandFlow, ClosingMainFromAnyPageOnlyHidesIt) {
 }
 
 TEST_F(CommandFlow, ActivationBringsMainForwardAndNavigates) {
-  app_->window("main")->hide();
+  ASSERT_TRUE(app_->window("main")->hide());
   app_->user_minimizes("main");
   EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/tool/tomatoClock"}},
                    PageOrigin{"notification-tomato-work-1"})
@@ -324,7 +324,7 @@ TEST_F(CommandFlow, ActivationBringsMainForwardAndNavigates) {
 }
 
 TEST_F(CommandFlow, ActivationStopsAtTheFirstFailure) {
-  app_->window("main")->hide();
+  ASSERT_TRUE(app_->window("main")->hide());
   app_->fail("window.show:main", "cannot show");
   const auto before = main_scripts().size();
   EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/x"}}).text(),
@@ -339,7 +339,7 @@ TEST_F(CommandFlow, ActivationStopsAtTheFirstFailure) {
 }
 
 TEST_F(CommandFlow, ActivationWithoutMainWindow) {
-  app_->window("main")->close();
+  ASSERT_TRUE(app_->window("main")->close());
   app_->settle();
   EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", "/x"}},
                    PageOrigin{"notification-x-1"})

@@ -200,6 +200,12 @@ TEST(Dispatcher, TableHoldsTheEightCommandsOnce) {
   EXPECT_EQ(names, expected);
 }
 
-TEST(Dispatcher, UnknownCommandText) {
+TEST(Dispatcher, RejectionTexts) {
   EXPECT_EQ(cmd::unknown_command_text("Echo"), "Command Echo not found");
+  EXPECT_EQ(cmd::acl_refusal_text("core:window|show"), "Command core:window|show not allowed by ACL");
+  EXPECT_EQ(cmd::missing_key_text("set_custom_reminder", "minutes"),
+            "command set_custom_reminder missing required key minutes");
+  EXPECT_EQ(cmd::invalid_argument_text("minutes", "set_custom_reminder", "a string"),
+            "invalid args `minutes` for command `set_custom_reminder`: a string");
+  EXPECT_EQ(cmd::window_missing_text("notification-x"), "找不到窗口: notification-x");
 }

@@ -9,7 +9,7 @@ namespace cmd = orvela::commands;
 TEST(PopupWindow, PositionFromThePrimaryMonitor) {
   struct Case {
     std::optional<cmd::MonitorGeometry> monitor;
-    cmd::LogicalPoint expected;
+    orvela::platform::LogicalPosition expected;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
@@ -63,7 +63,7 @@ TEST(PopupWindow, SpecCarriesTheFixedAttributes) {
   EXPECT_EQ(spec.title, "Orvela提醒");
   EXPECT_EQ(spec.width, 400);
   EXPECT_EQ(spec.height, 150);
-  EXPECT_EQ(spec.position, (cmd::LogicalPoint{1500, 870}));
+  EXPECT_EQ(spec.position, (orvela::platform::LogicalPosition{1500, 870}));
   EXPECT_FALSE(spec.visible);
   EXPECT_FALSE(spec.decorations);
   EXPECT_TRUE(spec.transparent);

@@ -108,7 +108,7 @@ TEST(ConfigRecord, VersionAndIdentifierRules) {
 }
 
 TEST(DefaultWindowIcon, IsOurEmblemAt32By32) {
-  const RgbaIcon icon = draw_default_window_icon();
+  const auto icon = draw_default_window_icon();
   ASSERT_EQ(icon.width, 32u);
   ASSERT_EQ(icon.height, 32u);
   ASSERT_EQ(icon.rgba.size(), 4096u);

@@ -118,11 +118,6 @@ TEST(PermissionSet, DenyEntriesWinOverGrants) {
   EXPECT_TRUE(perm::is_allowed(resolved, "dialog|open", kMain));
 }
 
-TEST(PermissionSet, RefusalTextNamesTheFullCommand) {
-  EXPECT_EQ(perm::acl_refusal_text("core:window|show"),
-            "Command core:window|show not allowed by ACL");
-}
-
 TEST(PermissionSet, GlobPatterns) {
   struct Case {
     const char* pattern;

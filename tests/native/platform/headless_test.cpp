@@ -223,9 +223,11 @@ TEST(HeadlessSystem, InstanceNameCanBeOverriddenFromTheEnvironment) {
   ::unsetenv("ORVELA_INSTANCE");
   ASSERT_EQ(app->claim_single_instance("tech.mervane.ov", {}, {}).value(), InstanceRole::primary);
   EXPECT_EQ(app->claimed_instance_name(), "tech.mervane.ov");
+  EXPECT_EQ(app->claim_single_instance("tech.mervane.ov", {}, {}).error(), "single instance already claimed");
   ::setenv("ORVELA_INSTANCE", "run-42", 1);
-  ASSERT_TRUE(app->claim_single_instance("tech.mervane.ov", {}, {}));
-  EXPECT_EQ(app->claimed_instance_name(), "run-42");
+  ScopedApp overridden;
+  ASSERT_TRUE(overridden->claim_single_instance("tech.mervane.ov", {}, {}));
+  EXPECT_EQ(overridden->claimed_instance_name(), "run-42");
   ::unsetenv("ORVELA_INSTANCE");
 
   ScopedApp second(headless::Options{.other_instance_running = true});
@@ -242,10 +244,19 @@ TEST(HeadlessSystem, OpenUrlTakesOnlyWebAddresses) {
   EXPECT_EQ(app->opened_urls(), (std::vector<std::string>{"https://example.org/"}));
 }
 
-#include "menu_ids_test.h"
+#include "base_rules_test.h"
 
-TEST(HeadlessMenus, MenuIdentifiersFollowTheSharedRule) {
-  auto app = orvela::platform::headless::HeadlessApp::create();
+TEST(HeadlessBaseRules, MenuIdentifiersFollowTheSharedRule) {
+  orvela::platform::headless::ScopedApp app;
   orvela::testing::expect_menu_identifier_rule(*app);
-  app->shutdown();
+}
+
+TEST(HeadlessBaseRules, MenusAndTrayRefuseAlike) {
+  orvela::platform::headless::ScopedApp app;
+  orvela::testing::expect_menu_and_tray_refusals(*app);
+}
+
+TEST(HeadlessBaseRules, WindowsRefuseAlike) {
+  orvela::platform::headless::ScopedApp app;
+  orvela::testing::expect_window_refusals(*app);
 }

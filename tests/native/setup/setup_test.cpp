@@ -40,7 +40,7 @@ TEST(SetupApp, BuildsEverythingInOrder) {
       "menu.create_entry reminder_120",
       "menu.create_entry",  // separator
       "menu.create_entry reminder_custom",
-      "menu.create_entry",  // the reminder submenu, named by the menu service
+      "menu.create_entry submenu-1",  // the reminder submenu, named by the platform layer
       "menu.create_entry visit_web",
       "menu.create_entry check_update",
       "autostart.read",  // off at first: switched on before the check item is made

@@ -11,6 +11,7 @@
 
 using namespace orvela::tray;
 namespace tray_icon = orvela::tray_icon;
+namespace platform = orvela::platform;
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST(TrayRuntimeApply, NewerGenerationsWinWhateverOrderTheyArrive) {
 }
 
 TEST(TrayChangePlan, CarriesTextsItemsAndTheRightIcon) {
-  tray_icon::RgbaImage app_icon{32, 32, std::vector<std::uint8_t>(4096, 7)};
+  platform::RgbaImage app_icon{std::vector<std::uint8_t>(4096, 7), 32, 32};
   auto state = report(1, TomatoStatus::running, TomatoMode::rest, kNow + 3 * kMin, kNow);
   state.items.toggle = {false, "切换工作"};
 
@@ -224,11 +225,11 @@ TEST(TrayChangePlan, CarriesTextsItemsAndTheRightIcon) {
   EXPECT_EQ(running.labels, (std::array<std::string, 4>{"启动", "重置", "切换工作", "结束"}));
   EXPECT_EQ(running.enabled, (std::array<bool, 4>{true, true, false, false}));
   ASSERT_TRUE(running.icon.has_value());
-  EXPECT_EQ(running.icon->pixels, tray_icon::render_tray_icon(3u, BadgeColor::rest)->pixels);
+  EXPECT_EQ(running.icon->rgba, tray_icon::render_tray_icon(3u, BadgeColor::rest)->rgba);
 
   const auto idle = default_tray_state();
   const auto with_app_icon = plan_tray_change(compute_tray_display(idle, kNow), idle, app_icon);
   ASSERT_TRUE(with_app_icon.icon.has_value());
-  EXPECT_EQ(with_app_icon.icon->pixels, app_icon.pixels);
+  EXPECT_EQ(with_app_icon.icon->rgba, app_icon.rgba);
   EXPECT_FALSE(plan_tray_change(compute_tray_display(idle, kNow), idle, std::nullopt).icon.has_value());
 }

@@ -11,7 +11,7 @@
 
 using orvela::tray_icon::BadgeColor;
 using orvela::tray_icon::render_tray_icon;
-using orvela::tray_icon::RgbaImage;
+using orvela::platform::RgbaImage;
 
 namespace {
 
@@ -33,8 +33,8 @@ std::vector<std::string> load_golden(const std::string& name) {
 }
 
 Pixel pixel_at(const RgbaImage& image, int x, int y) {
-  const auto at = static_cast<std::size_t>((y * image.width + x) * 4);
-  return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+  const auto at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4;
+  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
 }
 
 Pixel expected_pixel(char c, Pixel background) {
@@ -51,9 +51,9 @@ Pixel expected_pixel(char c, Pixel background) {
 void expect_matches_golden(const RgbaImage& image, const std::string& golden, Pixel background) {
   const auto rows = load_golden(golden);
   ASSERT_EQ(rows.size(), 16u) << golden;
-  ASSERT_EQ(image.width, 32);
-  ASSERT_EQ(image.height, 32);
-  ASSERT_EQ(image.pixels.size(), 4096u);
+  ASSERT_EQ(image.width, 32u);
+  ASSERT_EQ(image.height, 32u);
+  ASSERT_EQ(image.rgba.size(), 4096u);
   int mismatches = 0;
   for (int y = 0; y < 32; ++y) {
     ASSERT_EQ(rows[static_cast<std::size_t>(y / 2)].size(), 16u) << golden << " row " << y / 2;

@@ -34,7 +34,7 @@ TrayTomatoState phase(std::uint64_t seq, TomatoStatus status, TomatoMode mode, s
 }
 
 platform::RgbaImage badge(std::uint32_t minutes, tray_icon::BadgeColor color) {
-  return tray::to_platform_image(*tray_icon::render_tray_icon(minutes, color));
+  return *tray_icon::render_tray_icon(minutes, color);
 }
 
 std::vector<std::string> tray_calls(const headless::HeadlessApp& app) {

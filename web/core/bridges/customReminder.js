@@ -28,7 +28,7 @@ export async function submitCustomReminder(minutes, toast = defaultToast) {
   }
   try {
     console.info('准备调用 set_custom_reminder，参数:', { minutes })
-    await native.invoke('set_custom_reminder', { minutes })
+    await native.setCustomReminder(minutes)
     console.info('调用成功')
     return true
   } catch (error) {

@@ -83,7 +83,7 @@ export async function reportTrayState() {
   if (key === lastKey) return
   lastKey = key
   try {
-    await native.invoke('update_tray_state', { state: buildTrayState(snapshot, nextSeq()) })
+    await native.updateTrayState(buildTrayState(snapshot, nextSeq()))
   } catch (error) {
     // Forget the key so that the next report goes out even when nothing changed.
     if (lastKey === key) lastKey = ''
@@ -103,14 +103,14 @@ export async function handleTrayAction(action) {
   if (!target) {
     if (action === 'start') {
       try {
-        await native.invoke('open_tomato_quick_start')
+        await native.openTomatoQuickStart()
       } catch (error) {
         console.error('[tray] 快捷启动番茄钟失败:', error)
       }
       return
     }
     try {
-      await native.invoke('activate_main_window_and_navigate', { route: TOMATO_ROUTE })
+      await native.activateMainWindowAndNavigate(TOMATO_ROUTE)
     } catch (error) {
       console.error('[tray] 显示主窗口失败:', error)
     }
@@ -124,7 +124,7 @@ export async function handleTrayAction(action) {
   const timerRunning = action === 'start' && isTimerRecordFresh()
   if (needsMainWindow(action, snapshot, timerRunning)) {
     try {
-      await native.invoke('activate_main_window_and_navigate', { route: TOMATO_ROUTE })
+      await native.activateMainWindowAndNavigate(TOMATO_ROUTE)
     } catch (error) {
       console.error('[tray] 显示主窗口失败:', error)
     }

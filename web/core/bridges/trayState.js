@@ -3,7 +3,7 @@
 // the main window in front first.
 import { isActiveTimerFresh } from '@/modules/tasklog/activeTimer.js'
 
-export const TOMATO_ROUTE = '/tool/tomatoClock'
+export { TOMATO_ROUTE } from '@/core/constants/routes.js'
 export const TRAY_ACTIONS = Object.freeze(['start', 'reset', 'toggle', 'end'])
 
 /** What the tray shows while no Pomodoro page is open. */

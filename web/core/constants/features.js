@@ -1,5 +1,6 @@
 // Personal feature switches: the vocabulary shown on the settings page and the path tables that
 // tie menus, routes and desktop cards to a switch. A group code is the parent of its children.
+import { TOMATO_ROUTE } from './routes.js'
 
 const HIDE_ENTRY_TIP = '关闭后隐藏{name}菜单与入口（含首页九宫格、一级导航项），数据保留；重新开启后按原样恢复'
 
@@ -63,7 +64,7 @@ export const FEATURE_MENU_PATH_PREFIXES = Object.freeze([
   { prefix: '/weekPlan', feature: 'task' },
   { prefix: '/taskList', feature: 'task.taskList' },
   { prefix: '/tasklog', feature: 'taskLog' },
-  { prefix: '/tool/tomatoClock', feature: 'tomato' },
+  { prefix: TOMATO_ROUTE, feature: 'tomato' },
   { prefix: '/review', feature: 'review' },
   { prefix: '/dailyNote', feature: 'dailyNote' },
   { prefix: '/habit', feature: 'habit' },

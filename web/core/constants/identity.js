@@ -1,8 +1,7 @@
 // First-run identities: what each one switches off, which cards it puts on the desktop and
 // how its first loop reads.
 
-export const ONBOARDING_PATH = '/onboarding'
-export const HOME_PATH = '/desktop/index'
+export { HOME_PATH, ONBOARDING_PATH } from './routes.js'
 export const DEFAULT_IDENTITY = 'manager'
 export const ALL_FEATURES_DESKTOP_TEMPLATE_CODE = 'tavik'
 

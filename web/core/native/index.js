@@ -212,3 +212,40 @@ export async function downloadAndInstallUpdate(updateId, onProgress) {
 export function relaunchAfterUpdate() {
   return invoke('updater|relaunch')
 }
+
+// ---- the program's own commands ----------------------------------------------------------------
+// One wrapper per command, so that a search for a command name finds its one caller here.
+
+/** Hands the Pomodoro tray state (see bridges/trayState) to the tray. */
+export function updateTrayState(state) {
+  return invoke('update_tray_state', { state })
+}
+
+/** Starts the shell's own reminder in `minutes` minutes. */
+export function setCustomReminder(minutes) {
+  return invoke('set_custom_reminder', { minutes })
+}
+
+/** Shows a pop-up notice: {title, body, notificationType}. */
+export function createTomatoNotification(notice) {
+  return invoke('create_tomato_notification', notice)
+}
+
+/** A pop-up asks to be shown (it starts hidden until its page is ready). */
+export function showNotificationWindow(label) {
+  return invoke('show_notification_window', { label })
+}
+
+export function closeNotificationWindow(label) {
+  return invoke('close_notification_window', { label })
+}
+
+/** Brings the main window forward and opens `route` in it. */
+export function activateMainWindowAndNavigate(route) {
+  return invoke('activate_main_window_and_navigate', { route })
+}
+
+/** The tray's quick start: the main window opens the Pomodoro page and starts a round. */
+export function openTomatoQuickStart() {
+  return invoke('open_tomato_quick_start')
+}

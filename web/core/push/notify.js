@@ -43,7 +43,7 @@ export async function showSystemNotification({ title, body, type = 'reminder', i
   const safeBody = String(body ?? '')
   if (native.isInShell()) {
     try {
-      await native.invoke('create_tomato_notification', { title: safeTitle, body: safeBody, notificationType: type })
+      await native.createTomatoNotification({ title: safeTitle, body: safeBody, notificationType: type })
       return true
     } catch (error) {
       console.warn('创建桌面通知窗口失败，降级为浏览器通知', error)

@@ -1,11 +1,12 @@
 // The navigation guard, one concern per function. Each takes the route(s) and its dependencies
 // and returns a decision, so the rules are tested without a router or stores.
+import { ONBOARDING_PATH } from '@/core/constants/routes.js'
 
 /** Paths that open without a session; pop-up windows load "/notification" whether or not anyone is signed in. */
 export const whiteList = ['/login', '/selfResetPassword', '/privacyPolicy', '/serviceAgreement', '/notification']
 
 export const LOGIN_PATH = '/login'
-export const ONBOARDING_PATH = '/onboarding'
+export { ONBOARDING_PATH }
 
 /**
  * Percent-decodes what can be decoded: a malformed escape ("%E0%A4%A", "%zz") stays as it is

@@ -6,13 +6,14 @@ import { createGuardDeps } from './wiring.js'
 import { generateAccessRoutes, flattenRoutes } from './access.js'
 import { filterFeatureMenuRouters } from './features.js'
 import { setRouteBuilder } from '@/core/stores'
+import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
 
 // The permission store builds, flattens and filters routes with these (it cannot import the router).
 setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRoutes: filterFeatureMenuRouters })
 
 /** Routes present from the start, in this order. */
 export const constantRouterMap = [
-  { path: '/', component: pages.Layout, redirect: '/desktop/index', name: 'Root', meta: { hidden: true } },
+  { path: '/', component: pages.Layout, redirect: HOME_PATH, name: 'Root', meta: { hidden: true } },
   { path: '/notification', component: pages.NotificationPage, name: 'Notification', meta: { hidden: true, noTagsView: true } },
   {
     path: '/redirect',
@@ -24,7 +25,7 @@ export const constantRouterMap = [
     ],
   },
   { path: '/login', component: pages.LoginPage, name: 'Login', meta: { hidden: true, noTagsView: true, title: 'router.login' } },
-  { path: '/onboarding', component: pages.OnboardingPage, name: 'Onboarding', meta: { hidden: true, noTagsView: true, title: '欢迎' } },
+  { path: ONBOARDING_PATH, component: pages.OnboardingPage, name: 'Onboarding', meta: { hidden: true, noTagsView: true, title: '欢迎' } },
   { path: '/selfResetPassword', component: pages.SelfResetPasswordPage, name: 'SelfResetPassword', meta: { hidden: true, noTagsView: true, title: '重设密码' } },
   { path: '/privacyPolicy', component: pages.PrivacyPolicyPage, name: 'PrivacyPolicy', meta: { hidden: true, noTagsView: true, title: '隐私政策' } },
   { path: '/serviceAgreement', component: pages.ServiceAgreementPage, name: 'ServiceAgreement', meta: { hidden: true, noTagsView: true, title: '服务协议' } },

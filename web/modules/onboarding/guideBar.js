@@ -1,5 +1,6 @@
 // The first-run guide bar's texts and progress checks, apart from its drawing.
 import { getIdentityTemplate } from '@/core/constants/identity.js'
+import { TOMATO_ROUTE } from '@/core/constants/routes.js'
 import { GUIDE_BAR_STATE } from '@/core/stores/onboarding.js'
 
 const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)
@@ -50,7 +51,7 @@ export function guideTarget(record, state) {
   const id = record?.guideTaskId
   if (state === GUIDE_BAR_STATE.FEEDBACK && kind === 'task') return { path: '/assistive/taskLog' }
   return {
-    task: { path: '/tool/tomatoClock', query: { taskId: id } },
+    task: { path: TOMATO_ROUTE, query: { taskId: id } },
     learning: { path: '/learning/learningSeriesDetail', query: { id } },
     goal: { path: '/goal/goal' },
     habit: { path: '/habit/habitList' },

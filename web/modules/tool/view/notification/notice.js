@@ -2,7 +2,7 @@
 
 export const DEFAULT_HEADING = 'Orvela提醒'
 export const DEFAULT_MESSAGE = '您设置的提醒时间已到！'
-export const TOMATO_ROUTE = '/tool/tomatoClock'
+export { TOMATO_ROUTE } from '@/core/constants/routes.js'
 export const TICK_MS = 50
 
 const HEADINGS = Object.freeze({

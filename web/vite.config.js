@@ -5,6 +5,7 @@ import presetWind3 from '@unocss/preset-wind3'
 import { fileURLToPath, URL } from 'node:url'
 import * as ElementPlusIcons from '@element-plus/icons-vue'
 import { offlineIcons } from './core/boot/offlineIcons.mjs'
+import { elementOnDemand } from './core/boot/elementOnDemand.mjs'
 
 // The names of the component library's icons, known at build time, so the boot can register
 // every icon by name while the icon set itself loads with the first icon that is drawn.
@@ -24,6 +25,8 @@ export default defineConfig({
   base: './',
   plugins: [
     vue(),
+    // library components by tag and the loading directive come with the pages that use them
+    elementOnDemand(),
     UnoCSS({ presets: [presetWind3()] }),
     elementIconNames(),
     // the icons of the code and of the demo account's menus, drawn offline

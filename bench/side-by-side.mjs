@@ -9,7 +9,9 @@
 // cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
 // defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_SETTLE_MS (default 5000),
 // ORVELA_BENCH_ONLY (program or chromium). Each run also prints PSS and idle CPU by process.
-// The machine's load moves every figure: compare runs made back to back.
+// The machine's load moves every figure: compare runs made back to back. PSS and private memory
+// also move with what else maps the same libraries (another program of the same engine shares
+// their pages); private dirty memory (each process's own heap) does not, so it is printed too.
 import { spawn, execFileSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -74,6 +76,7 @@ const commOf = (pid) => {
 function memoryOf(pid) {
   let pss = 0
   let priv = 0
+  let dirty = 0
   const byName = {}
   for (const p of tree(pid)) {
     try {
@@ -81,13 +84,14 @@ function memoryOf(pid) {
       const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] || 0)
       pss += field('Pss')
       priv += field('Private_Clean') + field('Private_Dirty')
+      dirty += field('Private_Dirty')
       const name = commOf(p)
       byName[name] = (byName[name] || 0) + field('Pss') / 1024
     } catch {
       // gone meanwhile
     }
   }
-  return { pss: pss / 1024, private: priv / 1024, byName }
+  return { pss: pss / 1024, private: priv / 1024, dirty: dirty / 1024, byName }
 }
 
 /** CPU time (ms) used so far by each process of the tree, by pid. */
@@ -279,7 +283,7 @@ async function measure(name, start, service, browser) {
     for (let attempt = 1; ; attempt += 1) {
       await signIn(running.child.pid, browser, service.url)
       try {
-        await lines.until('desktop-shown', 20000)
+        await lines.until('desktop-shown', 60000) // a loaded machine takes long for the desktop's chunks
         break
       } catch (error) {
         if (process.env.ORVELA_BENCH_DEBUG) {
@@ -336,9 +340,11 @@ async function main() {
     ['exec → sign-in form shown (ms)', (r) => r.shown, 0.75],
     ['PSS, sign-in page (MB)', (r) => r.signInPage.pss, 0.65],
     ['private, sign-in page (MB)', (r) => r.signInPage.private, null],
+    ['private dirty, sign-in page (MB)', (r) => r.signInPage.dirty, null],
     ['idle CPU per 10 s, sign-in page (ms)', (r) => (r.signInIdle.used * 10000) / idleMs, 0.5],
     ['PSS, desktop (MB)', (r) => r.desktop.pss, 0.65],
     ['private, desktop (MB)', (r) => r.desktop.private, null],
+    ['private dirty, desktop (MB)', (r) => r.desktop.dirty, null],
     ['idle CPU per 10 s, desktop (ms)', (r) => (r.desktopIdle.used * 10000) / idleMs, 0.5],
   ]
   console.log(`medians over ${runs} interleaved runs${Object.keys(leverEnv).length ? ` (program with ${process.env.ORVELA_BENCH_ENV})` : ''}`)

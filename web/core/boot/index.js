@@ -3,6 +3,7 @@
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
 import iconNames from 'virtual:element-icon-names'
+import iconLoaders from 'virtual:element-icon-loaders'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'
 import { setupStore, setStoreApi } from '@/core/stores'
@@ -23,10 +24,6 @@ import { watchStartupMarks } from './startupMarks.js'
 // Module-level set-up: the sprite and the offline icons exist before any page renders.
 mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
 registerIconCollections()
-
-// The icon set loads with the first icon drawn, not with the sign-in screen. Its self-contained
-// build keeps it out of the shared chunk, which holds only the few icons the library itself uses.
-const loadIconSet = () => import('@element-plus/icons-vue/global')
 
 function createApplication() {
   return createApp(App)
@@ -52,8 +49,9 @@ function registerPermission(app) {
 }
 
 function registerLibraryIcons(app) {
+  // Every icon by its name; each comes alone with its first drawing, not the whole set.
   for (const name of iconNames) {
-    app.component(name, defineAsyncComponent(() => loadIconSet().then((set) => set[name])))
+    app.component(name, defineAsyncComponent(iconLoaders[name]))
   }
   app.config.globalProperties.$icons = iconNames
 }

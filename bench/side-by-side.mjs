@@ -9,6 +9,7 @@
 // cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
 // defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_SETTLE_MS (default 5000),
 // ORVELA_BENCH_ONLY (program or chromium). Each run also prints PSS and idle CPU by process.
+// Memory is read and idle begins once the tree went quiet after the page's mark (see settle).
 // The machine's load moves every figure: compare runs made back to back. PSS and private memory
 // also move with what else maps the same libraries (another program of the same engine shares
 // their pages); private dirty memory (each process's own heap) does not, so it is printed too.
@@ -33,6 +34,8 @@ const leverEnv = Object.fromEntries(
 // after a page shows, before memory is read and idle begins: on a loaded machine a page still
 // settles (late chunks, a collection) for a few seconds after its mark
 const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 5000)
+const QUIET_MS_PER_S = 30 // three clock ticks in a second: quiet
+const QUIET_WAIT_MS = 30000
 const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
@@ -107,6 +110,23 @@ function cpuOf(pid) {
     }
   }
   return out
+}
+
+const cpuTotal = (pid) => [...cpuOf(pid).values()].reduce((sum, ms) => sum + ms, 0)
+
+/**
+ * Waits SETTLE_MS, then until the tree spent a whole second nearly without CPU (the page's late
+ * chunks, layout and collections are over), at most QUIET_WAIT_MS: idle is measured from there.
+ */
+async function settle(pid) {
+  await sleep(SETTLE_MS)
+  const until = performance.now() + QUIET_WAIT_MS
+  for (let before = cpuTotal(pid); performance.now() < until; ) {
+    await sleep(1000)
+    const now = cpuTotal(pid)
+    if (now - before <= QUIET_MS_PER_S) return
+    before = now
+  }
 }
 
 /** CPU (ms) the tree used while idle, in all and by process name (which process wakes). */
@@ -277,7 +297,7 @@ async function measure(name, start, service, browser) {
   const lines = watchLines(running.child)
   try {
     const shown = await lines.until('login-form-shown')
-    await sleep(SETTLE_MS)
+    await settle(running.child.pid)
     const signInPage = memoryOf(running.child.pid)
     const signInIdle = await idleCpu(running.child.pid)
     for (let attempt = 1; ; attempt += 1) {
@@ -292,7 +312,7 @@ async function measure(name, start, service, browser) {
         if (attempt === 3) throw error
       }
     }
-    await sleep(SETTLE_MS)
+    await settle(running.child.pid)
     const desktop = memoryOf(running.child.pid)
     const desktopIdle = await idleCpu(running.child.pid)
     return { name, shown, signInPage, signInIdle, desktop, desktopIdle, processes: tree(running.child.pid).length }

@@ -7,8 +7,12 @@
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
 // program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
 // cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
-// defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_ONLY (program or chromium).
-// The machine's load moves every figure: compare runs made back to back.
+// defaults), ORVELA_BENCH_IDLE_MS (default 10000), ORVELA_BENCH_SETTLE_MS (default 5000),
+// ORVELA_BENCH_ONLY (program or chromium). Each run also prints PSS and idle CPU by process.
+// Memory is read and idle begins once the tree went quiet after the page's mark (see settle).
+// The machine's load moves every figure: compare runs made back to back. PSS and private memory
+// also move with what else maps the same libraries (another program of the same engine shares
+// their pages); private dirty memory (each process's own heap) does not, so it is printed too.
 import { spawn, execFileSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -27,7 +31,11 @@ const leverEnv = Object.fromEntries(
     .filter(Boolean)
     .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
 )
-const SETTLE_MS = 3000 // after a page shows, before memory is read
+// after a page shows, before memory is read and idle begins: on a loaded machine a page still
+// settles (late chunks, a collection) for a few seconds after its mark
+const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 5000)
+const QUIET_MS_PER_S = 30 // three clock ticks in a second: quiet
+const QUIET_WAIT_MS = 30000
 const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
@@ -59,21 +67,34 @@ function tree(pid) {
   return out
 }
 
-/** {pss, private} in MB summed over the tree. */
+const commOf = (pid) => {
+  try {
+    return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim()
+  } catch {
+    return '?'
+  }
+}
+
+/** {pss, private} in MB summed over the tree, and PSS by process name (where the memory is). */
 function memoryOf(pid) {
   let pss = 0
   let priv = 0
+  let dirty = 0
+  const byName = {}
   for (const p of tree(pid)) {
     try {
       const text = fs.readFileSync(`/proc/${p}/smaps_rollup`, 'utf8')
       const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] || 0)
       pss += field('Pss')
       priv += field('Private_Clean') + field('Private_Dirty')
+      dirty += field('Private_Dirty')
+      const name = commOf(p)
+      byName[name] = (byName[name] || 0) + field('Pss') / 1024
     } catch {
       // gone meanwhile
     }
   }
-  return { pss: pss / 1024, private: priv / 1024 }
+  return { pss: pss / 1024, private: priv / 1024, dirty: dirty / 1024, byName }
 }
 
 /** CPU time (ms) used so far by each process of the tree, by pid. */
@@ -91,14 +112,44 @@ function cpuOf(pid) {
   return out
 }
 
+const cpuTotal = (pid) => [...cpuOf(pid).values()].reduce((sum, ms) => sum + ms, 0)
+
+/**
+ * Waits SETTLE_MS, then until the tree spent a whole second nearly without CPU (the page's late
+ * chunks, layout and collections are over), at most QUIET_WAIT_MS: idle is measured from there.
+ */
+async function settle(pid) {
+  await sleep(SETTLE_MS)
+  const until = performance.now() + QUIET_WAIT_MS
+  for (let before = cpuTotal(pid); performance.now() < until; ) {
+    await sleep(1000)
+    const now = cpuTotal(pid)
+    if (now - before <= QUIET_MS_PER_S) return
+    before = now
+  }
+}
+
+/** CPU (ms) the tree used while idle, in all and by process name (which process wakes). */
 async function idleCpu(pid) {
   const before = cpuOf(pid)
   await sleep(idleMs)
   const after = cpuOf(pid)
   let used = 0
-  for (const [p, ms] of after) used += ms - (before.get(p) || 0)
-  return used
+  const byName = {}
+  for (const [p, ms] of after) {
+    const delta = ms - (before.get(p) || 0)
+    used += delta
+    const name = commOf(p)
+    byName[name] = (byName[name] || 0) + delta
+  }
+  return { used, byName }
 }
+
+const perProcess = (byName) =>
+  Object.entries(byName)
+    .filter(([, ms]) => ms > 0)
+    .map(([name, ms]) => `${name} ${ms.toFixed(0)}`)
+    .join(', ')
 
 // --- starting each contender -------------------------------------------------------------------
 function watchLines(child) {
@@ -136,7 +187,7 @@ function startProgram(serviceUrl) {
       ORVELA_SERVICE_URL: serviceUrl,
       ORVELA_DATA_DIR: dataDir,
       ORVELA_INSTANCE: `bench-${process.pid}-${Date.now()}`,
-      ORVELA_PAGE_CONSOLE: '1',
+      ORVELA_TIMING: '1', // the page's start-up marks on stdout
       XDG_RUNTIME_DIR: dataDir,
       NO_AT_BRIDGE: '1',
       GDK_BACKEND: 'x11',
@@ -246,13 +297,13 @@ async function measure(name, start, service, browser) {
   const lines = watchLines(running.child)
   try {
     const shown = await lines.until('login-form-shown')
-    await sleep(SETTLE_MS)
+    await settle(running.child.pid)
     const signInPage = memoryOf(running.child.pid)
     const signInIdle = await idleCpu(running.child.pid)
     for (let attempt = 1; ; attempt += 1) {
       await signIn(running.child.pid, browser, service.url)
       try {
-        await lines.until('desktop-shown', 20000)
+        await lines.until('desktop-shown', 60000) // a loaded machine takes long for the desktop's chunks
         break
       } catch (error) {
         if (process.env.ORVELA_BENCH_DEBUG) {
@@ -261,7 +312,7 @@ async function measure(name, start, service, browser) {
         if (attempt === 3) throw error
       }
     }
-    await sleep(SETTLE_MS)
+    await settle(running.child.pid)
     const desktop = memoryOf(running.child.pid)
     const desktopIdle = await idleCpu(running.child.pid)
     return { name, shown, signInPage, signInIdle, desktop, desktopIdle, processes: tree(running.child.pid).length }
@@ -295,8 +346,9 @@ async function main() {
         results[name].push(r)
         console.error(
           `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
-            `(private ${r.signInPage.private.toFixed(0)}), idle ${r.signInIdle.toFixed(0)} ms; desktop PSS ` +
-            `${r.desktop.pss.toFixed(0)} MB (private ${r.desktop.private.toFixed(0)}), idle ${r.desktopIdle.toFixed(0)} ms; ${r.processes} processes`,
+            `(private ${r.signInPage.private.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms (${perProcess(r.signInIdle.byName)}); ` +
+            `desktop PSS ${r.desktop.pss.toFixed(0)} MB (private ${r.desktop.private.toFixed(0)}; ${perProcess(r.desktop.byName)}), idle ${r.desktopIdle.used.toFixed(0)} ms ` +
+            `(${perProcess(r.desktopIdle.byName)}); ${r.processes} processes`,
         )
       }
     }
@@ -308,10 +360,12 @@ async function main() {
     ['exec → sign-in form shown (ms)', (r) => r.shown, 0.75],
     ['PSS, sign-in page (MB)', (r) => r.signInPage.pss, 0.65],
     ['private, sign-in page (MB)', (r) => r.signInPage.private, null],
-    ['idle CPU per 10 s, sign-in page (ms)', (r) => (r.signInIdle * 10000) / idleMs, 0.5],
+    ['private dirty, sign-in page (MB)', (r) => r.signInPage.dirty, null],
+    ['idle CPU per 10 s, sign-in page (ms)', (r) => (r.signInIdle.used * 10000) / idleMs, 0.5],
     ['PSS, desktop (MB)', (r) => r.desktop.pss, 0.65],
     ['private, desktop (MB)', (r) => r.desktop.private, null],
-    ['idle CPU per 10 s, desktop (ms)', (r) => (r.desktopIdle * 10000) / idleMs, 0.5],
+    ['private dirty, desktop (MB)', (r) => r.desktop.dirty, null],
+    ['idle CPU per 10 s, desktop (ms)', (r) => (r.desktopIdle.used * 10000) / idleMs, 0.5],
   ]
   console.log(`medians over ${runs} interleaved runs${Object.keys(leverEnv).length ? ` (program with ${process.env.ORVELA_BENCH_ENV})` : ''}`)
   console.log('| | program | Chromium app mode | ratio | target |')

@@ -32,8 +32,13 @@ async function signInScreenFiles() {
       if (/\.(js|css)$/.test(p) && res.ok()) files.add(decodeURIComponent(p).replace(/^\/+/, ''))
     })
     await page.goto(`${service.url}/index.html#/login`)
-    await page.waitForFunction(() => location.hash.startsWith('#/login') && !document.getElementById('app-loading'))
-    await page.waitForLoadState('networkidle')
+    // The form is the mark; its chunks and icons may still arrive after it (and after the load
+    // state went idle once), so the list is taken when a whole second passed without a new file.
+    await page.locator('[data-form="login"]').waitFor()
+    for (let count = -1; count !== files.size; ) {
+      count = files.size
+      await page.waitForTimeout(1000)
+    }
     return [...files].sort()
   } finally {
     await browser.close()

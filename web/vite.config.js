@@ -3,19 +3,9 @@ import vue from '@vitejs/plugin-vue'
 import UnoCSS from 'unocss/vite'
 import presetWind3 from '@unocss/preset-wind3'
 import { fileURLToPath, URL } from 'node:url'
-import * as ElementPlusIcons from '@element-plus/icons-vue'
 import { offlineIcons } from './core/boot/offlineIcons.mjs'
-
-// The names of the component library's icons, known at build time, so the boot can register
-// every icon by name while the icon set itself loads with the first icon that is drawn.
-function elementIconNames() {
-  const id = 'virtual:element-icon-names'
-  return {
-    name: 'element-icon-names',
-    resolveId: (source) => (source === id ? '\0' + id : undefined),
-    load: (resolved) => (resolved === '\0' + id ? `export default ${JSON.stringify(Object.keys(ElementPlusIcons))}` : undefined),
-  }
-}
+import { elementOnDemand } from './core/boot/elementOnDemand.mjs'
+import { elementIcons } from './core/boot/elementIcons.mjs'
 
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
 // No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
@@ -24,8 +14,11 @@ export default defineConfig({
   base: './',
   plugins: [
     vue(),
+    // library components by tag and the loading directive come with the pages that use them
+    elementOnDemand(),
     UnoCSS({ presets: [presetWind3()] }),
-    elementIconNames(),
+    // the library's icons by name, each loaded with its first drawing
+    elementIcons(),
     // the icons of the code and of the demo account's menus, drawn offline
     offlineIcons({
       webRoot: fileURLToPath(new URL('.', import.meta.url)),

@@ -557,8 +557,10 @@ void GtkApp::build_view(GtkWin& win, const WindowOptions& options) {
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, options_.automation);
-  const char* console = g_getenv("ORVELA_PAGE_CONSOLE");
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, console && g_strcmp0(console, "1") == 0);
+  // The page's console goes to stdout when asked for, and when timing is asked for: the page
+  // prints its own start-up marks (sign-in form shown, desktop shown) there.
+  const bool console = g_strcmp0(g_getenv("ORVELA_PAGE_CONSOLE"), "1") == 0 || g_strcmp0(g_getenv("ORVELA_TIMING"), "1") == 0;
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, console);
   // Software painting: the page is flat forms and lists; accelerated compositing on this kind of
   // machine (llvmpipe) costs the web process about 75 MB and start-up time for nothing visible.
   if (web_view_lever_on("compositing"))

@@ -1,9 +1,9 @@
 // Boot of the page application: module-level set-up when this module loads, then `setupAll`,
 // one named step after the other in the order the application relies on.
 import { createApp, defineAsyncComponent } from 'vue'
-import ElementPlus from 'element-plus'
 import 'element-plus/dist/index.css'
 import iconNames from 'virtual:element-icon-names'
+import iconLoaders from 'virtual:element-icon-loaders'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'
 import { setupStore, setStoreApi } from '@/core/stores'
@@ -14,21 +14,16 @@ import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
 import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
-import { setupRouter } from '@/core/router'
+import { router, setupRouter, whiteList } from '@/core/router'
 import { createPermissionDirective, enterNumber, focus } from '@/core/directives'
 import { mountSvgSprite } from './svgSprite.js'
 import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
-import { installWidgets, MarkdownPreview } from '@/core/components'
 import { watchStartupMarks } from './startupMarks.js'
 
 // Module-level set-up: the sprite and the offline icons exist before any page renders.
 mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
 registerIconCollections()
-
-// The icon set loads with the first icon drawn, not with the sign-in screen. Its self-contained
-// build keeps it out of the shared chunk, which holds only the few icons the library itself uses.
-const loadIconSet = () => import('@element-plus/icons-vue/global')
 
 function createApplication() {
   return createApp(App)
@@ -53,13 +48,10 @@ function registerPermission(app) {
   app.directive('permission', createPermissionDirective(() => getCachedUser()?.buttonPermission, t))
 }
 
-function setupComponentLibrary(app) {
-  app.use(ElementPlus)
-}
-
 function registerLibraryIcons(app) {
+  // Every icon by its name; each comes alone with its first drawing, not the whole set.
   for (const name of iconNames) {
-    app.component(name, defineAsyncComponent(() => loadIconSet().then((set) => set[name])))
+    app.component(name, defineAsyncComponent(iconLoaders[name]))
   }
   app.config.globalProperties.$icons = iconNames
 }
@@ -80,7 +72,11 @@ function setGlobalProperties(app) {
 function registerFormWidgets(app) {
   // Designed and generated forms name the shared widgets (dictionary widgets, pickers, icon
   // picker, editor, attachments, cron editor); registered under their names they resolve anywhere.
-  installWidgets(app)
+  // They (tables, trees, pickers) come before the first page past the sign-in pages, which never
+  // name one: the sign-in screen does not carry them.
+  let installed = null
+  const install = () => (installed ??= import('@/core/components').then((widgets) => widgets.installWidgets(app)))
+  router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
 }
 
 function registerWidgets(app) {
@@ -91,7 +87,7 @@ function registerWidgets(app) {
   }
   app.component('GridLayout', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridLayout)))
   app.component('GridItem', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridItem)))
-  app.component('MarkdownPreview', MarkdownPreview)
+  app.component('MarkdownPreview', defineAsyncComponent(() => import('@/core/components/markdown/MarkdownPreview.vue')))
   // The chart library is large; it loads with the first page that draws a chart.
   app.component('v-chart', defineAsyncComponent(() => import('./chart.js').then((m) => m.default)))
 }
@@ -114,10 +110,9 @@ export async function setupAll() {
   await setupLocale(app)
   setupStores(app)
   registerIcon(app)
+  registerFormWidgets(app)
   setupRouter(app)
   registerPermission(app)
-  setupComponentLibrary(app)
-  registerFormWidgets(app)
   registerLibraryIcons(app)
   setGlobalProperties(app)
   registerWidgets(app)

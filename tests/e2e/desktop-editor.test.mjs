@@ -45,6 +45,9 @@ async function drag(page, from, to, grab) {
   await page.mouse.down()
   await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 8 })
   await page.mouse.move(to.x, to.y, { steps: 8 })
+  // The grid follows the pointer once per frame: release only after it has drawn the last move,
+  // as a hand that stops before letting go does.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
   await page.mouse.up()
 }
 

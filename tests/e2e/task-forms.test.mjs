@@ -88,6 +88,10 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   await add.locator('.task-reminder .el-tag').filter({ hasText: '提前30分钟 （2026-12-16 08:30）' }).waitFor()
 
   await field(add, '重复任务').locator('.el-radio').filter({ hasText: '是' }).click()
+  // The rule panel closes on any scroll; scroll events fire with the next frame, so the trigger is
+  // brought into view and the frame drawn before the click opens the panel.
+  await add.locator('.recurrence-trigger').scrollIntoViewIfNeeded()
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
   await add.locator('.recurrence-trigger').click()
   await page.locator('.recurrence-panel .recurrence-item').filter({ hasText: '每周' }).first().click()
   await add.locator('.recurrence-trigger:text-is("每周")').waitFor()

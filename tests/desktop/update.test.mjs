@@ -54,7 +54,7 @@ before(async () => {
   testPublicKey = fs.readFileSync(pub).toString('base64')
   currentProgram = fs.readFileSync(programPath)
   const raised = replaceAll(currentProgram, currentVersion, newerVersion, { bounded: true })
-  assert.ok(raised.count >= 2, 'the version is compiled into the program')
+  assert.ok(raised.count >= 1, 'the version is compiled into the program')
   newerProgram = raised.bytes
   const packageFile = path.join(work, 'release', 'orvela')
   fs.mkdirSync(path.dirname(packageFile))

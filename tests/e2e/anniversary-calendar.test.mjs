@@ -1,17 +1,11 @@
 // The anniversary page against the stand-in service on a fixed clock: a lunar anniversary on its
 // solar days with its countdown, and the form's lunar checks.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })

@@ -1,16 +1,10 @@
 // The holiday page's batch import against the stand-in service, and its marks on a month grid.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })

@@ -1,17 +1,11 @@
 // The pop-up page in the built application, addressed the way the shell addresses it: text only,
 // decoded once, unknown kinds read as a reminder, a Pomodoro notice brings the main window to the
 // Pomodoro page, and every notice closes its own window.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 // The shell encodes every byte but letters, digits and "-._~".
 const shellEncode = (text) =>

@@ -1,19 +1,13 @@
 // The first run of a new account against the stand-in: two identities through the wizard, the
 // skip, a first item the service refuses, and the first-run guide bar from invitation to
 // achievement and closed for good.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 
 const CLOCK = '2026-03-07 10:00:00'
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })

@@ -1,20 +1,14 @@
 // The Pomodoro page in the built application with the fake shell and the page's clock: a whole
 // phase with its notice and tray reports, the tray's actions with their confirmations, the shared
 // running-timer record, the stored settings and the start-time correction.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const T0 = new Date('2026-12-14T10:00:00+08:00').getTime()
 const MIN = 60000
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   // The service's clock runs from the same moment as the page's, so saved logs fall on "today".

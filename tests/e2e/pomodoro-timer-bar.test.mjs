@@ -1,17 +1,11 @@
 // The free timer bar of the log calendar and the Pomodoro page share one running timer: two tabs
 // of one browser profile, as two pages of the main window would. A bar whose record another page
 // took over never saves that segment again; a bar that still owns its record saves it once.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })

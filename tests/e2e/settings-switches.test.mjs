@@ -1,18 +1,12 @@
 // Personal settings against the stand-in: targets edited in hours and stored in minutes, a switch
 // turned off takes its menu and open tab away at once, a group's children follow the group, and a
 // task category added on its list is what the category select offers.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })

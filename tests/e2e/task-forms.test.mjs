@@ -1,18 +1,12 @@
 // Task forms and the task table against the stand-in service on a fixed clock: required name,
 // end before start, a weekly task with a reminder, the light style, the detail texts, deletion
 // with undo, batch complete, export and import.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00')
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 async function eventually(check, ms = 15000) {
   const until = Date.now() + ms

@@ -1,18 +1,12 @@
 // The task calendar's header: the quick-add row (one line, a pasted batch) refreshes the calendar,
 // and the header packs into its compact layout in narrow windows.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf } from '../lib/calendar-pages.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   h.service.store.seed('/personaltask/task/', [

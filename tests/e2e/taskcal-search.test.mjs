@@ -1,18 +1,12 @@
 // Searching tasks from the task calendar: the task list's search dialog, and a chosen task shown
 // where it lies (its start day) with its form open.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf } from '../lib/calendar-pages.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }

@@ -1,18 +1,12 @@
 // "记录用时" on the task calendar's context menu and on the board's card menu opens the time-log
 // add form linked to that task; saving writes one time log carrying the task.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf } from '../lib/calendar-pages.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }

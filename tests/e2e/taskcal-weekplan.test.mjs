@@ -1,17 +1,11 @@
 // The week plan and the status board against the stand-in service on a fixed clock.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { openAt, requestsOf, waitToast, waitToastsGone } from '../lib/calendar-pages.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }

@@ -1,8 +1,8 @@
 // The task detail of the task list on a fixed Monday: the pane beside the list in a wide window,
 // the floating card in a narrow one, and changes made there arriving in the service's records.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00') // Monday
 const TASKS = [
@@ -11,13 +11,7 @@ const TASKS = [
   { id: 'i1', name: '想读的书', status: 'PENDING' },
 ]
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 let lastPage = null
 async function openTaskList(width) {

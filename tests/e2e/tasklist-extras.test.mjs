@@ -1,8 +1,8 @@
 // The task list's extras on a fixed Monday: reordering a day by dragging a row, the quick-add line
 // above the list, and the week's spreadsheets (export, then the same file imported back).
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
 import { mkdtemp } from 'node:fs/promises'
@@ -19,13 +19,7 @@ const TASKS = [
   { id: 'n1', name: '下周的事', status: 'TO_DO', startTime: '2026-12-22 09:00:00', endTime: '2026-12-22 10:00:00' },
 ]
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 let lastPage = null
 async function openTaskList({ buttons } = {}) {

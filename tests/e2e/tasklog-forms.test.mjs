@@ -1,17 +1,11 @@
 // The time-log forms against the stand-in on a fixed clock: the overlap check with each of its three
 // answers, one POST for a double "保存", a sentence that fills the add form, and the list page's
 // filter, export, copy and delete.
-import { test, before, after, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 // The page's and the service's clock stand at 15:00:30 of this day (the parser dates a sentence by it).
 const DAY = '2026-05-11'

@@ -12,39 +12,13 @@
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/tasklist_render.mjs
 import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
+import { busyAccountTasks } from './lib/busyAccount.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
 const COUNT = 5000
 const RUNS = 5
 const RENDER_BUDGET_MS = 150
 const LONG_TASK_MS = 50
-
-const pad = (n) => String(n).padStart(2, '0')
-const text = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
-
-// A busy account: most tasks within two months around today, some multi-day, pinned, finished or
-// undated (the same spread as bench/task_views.mjs).
-function makeTasks(now) {
-  let seed = 42
-  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648
-  const statuses = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'COMPLETED', 'CANCELED', 'PAUSED']
-  return Array.from({ length: COUNT }, (_, i) => {
-    const dated = random() > 0.15
-    const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() + Math.floor(random() * 60) - 30, Math.floor(random() * 24), 0)
-    const end = new Date(start.getTime() + (random() > 0.9 ? 3 * 86400000 : 3600000))
-    return {
-      id: `b${i}`,
-      name: `任务 ${i}`,
-      status: statuses[Math.floor(random() * statuses.length)],
-      startTime: dated ? text(start) : '',
-      endTime: dated && random() > 0.2 ? text(end) : '',
-      topFlag: random() > 0.97 ? 'YES' : 'NO',
-      recurringFlag: random() > 0.9 ? 'YES' : 'NO',
-      orderNo: random() > 0.7 ? String(Math.floor(random() * 1000)).padStart(4, '0') : '',
-      ownerId: 'u-demo',
-    }
-  })
-}
 
 /* global document, performance, requestAnimationFrame, PerformanceObserver, window, getComputedStyle */
 // In the page from its first script: long tasks are collected, and the moment the first rows are
@@ -64,7 +38,7 @@ const ms = (v) => `${v.toFixed(1)} ms`
 
 const h = await startHarness()
 try {
-  h.service.store.seed('/personaltask/task/', makeTasks(new Date()))
+  h.service.store.seed('/personaltask/task/', busyAccountTasks(COUNT, new Date(), { idPrefix: 'b', extra: () => ({ ownerId: 'u-demo' }) }))
   const { page } = await h.newPage({ signedIn: true })
   await page.setViewportSize({ width: 1440, height: 900 })
   await page.addInitScript(watchPage)

@@ -3,7 +3,10 @@
 //   - exec → sign-in form shown (the page's "ORVELA-TIMING login-form-shown" console line),
 //   - PSS and private memory of each process tree on the sign-in page and on the signed-in desktop,
 //   - CPU used by each tree while idle for 10 s on both pages.
-// Run: `bench/side-by-side.sh [runs]` (default 5; builds nothing: needs build/orvela and web/dist).
+// Run: `bench/side-by-side.sh [runs] [--floor]` (default 5; builds nothing: needs build/orvela and
+// web/dist). With --floor each run also starts the engine's floor (build/bench/engine_floor: a bare
+// view set up as the program's, showing a trivial sign-in form) and Chromium on the same form, and
+// a second table tells what the engines cost by themselves from what our page adds to each.
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
 // program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
 // cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
@@ -15,6 +18,7 @@
 // their pages); private dirty memory (each process's own heap) does not, so it is printed too.
 import { spawn, execFileSync } from 'node:child_process'
 import fs from 'node:fs'
+import http from 'node:http'
 import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
@@ -22,7 +26,10 @@ import { launchBrowser } from '../tests/lib/browser.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../tests/service/data/demo-user.mjs'
 
-const runs = Number(process.argv[2] || 5)
+const cliArgs = process.argv.slice(2)
+const runs = Number(cliArgs.find((a) => /^\d+$/.test(a)) || 5)
+const withFloor = cliArgs.includes('--floor')
+const floorBin = path.join(repoRoot, 'build', 'bench', 'engine_floor')
 const idleMs = Number(process.env.ORVELA_BENCH_IDLE_MS || 10000)
 const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'orvela')
 const leverEnv = Object.fromEntries(
@@ -198,12 +205,12 @@ function startProgram(serviceUrl) {
   return { child, dataDir }
 }
 
-function startChromium(serviceUrl) {
+function startChromium(address) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-chromium-'))
   const child = spawn(
     '/usr/bin/chromium',
     [
-      `--app=${serviceUrl}/index.html`,
+      `--app=${address}`,
       `--user-data-dir=${dataDir}`,
       '--window-size=1280,800',
       '--no-first-run',
@@ -219,6 +226,32 @@ function startChromium(serviceUrl) {
     ],
     { env: { ...process.env, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'pipe'] },
   )
+  return { child, dataDir }
+}
+
+// The engines by themselves: a trivial sign-in form, marked shown on load the way our page marks it.
+const FLOOR_PAGE = `<!doctype html><html lang="zh-CN"><meta charset="utf-8"><title>登录</title>
+<form><input name="username" placeholder="用户名"><input name="password" type="password" placeholder="密码">
+<button type="submit">登录</button></form>
+<script>addEventListener('load', () => console.info('ORVELA-TIMING login-form-shown ' + Math.round(performance.now())))</script>
+</html>`
+
+function serveFloorPage() {
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' })
+    res.end(FLOOR_PAGE)
+  })
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() })),
+  )
+}
+
+function startEngineFloor(address) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-floor-'))
+  const child = spawn(floorBin, [address, dataDir], {
+    env: { ...process.env, XDG_RUNTIME_DIR: dataDir, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  })
   return { child, dataDir }
 }
 
@@ -293,7 +326,7 @@ function stop({ child, dataDir }) {
 }
 
 async function measure(name, start, service, browser) {
-  const running = start(service.url)
+  const running = start(name === 'program' ? service.url : `${service.url}/index.html`)
   const lines = watchLines(running.child)
   try {
     const shown = await lines.until('login-form-shown')
@@ -321,6 +354,21 @@ async function measure(name, start, service, browser) {
   }
 }
 
+/** The sign-in stage only, for the engines' floor (there is nothing to sign in to). */
+async function measureFloor(name, start, address) {
+  const running = start(address)
+  const lines = watchLines(running.child)
+  try {
+    const shown = await lines.until('login-form-shown')
+    await settle(running.child.pid)
+    const signInPage = memoryOf(running.child.pid)
+    const signInIdle = await idleCpu(running.child.pid)
+    return { name, shown, signInPage, signInIdle, processes: tree(running.child.pid).length }
+  } finally {
+    await stop(running)
+  }
+}
+
 const median = (values) => {
   if (!values.length) return NaN
   const s = [...values].sort((a, b) => a - b)
@@ -334,7 +382,9 @@ async function main() {
   process.env.TZ = 'Asia/Shanghai'
   const service = await startService({ quiet: true })
   const browser = await launchBrowser()
-  const results = { program: [], chromium: [] }
+  const results = { program: [], chromium: [], engineFloor: [], chromiumFloor: [] }
+  if (withFloor && !fs.existsSync(floorBin)) throw new Error(`${floorBin} is not built`)
+  const floorPage = withFloor ? await serveFloorPage() : null
   // ORVELA_BENCH_ONLY=chromium|program runs one contender (to try the script itself)
   const only = process.env.ORVELA_BENCH_ONLY
   try {
@@ -351,8 +401,18 @@ async function main() {
             `(${perProcess(r.desktopIdle.byName)}); ${r.processes} processes`,
         )
       }
+      if (!withFloor) continue
+      for (const name of i % 2 ? ['chromiumFloor', 'engineFloor'] : ['engineFloor', 'chromiumFloor']) {
+        const r = await measureFloor(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
+        results[name].push(r)
+        console.error(
+          `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+            `(private dirty ${r.signInPage.dirty.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms; ${r.processes} processes`,
+        )
+      }
     }
   } finally {
+    floorPage?.close()
     await browser.close()
     await service.close()
   }
@@ -380,6 +440,25 @@ async function main() {
     }
     console.log(`| ${label} | ${p.toFixed(0)} | ${c.toFixed(0)} | ${ratio.toFixed(2)} | ${target === null ? '' : `≤ ${target}`} |`)
   }
+  if (!withFloor) return
+  const floorRows = [
+    ['exec → form shown (ms)', (r) => r.shown],
+    ['PSS (MB)', (r) => r.signInPage.pss],
+    ['private dirty (MB)', (r) => r.signInPage.dirty],
+    ['idle CPU per 10 s (ms)', (r) => (r.signInIdle.used * 10000) / idleMs],
+  ]
+  const signInPick = [(r) => r.shown, (r) => r.signInPage.pss, (r) => r.signInPage.dirty, (r) => (r.signInIdle.used * 10000) / idleMs]
+  console.log('')
+  console.log('the engines by themselves on a trivial sign-in form, and what our sign-in page adds to each')
+  console.log('| | engine floor | Chromium floor | ratio | program − engine floor | Chromium − its floor |')
+  console.log('|---|---|---|---|---|---|')
+  floorRows.forEach(([label, pick], i) => {
+    const e = median(results.engineFloor.map(pick))
+    const c = median(results.chromiumFloor.map(pick))
+    const addedProgram = median(results.program.map(signInPick[i])) - e
+    const addedChromium = median(results.chromium.map(signInPick[i])) - c
+    console.log(`| ${label} | ${e.toFixed(0)} | ${c.toFixed(0)} | ${(e / c).toFixed(2)} | ${addedProgram.toFixed(0)} | ${addedChromium.toFixed(0)} |`)
+  })
 }
 
 main().catch((error) => {

@@ -39,7 +39,7 @@ SemVer parse_semver(const std::string& text) {
 
 ConfigRecord default_config_record() {
   ConfigRecord r;
-  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier, std::nullopt};
+  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier};
   if (!valid_identifier(r.identity.identifier)) throw std::runtime_error("invalid identifier: " + r.identity.identifier);
 
   WindowConfig main;
@@ -50,33 +50,13 @@ ConfigRecord default_config_record() {
   main.height = 900;
   r.windows.push_back(std::move(main));
 
-  r.security.asset_protocol_scope = {"**"};
-  r.security.pattern = "brownfield";
-  r.security.capabilities = {"main-capability"};
-
-  r.build = {"http://localhost:4000/", "../dist-pro"};
-  r.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                    "icons/icon.ico"};
-
   r.plugins["updater"] = {
       {"active", true},
       {"endpoints", nlohmann::json::array({std::string("https://") + settings::kUpdateHost +
                                            "/updates/{{target}}-{{arch}}/latest.json"})},
       {"pubkey", settings::kUpdatePublicKey},
-      {"windows", {{"installMode", "passive"}}},
   };
   return r;
-}
-
-std::string updater_endpoint(const ConfigRecord& record, const std::string& target, const std::string& arch) {
-  std::string url = record.plugins.at("updater").at("endpoints").at(0).get<std::string>();
-  auto replace = [&](const std::string& what, const std::string& with) {
-    for (std::size_t at = url.find(what); at != std::string::npos; at = url.find(what, at + with.size()))
-      url.replace(at, what.size(), with);
-  };
-  replace("{{target}}", target);
-  replace("{{arch}}", arch);
-  return url;
 }
 
 }  // namespace orvela::context

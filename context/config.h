@@ -1,6 +1,6 @@
 #pragma once
-// The start-up configuration record: identity, the main window, security, build and bundle
-// settings, module settings and package information. Every value is a compiled-in constant.
+// The start-up configuration record: identity, the main window and module settings. Every value
+// is a compiled-in constant. It holds only what the program reads.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,7 +15,6 @@ struct Identity {
   std::string product_name;
   std::string version;
   std::string identifier;  // also the base of the single-instance lock name
-  std::optional<std::string> main_binary_name;
 };
 
 struct WindowConfig {
@@ -24,36 +23,13 @@ struct WindowConfig {
   std::string title;
   double width = 800;
   double height = 600;
-  std::optional<double> x, y;
-  std::optional<double> min_width, min_height, max_width, max_height;
-  bool center = false;
-  bool resizable = true, maximizable = true, minimizable = true, closable = true;
-  bool decorations = true, shadow = true;
+  std::optional<double> x, y;  // both or neither
+  bool resizable = true;
+  bool decorations = true;
   bool visible = true, focus = true;
-  bool drag_drop_enabled = true;
-  bool fullscreen = false, maximized = false, transparent = false;
-  bool always_on_top = false, always_on_bottom = false, visible_on_all_workspaces = false;
-  bool skip_taskbar = false, content_protected = false;
-  bool focusable = true, allow_link_preview = true;
-  bool incognito = false, zoom_hotkeys_enabled = false, browser_extensions_enabled = false;
-  bool use_https_scheme = false, javascript_disabled = false, hidden_title = false, accept_first_mouse = false;
-  std::optional<std::string> user_agent, theme, background_color, data_directory, additional_browser_args;
-};
-
-struct SecurityConfig {
-  std::optional<std::string> csp;      // none: no policy header or meta element is added
-  std::optional<std::string> dev_csp;  // none
-  bool freeze_prototype = false;
-  bool asset_protocol_enabled = false;  // no serving of files from disk by path
-  std::vector<std::string> asset_protocol_scope;
-  std::string pattern;  // "brownfield"
-  std::vector<std::string> capabilities;
-  bool global_api = true;
-};
-
-struct BuildConfig {
-  std::string dev_url;
-  std::string frontend_dist;
+  bool transparent = false;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
 };
 
 struct SemVer {
@@ -63,19 +39,12 @@ struct SemVer {
 };
 
 struct PackageInfo {
-  std::string name;
-  SemVer version;
-  std::string authors;
-  std::string description;
-  std::string crate_name;
+  SemVer version;  // the identity's version, parsed
 };
 
 struct ConfigRecord {
   Identity identity;
   std::vector<WindowConfig> windows;
-  SecurityConfig security;
-  BuildConfig build;
-  std::vector<std::string> bundle_icons;
   std::map<std::string, nlohmann::json> plugins;  // module name -> settings
 };
 
@@ -88,8 +57,5 @@ SemVer parse_semver(const std::string& text);
 // Reverse-domain identifier: at least two dot-separated segments of ASCII letters, digits and
 // "-", none empty, none starting with "-".
 bool valid_identifier(const std::string& identifier);
-
-// The update endpoint with its placeholders filled, e.g. target "linux", arch "x86_64".
-std::string updater_endpoint(const ConfigRecord& record, const std::string& target, const std::string& arch);
 
 }  // namespace orvela::context

@@ -36,7 +36,7 @@ struct RunParts {
   std::function<context::EmbeddedFileTable()> file_table;
   // Seams for tests: the context thread's body and how its thread is created.
   context::ContextBody context_body = context::context_thread_body;
-  context::ThreadCreator create_thread = ::pthread_create;
+  platform::ThreadCreator create_thread = platform::kSystemThreadCreator;
   std::ostream* err = nullptr;  // standard error by default
 };
 

@@ -4,7 +4,7 @@ namespace orvela::context {
 
 AppContext build_app_context(EmbeddedFileTable table) {
   ConfigRecord config = default_config_record();
-  PackageInfo package{parse_semver(config.identity.version)};
+  PackageInfo package{parse_record_version(config.identity.version)};
   return AppContext{std::move(config), AssetProvider(std::move(table)), draw_default_window_icon(), std::move(package)};
 }
 

@@ -27,14 +27,10 @@ bool valid_identifier(const std::string& identifier) {
   return segments >= 2;
 }
 
-SemVer parse_semver(const std::string& text) {
-  // The updater's parser, held to the stricter form of a version written into the record: no
-  // leading "v".
-  const auto parsed = text.starts_with('v') ? std::nullopt : updater::parse_semver(text);
+updater::SemVer parse_record_version(const std::string& text) {
+  auto parsed = text.starts_with('v') ? std::nullopt : updater::parse_semver(text);
   if (!parsed) throw std::runtime_error("invalid version: " + text);
-  SemVer v{parsed->major, parsed->minor, parsed->patch, {}, parsed->build};
-  for (const auto& part : parsed->pre_release) v.pre += (v.pre.empty() ? "" : ".") + part;
-  return v;
+  return std::move(*parsed);
 }
 
 ConfigRecord default_config_record() {
@@ -42,10 +38,10 @@ ConfigRecord default_config_record() {
   r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier};
   if (!valid_identifier(r.identity.identifier)) throw std::runtime_error("invalid identifier: " + r.identity.identifier);
 
-  WindowConfig main;
+  platform::WindowOptions main;
   main.label = "main";
   main.url = "index.html";
-  main.title = std::string("Orvela——珍惜此刻，慢慢变好 V") + identity::kVersion;
+  main.title = std::string(identity::kProductName) + "——珍惜此刻，慢慢变好 V" + identity::kVersion;
   main.width = 1200;
   main.height = 900;
   r.windows.push_back(std::move(main));

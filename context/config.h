@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/types.h"
+#include "updater/semver.h"
+
 namespace orvela::context {
 
 struct Identity {
@@ -17,34 +20,13 @@ struct Identity {
   std::string identifier;  // also the base of the single-instance lock name
 };
 
-struct WindowConfig {
-  std::string label;
-  std::string url;
-  std::string title;
-  double width = 800;
-  double height = 600;
-  std::optional<double> x, y;  // both or neither
-  bool resizable = true;
-  bool decorations = true;
-  bool visible = true, focus = true;
-  bool transparent = false;
-  bool always_on_top = false;
-  bool skip_taskbar = false;
-};
-
-struct SemVer {
-  std::uint64_t major = 0, minor = 0, patch = 0;
-  std::string pre, build;
-  bool operator==(const SemVer&) const = default;
-};
-
 struct PackageInfo {
-  SemVer version;  // the identity's version, parsed
+  updater::SemVer version;  // the identity's version, parsed
 };
 
 struct ConfigRecord {
   Identity identity;
-  std::vector<WindowConfig> windows;
+  std::vector<platform::WindowOptions> windows;  // opened at start, in order
   std::map<std::string, nlohmann::json> plugins;  // module name -> settings
 };
 
@@ -52,8 +34,9 @@ struct ConfigRecord {
 // identifier of invalid form), which the context thread reports as an abnormal end.
 ConfigRecord default_config_record();
 
-// "4.1.8" -> {4, 1, 8}; throws std::runtime_error on anything that is not a semantic version.
-SemVer parse_semver(const std::string& text);
+// "4.1.8" -> {4, 1, 8}: the updater's parser, held to the stricter form of a version written into
+// the record (no leading "v"). Throws std::runtime_error on anything else.
+updater::SemVer parse_record_version(const std::string& text);
 // Reverse-domain identifier: at least two dot-separated segments of ASCII letters, digits and
 // "-", none empty, none starting with "-".
 bool valid_identifier(const std::string& identifier);

@@ -51,7 +51,4 @@ int run(RunParts parts);
 // The context the run routine registered with the application (nullptr outside a run).
 std::shared_ptr<const context::AppContext> context_of(platform::App& app);
 
-// The options of a window record of the configuration.
-platform::WindowOptions window_options(const context::WindowConfig& config);
-
 }  // namespace orvela::shell

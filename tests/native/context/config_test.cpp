@@ -10,7 +10,7 @@ using namespace orvela::context;
 TEST(ConfigRecord, MainWindowAsCompiledIn) {
   const ConfigRecord r = default_config_record();
   ASSERT_EQ(r.windows.size(), 1u);
-  const WindowConfig& w = r.windows[0];
+  const orvela::platform::WindowOptions& w = r.windows[0];
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.url, "index.html");
   // "Orvela——珍惜此刻，慢慢变好 V<version>" byte for byte: two U+2014, the tag line with a
@@ -22,8 +22,8 @@ TEST(ConfigRecord, MainWindowAsCompiledIn) {
   EXPECT_EQ(w.title, expected_title);
   EXPECT_EQ(w.width, 1200);
   EXPECT_EQ(w.height, 900);
-  EXPECT_FALSE(w.x || w.y);
-  EXPECT_TRUE(w.resizable && w.decorations && w.visible && w.focus);
+  EXPECT_FALSE(w.position.has_value());
+  EXPECT_TRUE(w.resizable && w.decorations && w.visible && w.focused);
   EXPECT_FALSE(w.transparent || w.always_on_top || w.skip_taskbar);
 }
 
@@ -33,10 +33,10 @@ TEST(ConfigRecord, IdentityAndPackage) {
   EXPECT_EQ(r.identity.version, orvela::identity::kVersion);
   EXPECT_EQ(r.identity.identifier, "tech.mervane.ov");
   AppContext ctx = build_app_context(EmbeddedFileTable{});
-  const auto major = static_cast<std::uint64_t>(orvela::identity::kVersionMajor);
-  const auto minor = static_cast<std::uint64_t>(orvela::identity::kVersionMinor);
-  const auto patch = static_cast<std::uint64_t>(orvela::identity::kVersionPatch);
-  EXPECT_EQ(ctx.package.version, (SemVer{major, minor, patch, "", ""}));
+  EXPECT_EQ(ctx.package.version.major, static_cast<std::uint64_t>(orvela::identity::kVersionMajor));
+  EXPECT_EQ(ctx.package.version.minor, static_cast<std::uint64_t>(orvela::identity::kVersionMinor));
+  EXPECT_EQ(ctx.package.version.patch, static_cast<std::uint64_t>(orvela::identity::kVersionPatch));
+  EXPECT_EQ(ctx.package.version.to_string(), orvela::identity::kVersion);
 }
 
 TEST(ConfigRecord, UpdaterSettings) {
@@ -78,7 +78,7 @@ TEST(ConfigRecord, VersionAndIdentifierRules) {
                              {"", false}, {"4.1.8-", false}, {"99999999999999999999.0.0", false}}) {
     bool parsed = true;
     try {
-      (void)parse_semver(text);
+      (void)parse_record_version(text);
     } catch (const std::runtime_error&) {
       parsed = false;
     }

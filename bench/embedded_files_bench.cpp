@@ -96,7 +96,7 @@ static void DecompressLargestOnly(benchmark::State& state) {
     std::size_t size = out.size();
     benchmark::DoNotOptimize(BrotliDecoderDecompress(data.size(), data.data(), &size, out.data()));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * raw));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(raw));
 }
 BENCHMARK(DecompressLargestOnly);
 

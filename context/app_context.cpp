@@ -4,15 +4,8 @@ namespace orvela::context {
 
 AppContext build_app_context(EmbeddedFileTable table) {
   ConfigRecord config = default_config_record();
-  PackageInfo package{config.identity.product_name, parse_semver(config.identity.version), "tech.mervane.ov",
-                      "Kestrune", "Kestrune"};
-  std::string pattern = config.security.pattern;
-  return AppContext{std::move(config),
-                    AssetProvider(std::move(table)),
-                    draw_default_window_icon(),
-                    std::move(package),
-                    std::move(pattern),
-                    {"core", "dialog", "fs", "global-shortcut", "shell", "updater"}};
+  PackageInfo package{parse_record_version(config.identity.version)};
+  return AppContext{std::move(config), AssetProvider(std::move(table)), draw_default_window_icon(), std::move(package)};
 }
 
 AppContext context_thread_body(EmbeddedFileTable table) { return build_app_context(std::move(table)); }

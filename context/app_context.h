@@ -1,9 +1,7 @@
 #pragma once
 // The one value built at start-up and handed to the application: configuration record, the
-// embedded files, the default window icon, package information and what pages get injected.
+// embedded files, the default window icon and package information.
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "config.h"
 #include "embedded/asset_provider.h"
@@ -16,9 +14,6 @@ struct AppContext {
   AssetProvider assets;
   std::optional<platform::RgbaImage> default_window_icon;
   PackageInfo package;
-  std::string pattern;  // "brownfield": pages talk to the command bridge directly
-  // Scripts the shell injects into every page, in order, by module name.
-  std::vector<std::string> global_api_scripts;
 };
 
 // Builds the context from compiled-in constants; takes over the file table. Throws on a

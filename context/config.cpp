@@ -27,56 +27,32 @@ bool valid_identifier(const std::string& identifier) {
   return segments >= 2;
 }
 
-SemVer parse_semver(const std::string& text) {
-  // The updater's parser, held to the stricter form of a version written into the record: no
-  // leading "v".
-  const auto parsed = text.starts_with('v') ? std::nullopt : updater::parse_semver(text);
+updater::SemVer parse_record_version(const std::string& text) {
+  auto parsed = text.starts_with('v') ? std::nullopt : updater::parse_semver(text);
   if (!parsed) throw std::runtime_error("invalid version: " + text);
-  SemVer v{parsed->major, parsed->minor, parsed->patch, {}, parsed->build};
-  for (const auto& part : parsed->pre_release) v.pre += (v.pre.empty() ? "" : ".") + part;
-  return v;
+  return std::move(*parsed);
 }
 
 ConfigRecord default_config_record() {
   ConfigRecord r;
-  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier, std::nullopt};
+  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier};
   if (!valid_identifier(r.identity.identifier)) throw std::runtime_error("invalid identifier: " + r.identity.identifier);
 
-  WindowConfig main;
+  platform::WindowOptions main;
   main.label = "main";
   main.url = "index.html";
-  main.title = std::string("Orvela——珍惜此刻，慢慢变好 V") + identity::kVersion;
+  main.title = std::string(identity::kProductName) + "——珍惜此刻，慢慢变好 V" + identity::kVersion;
   main.width = 1200;
   main.height = 900;
   r.windows.push_back(std::move(main));
-
-  r.security.asset_protocol_scope = {"**"};
-  r.security.pattern = "brownfield";
-  r.security.capabilities = {"main-capability"};
-
-  r.build = {"http://localhost:4000/", "../dist-pro"};
-  r.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                    "icons/icon.ico"};
 
   r.plugins["updater"] = {
       {"active", true},
       {"endpoints", nlohmann::json::array({std::string("https://") + settings::kUpdateHost +
                                            "/updates/{{target}}-{{arch}}/latest.json"})},
       {"pubkey", settings::kUpdatePublicKey},
-      {"windows", {{"installMode", "passive"}}},
   };
   return r;
-}
-
-std::string updater_endpoint(const ConfigRecord& record, const std::string& target, const std::string& arch) {
-  std::string url = record.plugins.at("updater").at("endpoints").at(0).get<std::string>();
-  auto replace = [&](const std::string& what, const std::string& with) {
-    for (std::size_t at = url.find(what); at != std::string::npos; at = url.find(what, at + with.size()))
-      url.replace(at, what.size(), with);
-  };
-  replace("{{target}}", target);
-  replace("{{arch}}", arch);
-  return url;
 }
 
 }  // namespace orvela::context

@@ -1,14 +1,13 @@
 #pragma once
 // The thread that builds the application context: an 8 MiB stack, started and joined by the
 // run routine, with a result slot shared between the two threads.
-#include <pthread.h>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "app_context.h"
+#include "platform/own_thread.h"
 
 namespace orvela::context {
 
@@ -21,11 +20,9 @@ struct ContextThreadOutcome {
 };
 
 using ContextBody = std::function<AppContext(EmbeddedFileTable)>;
-// pthread_create's shape, so tests can make thread creation fail.
-using ThreadCreator = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
 // Starts the context thread on `table`, waits for it and answers what it produced.
 ContextThreadOutcome build_context_on_thread(EmbeddedFileTable table, ContextBody body = context_thread_body,
-                                             ThreadCreator create = ::pthread_create);
+                                             platform::ThreadCreator create = platform::kSystemThreadCreator);
 
 }  // namespace orvela::context

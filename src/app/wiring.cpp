@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <filesystem>
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "lib/bridge/bridge.h"
 #include "lib/bridge/updater_route.h"
 #include "lib/setup/program_setup.h"
+#include "platform/environment.h"
 #include "platform/gtk/gtk_app.h"
 #include "platform/url_policy.h"
 #include "updater/settings.h"
@@ -38,15 +38,15 @@ std::string program_file() {
 // "{{arch}}"), else the build's. Plain http is accepted for a loopback address only (the stand-in
 // service of `make run`).
 void apply_update_address(updater::UpdaterConfig& config) {
-  const char* configured = std::getenv("ORVELA_UPDATE_URL");
-  if (!configured || !*configured) return;
+  const std::string configured = platform::environment_variable("ORVELA_UPDATE_URL");
+  if (configured.empty()) return;
   config.endpoints = {configured};
-  config.transport.allow_plain_http = std::string_view(configured).starts_with("http://");
+  config.transport.allow_plain_http = configured.starts_with("http://");
   // A local update server (plain http, which the client accepts for loopback hosts only) may sign
   // with its own key: ORVELA_UPDATE_PUBKEY (Base64 of a minisign public key file). Releases from
   // an https address are always checked against the build's key.
-  const char* key = std::getenv("ORVELA_UPDATE_PUBKEY");
-  if (config.transport.allow_plain_http && key && *key) config.public_key = key;
+  const std::string key = platform::environment_variable("ORVELA_UPDATE_PUBKEY");
+  if (config.transport.allow_plain_http && !key.empty()) config.public_key = key;
 }
 
 // The update client over the record's "updater" settings. Without usable settings (or without a
@@ -95,8 +95,8 @@ void relaunch_self(const std::vector<std::string>& args) {
 // The back-end service's address for the page, from ORVELA_SERVICE_URL (else the build's default).
 // The page reads it before its own scripts run; only web addresses are handed over.
 std::vector<std::string> service_address_scripts() {
-  const char* configured = std::getenv("ORVELA_SERVICE_URL");
-  std::string url = configured && *configured ? configured : ORVELA_DEFAULT_SERVICE_URL;
+  std::string url = platform::environment_variable("ORVELA_SERVICE_URL");
+  if (url.empty()) url = ORVELA_DEFAULT_SERVICE_URL;
   if (url.empty() || !platform::is_openable_url(url)) return {};
   return {"window.__ORVELA_SERVICE_URL__ = " + nlohmann::json(url).dump() + ";"};
 }

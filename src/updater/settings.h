@@ -2,8 +2,7 @@
 //
 //   {"active": true,
 //    "endpoints": ["https://<update host>/updates/{{target}}-{{arch}}/latest.json"],
-//    "pubkey": "<Base64 of the minisign public key file>",
-//    "windows": {"installMode": "passive"}}      (read by nothing on this platform)
+//    "pubkey": "<Base64 of the minisign public key file>"}
 #pragma once
 
 #include <filesystem>

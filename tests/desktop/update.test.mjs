@@ -14,14 +14,13 @@ import http from 'node:http'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { freePort, launchOwned, programPath, repoRoot, startProcess, visibleWindowIds, waitFor } from './lib/harness.mjs'
+import { freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitFor } from './lib/harness.mjs'
+import { programVersion } from '../lib/program-version.mjs'
 
 const run = promisify(execFile)
 
-const cmake = fs.readFileSync(path.join(repoRoot, 'CMakeLists.txt'), 'utf8')
-const currentVersion = cmake.match(/project\(\s*\w+\s+VERSION\s+([0-9.]+)/)[1]
+const currentVersion = programVersion()
 const newerVersion = currentVersion.replace(/\d+$/, (patch) => String(Number(patch) + 1))
-const titleOf = (version) => `Orvela——珍惜此刻，慢慢变好 V${version}`
 
 // Every occurrence of `from` in `bytes` replaced by `to` (same length); `bounded` keeps a version
 // from matching inside a longer number. Answers the copy and how many were replaced.

@@ -3,22 +3,12 @@
 #include "lib/bridge/paths.h"
 #include "orvela_identity.h"
 #include "lib/commands/arguments.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
+#include "platform/environment.h"
+#include "platform/files.h"
 
 namespace orvela::bridge {
 
 using commands::CommandResult;
-using commands::Decoded;
 using nlohmann::json;
 
 namespace {
@@ -191,41 +181,10 @@ std::optional<std::string> scoped_path_arg(const CallContext& call, const json& 
   return path;
 }
 
-std::string errno_text(std::string_view what, const std::string& path, int error) {
-  return std::string(what) + " " + path + ": " + std::strerror(error);
-}
-
 // File work runs off the main thread; the answer may come from any thread.
 void off_main(const CallContext& call, const Responder& answer, std::function<CommandResult()> work) {
   const auto started = call.app->spawn([answer, work = std::move(work)] { answer(work()); });
   if (!started) answer(CommandResult::error(started.error()));
-}
-
-CommandResult write_whole_file(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return CommandResult::error(errno_text("cannot open", path, errno));
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return CommandResult::error(errno_text("cannot write", path, error));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return CommandResult::error(errno_text("cannot write", path, errno));
-  return CommandResult::value();
-}
-
-Decoded<std::string> read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Decoded<std::string>::failure(errno_text("cannot open", path, errno));
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return Decoded<std::string>::failure(errno_text("cannot read", path, errno));
-  return out.str();
 }
 
 void fs_write_file(const CallContext& call, const json& args, Responder answer) {
@@ -237,7 +196,7 @@ void fs_write_file(const CallContext& call, const json& args, Responder answer) 
     return;
   }
   off_main(call, answer, [path = *path, bytes = std::move(contents.value())] {
-    return write_whole_file(path, bytes);
+    return from_status(platform::write_file(path, bytes));
   });
 }
 
@@ -245,8 +204,8 @@ void fs_read_file(const CallContext& call, const json& args, Responder answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   off_main(call, answer, [path = *path] {
-    auto bytes = read_whole_file(path);
-    if (!bytes.ok()) return CommandResult::error(bytes.error_text());
+    auto bytes = platform::read_file(path);
+    if (!bytes.ok()) return CommandResult::error(bytes.error());
     json array = json::array();
     for (char c : bytes.value()) array.push_back(static_cast<unsigned char>(c));
     return CommandResult::value(std::move(array));
@@ -257,40 +216,30 @@ void fs_read_text_file(const CallContext& call, const json& args, Responder answ
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   off_main(call, answer, [path = *path] {
-    auto text = read_whole_file(path);
-    return text.ok() ? CommandResult::value(text.value()) : CommandResult::error(text.error_text());
+    auto text = platform::read_file(path);
+    return text.ok() ? CommandResult::value(text.value()) : CommandResult::error(text.error());
   });
 }
 
 void fs_exists(const CallContext& call, const json& args, Responder answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
-  struct stat st {};
-  answer(CommandResult::value(::stat(path->c_str(), &st) == 0));
+  answer(CommandResult::value(platform::path_exists(*path)));
 }
 
 // --- core:path ---------------------------------------------------------------------------------
 
 UserDirsEnvironment user_dirs_environment() {
-  auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value == nullptr ? "" : value);
-  };
   UserDirsEnvironment e;
-  e.home = env("HOME");
-  if (e.home.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-      e.home = pw->pw_dir;
-    }
-  }
-  e.xdg_config_home = env("XDG_CONFIG_HOME");
-  e.xdg_data_home = env("XDG_DATA_HOME");
-  e.xdg_cache_home = env("XDG_CACHE_HOME");
-  e.tmpdir = env("TMPDIR");
+  e.home = platform::home_directory();
+  e.xdg_config_home = platform::environment_variable("XDG_CONFIG_HOME");
+  e.xdg_data_home = platform::environment_variable("XDG_DATA_HOME");
+  e.xdg_cache_home = platform::environment_variable("XDG_CACHE_HOME");
+  e.tmpdir = platform::environment_variable("TMPDIR");
   const auto config = path_is_absolute(e.xdg_config_home) ? e.xdg_config_home
                                                          : path_join({e.home, ".config"});
-  if (auto text = read_whole_file(path_join({config, "user-dirs.dirs"})); text.ok()) {
-    e.user_dirs_file_text = text.value();
+  if (auto text = platform::read_file(path_join({config, "user-dirs.dirs"})); text.ok()) {
+    e.user_dirs_file_text = std::move(text.value());
   }
   return e;
 }
@@ -326,12 +275,6 @@ void path_basename_command(const CallContext& call, const json& args, Responder 
   const auto ext = optional_text_arg(call, args, "ext", "", answer);
   if (!ext) return;
   answer(CommandResult::value(path_basename(*path, *ext)));
-}
-
-std::string current_directory() {
-  std::string buffer(4096, '\0');
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
-  return buffer.c_str();
 }
 
 // --- shell -------------------------------------------------------------------------------------
@@ -429,7 +372,7 @@ const std::vector<PlatformCommandEntry>& platform_command_table() {
       // Paths.
       {"core:path|resolve_directory", path_resolve_directory},
       {"core:path|join", path_list([](const auto& p) { return path_join(p); })},
-      {"core:path|resolve", path_list([](const auto& p) { return path_resolve(current_directory(), p); })},
+      {"core:path|resolve", path_list([](const auto& p) { return path_resolve(platform::current_directory(), p); })},
       {"core:path|normalize", single_path([](const auto& p) { return path_normalize(p); })},
       {"core:path|dirname", single_path([](const auto& p) { return path_dirname(p); })},
       {"core:path|extname", single_path([](const auto& p) { return path_extname(p); })},

@@ -2,6 +2,7 @@
 
 #include "lib/commands/arguments.h"
 #include "lib/commands/popup_window.h"
+#include "orvela_shell_routes.h"
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ CommandResult run_activate_main_window_and_navigate(const json& args, CommandBod
 }
 
 CommandResult run_open_tomato_quick_start(const json&, CommandBodies& bodies) {
-  return bodies.activate_main_window_and_navigate(std::string(kQuickStartRoute));
+  return bodies.activate_main_window_and_navigate(quick_start_route());
 }
 
 // Distribution channel.
@@ -80,6 +81,8 @@ constexpr CommandEntry kTable[] = {
 }  // namespace
 
 std::span<const CommandEntry> command_table() { return kTable; }
+
+std::string quick_start_route() { return std::string(shell_routes::kTomato) + "?autostart=1"; }
 
 std::optional<CommandResult> handle_invoke(std::string_view command, const json& args,
                                            CommandBodies& bodies) {

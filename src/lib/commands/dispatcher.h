@@ -38,7 +38,8 @@ struct CommandEntry {
 // The single list of the program's own command names.
 std::span<const CommandEntry> command_table();
 
-inline constexpr std::string_view kQuickStartRoute = "/tool/tomatoClock?autostart=1";
+// Where the tray's quick start leads: the Pomodoro page, told to start one phase at once.
+std::string quick_start_route();
 
 // Picks the command by its exact name, decodes the arguments key by key in the table's order
 // (the first failure answers, the body does not run) and runs the body. Nothing when the name is

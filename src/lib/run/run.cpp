@@ -16,24 +16,6 @@ std::shared_ptr<const context::AppContext> context_of(platform::App& app) {
   return holder ? holder->context : nullptr;
 }
 
-platform::WindowOptions window_options(const context::WindowConfig& c) {
-  platform::WindowOptions o;
-  o.label = c.label;
-  o.url = c.url;
-  o.title = c.title;
-  o.width = c.width;
-  o.height = c.height;
-  if (c.x && c.y) o.position = platform::LogicalPosition{*c.x, *c.y};
-  o.visible = c.visible;
-  o.decorations = c.decorations;
-  o.transparent = c.transparent;
-  o.always_on_top = c.always_on_top;
-  o.skip_taskbar = c.skip_taskbar;
-  o.focused = c.focus;
-  o.resizable = c.resizable;
-  return o;
-}
-
 int run(RunParts parts) {
   std::ostream& err = parts.err ? *parts.err : std::cerr;
 
@@ -76,8 +58,8 @@ int run(RunParts parts) {
     if (!claimed.value()) return 0;  // handed over: no window, no web process of our own
   }
 
-  for (const context::WindowConfig& config : ctx->config.windows) {
-    auto window = app->create_window(window_options(config));
+  for (const platform::WindowOptions& options : ctx->config.windows) {
+    auto window = app->create_window(options);
     if (!window) {
       err << "运行应用失败: " << window.error() << std::endl;
       return kFatalExit;

@@ -36,7 +36,7 @@ struct RunParts {
   std::function<context::EmbeddedFileTable()> file_table;
   // Seams for tests: the context thread's body and how its thread is created.
   context::ContextBody context_body = context::context_thread_body;
-  context::ThreadCreator create_thread = ::pthread_create;
+  platform::ThreadCreator create_thread = platform::kSystemThreadCreator;
   std::ostream* err = nullptr;  // standard error by default
 };
 
@@ -50,8 +50,5 @@ int run(RunParts parts);
 
 // The context the run routine registered with the application (nullptr outside a run).
 std::shared_ptr<const context::AppContext> context_of(platform::App& app);
-
-// The options of a window record of the configuration.
-platform::WindowOptions window_options(const context::WindowConfig& config);
 
 }  // namespace orvela::shell

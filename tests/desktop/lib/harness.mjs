@@ -7,6 +7,7 @@ import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { programVersion } from '../../lib/program-version.mjs'
 
 const run = promisify(execFile)
 
@@ -14,7 +15,9 @@ export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)
 export const artifactsDir = path.join(repoRoot, 'build', 'artifacts')
 export const programPath = path.join(repoRoot, 'build', 'orvela')
 export const fixtureProgramPath = path.join(repoRoot, 'build', 'orvela-fixture')
-export const mainTitle = 'Orvela——珍惜此刻，慢慢变好 V4.1.8'
+/** The main window's title for a program of `version`. */
+export const titleOf = (version) => `Orvela——珍惜此刻，慢慢变好 V${version}`
+export const mainTitle = titleOf(programVersion())
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 

@@ -2,6 +2,7 @@
 #include "page_call.h"
 #include "lib/bridge/bridge.h"
 #include "lib/bridge/modules.h"
+#include "orvela_identity.h"
 #include "platform/page_events.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +290,7 @@ TEST_F(BridgeFlow, PathHelpersAndAppFacts) {
   EXPECT_EQ(invoke(*app_, "core:path|join", {{"paths", {"/a", 5}}}).text(),
             "reject invalid args `paths` for command `core:path|join`: expected an array of strings, found an "
             "array");
-  EXPECT_EQ(invoke(*app_, "core:app|version").text(), "resolve \"4.1.8\"");
+  EXPECT_EQ(invoke(*app_, "core:app|version").text(), "resolve \"" + std::string(orvela::identity::kVersion) + "\"");
   EXPECT_EQ(invoke(*app_, "core:app|name").text(), "resolve \"Orvela\"");
   EXPECT_EQ(invoke(*app_, "core:app|identifier").text(), "resolve \"tech.mervane.ov\"");
 }

@@ -6,6 +6,7 @@
 #include "lib/tray/runtime.h"
 #include "lib/tray/tray_app.h"
 #include "lib/text/percent_encode.h"
+#include "orvela_shell_routes.h"
 #include "platform/page_events.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(CommandFlow, ManyRemindersWaitWithoutThreadsAndFallDueInOrder) {
     if (s.find("reminder-triggered") != std::string::npos) events.push_back(s);
   }
   ASSERT_EQ(events.size(), 40u);
-  for (int minutes = 1; minutes <= 40; ++minutes) {
+  for (std::size_t minutes = 1; minutes <= 40; ++minutes) {
     EXPECT_EQ(events[minutes - 1], event_script("reminder-triggered", std::to_string(minutes)));
   }
 }
@@ -317,7 +318,8 @@ TEST_F(CommandFlow, ActivationBringsMainForwardAndNavigates) {
   EXPECT_EQ(main.scripts.back(), event_script("navigate-to", "\"/tool/tomatoClock\""));
 
   EXPECT_EQ(invoke(*app_, "open_tomato_quick_start", {{"route", "/ignored"}}).text(), "resolve null");
-  EXPECT_EQ(main_scripts().back(), event_script("navigate-to", "\"/tool/tomatoClock?autostart=1\""));
+  EXPECT_EQ(main_scripts().back(),
+            event_script("navigate-to", "\"" + std::string(orvela::shell_routes::kTomato) + "?autostart=1\""));
 
   EXPECT_TRUE(invoke(*app_, "activate_main_window_and_navigate", {{"route", ""}}).ok);
   EXPECT_EQ(main_scripts().back(), event_script("navigate-to", "\"\""));

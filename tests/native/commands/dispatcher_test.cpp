@@ -1,4 +1,5 @@
 #include "lib/commands/dispatcher.h"
+#include "orvela_shell_routes.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(Dispatcher, DecodesArgumentsInOrderAndAnswersLikeThePageExpects) {
     const char* command;
     const char* args;  // JSON text
     const char* answer;
-    const char* body_call;  // "" when no body may run
+    std::string body_call;  // "" when no body may run
   };
   const Case cases[] = {
       // Reminders: a whole number of minutes and nothing else.
@@ -150,8 +151,9 @@ TEST(Dispatcher, DecodesArgumentsInOrderAndAnswersLikeThePageExpects) {
        "string, found an array",
        ""},
       // Commands without arguments ignore whatever they are given.
+      // The quick start leads to the page's own Pomodoro address (shared with the page's build).
       {"open_tomato_quick_start", R"({"route":"/elsewhere"})", "resolve null",
-       "activate_main_window_and_navigate /tool/tomatoClock?autostart=1"},
+       "activate_main_window_and_navigate " + std::string(orvela::shell_routes::kTomato) + "?autostart=1"},
       {"get_distribution_channel", R"({"x":{"y":1}})", "resolve \"msi\"",
        "get_distribution_channel"},
       {"get_distribution_channel", "[1,2]", "resolve \"msi\"", "get_distribution_channel"},
@@ -170,7 +172,7 @@ TEST(Dispatcher, DecodesArgumentsInOrderAndAnswersLikeThePageExpects) {
     const auto result = cmd::handle_invoke(c.command, json::parse(c.args), bodies);
     EXPECT_EQ(answer(result), c.answer) << c.command << " " << c.args;
     const std::vector<std::string> expected_calls =
-        std::string(c.body_call).empty() ? std::vector<std::string>{}
+        c.body_call.empty() ? std::vector<std::string>{}
                                          : std::vector<std::string>{c.body_call};
     EXPECT_EQ(bodies.calls, expected_calls) << c.command << " " << c.args;
   }

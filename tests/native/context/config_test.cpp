@@ -3,49 +3,40 @@
 
 #include "app_context.h"
 #include "config.h"
+#include "orvela_identity.h"
 
 using namespace orvela::context;
 
 TEST(ConfigRecord, MainWindowAsCompiledIn) {
   const ConfigRecord r = default_config_record();
   ASSERT_EQ(r.windows.size(), 1u);
-  const WindowConfig& w = r.windows[0];
+  const orvela::platform::WindowOptions& w = r.windows[0];
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.url, "index.html");
-  // "Orvela——珍惜此刻，慢慢变好 V4.1.8" byte for byte: two U+2014, the tag line with a
+  // "Orvela——珍惜此刻，慢慢变好 V<version>" byte for byte: two U+2014, the tag line with a
   // full-width comma, a space, "V" and the version.
   const std::string expected_title =
       "Orvela\xE2\x80\x94\xE2\x80\x94\xE7\x8F\x8D\xE6\x83\x9C\xE6\xAD\xA4\xE5\x88\xBB\xEF\xBC\x8C"
-      "\xE6\x85\xA2\xE6\x85\xA2\xE5\x8F\x98\xE5\xA5\xBD V4.1.8";
+      "\xE6\x85\xA2\xE6\x85\xA2\xE5\x8F\x98\xE5\xA5\xBD V" +
+      std::string(orvela::identity::kVersion);
   EXPECT_EQ(w.title, expected_title);
   EXPECT_EQ(w.width, 1200);
   EXPECT_EQ(w.height, 900);
-  EXPECT_FALSE(w.x || w.y || w.min_width || w.max_width);
-  EXPECT_TRUE(w.resizable && w.decorations && w.visible && w.focus && w.closable);
-  EXPECT_FALSE(w.transparent || w.always_on_top || w.skip_taskbar || w.fullscreen || w.maximized || w.center);
+  EXPECT_FALSE(w.position.has_value());
+  EXPECT_TRUE(w.resizable && w.decorations && w.visible && w.focused);
+  EXPECT_FALSE(w.transparent || w.always_on_top || w.skip_taskbar);
 }
 
-TEST(ConfigRecord, IdentitySecurityBundleAndPackage) {
+TEST(ConfigRecord, IdentityAndPackage) {
   const ConfigRecord r = default_config_record();
   EXPECT_EQ(r.identity.product_name, "Orvela");
-  EXPECT_EQ(r.identity.version, "4.1.8");
+  EXPECT_EQ(r.identity.version, orvela::identity::kVersion);
   EXPECT_EQ(r.identity.identifier, "tech.mervane.ov");
-  EXPECT_FALSE(r.security.csp.has_value());
-  EXPECT_FALSE(r.security.dev_csp.has_value());
-  EXPECT_FALSE(r.security.asset_protocol_enabled);
-  EXPECT_EQ(r.security.asset_protocol_scope, std::vector<std::string>{"**"});
-  EXPECT_EQ(r.security.pattern, "brownfield");
-  EXPECT_EQ(r.security.capabilities, std::vector<std::string>{"main-capability"});
-  EXPECT_EQ(r.bundle_icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                                                      "icons/icon.icns", "icons/icon.ico"}));
   AppContext ctx = build_app_context(EmbeddedFileTable{});
-  EXPECT_EQ(ctx.package.name, "Orvela");
-  EXPECT_EQ(ctx.package.version, (SemVer{4, 1, 8, "", ""}));
-  EXPECT_EQ(ctx.package.authors, "tech.mervane.ov");
-  EXPECT_EQ(ctx.package.description, "Kestrune");
-  EXPECT_EQ(ctx.pattern, "brownfield");
-  EXPECT_EQ(ctx.global_api_scripts,
-            (std::vector<std::string>{"core", "dialog", "fs", "global-shortcut", "shell", "updater"}));
+  EXPECT_EQ(ctx.package.version.major, static_cast<std::uint64_t>(orvela::identity::kVersionMajor));
+  EXPECT_EQ(ctx.package.version.minor, static_cast<std::uint64_t>(orvela::identity::kVersionMinor));
+  EXPECT_EQ(ctx.package.version.patch, static_cast<std::uint64_t>(orvela::identity::kVersionPatch));
+  EXPECT_EQ(ctx.package.version.to_string(), orvela::identity::kVersion);
 }
 
 TEST(ConfigRecord, UpdaterSettings) {
@@ -53,14 +44,10 @@ TEST(ConfigRecord, UpdaterSettings) {
   ASSERT_EQ(r.plugins.size(), 1u);
   const auto& u = r.plugins.at("updater");
   EXPECT_EQ(u.at("active"), true);
-  EXPECT_EQ(u.at("windows"), nlohmann::json({{"installMode", "passive"}}));
   ASSERT_EQ(u.at("endpoints").size(), 1u);
   const std::string endpoint = u.at("endpoints")[0];
   EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
   EXPECT_NE(endpoint.find("/updates/{{target}}-{{arch}}/latest.json"), std::string::npos);
-  const std::string filled = updater_endpoint(r, "linux", "x86_64");
-  EXPECT_NE(filled.find("/updates/linux-x86_64/latest.json"), std::string::npos);
-  EXPECT_EQ(filled.find("{{"), std::string::npos);
 
   // The public key: 152 Base64 characters of a two-line minisign public-key file.
   const std::string key = u.at("pubkey");
@@ -91,7 +78,7 @@ TEST(ConfigRecord, VersionAndIdentifierRules) {
                              {"", false}, {"4.1.8-", false}, {"99999999999999999999.0.0", false}}) {
     bool parsed = true;
     try {
-      (void)parse_semver(text);
+      (void)parse_record_version(text);
     } catch (const std::runtime_error&) {
       parsed = false;
     }
@@ -112,7 +99,7 @@ TEST(DefaultWindowIcon, IsOurEmblemAt32By32) {
   ASSERT_EQ(icon.width, 32u);
   ASSERT_EQ(icon.height, 32u);
   ASSERT_EQ(icon.rgba.size(), 4096u);
-  auto pixel = [&](int x, int y) { return &icon.rgba[(y * 32 + x) * 4]; };
+  auto pixel = [&](std::size_t x, std::size_t y) { return &icon.rgba[(y * 32 + x) * 4]; };
   EXPECT_EQ(pixel(0, 0)[3], 0) << "corners are transparent";
   EXPECT_EQ(pixel(16, 20)[3], 255) << "the stem is opaque";
   EXPECT_GT(pixel(16, 20)[1], pixel(16, 20)[0]) << "and green";

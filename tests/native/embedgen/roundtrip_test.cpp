@@ -26,7 +26,8 @@ class TempDir {
   const fs::path& path() const { return path_; }
   void write(const std::string& rel, const std::vector<std::uint8_t>& bytes) const {
     fs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
   }
 
  private:

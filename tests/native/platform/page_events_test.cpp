@@ -35,7 +35,10 @@ TEST(EventDispatchScript, HostilePayloadsArriveUnchangedAndInert) {
     const std::string payload = nlohmann::json(text).dump();
     auto script = event_dispatch_script("navigate-to", payload);
     ASSERT_TRUE(script.has_value());
-    for (unsigned char c : *script) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(c);
+    for (char ch : *script) {
+      const auto c = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(c);
+    }
     EXPECT_EQ(script->find("</"), std::string::npos);
     auto args = dispatched_arguments(*script);
     EXPECT_EQ(args[0], "navigate-to");

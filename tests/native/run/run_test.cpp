@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "orvela_identity.h"
 #include "platform/headless/headless_app.h"
 
 using namespace orvela;
@@ -48,7 +49,7 @@ TEST(RunRoutine, OpensMainFromTheRecordThenRunsSetUpOnTheLoop) {
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].label, "main");
   EXPECT_EQ(created[0].url, "index.html");
-  EXPECT_EQ(created[0].title, "Orvela——珍惜此刻，慢慢变好 V4.1.8");
+  EXPECT_EQ(created[0].title, std::string("Orvela——珍惜此刻，慢慢变好 V") + orvela::identity::kVersion);
   EXPECT_EQ(created[0].width, 1200);
   EXPECT_EQ(created[0].height, 900);
   EXPECT_FALSE(created[0].position.has_value());

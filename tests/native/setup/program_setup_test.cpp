@@ -9,7 +9,7 @@ using namespace orvela::testing;
 namespace {
 
 context::AppContext sample_context() {
-  context::AppContext ctx{{}, context::AssetProvider(context::EmbeddedFileTable{}), {}, {}, {}, {}};
+  context::AppContext ctx{{}, context::AssetProvider(context::EmbeddedFileTable{}), {}, {}};
   ctx.config.identity.identifier = "tech.mervane.ov";
   ctx.default_window_icon = context::draw_default_window_icon();
   return ctx;

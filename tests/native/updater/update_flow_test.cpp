@@ -475,9 +475,10 @@ std::string base64_of(const std::string& text) {
   static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t i = 0; i < text.size(); i += 3) {
-    unsigned n = static_cast<unsigned char>(text[i]) << 16;
-    if (i + 1 < text.size()) n |= static_cast<unsigned char>(text[i + 1]) << 8;
-    if (i + 2 < text.size()) n |= static_cast<unsigned char>(text[i + 2]);
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at])); };
+    unsigned n = byte(i) << 16;
+    if (i + 1 < text.size()) n |= byte(i + 1) << 8;
+    if (i + 2 < text.size()) n |= byte(i + 2);
     out += abc[(n >> 18) & 63];
     out += abc[(n >> 12) & 63];
     out += i + 1 < text.size() ? abc[(n >> 6) & 63] : '=';

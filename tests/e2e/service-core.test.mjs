@@ -190,6 +190,9 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
     assert.equal(s.store.all(TASKS).length, demoTasks + 1)
     const login = await fetch(`${s.url}/pro/system/user/login?username=newcomer&password=${encodeURIComponent('Pw#12345')}`, { method: 'POST' })
     assert.equal(login.status, 200, 'a registered account signs in after a restart')
+    const newcomer = await login.json()
+    const eligibility = await fetch(`${s.url}/pro/onboarding/eligibility`, { headers: { 'X-Token': newcomer.data.token } }).then((r) => r.json())
+    assert.deepEqual(eligibility.data, { guide: true, completed: false }, 'a new account still owes its first-run wizard')
     // the session survives too, so the page stays signed in
     const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
     assert.equal(again.data.name, '重启后还在')

@@ -190,3 +190,12 @@ test('at 1280×800 beside the detail pane every row keeps its own name readable 
     assert.ok(lines, `${part} breaks over several lines`)
   }
 })
+
+test('a high priority is drawn in the error colour and a completed name in the secondary text colour', async () => {
+  const { page } = await openTaskList()
+  const colour = (selector) => page.locator(selector).evaluate((el) => getComputedStyle(el).color)
+  const plain = await colour('.task-row[data-task-id="n1"] .task-row__name')
+  assert.equal(await colour('.task-row[data-task-id="t1"] .task-row__priority'), 'rgb(245, 108, 108)')
+  assert.equal(await colour('.task-row[data-task-id="c1"] .task-row__name'), 'rgb(144, 147, 153)')
+  assert.notEqual(plain, 'rgb(144, 147, 153)')
+})

@@ -60,6 +60,11 @@ export default function register(service) {
     service.store.put(ONBOARDING, { ...onboardingOf({ id: userId }), ...value, id: userId })
   }
 
+  // The demo runs every morning at half past six: its calendars open early enough to show it.
+  service.onDemo(() => {
+    saveSettings({ startTime: '06:00:00' }, { id: 'u-demo' })
+  })
+
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
   service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {

@@ -26,3 +26,14 @@ test('the demo shows the Spring Festival holiday with its make-up Saturdays and 
   await page.close()
 })
 
+
+test("the demo's own tasks and time logs lie within the hours its calendars show", () => {
+  h.service.seedDemo()
+  const { startTime, endTime } = h.service.personalSettings({ id: 'u-demo' })
+  const clock = (text) => String(text ?? '').slice(11, 16)
+  const outside = [...h.service.store.all('/personaltask/task/'), ...h.service.store.all('/tasklog/taskLog/')]
+    .filter((r) => r.startTime && clock(r.startTime) !== '00:00' && r.endTime && clock(r.endTime) !== '00:00')
+    .filter((r) => clock(r.startTime) < startTime.slice(0, 5) || clock(r.endTime) > endTime.slice(0, 5))
+    .map((r) => `${r.name || r.progress || r.id} ${r.startTime} - ${r.endTime}`)
+  assert.deepEqual(outside, [])
+})

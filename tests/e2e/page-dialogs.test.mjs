@@ -36,3 +36,24 @@ for (const { hash, title } of [
     await page.close()
   })
 }
+
+test('a dialog opened on an ordinary page does not stay over the next page, and is there again on return', async () => {
+  const { page, shell, errors } = await h.newPage({ signedIn: true, shell: {}, clock: '2026-12-14 10:00:00' })
+  await page.setViewportSize({ width: 1366, height: 900 })
+  await page.goto(`${h.service.url}/index.html#/taskList`)
+  await page.getByRole('button', { name: '搜索', exact: true }).click()
+  await page.locator('.el-dialog__title', { hasText: '搜索任务' }).waitFor()
+  await page.locator('.el-dialog input').fill('周报')
+
+  // The tray starts a Pomodoro: the shell sends the window to the Pomodoro page.
+  await shell.emit('navigate-to', '/tool/tomatoClock')
+  await page.getByRole('button', { name: '开始', exact: true }).waitFor()
+  await waitUntil(async () => (await visibleDialogs(page)).length === 0, { message: `${JSON.stringify(await visibleDialogs(page))} still shown over the Pomodoro page` })
+  assert.equal(await page.evaluate(() => document.body.classList.contains('el-popup-parent--hidden')), false)
+  await page.getByRole('button', { name: '开始', exact: true }).click({ trial: true })
+
+  await page.locator('.tags-view__tab', { hasText: '任务清单' }).click()
+  await waitUntil(async () => (await visibleDialogs(page)).includes('搜索任务'))
+  assert.equal(await page.locator('.el-dialog input').inputValue(), '周报')
+  assert.deepEqual(errors, [])
+})

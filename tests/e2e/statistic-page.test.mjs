@@ -58,6 +58,10 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   const ranking = requested('getTaskRanking')[0]
   assert.deepEqual([ranking.query.startDate, ranking.query.endDate], ['2026-03-02 00:00:00', '2026-03-09 00:00:00'])
   assert.equal(requested('getHourlyStatistic')[0].query.date, '2026-03-07 00:00:00')
+  // Its title's alarm clock comes from the icon set: without an emoji font the character is a box.
+  const hourlyTitle = page.locator('.statistic-card__title', { hasText: '今日小时分布' })
+  assert.equal(await hourlyTitle.locator('[role="img"][aria-label="⏰"] svg').count(), 1)
+  assert.doesNotMatch(await hourlyTitle.textContent(), /⏰/)
 
   await waitUntil(async () => (await page.$$eval('[data-stat-total]', (els) => els.map((e) => e.textContent.trim()))).length === 4)
   const totals = await page.$$eval('[data-stat-card]', (cards) =>

@@ -170,3 +170,32 @@ test('a failed load shows the error line and "重试" loads again', async () => 
   await line.getByRole('button', { name: '重试' }).click()
   await page.locator('.task-row[data-task-id="t1"]').waitFor()
 })
+
+test('at 1280×800 beside the detail pane every row keeps its own name readable and the week bar does not break its words', async () => {
+  const { page } = await openTaskList([
+    ...WEEK,
+    { id: 'k1', name: '整理图表', status: 'TO_DO', parentId: 'm1', parentIdName: '撰写第四季度部门总结报告', startTime: '2026-12-16 09:30:00', endTime: '2026-12-16 11:30:00' },
+  ])
+  await page.setViewportSize({ width: 1280, height: 800 })
+  await page.locator('.task-detail-pane').waitFor()
+  // A row whose parent link is long used to squeeze its own name to nothing.
+  const narrowest = await eventually(async () => {
+    const widths = await page.locator('.task-row__name').evaluateAll((names) => names.map((n) => [n.textContent.trim(), n.getBoundingClientRect().width]))
+    return widths.length > 5 && widths
+  })
+  for (const [name, width] of narrowest) assert.ok(width >= 64, `"${name}" is drawn ${width}px wide`)
+  const bar = page.getByRole('group', { name: '周次切换' })
+  for (const part of ['.task-list-page__week-title', '.task-list-page__week-range']) {
+    const lines = await bar.locator(part).evaluate((el) => el.getBoundingClientRect().height < 1.6 * parseFloat(getComputedStyle(el).fontSize))
+    assert.ok(lines, `${part} breaks over several lines`)
+  }
+})
+
+test('a high priority is drawn in the error colour and a completed name in the secondary text colour', async () => {
+  const { page } = await openTaskList()
+  const colour = (selector) => page.locator(selector).evaluate((el) => getComputedStyle(el).color)
+  const plain = await colour('.task-row[data-task-id="n1"] .task-row__name')
+  assert.equal(await colour('.task-row[data-task-id="t1"] .task-row__priority'), 'rgb(245, 108, 108)')
+  assert.equal(await colour('.task-row[data-task-id="c1"] .task-row__name'), 'rgb(144, 147, 153)')
+  assert.notEqual(plain, 'rgb(144, 147, 153)')
+})

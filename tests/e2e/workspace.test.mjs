@@ -333,7 +333,9 @@ test('registration: rules, differing passwords, then an account in lower case th
   assert.equal(sent.length, 1)
   assert.equal(sent[0].body.account, 'new_user1')
   await signInByForm(page, 'new_user1', 'Tq8#zW!p2Lm')
-  await page.waitForSelector('[data-page="layout"]')
+  // A new account's first sign-in leads to the first-run wizard, not straight to the desktop.
+  await page.waitForSelector('[data-page="onboarding"]')
+  assert.equal(hashOf(page), '#/onboarding')
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -30,31 +30,30 @@ export default function register(service) {
     service.store.seed(DESKTOP_TEMPLATE, DESKTOP_TEMPLATES)
   })
 
-  let profiles = new Map()
-  service.onReset(() => {
-    profiles = new Map()
-  })
+  // Profiles are kept with the records (a family of their own, keyed by the user's id), so a
+  // desktop the user arranged is still there after the service restarts on its data file.
+  const PROFILES = '/__userProfile/'
   const profileOf = (user) => {
-    if (!profiles.has(user.id)) {
-      profiles.set(user.id, { id: `up-${user.id}`, user: user.id, language: 'zh-CN', timeZone: 'Asia/Shanghai', desktopConfig: '' })
-    }
-    return profiles.get(user.id)
+    const { id, ...stored } = service.store.get(PROFILES, user.id) || {}
+    return { language: 'zh-CN', timeZone: 'Asia/Shanghai', desktopConfig: '', ...stored, id: `up-${user.id}`, user: user.id }
+  }
+  const saveProfile = (userId, changes) => {
+    const { id, ...fields } = { ...profileOf({ id: userId }), ...changes }
+    service.store.put(PROFILES, { ...fields, id: userId, user: userId })
+    return profileOf({ id: userId })
   }
   /** Puts a desktop layout (a list, or its text) into a user's profile. */
   service.setDesktopLayout = (userId, layout) => {
-    const profile = profileOf({ id: userId })
-    profile.desktopConfig = typeof layout === 'string' ? layout : JSON.stringify(layout)
+    saveProfile(userId, { desktopConfig: typeof layout === 'string' ? layout : JSON.stringify(layout) })
   }
   service.desktopLayoutOf = (userId) => profileOf({ id: userId }).desktopConfig
 
-  service.route('GET', '/pro/system/userProfile/', ({ user }) => ({ data: { ...profileOf(user) } }))
+  service.route('GET', '/pro/system/userProfile/', ({ user }) => ({ data: profileOf(user) }))
   service.route('PUT', '/pro/system/userProfile/', ({ body, user }) => {
     if (!body || typeof body !== 'object') return { status: 400, message: '记录不存在' }
     const text = body.desktopConfig
     if (text !== undefined && text !== null && typeof text !== 'string') return { status: 400, message: '桌面配置格式不正确' }
-    const current = profileOf(user)
-    profiles.set(user.id, { ...current, ...body, id: current.id, user: user.id })
-    return { data: profiles.get(user.id), message: '保存成功' }
+    return { data: saveProfile(user.id, body), message: '保存成功' }
   })
 
   service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => ({

@@ -80,6 +80,8 @@ export default function register(service) {
       forceChangePasswordFlag: 'NO',
     })
     setPassword(created.id, body.password)
+    // A new account is guided through the first-run wizard on its first sign-in.
+    service.setOnboarding({ guide: true, completed: false }, created.id)
     return { message: '注册成功' }
   })
 

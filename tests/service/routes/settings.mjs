@@ -31,10 +31,9 @@ export default function register(service) {
   // second account has its own.
   const settingsType = records.define(SETTINGS, {})
   const featureType = records.define(FEATURES, {})
-  let onboarding
-  service.onReset(() => {
-    onboarding = new Map()
-  })
+  // Each account's onboarding state is kept with the records (a family of its own), so an
+  // account registered in one run still owes its first-run wizard after a restart.
+  const ONBOARDING = '/__onboarding/'
   const settingsOf = (user) => settingsType.all(user)[0] || null
   /** The user's personal settings as the page reads them (the defaults until first saved). */
   service.personalSettings = (user) => settingsOf(user) || defaultSettings()
@@ -53,10 +52,18 @@ export default function register(service) {
 
   // Accounts have finished their first-run onboarding unless told otherwise, so pages open
   // directly; `setOnboarding` makes one (the demo account by default) owe it.
-  const onboardingOf = (user) => onboarding.get(user.id) || { guide: false, completed: true }
-  service.setOnboarding = (value, userId = 'u-demo') => {
-    onboarding.set(userId, { ...onboardingOf({ id: userId }), ...value })
+  const onboardingOf = (user) => {
+    const stored = service.store.get(ONBOARDING, user.id)
+    return stored ? { guide: stored.guide, completed: stored.completed } : { guide: false, completed: true }
   }
+  service.setOnboarding = (value, userId = 'u-demo') => {
+    service.store.put(ONBOARDING, { ...onboardingOf({ id: userId }), ...value, id: userId })
+  }
+
+  // The demo runs every morning at half past six: its calendars open early enough to show it.
+  service.onDemo(() => {
+    saveSettings({ startTime: '06:00:00' }, { id: 'u-demo' })
+  })
 
   service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
@@ -82,7 +89,7 @@ export default function register(service) {
   }))
   service.route('GET', '/pro/onboarding/eligibility', ({ user }) => ({ data: onboardingOf(user) }))
   service.route('POST', '/pro/onboarding/complete', ({ user }) => {
-    onboarding.set(user.id, { guide: false, completed: true })
+    service.setOnboarding({ guide: false, completed: true }, user.id)
     return { message: '' }
   })
 }

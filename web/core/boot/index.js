@@ -2,6 +2,7 @@
 // one named step after the other in the order the application relies on.
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
+import './tokens.css'
 import iconNames from 'virtual:element-icon-names'
 import iconLoaders from 'virtual:element-icon-loaders'
 import { Base64 } from 'js-base64'

@@ -1,4 +1,5 @@
 // The router: hash history, strict matching, constant routes, and the guard installed at load.
+import { nextTick } from 'vue'
 import { createRouter, createWebHashHistory } from 'vue-router'
 import * as pages from './pages.js'
 import { createAfterHook, createGuard } from './guard.js'
@@ -7,6 +8,7 @@ import { generateAccessRoutes, flattenRoutes } from './access.js'
 import { filterFeatureMenuRouters } from './features.js'
 import { setRouteBuilder } from '@/core/stores'
 import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
+import { installPageDialogHiding } from './pageDialogs.js'
 
 // The permission store builds, flattens and filters routes with these (it cannot import the router).
 setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRoutes: filterFeatureMenuRouters })
@@ -81,6 +83,7 @@ export function setupRouter(app) {
 const deps = createGuardDeps({ addRoute: addAccessRoute })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))
+installPageDialogHiding(router, nextTick)
 // A navigation that throws never reaches the after-hook; stop the bar here instead.
 router.onError((err) => {
   console.error('路由导航失败:', err)

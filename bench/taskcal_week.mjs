@@ -1,7 +1,13 @@
-// Figures, rendering after the answer / until the frame after, median (best) of 9 interleaved runs
-// of both builds on this shared 2-core machine at load average 13-24: before 619 (407) / 742 (565) ms,
-// after 393 (356) / 548 (435) ms; the page's main-thread time for the answer 534 -> 327 ms, style
-// 129 -> 78 ms, layout 129 -> 61 ms. (The first run of the day, before: median 1100 ms.) Target not yet met here.
+// Figures of 2026-12-14 (8 cores, shared; the load average never fell below 4 that day), rendering
+// after the answer, median of 9 runs of each build interleaved in one process (this file's measure):
+//   load 30: before 1214 ms, after 675 ms (until the frame after: 1439 -> 791 ms)
+//   load  9: before 348 -> after 264 ms; a second round 347 -> 381 ms
+//   load  8: before 419 -> after 265 ms (498 -> 309); a second round 406 -> 388 ms (476 -> 437)
+// With a trace (load 8): the main thread's style work for the answer 76 -> 36 ms, the answer's task
+// 405 -> 326 ms; layout unchanged (~75 ms). This file run alone: before 578 ms (load 4); after
+// 412, 433, 477 ms (load 5.5) and 412, 349, 308 ms (load 9). Target not met on this loaded machine. "After" is utility-variable defaults only where used, and event colours from
+// classes instead of each event's own style.
+// Earlier figures (load 13-24): before 619 / 742 ms (rendering / frame after).
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are
 // requested again): the time from the arrival of the task list (the response's end) until all

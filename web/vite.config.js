@@ -16,7 +16,15 @@ export default defineConfig({
     vue(),
     // library components by tag and the loading directive come with the pages that use them
     elementOnDemand(),
-    UnoCSS({ presets: [presetWind3()] }),
+    // Utility variables get their defaults only where a used utility needs them: the full set is a
+    // rule giving every element (and its ::before/::after) dozens of custom properties, which made
+    // drawing a busy calendar week markedly slower. The blocked words come from code, not markup
+    // (CSS properties, array filters, blur events); as utilities they would bring most of those
+    // defaults back for classes no element carries.
+    UnoCSS({
+      presets: [presetWind3({ preflight: 'on-demand' })],
+      blocklist: ['transform', 'filter', 'blur', 'tabular-nums'],
+    }),
     // the library's icons by name, each loaded with its first drawing
     elementIcons(),
     // the icons of the code and of the demo account's menus, drawn offline

@@ -118,3 +118,50 @@ test('a chip dropped from the collection box on a slot is assigned 30 minutes; a
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('task events are drawn in the primary colour with white text and gray once completed, in the week, month and list views', async () => {
+  const { page, errors } = await openCalendar()
+  const primary = await page.evaluate(() => {
+    const probe = document.createElement('div')
+    probe.style.backgroundColor = 'var(--el-color-primary)'
+    document.body.appendChild(probe)
+    const colour = getComputedStyle(probe).backgroundColor
+    probe.remove()
+    return colour
+  })
+  const GRAY = 'rgb(128, 128, 128)'
+  const WHITE = 'rgb(255, 255, 255)'
+  const colours = (locator) =>
+    locator.evaluate((el) => {
+      const main = el.querySelector('.fc-event-main')
+      const dot = el.querySelector('.fc-daygrid-event-dot, .fc-list-event-dot')
+      const style = getComputedStyle(el)
+      return {
+        background: style.backgroundColor,
+        border: style.borderTopColor,
+        text: main ? getComputedStyle(main).color : null,
+        dot: dot ? getComputedStyle(dot).borderTopColor : null,
+      }
+    })
+  assert.deepEqual(await colours(eventEl(page, '写周报')), { background: primary, border: primary, text: WHITE, dot: null })
+
+  // completing it from the menu turns it gray at once
+  await eventEl(page, '写周报').click({ button: 'right' })
+  await page.locator('.task-calendar__menu [data-action="complete"]').click()
+  await waitUntil(async () => (await colours(eventEl(page, '写周报'))).background === GRAY, { message: 'the completed task is not gray' })
+  assert.deepEqual(await colours(eventEl(page, '写周报')), { background: GRAY, border: GRAY, text: WHITE, dot: null })
+
+  // timed tasks are dots in the month and list views, in the same colours
+  await page.click('.fc-dayGridMonth-button')
+  const monthEvent = (title) => page.locator('.task-calendar .fc-daygrid-event', { hasText: title })
+  await monthEvent('搬家准备').waitFor()
+  assert.equal((await colours(monthEvent('搬家准备'))).dot, primary)
+  assert.equal((await colours(monthEvent('写周报'))).dot, GRAY)
+  await page.click('.fc-listWeek-button')
+  const listEvent = (title) => page.locator('.task-calendar .fc-list-event', { hasText: title })
+  await listEvent('搬家准备').waitFor()
+  assert.equal((await colours(listEvent('搬家准备'))).dot, primary)
+  assert.equal((await colours(listEvent('写周报'))).dot, GRAY)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

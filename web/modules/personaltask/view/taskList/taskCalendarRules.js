@@ -33,11 +33,14 @@ const STATUS_TONE = {
   COMPLETED: 'success',
 }
 
-/** Background/border colours by the effective status. */
-export function taskEventColors(task, now = new Date()) {
-  const status = resolveTaskStatus(task, now)
-  const color = GRAY_STATUS.includes(status) ? 'gray' : 'var(--el-color-primary)'
-  return { backgroundColor: color, borderColor: color, textColor: '#fff' }
+/**
+ * The classes that colour a task's event by its effective status (taskEvents.css): finished and
+ * cancelled tasks gray, the rest in the primary colour, white text. Classes instead of colours per
+ * event: the calendar writes an event's colours into the style of its elements one by one, which
+ * a busy week pays for a thousand times over, while a class is shared.
+ */
+export function taskEventClassNames(task, now = new Date()) {
+  return GRAY_STATUS.includes(resolveTaskStatus(task, now)) ? ['task-event', 'task-event--closed'] : ['task-event']
 }
 
 const EXTRA_FIELDS = ['status', 'statusName', 'plannedDuration', 'startTime', 'endTime', 'actualDuration', 'categoryName', 'code', 'remark']
@@ -51,7 +54,7 @@ export function taskToEvent(task, now = new Date()) {
     end: task.endTime || undefined,
     allDay: isAllDayTask(task),
     eventOrder: '0',
-    ...taskEventColors(task, now),
+    classNames: taskEventClassNames(task, now),
     extendedProps: Object.fromEntries(EXTRA_FIELDS.map((key) => [key, task[key]])),
   }
 }

@@ -9,6 +9,7 @@ import {
   taskHoverModel,
   taskStartDay,
   taskToEvent,
+  taskEventClassNames,
   timeGridEventText,
   weekRangeText,
 } from './taskCalendarRules.js'
@@ -28,10 +29,23 @@ describe('tasks as events', () => {
   it('colours finished tasks gray and the rest primary, and keeps the extra fields', () => {
     const now = at('2024-05-10 12:00:00')
     const done = taskToEvent({ id: 7, name: '写周报', status: 'COMPLETED', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00' }, now)
-    expect(done).toMatchObject({ id: '7', title: '写周报', allDay: false, backgroundColor: 'gray', textColor: '#fff', eventOrder: '0' })
+    expect(done).toMatchObject({ id: '7', title: '写周报', allDay: false, classNames: ['task-event', 'task-event--closed'], eventOrder: '0' })
     expect(done.extendedProps).toMatchObject({ status: 'COMPLETED', startTime: '2024-05-01 09:00:00' })
+    // no colours of its own: they would be written into every event's style
+    expect(done).not.toHaveProperty('backgroundColor')
     const open = taskToEvent({ id: 8, name: 'x', status: 'TO_DO', startTime: '2024-05-11 09:00:00', endTime: '2024-05-11 10:00:00' }, now)
-    expect(open.backgroundColor).toBe('var(--el-color-primary)')
+    expect(open.classNames).toEqual(['task-event'])
+  })
+
+  it.each([
+    ['COMPLETED', '2024-05-11 10:00:00', true],
+    ['CANCELED', '2024-05-11 10:00:00', true],
+    ['IN_PROGRESS', '2024-05-11 10:00:00', false],
+    // past its end but not finished: it reads as expired, not closed
+    ['TO_DO', '2024-05-09 10:00:00', false],
+  ])('a %s task ending %s is drawn closed: %s', (status, endTime, closed) => {
+    const task = { id: 1, name: 'x', status, startTime: '2024-05-09 09:00:00', endTime }
+    expect(taskEventClassNames(task, at('2024-05-10 12:00:00')).includes('task-event--closed')).toBe(closed)
   })
 })
 

@@ -8,7 +8,7 @@ import { launch, launchOwned, waitFor, windowsTitled, mainTitle, programPath, fi
 
 const pageIsOurs = (url) => url.startsWith('orvela://app/')
 
-test('the program opens "main" with its title and size and mounts the page', async () => {
+test('the program opens "main" with its title and a size that fits the screen, and mounts the page', async () => {
   const app = await launch({ binary: programPath })
   try {
     const windows = await waitFor(async () => {
@@ -16,8 +16,8 @@ test('the program opens "main" with its title and size and mounts the page', asy
       return found.length > 0 && found
     }, { what: 'the main window' })
     assert.equal(windows.length, 1)
-    assert.equal(windows[0].width, 1200)
-    assert.equal(windows[0].height, 900)
+    // It asks for 1200×900; the test screen is 1280×800, so it is as tall as the screen and stays on it.
+    assert.deepEqual(windows[0], { ...windows[0], x: 0, y: 0, width: 1200, height: 800 })
     assert.equal(await app.session.url(), 'orvela://app/index.html')
     // The packed page application boots from its module scripts and, signed out, shows the sign-in form.
     await waitFor(() => app.session.execute('return !!document.querySelector(\'[data-form="login"]\')'), {

@@ -19,12 +19,34 @@
 #include "platform/gtk/gtk_services.h"
 #include "platform/gtk/sni_tray.h"
 #include "platform/gtk/web_engine_setup.h"
+#include "platform/window_fit.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
 
 namespace orvela::platform::gtk {
 
 namespace {
+
+// Shrinks and moves a window into its monitor's work area when it does not fit there; read once
+// it is on screen, when the window system has told the size of its frame.
+void fit_to_work_area(GtkWindow* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!gdk_window) return;
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(gdk_window), gdk_window);
+  if (!monitor) return;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk_window, &frame);
+  int inner_width = 0, inner_height = 0;
+  gtk_window_get_size(window, &inner_width, &inner_height);
+  const Rect outer{frame.x, frame.y, frame.width, frame.height};
+  const Rect fitted = fit_frame_to_work_area(outer, Rect{area.x, area.y, area.width, area.height},
+                                             frame.width - inner_width + 1, frame.height - inner_height + 1);
+  if (fitted == outer) return;
+  gtk_window_resize(window, inner_width - (outer.width - fitted.width), inner_height - (outer.height - fitted.height));
+  gtk_window_move(window, fitted.x, fitted.y);
+}
 
 // Runs a std::function once on the main loop (always queued, never inline).
 gboolean run_task(gpointer data) {
@@ -588,6 +610,13 @@ Result<WindowHandle> GtkApp::do_create_window(WindowOptions options) {
                        return static_cast<GtkWin*>(data)->keeps_open() ? TRUE : FALSE;
                      }),
                      win.get());
+    if (options.resizable) {
+      g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer) -> gboolean {
+                         fit_to_work_area(GTK_WINDOW(widget));
+                         return FALSE;
+                       }),
+                       nullptr);
+    }
     g_signal_connect(window, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer data) -> gboolean {
                        static_cast<GtkWin*>(data)->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;

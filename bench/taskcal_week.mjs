@@ -7,6 +7,9 @@
 // 405 -> 326 ms; layout unchanged (~75 ms). This file run alone: before 578 ms (load 4); after
 // 412, 433, 477 ms (load 5.5) and 412, 349, 308 ms (load 9). Target not met on this loaded machine. "After" is utility-variable defaults only where used, and event colours from
 // classes instead of each event's own style.
+// On main after both changes, the machine otherwise idle (load 2-3, this benchmark included), seven
+// runs of this file: medians 339, 310, 288, 328, 393, 283, 377 ms; all 35 draws: median about
+// 310 ms, 16 of 35 under 300 ms. Until the frame after: about 350 ms.
 // Earlier figures (load 13-24): before 619 / 742 ms (rendering / frame after).
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are

@@ -13,6 +13,7 @@ import {
   WHITE,
   clickAt,
   countColour,
+  menuWindowCount,
   pressKeys,
   screen,
   startTrayHost,
@@ -39,13 +40,18 @@ const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-
 // The "番茄钟" submenu is the second entry of the tray menu; inside it the keyboard moves over the
 // enabled items only, so the way to an item depends on which items the page enabled.
 const ITEMS = ['启动', '重置', '切换', '结束']
-async function pickTomatoItem(icon, item, enabled) {
+async function pickTomatoItem(app, icon, item, enabled) {
   const reachable = ITEMS.filter((name) => enabled[name])
   const steps = reachable.indexOf(item)
   if (steps < 0) throw new Error(`${item} is not enabled`)
+  const pid = app.appPid
+  // Keys go to the menu only once it is on screen: wait for it, then for the submenu.
+  await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
   await clickAt(icon, 3)
-  await new Promise((resolve) => setTimeout(resolve, 500))
-  await pressKeys(['Down', 'Down', 'Right', ...Array(steps).fill('Down'), 'Return'])
+  await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
+  await pressKeys(['Down', 'Down', 'Right'])
+  await waitFor(async () => (await menuWindowCount(pid)) === 2, { what: 'the 番茄钟 submenu' })
+  await pressKeys([...Array(steps).fill('Down'), 'Return'])
 }
 const IDLE = { 启动: true, 重置: true, 切换: true, 结束: false }
 const BUSY = { 启动: false, 重置: true, 切换: false, 结束: true }
@@ -90,7 +96,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   assert.ok((await badgeBlue()) < 50, 'no badge while idle')
 
   // "启动" with no Pomodoro page open: the main window opens the page, which starts a 25-minute phase.
-  await pickTomatoItem(icon, '启动', IDLE)
+  await pickTomatoItem(app, icon, '启动', IDLE)
   await waitFor(async () => (await pageState()).running, { what: 'the phase to start', timeoutMs: 30000 })
   assert.equal((await pageState()).hash, '#/tool/tomatoClock', 'the quick-start query is dropped after use')
   const badge = await waitFor(async () => {
@@ -101,7 +107,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await session.screenshot('desktop-pomodoro-badge')
 
   // "重置" while running asks in the main window; confirming resets and the badge goes.
-  await pickTomatoItem(icon, '重置', BUSY)
+  await pickTomatoItem(app, icon, '重置', BUSY)
   await waitFor(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
     what: 'the reset question',
   })
@@ -110,9 +116,9 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await waitFor(async () => (await badgeBlue()) < 50, { what: 'the badge to go' })
 
   // "切换休息" and back.
-  await pickTomatoItem(icon, '切换', IDLE)
+  await pickTomatoItem(app, icon, '切换', IDLE)
   await waitFor(async () => (await pageState()).mode === '休息模式', { what: 'rest mode' })
-  await pickTomatoItem(icon, '切换', IDLE)
+  await pickTomatoItem(app, icon, '切换', IDLE)
   await waitFor(async () => (await pageState()).mode === '工作模式', { what: 'work mode again' })
 
   // A short phase from the settings, its end brought forward by moving the page's clock.
@@ -121,7 +127,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   )
   await waitFor(async () => (await pageState()).clock === '01:00', { what: 'the one-minute setting', timeoutMs: 30000 })
   await page('const realNow = Date.now.bind(Date); window.__shiftMs = 0; Date.now = () => realNow() + window.__shiftMs')
-  await pickTomatoItem(icon, '启动', IDLE)
+  await pickTomatoItem(app, icon, '启动', IDLE)
   await waitFor(async () => (await pageState()).running, { what: 'the short phase to start' })
   await waitFor(async () => (await badgeBlue()) > 300, { what: 'the badge of the short phase' })
   await page('window.__shiftMs = 61000')
@@ -138,7 +144,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await session.screenshot('desktop-pomodoro-popup')
 
   // "结束" on the completed phase opens the add form, prefilled, in the main window.
-  await pickTomatoItem(icon, '结束', BUSY)
+  await pickTomatoItem(app, icon, '结束', BUSY)
   const form = await waitFor(
     () =>
       page(`const f = document.querySelector('.task-log-form--add');

@@ -19,7 +19,7 @@ import {
   windowGeometry,
   xdotool,
 } from './lib/harness.mjs'
-import { BADGE_BLUE as BLUE, WHITE, countColour, screen, startTrayHost } from './lib/trayHost.mjs'
+import { BADGE_BLUE as BLUE, WHITE, countColour, menuWindowCount, screen, startTrayHost } from './lib/trayHost.mjs'
 
 const run = promisify(execFile)
 const POPUP_TITLE = 'Orvela提醒'
@@ -68,21 +68,6 @@ async function trayIconGeometry(host) {
     .filter((w) => w.width >= 16 && w.width <= 64 && w.height >= 16 && w.height <= 64)
     .filter((w) => w.x >= panel.x && w.y >= panel.y && w.x + w.width <= panel.x + panel.width && w.y + w.height <= panel.y + panel.height)
   return children[0] ?? null
-}
-
-// Mapped menu windows of the program (GTK pop-up menus carry the program's window class).
-async function menuWindowCount(pid) {
-  try {
-    const ids = (await xdotool('search', '--onlyvisible', '--pid', pid, '')).split('\n').filter(Boolean)
-    let n = 0
-    for (const id of ids) {
-      const { stdout } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE'])
-      if (/MENU/.test(stdout)) n++
-    }
-    return n
-  } catch {
-    return 0
-  }
 }
 
 class TrayMenu {

@@ -80,3 +80,18 @@ export async function pressKeys(keys) {
     await delay(150)
   }
 }
+
+/** Mapped menu windows of the program `pid` (GTK pop-up menus carry the program's window class). */
+export async function menuWindowCount(pid) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), ''])
+    let n = 0
+    for (const id of stdout.split('\n').filter(Boolean)) {
+      const { stdout: type } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE'])
+      if (/MENU/.test(type)) n++
+    }
+    return n
+  } catch {
+    return 0
+  }
+}

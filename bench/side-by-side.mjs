@@ -325,19 +325,38 @@ function stop({ child, dataDir }) {
   })
 }
 
-async function measure(name, start, service, browser) {
-  const running = start(name === 'program' ? service.url : `${service.url}/index.html`)
+/**
+ * Starts one contender on `address` and measures its sign-in page; with `toDesktop` (which signs in
+ * and waits for the desktop), the signed-in desktop too. The engines' floor has no desktop.
+ */
+async function measure(name, start, address, toDesktop) {
+  const running = start(address)
   const lines = watchLines(running.child)
   try {
     const shown = await lines.until('login-form-shown')
     await settle(running.child.pid)
-    const signInPage = memoryOf(running.child.pid)
-    const signInIdle = await idleCpu(running.child.pid)
+    const result = { name, shown, signInPage: memoryOf(running.child.pid), signInIdle: await idleCpu(running.child.pid) }
+    if (toDesktop) {
+      await toDesktop(running, lines)
+      await settle(running.child.pid)
+      result.desktop = memoryOf(running.child.pid)
+      result.desktopIdle = await idleCpu(running.child.pid)
+    }
+    result.processes = tree(running.child.pid).length
+    return result
+  } finally {
+    await stop(running)
+  }
+}
+
+/** Signs in through the window until the desktop shows (a busy machine may drop typed keys). */
+function signInToDesktop(service, browser) {
+  return async (running, lines) => {
     for (let attempt = 1; ; attempt += 1) {
       await signIn(running.child.pid, browser, service.url)
       try {
         await lines.until('desktop-shown', 60000) // a loaded machine takes long for the desktop's chunks
-        break
+        return
       } catch (error) {
         if (process.env.ORVELA_BENCH_DEBUG) {
           console.error('sign-in requests:', JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])))
@@ -345,27 +364,6 @@ async function measure(name, start, service, browser) {
         if (attempt === 3) throw error
       }
     }
-    await settle(running.child.pid)
-    const desktop = memoryOf(running.child.pid)
-    const desktopIdle = await idleCpu(running.child.pid)
-    return { name, shown, signInPage, signInIdle, desktop, desktopIdle, processes: tree(running.child.pid).length }
-  } finally {
-    await stop(running)
-  }
-}
-
-/** The sign-in stage only, for the engines' floor (there is nothing to sign in to). */
-async function measureFloor(name, start, address) {
-  const running = start(address)
-  const lines = watchLines(running.child)
-  try {
-    const shown = await lines.until('login-form-shown')
-    await settle(running.child.pid)
-    const signInPage = memoryOf(running.child.pid)
-    const signInIdle = await idleCpu(running.child.pid)
-    return { name, shown, signInPage, signInIdle, processes: tree(running.child.pid).length }
-  } finally {
-    await stop(running)
   }
 }
 
@@ -392,7 +390,8 @@ async function main() {
       // interleaved, the first contender alternating, so drift of the busy machine hits both
       const order = i % 2 ? ['chromium', 'program'] : ['program', 'chromium']
       for (const name of order.filter((n) => !only || n === only)) {
-        const r = await measure(name, name === 'program' ? startProgram : startChromium, service, browser)
+        const address = name === 'program' ? service.url : `${service.url}/index.html`
+        const r = await measure(name, name === 'program' ? startProgram : startChromium, address, signInToDesktop(service, browser))
         results[name].push(r)
         console.error(
           `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
@@ -403,7 +402,7 @@ async function main() {
       }
       if (!withFloor) continue
       for (const name of i % 2 ? ['chromiumFloor', 'engineFloor'] : ['engineFloor', 'chromiumFloor']) {
-        const r = await measureFloor(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
+        const r = await measure(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
         results[name].push(r)
         console.error(
           `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, PSS ${r.signInPage.pss.toFixed(0)} MB ` +

@@ -48,6 +48,14 @@ void fit_to_work_area(GtkWindow* window) {
   gtk_window_move(window, fitted.x, fitted.y);
 }
 
+// Fits a window into the work area the first time it is mapped only: where the user later moves or
+// resizes it stays theirs, also across hiding and showing.
+gboolean fit_on_first_map(GtkWidget* widget, GdkEvent*, gpointer) {
+  fit_to_work_area(GTK_WINDOW(widget));
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&fit_on_first_map), nullptr);
+  return FALSE;
+}
+
 // Runs a std::function once on the main loop (always queued, never inline).
 gboolean run_task(gpointer data) {
   (*static_cast<std::function<void()>*>(data))();
@@ -610,13 +618,7 @@ Result<WindowHandle> GtkApp::do_create_window(WindowOptions options) {
                        return static_cast<GtkWin*>(data)->keeps_open() ? TRUE : FALSE;
                      }),
                      win.get());
-    if (options.resizable) {
-      g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer) -> gboolean {
-                         fit_to_work_area(GTK_WINDOW(widget));
-                         return FALSE;
-                       }),
-                       nullptr);
-    }
+    if (options.resizable) g_signal_connect(window, "map-event", G_CALLBACK(&fit_on_first_map), nullptr);
     g_signal_connect(window, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer data) -> gboolean {
                        static_cast<GtkWin*>(data)->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;

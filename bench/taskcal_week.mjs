@@ -5,8 +5,8 @@
 //   load  8: before 419 -> after 265 ms (498 -> 309); a second round 406 -> 388 ms (476 -> 437)
 // With a trace (load 8): the main thread's style work for the answer 76 -> 36 ms, the answer's task
 // 405 -> 326 ms; layout unchanged (~75 ms). This file run alone: before 578 ms (load 4); after
-// 412, 433, 477 ms (load 5.5) and 412, 349, 308 ms (load 9). Target not met on this loaded machine. "After" is utility-variable defaults only where used, and event colours from
-// classes instead of each event's own style.
+// 412, 433, 477 ms (load 5.5) and 412, 349, 308 ms (load 9). "After" is utility-variable defaults
+// only where used, and event colours from classes instead of each event's own style.
 // On main after both changes, the machine otherwise idle (load 2-3, this benchmark included), seven
 // runs of this file: medians 339, 310, 288, 328, 393, 283, 377 ms; all 35 draws: median about
 // 310 ms, 16 of 35 under 300 ms. Until the frame after: about 350 ms.

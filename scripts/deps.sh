@@ -19,7 +19,8 @@ DEBIAN_PACKAGES=(
 )
 
 # One dpkg query for all of them (one per package made every `make run` wait seconds).
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null | awk '/install ok installed$/ {print $1}' | sed 's/:.*//')
+# (dpkg-query exits 1 when any package is unknown to it, which is the case this check is for)
+installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null || true; } | awk '/install ok installed$/ {print $1}' | sed 's/:.*//')
 missing=()
 for p in "${DEBIAN_PACKAGES[@]}"; do
   grep -qxF "$p" <<<"$installed" || missing+=("$p")

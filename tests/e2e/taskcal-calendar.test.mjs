@@ -165,3 +165,27 @@ test('task events are drawn in the primary colour with white text and gray once 
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('in the month view each lunar label sits under its day number, clear of the week number', async () => {
+  const { page, errors } = await openCalendar()
+  // the narrowest window the program opens on a 1280 x 800 screen
+  await page.setViewportSize({ width: 1200, height: 800 })
+  await page.click('.fc-dayGridMonth-button')
+  const cell = page.locator('.fc-daygrid-day[data-date="2026-10-05"]')
+  await cell.locator('.calendar-holiday-badge--rest').waitFor()
+  // 2026-10-05 is 八月廿五, the first column of its week
+  assert.equal(await cell.locator('.task-calendar-lunar').textContent(), '(廿五)')
+  const box = (selector) => cell.locator(selector).boundingBox()
+  const [week, number, lunar, badge] = await Promise.all(
+    ['.fc-daygrid-week-number', '.fc-daygrid-day-number', '.task-calendar-lunar', '.calendar-holiday-badge'].map(box),
+  )
+  const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y
+  for (const [name, under] of Object.entries({ lunar, badge })) {
+    assert.ok(under.y >= number.y + number.height - 4, `the ${name} is not under the number: ${JSON.stringify({ number, under })}`)
+  }
+  for (const [name, other] of Object.entries({ number, lunar, badge })) {
+    assert.ok(apart(week, other), `the week number overlaps the ${name}: ${JSON.stringify({ week, other })}`)
+  }
+  assert.deepEqual(errors, [])
+  await page.close()
+})

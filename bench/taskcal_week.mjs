@@ -1,16 +1,11 @@
-// Figures of 2026-12-14 (8 cores, shared; the load average never fell below 4 that day), rendering
-// after the answer, median of 9 runs of each build interleaved in one process (this file's measure):
-//   load 30: before 1214 ms, after 675 ms (until the frame after: 1439 -> 791 ms)
-//   load  9: before 348 -> after 264 ms; a second round 347 -> 381 ms
-//   load  8: before 419 -> after 265 ms (498 -> 309); a second round 406 -> 388 ms (476 -> 437)
-// With a trace (load 8): the main thread's style work for the answer 76 -> 36 ms, the answer's task
-// 405 -> 326 ms; layout unchanged (~75 ms). This file run alone: before 578 ms (load 4); after
-// 412, 433, 477 ms (load 5.5) and 412, 349, 308 ms (load 9). "After" is utility-variable defaults
-// only where used, and event colours from classes instead of each event's own style.
-// On main after both changes, the machine otherwise idle (load 2-3, this benchmark included), seven
-// runs of this file: medians 339, 310, 288, 328, 393, 283, 377 ms; all 35 draws: median about
-// 310 ms, 16 of 35 under 300 ms. Until the frame after: about 350 ms.
-// Earlier figures (load 13-24): before 619 / 742 ms (rendering / frame after).
+// Figures of 2026-12-14 (late evening; 8 cores, the machine otherwise idle, load below 1 before each
+// run), this file on main, medians of five draws per run:
+//   five runs: 135, 150, 139, 141, 135 ms rendering after the answer (every draw 129-214 ms; until the
+//   frame after 153-168 ms; from the click 175-199 ms)
+//   pinned to two cores (taskset -c 0,1): 147, 142, 158 ms; pinned to one core: 172 ms
+// Earlier the same day, on a shared machine whose load never fell below 2: medians 283-393 ms over
+// seven runs (from 496 ms before event colours came from classes and utility-variable defaults were
+// emitted only where used, and 1.1 s before that).
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are
 // requested again): the time from the arrival of the task list (the response's end) until all

@@ -16,7 +16,7 @@ import { getGlobalSSE, getWebSocket } from '@/core/push'
 import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { router, setupRouter, whiteList } from '@/core/router'
-import { createPermissionDirective, enterNumber, focus } from '@/core/directives'
+import { createPermissionCheck, createPermissionDirective, enterNumber, focus, PERMISSION_CHECK } from '@/core/directives'
 import { mountSvgSprite } from './svgSprite.js'
 import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
@@ -46,7 +46,9 @@ function registerIcon(app) {
 }
 
 function registerPermission(app) {
-  app.directive('permission', createPermissionDirective(() => getCachedUser()?.buttonPermission, t))
+  const granted = () => getCachedUser()?.buttonPermission
+  app.directive('permission', createPermissionDirective(granted, t))
+  app.provide(PERMISSION_CHECK, createPermissionCheck(granted))
 }
 
 function registerLibraryIcons(app) {

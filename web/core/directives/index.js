@@ -1,3 +1,10 @@
 // Global directives of the page application.
-export { createPermissionDirective, hasPermission, isPermissionDenied, WILDCARD_PERMISSION } from './permission.js'
+export {
+  createPermissionCheck,
+  createPermissionDirective,
+  hasPermission,
+  isPermissionDenied,
+  PERMISSION_CHECK,
+  WILDCARD_PERMISSION,
+} from './permission.js'
 export { enterNumber, focus, cutNumberText } from './enterNumber.js'

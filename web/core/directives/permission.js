@@ -48,6 +48,17 @@ function apply(el, value, getGranted, translate) {
   el.setAttribute('aria-hidden', 'true')
 }
 
+/**
+ * What script asks where the directive cannot go (a component that renders no element of its own,
+ * such as a dropdown item): the application provides a `(codes) => boolean` under this key.
+ */
+export const PERMISSION_CHECK = Symbol('permissionCheck')
+
+/** The check over a source of the user's codes, by the same rule as the directive. */
+export function createPermissionCheck(getGranted) {
+  return (required) => hasPermission(getGranted(), required)
+}
+
 /** True when the directive has hidden the element. */
 export function isPermissionDenied(el) {
   return el.hasAttribute(DENIED_ATTR)

@@ -68,6 +68,24 @@ describe('generated list page', () => {
     expect(modulePage.findAll('.crud-row__remove').length).toBeGreaterThan(0)
   })
 
+  test.each([
+    { name: 'only the granted actions', granted: ['system:organization:enable'], items: ['启用'] },
+    { name: 'no menu when none is granted', granted: [], items: null },
+  ])('the row menu "更多" holds $name', async ({ granted, items }) => {
+    const entity = { ...organization, moreActions: ['enable', 'disable'] }
+    const { wrapper } = await mountList(entity, { granted })
+    const more = wrapper.findAll('.crud-row__more')
+    if (items === null) {
+      expect(more).toHaveLength(0)
+      return
+    }
+    expect(more.length).toBeGreaterThan(0)
+    await more[0].find('button').trigger('click')
+    await flushPromises()
+    const shown = [...document.body.querySelectorAll('.el-dropdown-menu__item')].map((el) => el.textContent.trim())
+    expect(shown).toEqual(items)
+  })
+
   test('the log page has no row buttons and no batch delete without a remove operation', async () => {
     // the log's API object offers only page and get
     const logApi = { page: () => Promise.resolve(PAGE), get: () => Promise.resolve({ data: {} }) }

@@ -2,6 +2,7 @@
 // aggregate, and a permission directive over a fixed list of granted codes.
 import { mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
+import { createPermissionCheck, PERMISSION_CHECK } from '../../directives/permission.js'
 
 export function permissionDirective(granted) {
   return {
@@ -19,6 +20,7 @@ export function mountKit(component, { props = {}, api = {}, granted = [], route 
     global: {
       plugins: [ElementPlus],
       directives: { permission: permissionDirective(granted) },
+      provide: { [PERMISSION_CHECK]: createPermissionCheck(() => granted) },
       config: { globalProperties: { $api: api, $route: route, $router: router, $icons: ['Edit', 'Delete', 'Search'] } },
     },
   })

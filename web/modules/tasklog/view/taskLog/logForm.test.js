@@ -6,6 +6,15 @@ import { useConfigStore } from '@/core/stores/config.js'
 import { setStoreApi } from '@/core/stores/services.js'
 import LogFormDialog from './LogFormDialog.vue'
 
+// The category select and the attachment list talk to the shared API objects, not to `$api`:
+// answer them here so that no request leaves the test.
+vi.mock('@/core/api', async (original) => {
+  const real = await original()
+  const empty = () => Promise.resolve({ data: [] })
+  const support = { ...real.api.support, attachment: { ...real.api.support.attachment, list: empty } }
+  return { ...real, taskCategory: { ...real.taskCategory, list: empty }, api: { ...real.api, support } }
+})
+
 const TASKS = {
   rec: { id: 'rec', name: '晨跑', category: 'c-sport', recurringFlag: 'YES' },
   once: { id: 'once', name: '写周报', category: 'c-work', recurringFlag: 'NO' },
@@ -22,7 +31,7 @@ function apis() {
     listWithScope: vi.fn().mockResolvedValue({ data: [] }),
   }
   const task = { get: vi.fn((id) => Promise.resolve({ data: TASKS[id] })), getNewestTaskList: vi.fn().mockResolvedValue({ data: [] }) }
-  return { tasklog: { taskLog }, personaltask: { task }, mconfig: { taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) }, tavikConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: {} }) } } }
+  return { tasklog: { taskLog }, personaltask: { task }, mconfig: { taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) }, tavikConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: {} }) }, featureConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: [] }) } } }
 }
 
 function mountForm(kind, $api) {

@@ -320,6 +320,7 @@ bool GtkApp::run_on_main(const std::function<void()>& work) {
 int GtkApp::do_run() {
   g_main_loop_run(loop_);
   gone_ = true;
+  if (sni_) sni_->flush();
   return exit_code_;
 }
 

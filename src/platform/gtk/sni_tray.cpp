@@ -119,6 +119,7 @@ class DbusItem final : public SniItem {
     title_ = text;
     emit("NewTitle");
   }
+  void flush() override { g_dbus_connection_flush_sync(bus_, nullptr, nullptr); }
 
  private:
   void register_item() {

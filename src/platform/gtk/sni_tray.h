@@ -29,6 +29,9 @@ class SniItem {
   virtual void set_icon(const RgbaImage& icon) = 0;
   virtual void set_tooltip(const std::string& text) = 0;
   virtual void set_title(const std::string& text) = 0;
+  // Writes what is still queued for the bus: called as the program ends, so the host gets the
+  // answer to the menu event that ended it ("退出应用") instead of a vanished peer.
+  virtual void flush() = 0;
 };
 
 }  // namespace orvela::platform::gtk

@@ -73,7 +73,12 @@ while open_ones:
     ready, _, _ = select.select([clients[i] for i in open_ones], [], [], 0.2)
     for s in ready:
         i = clients.index(s)
-        if not s.recv(1):
+        try:
+            closed = not s.recv(1)
+        except ConnectionResetError:
+            # dropped with bytes of ours still unread on its side: closed all the same
+            closed = True
+        if closed:
             open_ones.discard(i)
             print("closed", i, flush=True)
     if 10 in open_ones and time.monotonic() - last >= 1:

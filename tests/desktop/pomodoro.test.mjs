@@ -11,14 +11,14 @@ import { launch, waitFor, windowsTitled } from './lib/harness.mjs'
 import {
   BADGE_BLUE,
   WHITE,
-  clickAt,
   countColour,
+  iconArea,
   menuWindowCount,
+  openTrayMenu,
   pressKeys,
   screen,
   startTrayHost,
-  trayArea,
-  trayIconPoint,
+  trayIconGeometry,
 } from './lib/trayHost.mjs'
 import { startService } from '../service/server.mjs'
 
@@ -40,15 +40,13 @@ const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-
 // The "番茄钟" submenu is the second entry of the tray menu; inside it the keyboard moves over the
 // enabled items only, so the way to an item depends on which items the page enabled.
 const ITEMS = ['启动', '重置', '切换', '结束']
-async function pickTomatoItem(app, icon, item, enabled) {
+async function pickTomatoItem(app, tray, item, enabled) {
   const reachable = ITEMS.filter((name) => enabled[name])
   const steps = reachable.indexOf(item)
   if (steps < 0) throw new Error(`${item} is not enabled`)
   const pid = app.appPid
   // Keys go to the menu only once it is on screen: wait for it, then for the submenu.
-  await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
-  await clickAt(icon, 3)
-  await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
+  await openTrayMenu(tray, pid)
   await pressKeys(['Down', 'Down', 'Right'])
   await waitFor(async () => (await menuWindowCount(pid)) === 2, { what: 'the 番茄钟 submenu' })
   await pressKeys([...Array(steps).fill('Down'), 'Return'])
@@ -87,27 +85,23 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   )
   await waitFor(() => page('return !!document.querySelector(".v-layout-content, #app .el-menu")'), { what: 'the signed-in frame', timeoutMs: 30000 })
 
-  const shot = await waitFor(async () => {
-    const s = await screen()
-    return trayIconPoint(s) ? s : null
-  }, { what: 'the tray icon' })
-  const icon = trayIconPoint(shot)
-  const badgeBlue = async () => countColour(await screen(), BADGE_BLUE, trayArea(shot))
+  const icon = iconArea(await waitFor(() => trayIconGeometry(tray), { what: 'the tray icon' }))
+  const badgeBlue = async () => countColour(await screen(), BADGE_BLUE, icon)
   assert.ok((await badgeBlue()) < 50, 'no badge while idle')
 
   // "启动" with no Pomodoro page open: the main window opens the page, which starts a 25-minute phase.
-  await pickTomatoItem(app, icon, '启动', IDLE)
+  await pickTomatoItem(app, tray, '启动', IDLE)
   await waitFor(async () => (await pageState()).running, { what: 'the phase to start', timeoutMs: 30000 })
   assert.equal((await pageState()).hash, '#/tool/tomatoClock', 'the quick-start query is dropped after use')
   const badge = await waitFor(async () => {
     const s = await screen()
-    return countColour(s, BADGE_BLUE, trayArea(s)) > 300 ? s : null
+    return countColour(s, BADGE_BLUE, icon) > 300 ? s : null
   }, { what: 'the blue badge', timeoutMs: 20000 })
-  assert.ok(countColour(badge, WHITE, trayArea(badge)) > 60, 'white digits on the badge')
+  assert.ok(countColour(badge, WHITE, icon) > 60, 'white digits on the badge')
   await session.screenshot('desktop-pomodoro-badge')
 
   // "重置" while running asks in the main window; confirming resets and the badge goes.
-  await pickTomatoItem(app, icon, '重置', BUSY)
+  await pickTomatoItem(app, tray, '重置', BUSY)
   await waitFor(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
     what: 'the reset question',
   })
@@ -116,9 +110,9 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await waitFor(async () => (await badgeBlue()) < 50, { what: 'the badge to go' })
 
   // "切换休息" and back.
-  await pickTomatoItem(app, icon, '切换', IDLE)
+  await pickTomatoItem(app, tray, '切换', IDLE)
   await waitFor(async () => (await pageState()).mode === '休息模式', { what: 'rest mode' })
-  await pickTomatoItem(app, icon, '切换', IDLE)
+  await pickTomatoItem(app, tray, '切换', IDLE)
   await waitFor(async () => (await pageState()).mode === '工作模式', { what: 'work mode again' })
 
   // A short phase from the settings, its end brought forward by moving the page's clock.
@@ -127,7 +121,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   )
   await waitFor(async () => (await pageState()).clock === '01:00', { what: 'the one-minute setting', timeoutMs: 30000 })
   await page('const realNow = Date.now.bind(Date); window.__shiftMs = 0; Date.now = () => realNow() + window.__shiftMs')
-  await pickTomatoItem(app, icon, '启动', IDLE)
+  await pickTomatoItem(app, tray, '启动', IDLE)
   await waitFor(async () => (await pageState()).running, { what: 'the short phase to start' })
   await waitFor(async () => (await badgeBlue()) > 300, { what: 'the badge of the short phase' })
   await page('window.__shiftMs = 61000')
@@ -144,7 +138,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await session.screenshot('desktop-pomodoro-popup')
 
   // "结束" on the completed phase opens the add form, prefilled, in the main window.
-  await pickTomatoItem(app, icon, '结束', BUSY)
+  await pickTomatoItem(app, tray, '结束', BUSY)
   const form = await waitFor(
     () =>
       page(`const f = document.querySelector('.task-log-form--add');

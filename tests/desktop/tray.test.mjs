@@ -19,7 +19,17 @@ import {
   windowGeometry,
   xdotool,
 } from './lib/harness.mjs'
-import { BADGE_BLUE as BLUE, WHITE, countColour, menuWindowCount, screen, startTrayHost } from './lib/trayHost.mjs'
+import {
+  BADGE_BLUE as BLUE,
+  WHITE,
+  countColour,
+  iconArea,
+  menuWindowCount,
+  openTrayMenu,
+  screen,
+  startTrayHost,
+  trayIconGeometry,
+} from './lib/trayHost.mjs'
 
 const run = promisify(execFile)
 const POPUP_TITLE = 'Orvela提醒'
@@ -54,26 +64,10 @@ function privateHome() {
   }
 }
 
-// The icon's window inside the tray host: trayer's only embedded child with a size.
-async function trayIconGeometry(host) {
-  const ids = (await xdotool('search', '--onlyvisible', '--pid', host.pid, '')).split('\n').filter(Boolean)
-  const { stdout } = await run('xwininfo', ['-root', '-tree'])
-  // trayer's own window, then the embedded icon: the smallest mapped child of the tray's window.
-  const trayer = []
-  for (const id of ids) trayer.push({ id, ...(await windowGeometry(id)) })
-  const panel = trayer.sort((a, b) => b.width - a.width)[0]
-  if (!panel) return null
-  const children = [...stdout.matchAll(/^\s+(0x[0-9a-f]+) .*?: \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/gm)]
-    .map((m) => ({ id: m[1], width: Number(m[2]), height: Number(m[3]), x: Number(m[4]), y: Number(m[5]) }))
-    .filter((w) => w.width >= 16 && w.width <= 64 && w.height >= 16 && w.height <= 64)
-    .filter((w) => w.x >= panel.x && w.y >= panel.y && w.x + w.width <= panel.x + panel.width && w.y + w.height <= panel.y + panel.height)
-  return children[0] ?? null
-}
-
 class TrayMenu {
-  constructor(app, icon) {
+  constructor(app, host) {
     this.app = app
-    this.icon = icon
+    this.host = host
   }
 
   // Opens the menu with a right click on the icon, then picks [top] or [top, child] by keyboard:
@@ -81,9 +75,7 @@ class TrayMenu {
   // on its first item.
   async pick(top, child) {
     const pid = this.app.proc.pid
-    await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
-    await xdotool('mousemove', this.icon.x + this.icon.width / 2, this.icon.y + this.icon.height / 2, 'click', 3)
-    await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
+    await openTrayMenu(this.host, pid)
     await xdotool('key', 'Home', ...Array(top).fill('Down'))
     if (child !== undefined) {
       await xdotool('key', 'Right')
@@ -145,7 +137,7 @@ async function startXembedTray(t, home) {
   t.after(() => host.stop())
   const app = await startProgram(t, home)
   const icon = await waitFor(() => trayIconGeometry(host), { what: 'the icon in the tray host' })
-  return { app, icon, menu: new TrayMenu(app, icon) }
+  return { app, icon, menu: new TrayMenu(app, host) }
 }
 
 // Walks every item of the tray menu through `menu.pick(top, child)` (positions among the items
@@ -229,7 +221,7 @@ test('XEmbed tray: the icon becomes a blue 25 badge when the page reports a 25-m
   const { app, icon } = await startXembedTray(t, home)
   const area = async () => {
     const shot = await screen()
-    return { shot, area: { x: icon.x, y: icon.y, w: icon.width, h: icon.height } }
+    return { shot, area: iconArea(icon) }
   }
   const before = await area()
   assert.equal(countColour(before.shot, BLUE, before.area), 0, 'no badge before a report')

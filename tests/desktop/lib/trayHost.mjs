@@ -3,13 +3,13 @@
 // on the icon, then the keyboard through the menu).
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
-import { startProcess } from './harness.mjs'
+import { startProcess, waitFor, windowGeometry, xdotool } from './harness.mjs'
 
 const run = promisify(execFile)
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
-export const TRAY_WIDTH = 120
-export const TRAY_HEIGHT = 32
+const TRAY_WIDTH = 120
+const TRAY_HEIGHT = 32
 export const BADGE_BLUE = [24, 144, 255] // badge background of a work phase
 export const WHITE = [255, 255, 255]
 
@@ -42,29 +42,38 @@ export function countColour({ width, height, pixels }, [r, g, b], area = { x: 0,
   return n
 }
 
-/** The tray host's strip at the top right of the screen. */
-export function trayArea({ width }) {
-  return { x: width - TRAY_WIDTH, y: 0, w: TRAY_WIDTH, h: TRAY_HEIGHT }
+/**
+ * The icon's window inside the tray host `host` (a process of startTrayHost), as the X server
+ * places it now: {id, x, y, width, height}, or null before the icon is embedded. Read from the
+ * window tree, not from pixels: the main window can cover part of the host's strip.
+ */
+export async function trayIconGeometry(host) {
+  const ids = (await xdotool('search', '--onlyvisible', '--pid', host.pid, '')).split('\n').filter(Boolean)
+  const { stdout } = await run('xwininfo', ['-root', '-tree'])
+  // trayer's own window, then the embedded icon: the smallest mapped child of the tray's window.
+  const trayer = []
+  for (const id of ids) trayer.push({ id, ...(await windowGeometry(id)) })
+  const panel = trayer.sort((a, b) => b.width - a.width)[0]
+  if (!panel) return null
+  const children = [...stdout.matchAll(/^\s+(0x[0-9a-f]+) .*?: \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/gm)]
+    .map((m) => ({ id: m[1], width: Number(m[2]), height: Number(m[3]), x: Number(m[4]), y: Number(m[5]) }))
+    .filter((w) => w.width >= 16 && w.width <= 64 && w.height >= 16 && w.height <= 64)
+    .filter((w) => w.x >= panel.x && w.y >= panel.y && w.x + w.width <= panel.x + panel.width && w.y + w.height <= panel.y + panel.height)
+  return children[0] ?? null
 }
 
+/** The icon's rectangle as an area of countColour. */
+export const iconArea = ({ x, y, width, height }) => ({ x, y, w: width, h: height })
+
 /**
- * The centre of the icon in the tray: the middle of the coloured pixels (the host and the screen
- * around it are grey or black) in the strip at the top right.
+ * Opens the tray menu of the program `pid` with a right click on the centre of the icon in `host`,
+ * where the icon is at the moment of the click (the host lays its icons out again as they come).
  */
-export function trayIconPoint(shot) {
-  const area = trayArea(shot)
-  const { width, pixels } = shot
-  const xs = []
-  for (let y = area.y; y < area.y + area.h; y += 1) {
-    for (let x = area.x; x < area.x + area.w; x += 1) {
-      const i = (y * width + x) * 3
-      const spread = Math.max(pixels[i], pixels[i + 1], pixels[i + 2]) - Math.min(pixels[i], pixels[i + 1], pixels[i + 2])
-      if (spread > 60) xs.push(x)
-    }
-  }
-  if (xs.length < 20) return null
-  xs.sort((a, b) => a - b)
-  return { x: Math.round((xs[0] + xs.at(-1)) / 2), y: Math.floor(area.h / 2) }
+export async function openTrayMenu(host, pid) {
+  await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
+  const icon = await waitFor(() => trayIconGeometry(host), { what: 'the icon in the tray host' })
+  await clickAt({ x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) }, 3)
+  await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
 }
 
 /** Clicks a point of the screen with a mouse button (1 left, 3 right). */

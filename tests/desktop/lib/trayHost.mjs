@@ -76,10 +76,13 @@ export async function openTrayMenu(host, pid) {
   await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
 }
 
-/** Clicks a point of the screen with a mouse button (1 left, 3 right). */
+/**
+ * Clicks a point of the screen with a mouse button (1 left, 3 right). One xdotool call: the server
+ * takes the move and the click in order. (`mousemove --sync` waits out its whole timeout, about
+ * 15 s, when the pointer already stands on the point, as it does from the second click on the icon.)
+ */
 export async function clickAt({ x, y }, button = 1) {
-  await run('xdotool', ['mousemove', '--sync', String(x), String(y)])
-  await run('xdotool', ['click', String(button)])
+  await xdotool('mousemove', x, y, 'click', button)
 }
 
 /** Presses keys one after another (xdotool key names), with a short pause for the menus. */

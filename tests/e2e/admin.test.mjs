@@ -114,6 +114,15 @@ test('dictionary items of a type: opened from the type row, added, disabled and 
   await waitForRows(page, (rows) => rows.some((r) => r.includes('冻结')))
   assert.equal(requests('POST', '/pro/system/dictionaryItem/')[0].body.dictionaryType, 'dt-status')
 
+  // "更多" stands on the line of the row's other link buttons.
+  const middles = await page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '冻结' }).first().evaluate((tr) =>
+    ['.crud-row__modify', '.crud-row__remove', '.crud-row__more .el-button'].map((selector) => {
+      const box = tr.querySelector(selector).getBoundingClientRect()
+      return box.top + box.height / 2
+    }),
+  )
+  assert.ok(Math.max(...middles) - Math.min(...middles) < 1, `button middles ${middles}`)
+
   for (const [action, status] of [['disable', '停用'], ['enable', '正常']]) {
     const row = page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '冻结' }).first()
     await row.locator('.crud-row__more').click()

@@ -5,6 +5,7 @@ export {
   hasPermission,
   isPermissionDenied,
   PERMISSION_CHECK,
+  usePermissionCheck,
   WILDCARD_PERMISSION,
 } from './permission.js'
 export { enterNumber, focus, cutNumberText } from './enterNumber.js'

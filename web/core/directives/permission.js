@@ -1,4 +1,5 @@
 // Button permissions. One rule for the directive and for any code that asks in script.
+import { inject } from 'vue'
 
 export const WILDCARD_PERMISSION = '*.*.*'
 export const PERMISSION_VALUE_MISSING = '请设置操作权限值'
@@ -57,6 +58,11 @@ export const PERMISSION_CHECK = Symbol('permissionCheck')
 /** The check over a source of the user's codes, by the same rule as the directive. */
 export function createPermissionCheck(getGranted) {
   return (required) => hasPermission(getGranted(), required)
+}
+
+/** The application's check, inside a component's setup; without one nothing is allowed. */
+export function usePermissionCheck() {
+  return inject(PERMISSION_CHECK, () => false)
 }
 
 /** True when the directive has hidden the element. */

@@ -7,6 +7,7 @@ import { Refusal, numberField, textField, timeField, yesNoField } from '../recor
 import { goalProblem } from '../../../web/modules/habit/rules/habitForm.js'
 import { periodKey } from '../../../web/modules/habit/rules/checkinRules.js'
 import { HABIT_TEMPLATES, demoHabits, demoCheckins } from '../data/habits.mjs'
+import { DICTIONARIES } from '../data/dictionaries.mjs'
 
 const dayjs = webRequire('dayjs')
 const HABIT = '/habit/habit/'
@@ -15,9 +16,10 @@ const TEMPLATE = '/habit/template/'
 const DATE = /^\d{4}-\d{2}-\d{2}$/
 
 const PERIOD_NAMES = { DAILY: '每天', WEEKLY: '每周', MONTHLY: '每月' }
-const DIRECTION_NAMES = { POSITIVE: '养成', NEGATIVE: '戒除' }
+const labels = (code) => Object.fromEntries(DICTIONARIES[code].map((i) => [i.code, i.label]))
+const DIRECTION_NAMES = labels('HabitDirection')
 const MODE_NAMES = { AUTO: '自动', MANUAL: '手动' }
-export const CATEGORY_NAMES = { HEALTH: '健康', SPORT: '运动', STUDY: '学习', LIFE: '生活', QUIT: '戒除' }
+const CATEGORY_NAMES = labels('TemplateCategory')
 
 // Milestones: `metric` is the habit's longest run or its number of recorded days.
 const BADGES = [

@@ -2,7 +2,7 @@
 // maps, the trend chart, the comparison rows and the "days since" figures.
 import dayjs from 'dayjs'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
-import { dayState, habitTarget, mondayOf, periodSums } from './checkinRules.js'
+import { dayState, mondayOf, periodSums } from './checkinRules.js'
 
 const num = (value) => (Number.isFinite(Number(value)) && value !== null && value !== '' ? Number(value) : 0)
 

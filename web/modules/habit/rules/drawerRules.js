@@ -156,7 +156,7 @@ export function trendOptions(habit, trend, range, color) {
       barMaxWidth: long ? 14 : 28,
       itemStyle: { color, borderRadius: [4, 4, 0, 0] },
       ...(target > 0
-        ? { markLine: { symbol: 'none', lineStyle: { type: 'dashed' }, label: { formatter: `目标 ${formatHabitAmount(target, unit)}` }, data: [{ yAxis: target }] } }
+        ? { markLine: { symbol: 'none', lineStyle: { type: 'dashed' }, label: { position: 'insideEndTop', formatter: `目标 ${formatHabitAmount(target, unit)}` }, data: [{ yAxis: target }] } }
         : {}),
     },
   ]

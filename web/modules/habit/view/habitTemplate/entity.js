@@ -27,5 +27,5 @@ export default defineEntity({
   toolbar: ['refresh', 'add', 'batchRemove'],
   rowActions: [view, 'modify', 'remove'],
   formDialog: TemplateForm,
-  operationWidth: 200,
+  operationWidth: 160,
 })

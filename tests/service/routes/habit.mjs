@@ -76,11 +76,19 @@ function checkGoal(record) {
   return { ...record, goalTotal: num(record.goalTotal), goalPerCheckin: num(record.goalPerCheckin) }
 }
 
-/** Days from `from` to `to` inclusive, as texts. */
+// Day lists are asked for the same ranges again and again (every habit up to today): kept.
+const dayLists = new Map()
+
+/** Days from `from` to `to` inclusive, as texts (a shared list: do not change it). */
 function daysBetween(from, to) {
-  const out = []
-  for (let d = dayjs(from); !d.isAfter(dayjs(to), 'day'); d = d.add(1, 'day')) out.push(d.format('YYYY-MM-DD'))
-  return out
+  const key = `${dayjs(from).format('YYYY-MM-DD')}|${dayjs(to).format('YYYY-MM-DD')}`
+  if (!dayLists.has(key)) {
+    const out = []
+    for (let d = dayjs(from); !d.isAfter(dayjs(to), 'day'); d = d.add(1, 'day')) out.push(d.format('YYYY-MM-DD'))
+    if (dayLists.size > 500) dayLists.clear()
+    dayLists.set(key, out)
+  }
+  return dayLists.get(key)
 }
 
 /** Day amounts of a habit's check-ins. */
@@ -244,16 +252,35 @@ export default function register(service) {
     if (!habit) throw new Refusal('习惯不存在')
     return habit
   }
-  const amountsFor = (habit, user) => amountsOf(checkins.query({ habitId: habit.id }, user))
-  const figuresFor = (habit, user) => habitFigures(habit, amountsFor(habit, user), today())
-  const summaryOf = (habit, user) => {
-    const { reached, ...figures } = figuresFor(habit, user)
+  // One pass over the user's check-ins per request: habit id → {amounts by day, days recorded}.
+  const ledgerOf = (user) => {
+    const byHabit = new Map()
+    for (const row of checkins.all(user)) {
+      if (!byHabit.has(row.habitId)) byHabit.set(row.habitId, [])
+      byHabit.get(row.habitId).push(row)
+    }
+    const ledger = new Map()
+    for (const [id, rows] of byHabit) ledger.set(id, { amounts: amountsOf(rows), days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))) })
+    return ledger
+  }
+  const entryOf = (habit, ledger) => {
+    if (!ledger.has(habit.id)) ledger.set(habit.id, { amounts: {}, days: new Set() })
+    return ledger.get(habit.id)
+  }
+  const amountsFor = (habit, user, ledger = ledgerOf(user)) => entryOf(habit, ledger).amounts
+  const figuresFor = (habit, user, ledger = ledgerOf(user)) => {
+    const entry = entryOf(habit, ledger)
+    entry.figures ??= habitFigures(habit, entry.amounts, today())
+    return entry.figures
+  }
+  const summaryOf = (habit, user, ledger) => {
+    const { reached, ...figures } = figuresFor(habit, user, ledger)
     return figures
   }
   const ids = (text) => String(text ?? '').split(',').map((s) => s.trim()).filter(Boolean)
 
-  function dateStatus(habit, date, user) {
-    const amounts = amountsFor(habit, user)
+  function dateStatus(habit, date, user, ledger = ledgerOf(user)) {
+    const amounts = amountsFor(habit, user, ledger)
     const dayAmount = amounts[date] || 0
     const period = habit.goalPeriod || 'DAILY'
     const key = periodKey(date, period)
@@ -261,16 +288,19 @@ export default function register(service) {
     const amount = period === 'DAILY' ? dayAmount : periodTotal
     const T = target(habit)
     return {
-      checked: checkins.query({ habitId: habit.id, checkinDate: date }, user).length > 0,
+      checked: entryOf(habit, ledger).days.has(date),
       goalCompleted: !quit(habit) && amount > 0 && amount >= T,
       totalAmountToday: dayAmount,
       periodAmountTotal: period === 'DAILY' ? null : periodTotal,
       exceeded: quit(habit) && amount > T,
-      streak: figuresFor(habit, user).streak,
+      streak: figuresFor(habit, user, ledger).streak,
     }
   }
 
-  const statusMap = (list, date, user) => Object.fromEntries(list.map((h) => [h.id, dateStatus(h, date, user)]))
+  const statusMap = (list, date, user) => {
+    const ledger = ledgerOf(user)
+    return Object.fromEntries(list.map((h) => [h.id, dateStatus(h, date, user, ledger)]))
+  }
   const activeHabits = (user) => habits.query({ status: 'ACTIVE' }, user).map((h) => habits.show(h, user))
   const handle = (fn) => (req) => {
     try {
@@ -310,8 +340,8 @@ export default function register(service) {
     const list = ids(query.habitIds).map((id) => habits.get(id, user)).filter(Boolean)
     return { data: statusMap(list, date, user) }
   })
-  const history = (habit, query, user) => {
-    const amounts = amountsFor(habit, user)
+  const history = (habit, query, user, ledger) => {
+    const amounts = amountsFor(habit, user, ledger)
     return Object.keys(amounts)
       .filter((d) => (!query.startDate || d >= query.startDate) && (!query.endDate || d <= query.endDate))
       .sort()
@@ -320,9 +350,10 @@ export default function register(service) {
   route('GET', `${CHECKIN}getCheckinHistory`, ({ query, user }) => ({ data: history(ownHabit(query.habitId, user), query, user) }))
   route('GET', `${CHECKIN}getBatchCheckinHistory`, ({ query, user }) => {
     const data = {}
+    const ledger = ledgerOf(user)
     for (const id of ids(query.habitIds)) {
       const habit = habits.get(id, user)
-      if (habit) data[id] = history(habit, query, user)
+      if (habit) data[id] = history(habit, query, user, ledger)
     }
     return { data }
   })
@@ -350,9 +381,10 @@ export default function register(service) {
   route('GET', '/habit/statistic/summary', ({ query, user }) => ({ data: summaryOf(ownHabit(query.habitId, user), user) }))
   route('GET', '/habit/statistic/summaryBatch', ({ query, user }) => {
     const data = {}
+    const ledger = ledgerOf(user)
     for (const id of ids(query.habitIds)) {
       const habit = habits.get(id, user)
-      if (habit) data[id] = summaryOf(habit, user)
+      if (habit) data[id] = summaryOf(habit, user, ledger)
     }
     return { data }
   })
@@ -387,8 +419,9 @@ export default function register(service) {
     const list = habits.query({ status: 'ACTIVE' }, user)
     const now = dayjs(today())
     const monthStart = now.startOf('month').format('YYYY-MM-DD')
+    const ledger = ledgerOf(user)
     const rows = list.map((habit) => {
-      const amounts = amountsFor(habit, user)
+      const amounts = amountsFor(habit, user, ledger)
       const figures = habitFigures(habit, amounts, today())
       // this month's rate: the habit's figures with the month's first day as its start
       const start = [String(habit.startDate ?? '').slice(0, 10), monthStart].sort().at(-1)
@@ -416,7 +449,8 @@ export default function register(service) {
   // A badge of all habits is achieved by the habit that went furthest.
   function wall(user, habitId) {
     const list = habitId ? [ownHabit(habitId, user)] : habits.all(user)
-    const figures = list.map((h) => figuresFor(h, user))
+    const ledger = ledgerOf(user)
+    const figures = list.map((h) => figuresFor(h, user, ledger))
     const badges = BADGES.map((b) => {
       const each = figures.map((f) => badgeProgress(b, f))
       const best = each.sort((x, y) => y.currentProgress - x.currentProgress || String(x.achievedTime).localeCompare(String(y.achievedTime)))[0]

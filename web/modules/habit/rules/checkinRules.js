@@ -143,6 +143,24 @@ export function historyMaps(answer) {
   return out
 }
 
+const sameFields = (a, b) => {
+  const keys = Object.keys(a)
+  return keys.length === Object.keys(b).length && keys.every((k) => a[k] === b[k])
+}
+
+/**
+ * A new day-status map that keeps the previous object of every habit whose status did not change,
+ * so that only the cards of changed habits are drawn again.
+ */
+export function mergeStatuses(previous, next) {
+  const out = {}
+  for (const [id, status] of Object.entries(next || {})) {
+    const old = previous?.[id]
+    out[id] = old && status && typeof status === 'object' && sameFields(old, status) ? old : status
+  }
+  return out
+}
+
 /** What the circular button shows. */
 export function buttonView(habit, status) {
   const target = habitTarget(habit)

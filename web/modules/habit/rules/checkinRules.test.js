@@ -10,6 +10,7 @@ import {
   groupHabits,
   historyMaps,
   isVisibleOn,
+  mergeStatuses,
   periodAmount,
   periodKey,
   remainingText,
@@ -241,5 +242,18 @@ describe('reorder keys', () => {
   })
   it('keeps ids beside their new key', () => {
     expect(reorderKeys([{ id: 'x' }, { id: 'y' }])).toEqual([{ id: 'x', orderNo: '01' }, { id: 'y', orderNo: '02' }])
+  })
+})
+
+describe('day statuses after a reload', () => {
+  it('keeps the objects of unchanged habits and takes the changed and new ones', () => {
+    const a = { checked: true, streak: 2 }
+    const b = { checked: false, streak: 0 }
+    const next = mergeStatuses({ a, b, gone: {} }, { a: { checked: true, streak: 2 }, b: { checked: true, streak: 1 }, c: { checked: false } })
+    expect(next.a).toBe(a)
+    expect(next.b).toEqual({ checked: true, streak: 1 })
+    expect(next.b).not.toBe(b)
+    expect(Object.keys(next)).toEqual(['a', 'b', 'c'])
+    expect(mergeStatuses(undefined, { a })).toEqual({ a })
   })
 })

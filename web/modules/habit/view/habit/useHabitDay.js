@@ -7,7 +7,7 @@ import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { error, warning } from '@/core/mixins/feedback.js'
 import { showToast } from '@/core/request/toast.js'
-import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, reorderKeys } from '../../rules/checkinRules.js'
+import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
 
 export function useHabitDay({ onBadges, openDialog }) {
   const today = ref(dayjs().format('YYYY-MM-DD'))
@@ -23,7 +23,9 @@ export function useHabitDay({ onBadges, openDialog }) {
   const shown = computed(() => loaded.value.filter((h) => isVisibleOn(h, selected.value)))
   const groups = computed(() => groupHabits(shown.value, statuses.value))
   const barDates = computed(() => bar.value.map((d) => d.date))
-  const dotsOf = (habit) => dayDots(habit, history.value[habit.id] || {}, barDates.value, today.value)
+  // Dots change with the history only: a new day status redraws the changed cards alone.
+  const dotsById = computed(() => Object.fromEntries(loaded.value.map((h) => [h.id, dayDots(h, history.value[h.id] || {}, barDates.value, today.value)])))
+  const dotsOf = (habit) => dotsById.value[habit.id] || []
 
   async function loadHistory() {
     const ids = loaded.value.map((h) => h.id).join(',')
@@ -71,7 +73,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     const n = latestRequest.next('habit.dateStatus')
     try {
       const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
-      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) statuses.value = data
+      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) statuses.value = mergeStatuses(statuses.value, data)
     } catch {
       if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
       statuses.value = {}

@@ -1,6 +1,6 @@
 // What the daily check-in page computes from habits, their status of a day and their recent
 // history: visibility, groups, the 15 dots, the circular button and what a click does.
-import dayjs from 'dayjs'
+import { addDays, dayKeyOf, mondayOf as mondayDate, parseDayKey } from '../../../core/utils/date.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 
 export const BAR_DAYS = 15
@@ -8,7 +8,6 @@ const WEEKDAYS = ['周日', '周一', '周二', '周三', '周四', '周五', '�
 const PERIOD_WORD = { DAILY: '今日', WEEKLY: '本周', MONTHLY: '本月' }
 
 const num = (value) => (Number.isFinite(Number(value)) && value !== null && value !== '' ? Number(value) : 0)
-const dateText = (d) => dayjs(d).format('YYYY-MM-DD')
 
 /** The target of a habit (its limit for a quit habit). */
 export function habitTarget(habit) {
@@ -74,16 +73,16 @@ export function groupHabits(habits, statuses = {}) {
 
 /** The 15 days of the bar, ending today. */
 export function dateBar(today) {
-  const end = dayjs(today)
+  const end = parseDayKey(today)
   return Array.from({ length: BAR_DAYS }, (_, i) => {
-    const d = end.subtract(BAR_DAYS - 1 - i, 'day')
-    return { date: d.format('YYYY-MM-DD'), month: `${d.month() + 1}月`, day: d.date(), weekday: WEEKDAYS[d.day()] }
+    const d = addDays(end, i - (BAR_DAYS - 1))
+    return { date: dayKeyOf(d), month: `${d.getMonth() + 1}月`, day: d.getDate(), weekday: WEEKDAYS[d.getDay()] }
   })
 }
 
+/** The Monday of a day's week, as a day key. */
 export function mondayOf(date) {
-  const d = dayjs(date)
-  return d.subtract((d.day() + 6) % 7, 'day').format('YYYY-MM-DD')
+  return dayKeyOf(mondayDate(parseDayKey(String(date).slice(0, 10))))
 }
 
 /** The key of the period a day belongs to: its Monday, its month, or the day itself. */
@@ -129,7 +128,7 @@ export function dayDots(habit, amounts, barDates, today) {
   const sums = periodSums(habit?.goalPeriod || 'DAILY', amounts, barDates)
   return barDates.map((date) => {
     const amount = num(amounts[date])
-    return { date, day: dayjs(date).date(), state: dayState(habit, date, amount, sums, today), isToday: date === today, recorded: amount > 0 }
+    return { date, day: Number(date.slice(8, 10)), state: dayState(habit, date, amount, sums, today), isToday: date === today, recorded: amount > 0 }
   })
 }
 
@@ -223,5 +222,3 @@ export function checkinNotice(habit, answer) {
   if (answer.exceeded) return { title: '已超标', type: 'warning', message }
   return { title: isQuitHabit(habit) ? '已记录' : '记录成功', type: 'success', message }
 }
-
-export { dateText }

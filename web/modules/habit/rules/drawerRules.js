@@ -1,6 +1,7 @@
 // What the habit drawer and the statistics views compute: the month calendar, the 84-day heat
 // maps, the trend chart, the comparison rows and the "days since" figures.
 import dayjs from 'dayjs'
+import { addDays, dayKeyOf, daysBetween, parseDayKey } from '../../../core/utils/date.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 import { dayState, mondayOf, periodSums } from './checkinRules.js'
 
@@ -11,7 +12,7 @@ export const CALENDAR_WEEKDAYS = ['一', '二', '三', '四', '五', '六', '日
 /** The history range of a month ("YYYY-MM"): a weekly habit starts on the Monday before the 1st. */
 export function monthRange(month, habit) {
   const first = dayjs(`${month}-01`)
-  const start = habit?.goalPeriod === 'WEEKLY' ? mondayOf(first) : first.format('YYYY-MM-DD')
+  const start = habit?.goalPeriod === 'WEEKLY' ? mondayOf(`${month}-01`) : first.format('YYYY-MM-DD')
   return { startDate: start, endDate: first.endOf('month').format('YYYY-MM-DD') }
 }
 
@@ -46,9 +47,9 @@ export function calendarCells(habit, month, amounts, today) {
 
 /** The 84 days of a heat map: 12 columns of 7 (Monday on top), the last column this week. */
 export function heatGrid(today) {
-  const start = dayjs(mondayOf(today)).subtract(11, 'week')
+  const start = addDays(parseDayKey(mondayOf(today)), -77)
   return Array.from({ length: 84 }, (_, i) => {
-    const date = start.add(i, 'day').format('YYYY-MM-DD')
+    const date = dayKeyOf(addDays(start, i))
     return { date, future: date > today, column: Math.floor(i / 7), row: i % 7 }
   })
 }
@@ -92,10 +93,9 @@ export function globalHeatTooltip(date, count) {
 
 /** Whole days from the start date's local midnight to now, never below 0; null without a date. */
 export function daysSince(startDate, now) {
-  const text = String(startDate ?? '').slice(0, 10)
-  if (text === '') return null
-  const days = Math.floor(dayjs(now).diff(dayjs(text).startOf('day'), 'day', true))
-  return Math.max(0, days)
+  const start = parseDayKey(String(startDate ?? '').slice(0, 10))
+  if (!start) return null
+  return Math.max(0, daysBetween(start, now))
 }
 
 export function rateText(rate) {

@@ -1,7 +1,7 @@
 // The state of the check-in page: the habits of the selected day with their status, recent
 // history and figures, and the one check-in that may be in flight.
+import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
-import dayjs from 'dayjs'
 import { ElNotification } from 'element-plus'
 import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
@@ -10,7 +10,7 @@ import { showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
 
 export function useHabitDay({ onBadges, openDialog }) {
-  const today = ref(dayjs().format('YYYY-MM-DD'))
+  const today = ref(dayKeyOf(new Date()))
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
   const loaded = ref([])
@@ -52,7 +52,7 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   /** Loads the habits and their status for the selected day, then history and figures. */
   async function load() {
-    today.value = dayjs().format('YYYY-MM-DD')
+    today.value = dayKeyOf(new Date())
     const n = latestRequest.next('habit.activeList')
     let data
     try {

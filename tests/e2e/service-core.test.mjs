@@ -32,8 +32,8 @@ const LOGS = '/tasklog/taskLog/'
 test('requests a page could get wrong are refused with the envelope, and nothing is stored', async (t) => {
   const cases = [
     // [what, method, path, body or raw, status, message pattern]
-    ['an operation no API object has', 'POST', '/pro/habit/habitCheckin/checkin', {}, 404, /接口不存在：POST \/pro\/habit\/habitCheckin\/checkin/],
-    ['an operation of the table no plug-in serves', 'GET', '/pro/habit/badge/myBadges', undefined, 404, /接口不存在/],
+    ['an operation no API object has', 'POST', '/pro/habit/badge/undo', {}, 404, /接口不存在：POST \/pro\/habit\/badge\/undo/],
+    ['an operation of the table no plug-in serves', 'GET', '/pro/contentextraction/shortVedioContentExtraction/getBiliVideoCover', undefined, 404, /接口不存在/],
     ['a path no object has', 'GET', '/pro/nothing/here/list', undefined, 404, /接口不存在：GET \/pro\/nothing\/here\/list/],
     ['a generic operation the object lacks', 'GET', '/pro/system/log/list', undefined, 404, /接口不存在/],
     ['a task without a name', 'POST', `/pro${TASKS}`, { status: 'PENDING' }, 400, /【name】不能为空/],
@@ -70,8 +70,9 @@ test('requests a page could get wrong are refused with the envelope, and nothing
 test('operation names are never read as record ids', async () => {
   const res = await call('GET', `/pro${TASKS}listWithChildren`)
   assert.notEqual(res.body.message, '记录不存在')
-  assert.notEqual((await call('POST', '/pro/habit/habitCheckin/checkin', { body: {} })).body.message, '复制成功')
-  assert.ok(service.unknownEndpoints.includes('POST /pro/habit/habitCheckin/checkin'))
+  const operation = '/pro/contentextraction/shortVedioContentExtraction/textCorrect'
+  assert.notEqual((await call('POST', operation, { body: {} })).body.message, '复制成功')
+  assert.ok(service.unknownEndpoints.includes(`POST ${operation}`))
 })
 
 test("a user sees, changes and removes only their own records", async () => {

@@ -44,6 +44,7 @@ export function createNoteEditor({ state, api, store, timers = { set: setTimeout
   let loadSeq = 0
   let typing = 0 // grows with every input: tells whether the user typed while a request ran
   let markedSpan = ''
+  let wanted = '' // the day the latest switch is heading for
 
   function stopAutosave() {
     if (autosave !== null) timers.clear(autosave)
@@ -165,16 +166,18 @@ export function createNoteEditor({ state, api, store, timers = { set: setTimeout
   /** Selects another day: the current one is saved first, and kept as a draft when that fails. */
   async function switchTo(date) {
     const next = normaliseDate(date)
-    if (!next || next === state.date) return
+    if (!next || next === wanted) return
+    wanted = next
     const from = state.date
-    const text = () => state.text
     stopAutosave()
     const typedAt = typing
     const saved = await save()
     if (from && (!saved || typing !== typedAt)) {
-      store.writeDraft(from, text())
+      store.writeDraft(from, state.text)
       state.pendingDate = from
     }
+    // a later switch took over while this one saved
+    if (wanted !== next) return
     Object.assign(state, {
       text: '',
       draftNotice: null,

@@ -11,15 +11,24 @@ beforeEach(() => h.service.reset())
 const NOW = '2025-06-15 09:00:00'
 const GOAL = '/goal/goal/'
 
-async function openGoals() {
+
+// The page before its table shows (a failed first load shows no table).
+async function openGoalPage() {
   const { page, errors, user } = await h.newPage({ signedIn: true, clock: NOW })
   await page.setViewportSize({ width: 1200, height: 800 })
   const toasts = await captureToasts(page)
   await page.goto(`${h.service.url}/index.html#/goal/goal`)
-  await page.waitForSelector('.goal-page__table')
+  await page.waitForSelector('.goal-page')
   return { page, errors, user, toasts }
 }
 
+async function openGoals() {
+  const opened = await openGoalPage()
+  await opened.page.waitForSelector('.goal-page__table')
+  return opened
+}
+
+const text = async (locator) => (await locator.textContent()).trim()
 const rowOf = (page, name) => page.locator('.goal-page__table .el-table__row', { hasText: name })
 
 async function pickDate(page, placeholder, day) {
@@ -146,6 +155,36 @@ test('纳入所选 of three tasks of which the service refuses one reports the p
   // the detail reloads with the two accepted tasks
   await waitUntil(async () => (await page.locator('.goal-detail__tasks .el-table__row').count()) === 2)
   assert.deepEqual((await page.locator('.goal-detail__tasks .el-table__row td:first-child').allTextContents()).map((t) => t.trim()).sort(), ['买跑鞋', '报名比赛'])
+
+  // 移出 asks, takes the task out of the goal and reloads the detail
+  await page.locator('.goal-detail__tasks .el-table__row', { hasText: '买跑鞋' }).locator('.goal-detail__take-out').click()
+  assert.deepEqual(await answerBox(page, { button: '移出' }), { title: '提示', text: '确定把「买跑鞋」移出本目标吗？' })
+  await toasts.waitFor('已移出目标')
+  await waitUntil(async () => (await page.locator('.goal-detail__tasks .el-table__row').count()) === 1)
+  assert.equal(h.service.records.type('/personaltask/task/').get('t1', user).goalId, '')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a failed load offers 重试; deleting a goal asks first and leaves its tasks without a goal', async () => {
+  const user = h.service.signIn('demo')
+  h.service.seedTasks(user, [{ id: 't1', name: '买跑鞋', goalId: 'g1' }], {
+    goals: [{ id: 'g1', name: '跑完半马', startTime: '2025-06-01 00:00:00', endTime: '2025-09-30 00:00:00' }],
+  })
+  h.service.fault({ method: 'GET', path: `/pro${GOAL}list`, status: 500, times: 1 })
+  const { page, errors, toasts } = await openGoalPage()
+  await page.locator('.goal-page__failed', { hasText: '目标列表加载失败' }).waitFor()
+  await page.click('.goal-page__retry')
+  await rowOf(page, '跑完半马').waitFor()
+  assert.equal(await text(rowOf(page, '跑完半马').locator('.goal-page__tasks')), '0/1')
+
+  await rowOf(page, '跑完半马').locator('.goal-page__more').click()
+  await page.locator('.goal-command-delete:visible').click()
+  const asked = await answerBox(page, { button: '删除' })
+  assert.equal(asked.text, '确定删除「跑完半马」吗？它名下的任务会保留，只是不再归属任何目标。')
+  await toasts.waitFor('删除成功')
+  await page.locator('.goal-page__table .el-table__empty-text', { hasText: '还没有目标' }).waitFor()
+  assert.equal(h.service.records.type('/personaltask/task/').get('t1', user).goalId, '')
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -1,6 +1,7 @@
 // Days of the daily notes as "YYYY-MM-DD" texts in local time. Shared with the periodic reviews,
 // which show the notes of their window.
 import dayjs from 'dayjs'
+import { parseDayKey } from '@/core/utils/date.js'
 
 const WEEKDAYS = ['周日', '周一', '周二', '周三', '周四', '周五', '周六']
 const DAY_TEXT = /^(\d{4})-(\d{2})-(\d{2})/
@@ -24,11 +25,7 @@ export function normaliseDate(value) {
 
 /** Whether a text names a real calendar day ("2025-02-30" does not). */
 export function isValidDate(value) {
-  const m = typeof value === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(value) : null
-  if (!m) return false
-  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])]
-  const date = new Date(y, mo - 1, d)
-  return date.getFullYear() === y && date.getMonth() === mo - 1 && date.getDate() === d
+  return parseDayKey(value) !== null
 }
 
 /** Whether a day lies after today (texts of one shape compare as days). */

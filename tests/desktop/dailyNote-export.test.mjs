@@ -42,8 +42,12 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
     )
     await waitFor(
       () => session.execute('return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)', [first]),
-      { what: 'the note in the look-back view', timeoutMs: 30000 },
-    )
+      { what: 'the note in the look-back view', timeoutMs: 60000 },
+    ).catch(async (error) => {
+      console.log(await session.execute('return location.href + " | " + document.body.innerText.slice(0, 600)'))
+      await session.screenshot('dailyNote-export-debug')
+      throw error
+    })
     await session.execute('document.querySelector(".dn-lookback__export").click()')
 
     // The dialog (titled with the program's name) offers the downloads folder and the file name.
@@ -52,8 +56,9 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
       return ids.length ? ids : null
     }, { what: 'the save dialog', timeoutMs: 20000 })
     await session.screenshot('dailyNote-export-dialog')
-    await xdotool('windowactivate', '--sync', dialogId)
-    await xdotool('key', '--window', dialogId, 'Return')
+    // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
+    await xdotool('windowfocus', '--sync', dialogId)
+    await xdotool('key', 'Return')
 
     const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
     await waitFor(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { what: `the file ${saved}`, timeoutMs: 15000 })

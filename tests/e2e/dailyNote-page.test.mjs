@@ -94,10 +94,10 @@ test('the route date opens that day; a future or impossible date opens today', a
     await page.goto(`${h.service.url}/index.html#/dailyNote/note${hash}`)
     await waitText(page, '.dn-editor__title', title)
   }
-  assert.deepEqual(
-    h.service.requests('/pro/dailyNote/note/getByDate').map((r) => r.query.date),
-    ['2025-06-15', '2025-06-01', '2025-06-15', '2025-06-14'],
-  )
+  // each address loads its day once
+  const loaded = () => h.service.requests('/pro/dailyNote/note/getByDate').map((r) => r.query.date)
+  await waitUntil(() => loaded().length >= 4, { message: 'the last day was never loaded' })
+  assert.deepEqual(loaded(), ['2025-06-15', '2025-06-01', '2025-06-15', '2025-06-14'])
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -148,11 +148,19 @@ test('inside the program the export goes through the save dialog with the same b
 })
 
 test('view=lookback with a valid span opens the look-back view on it; an end after today stays in the calendar', async () => {
-  seedNotes([{ noteDate: '2025-05-03', content: '五月三日' }])
+  seedNotes([
+    { noteDate: '2025-05-03', content: '五月三日' },
+    { noteDate: '2025-05-04', content: '<img src="x" onerror="window.__noteScript = 1">看<script>window.__noteScript = 2</script>' },
+  ])
   const { page, errors } = await openNotes('?view=lookback&start=2025-05-01&end=2025-05-20')
   await waitText(page, '.dn-lookback__span', '2025-05-01 ~ 2025-05-20')
   assert.equal(await text(page, '.dn-lookback__presets .is-active'), '自定义')
   await page.locator('.dn-lookback__card[data-date="2025-05-03"]').waitFor()
+  // a note's text is inert: no element of it runs script
+  const hostile = page.locator('.dn-lookback__card[data-date="2025-05-04"]')
+  await hostile.waitFor()
+  assert.equal(await hostile.locator('img[onerror], script').count(), 0)
+  assert.equal(await page.evaluate(() => window.__noteScript), undefined)
 
   assert.equal(await page.locator('.dn-page__calendar-view').isVisible(), false)
   assert.deepEqual(errors, [])

@@ -137,7 +137,7 @@ describe('typing and the autosave', () => {
     // typed during the first request: it does not claim the text is saved
     ctx.service.releaseOne()
     await first
-    expect(ctx.state.saveState).not.toBe('saved')
+    expect(ctx.state.saveState).toBe('idle')
     expect(ctx.store.readDraft(TODAY).content).toBe('一二')
     await vi.advanceTimersByTimeAsync(0)
     ctx.service.releaseOne()

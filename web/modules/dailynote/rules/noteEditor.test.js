@@ -137,12 +137,33 @@ describe('typing and the autosave', () => {
     // typed during the first request: it does not claim the text is saved
     ctx.service.releaseOne()
     await first
-    expect(ctx.state.saveState).toBe('idle')
+    expect(ctx.state.saveState).not.toBe('saved')
     expect(ctx.store.readDraft(TODAY).content).toBe('一二')
     await vi.advanceTimersByTimeAsync(0)
     ctx.service.releaseOne()
     await second
     expect(ctx.service.log.filter((e) => e[0] === 'save').map((e) => e[2])).toEqual(['一', '一二'])
+    expect(ctx.state.saveState).toBe('saved')
+  })
+})
+
+describe('typing while a save runs', () => {
+  it('shows 待保存, keeps the draft, and the autosave sends the newer text', async () => {
+    const ctx = setup()
+    await open(ctx, TODAY)
+    ctx.service.hold(true)
+    ctx.editor.input('一')
+    const first = ctx.editor.save()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(ctx.state.saveState).toBe('saving')
+    ctx.editor.input('一二')
+    ctx.service.hold(false)
+    ctx.service.releaseOne()
+    await first
+    expect(ctx.state.saveState).toBe('idle')
+    expect(ctx.store.readDraft(TODAY).content).toBe('一二')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    expect(ctx.service.notes[TODAY]).toBe('一二')
     expect(ctx.state.saveState).toBe('saved')
   })
 })

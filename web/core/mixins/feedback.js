@@ -20,9 +20,13 @@ export function error(message) {
   show('error', message)
 }
 
-/** Warning box titled "确认"; resolves on confirm, rejects with "cancel" or "close". */
-export function confirm(message, buttons = {}) {
-  return ElMessageBox.confirm(message, '确认', { type: 'warning', ...buttons })
+/**
+ * Warning box titled "确认" (or `options.title`); resolves on confirm, rejects with "cancel" or
+ * "close". Other options (button texts and types) go to the box.
+ */
+export function confirm(message, options = {}) {
+  const { title = '确认', ...buttons } = options
+  return ElMessageBox.confirm(message, title, { type: 'warning', ...buttons })
 }
 
 /** Locking mask over `target`; returns a handle with close(). */

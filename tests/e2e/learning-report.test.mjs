@@ -26,16 +26,22 @@ test('this week: figures and colours, "下一周" disabled and no "回到本周"
   assert.deepEqual(await card('active'), { text: '活跃天数 2天 共7天', cls: 'weekly-card is-purple' })
   assert.match(await page.textContent('.weekly-weak__row'), /项目 b[\s\S]*弱 1 次/)
 
-  // the load of last week is slow; two more clicks meanwhile leave only the newest one waiting
+  // last week's answer is held back until all three clicks are done; meanwhile only the newest
+  // request waits
+  let release
+  const held = new Promise((resolve) => (release = resolve))
   h.routeForTest('GET', '/pro/learning/learningReview/weeklyReport', async ({ query }) => {
-    if (query.weekOffset === '-1') await new Promise((resolve) => setTimeout(resolve, 800))
+    if (query.weekOffset === '-1') await held
     return { data: { title: `第 ${query.weekOffset} 周`, weekDueCount: 0, completionRate: 0 } }
   })
   const before = requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').length
   for (let n = 0; n < 3; n++) await page.click('.weekly-report__prev')
+  const sent = () => requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').slice(before).map((r) => r.query.weekOffset)
+  await waitUntil(() => sent().length > 0)
+  assert.deepEqual(sent(), ['-1'])
+  release()
   await waitUntil(async () => (await page.textContent('.weekly-report__title')).trim() === '第 -3 周', { message: 'never showed the week of -3' })
-  const offsets = requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').slice(before).map((r) => r.query.weekOffset)
-  assert.deepEqual(offsets, ['-1', '-3'])
+  assert.deepEqual(sent(), ['-1', '-3'])
   await page.waitForSelector('.weekly-report__this')
   assert.equal(await page.isDisabled('.weekly-report__next'), false)
   assert.match(await page.textContent('[data-card="completion"]'), /0%/)

@@ -1,5 +1,6 @@
 // The paged item list of a series: which statuses the hide options leave out, what stays shown,
 // and when the next page is fetched by itself.
+import { dayKeyOfText, formatDateTime, parseServiceTime } from '@/core/utils/date.js'
 
 export const ITEM_PAGE_SIZE = 30
 export const MAX_AUTO_PAGES = 5
@@ -52,8 +53,8 @@ export function itemFormProblem(item, { seriesMessage = '所属系列不能为�
   return ''
 }
 
-/** The date part of a "YYYY-MM-DD HH:mm:ss" text. */
-export const datePart = (text) => String(text ?? '').slice(0, 10)
+/** The date part of a "YYYY-MM-DD HH:mm:ss" text ("" when it has none). */
+export const datePart = (text) => dayKeyOfText(String(text ?? ''))
 
-/** A service time text for display: "T" read as a space, first 16 characters. */
-export const minuteText = (text) => String(text ?? '').replace('T', ' ').slice(0, 16)
+/** A service time to the minute ("T" read as a space); "" when unreadable. */
+export const minuteText = (text) => formatDateTime(parseServiceTime(text), 'YYYY-MM-DD HH:mm')

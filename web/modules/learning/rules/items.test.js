@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { excludedStatuses, itemFormProblem, keepShownSelection, minuteText, nearEnd, selectAllState, shouldAutoLoad, visibleItems } from './items.js'
+import { datePart, excludedStatuses, itemFormProblem, keepShownSelection, minuteText, nearEnd, selectAllState, shouldAutoLoad, visibleItems } from './items.js'
 
 const items = [
   { id: '1', status: 'PENDING' },
@@ -65,8 +65,18 @@ describe('item form checks, in order', () => {
   ])('%j → %s', (item, problem) => {
     expect(itemFormProblem(item)).toBe(problem)
   })
+})
 
-  it('reads service times with a T', () => {
-    expect(minuteText('2026-12-15T09:30:12')).toBe('2026-12-15 09:30')
+describe('time texts', () => {
+  it.each([
+    ['2026-12-15T09:30:12', '2026-12-15 09:30', '2026-12-15'],
+    ['2026-12-15 09:30:12', '2026-12-15 09:30', '2026-12-15'],
+    ['2026-12-15', '2026-12-15 00:00', '2026-12-15'],
+    ['', '', ''],
+    [null, '', ''],
+    ['garbage', '', ''],
+  ])('%s → %s, day %s', (text, minute, day) => {
+    expect(minuteText(text)).toBe(minute)
+    expect(datePart(text)).toBe(day)
   })
 })

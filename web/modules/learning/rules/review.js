@@ -1,21 +1,20 @@
 // Rules of the review queue: due tags, series groups, the seven-day bars, the pause banner, the
 // celebration key and the cram pass record kept in the tab's storage.
 
-const DAY_MS = 86400000
+import { dayKeyOfText, daysBetween, formatDateTime, parseDayKey } from '@/core/utils/date.js'
+import { minuteText } from './items.js'
+
 const WEEKDAYS = ['周一', '周二', '周三', '周四', '周五', '周六', '周日']
 
 export const CRAM_SPANS = [3, 7, 14, 30]
 
-function dayNumber(text) {
-  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(text ?? ''))
-  return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : null
-}
+const dayOf = (text) => parseDayKey(dayKeyOfText(String(text ?? '')))
 
 /** Whole days from `today` ("YYYY-MM-DD") to the date of `nextReviewAt`; null when unreadable. */
 export function daysUntil(nextReviewAt, today) {
-  const due = dayNumber(nextReviewAt)
-  const from = dayNumber(today)
-  return due === null || from === null ? null : due - from
+  const due = dayOf(nextReviewAt)
+  const from = dayOf(today)
+  return due && from ? daysBetween(from, due) : null
 }
 
 /** The due tag of a cram card. */
@@ -56,12 +55,12 @@ export function barHeights(counts) {
 export const weekdayLabel = (weekday) => WEEKDAYS[Number(weekday) - 1] ?? ''
 
 /** "MM-DD" of a "YYYY-MM-DD" date. */
-export const monthDay = (date) => String(date ?? '').slice(5, 10)
+export const monthDay = (date) => formatDateTime(dayOf(date), 'MM-DD')
 
-/** "自 <time> 起" of the pause, "" without a time. */
+/** "自 <time> 起" of the pause, "" without a readable time. */
 export function pausedSince(pausedAt) {
-  if (!pausedAt) return ''
-  return `自 ${String(pausedAt).replace('T', ' ').slice(0, 16)} 起`
+  const text = minuteText(pausedAt)
+  return text ? `自 ${text} 起` : ''
 }
 
 /** The tab-storage key of the day's celebration. */

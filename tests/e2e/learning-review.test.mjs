@@ -135,3 +135,18 @@ test('a cram pass over 7 days after qualities 5, 4, 3 with one graduation ends i
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('the arrow keys move between the cards of the queue', async () => {
+  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(0)), item('b', 's1', reviewing(-1))] })
+  const { page, errors } = await openLearning(h, '/learning/reviewCard?itemId=a')
+  await waitUntil(async () => (await page.textContent('.review-card__position').catch(() => '')).trim() === '1 / 2')
+  await page.keyboard.press('ArrowLeft') // no previous card
+  await page.keyboard.press('ArrowRight')
+  await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=b', { message: `address ${addressOf(page)}` })
+  await waitUntil(async () => (await page.textContent('.review-card__position').catch(() => '')).trim() === '2 / 2')
+  assert.match(await page.textContent('.review-card__top'), /逾期 1 天/)
+  await page.keyboard.press('ArrowLeft')
+  await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=a')
+  assert.deepEqual(errors, [])
+  await page.close()
+})

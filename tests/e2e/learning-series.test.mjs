@@ -4,6 +4,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
 import { ITEM, addressOf, item, openLearning, requestsTo, seed, series } from './learning-fixtures.mjs'
 
 const h = useHarness({ resetEach: true })
@@ -127,4 +128,52 @@ test('the series list filters by state: completed series hide until "全部" or 
   assert.match(await page.textContent('.learning-series__stats'), /1\s*待开始\s*1\s*复习中\s*1\s*已完成/)
   assert.deepEqual(errors, [])
   await page.close()
+})
+
+async function workbook(rows) {
+  const ExcelJS = webRequire('exceljs')
+  const book = new ExcelJS.Workbook()
+  const sheet = book.addWorksheet('学习项目')
+  sheet.addRow(['序号', '内容模式', '标题', '内容'])
+  for (const row of rows) sheet.addRow(row)
+  return Buffer.from(await book.xlsx.writeBuffer())
+}
+
+test('the Excel import adds link and local items; a sheet with a script address is refused and the dialog stays', async () => {
+  seed(h.service, { seriesList: [series('s1', '导入系列')] })
+  const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await page.click('.learning-items__import')
+  await page.waitForSelector('.learning-import__start')
+  assert.equal(await page.isDisabled('.learning-import__start'), true)
+  await page.click('.learning-import__template')
+  await waitUntil(() => requestsTo(h.service, 'GET', '/learning/learningItem/downloadImportTemplate').length === 1)
+
+  const upload = async (name, rows) => page.setInputFiles('.learning-import__drop input[type=file]', { name, mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: await workbook(rows) })
+  await upload('坏的.xlsx', [['01', '外部链接', '脚本', 'javascript:alert(1)']])
+  await page.click('.learning-import__start')
+  await toasts.waitFor('第 2 行：来源URL只能是 http 或 https 地址')
+  assert.equal(await page.isVisible('.learning-import__start'), true)
+  assert.equal(h.service.store.all(ITEM).length, 0)
+
+  await upload('好的.xlsx', [['01', '外部链接', '第一课', 'https://example.com/1'], ['02', '本地内容', '第二课', '## 标题\n- 要点']])
+  assert.equal(await page.locator('.learning-import .el-upload-list__item').count(), 1) // the second file replaced the first
+  await page.click('.learning-import__start')
+  await toasts.waitFor('导入成功')
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)
+  const stored = h.service.store.all(ITEM).map(({ title, contentMode, sourceUrl, content, seqNo }) => ({ title, contentMode, sourceUrl, content, seqNo }))
+  assert.deepEqual(stored, [
+    { title: '第一课', contentMode: 'URL', sourceUrl: 'https://example.com/1', content: '', seqNo: '01' },
+    { title: '第二课', contentMode: 'CONTENT', sourceUrl: '', content: '## 标题\n- 要点', seqNo: '02' },
+  ])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the stand-in answers a page of items as {records, total}, the shape the page reads', async () => {
+  seed(h.service, { seriesList: [series('s1', '形状')], items: [item('a', 's1'), item('b', 's1', { status: 'MASTERED' }), item('c', 's1')] })
+  const { token } = h.service.signIn('demo')
+  const answer = await fetch(`${h.service.url}/pro/learning/learningItem/listBySeriesPaged?seriesId=s1&pageNum=1&pageSize=1&excludeStatuses=MASTERED`, { headers: { 'X-Token': token } })
+  const { data } = await answer.json()
+  assert.deepEqual(Object.keys(data).sort(), ['records', 'total'])
+  assert.deepEqual([data.records.map((r) => r.id), data.total], [['a'], 2])
 })

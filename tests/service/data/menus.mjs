@@ -243,6 +243,36 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('note', '日悟', 'ep:notebook', 'list', 'dailynote')],
   },
+  },
+  {
+    path: '/learning',
+    name: 'Learning',
+    component: '#',
+    redirect: '/learning/learningSeries',
+    meta: { title: '学习', icon: 'ep:reading', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      ...[
+        ['learningSeries', 'series', 'learningSeries/list', '学习系列', 'ep:collection'],
+        ['learningReview', 'reviewIndex', 'learningReview/index', '今日复习', 'ep:refresh'],
+        ['weeklyReport', 'weeklyReport', 'learningReport/weeklyReport', '学习周报', 'ep:data-line'],
+        ['reviewStatistics', 'reviewStatistics', 'learningReview/statistics', '复习统计', 'ep:pie-chart'],
+        ['favorite', 'learningFavorite', 'learningFavorite/index', '我的收藏', 'ep:star'],
+      ].map(([path, name, view, title, icon]) => ({ path, name, component: `learning/view/${view}`, meta: { title, icon }, viewType: 'INTERNAL' })),
+      // Pages opened from the ones above, one tab per record.
+      ...[
+        ['learningSeriesDetail', 'learningSeriesDetail', 'learningSeries/detail', '系列详情', '/learning/learningSeries'],
+        ['learningItemDetail', 'learningItemDetail', 'learningItem/detail', '学习项目', '/learning/learningSeries'],
+        ['reviewCard', 'reviewCard', 'learningReview/review', '复习卡片', '/learning/learningReview'],
+      ].map(([path, name, view, title, activeMenu]) => ({
+        path,
+        name,
+        component: `learning/view/${view}`,
+        meta: { title, icon: 'ep:document', hidden: true, canTo: true, activeMenu },
+        viewType: 'INTERNAL',
+      })),
+    ],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

@@ -8,7 +8,6 @@ const DESKTOP_TEMPLATE = '/support/desktopTemplate/'
 const NOTICE = '/support/notice/'
 const HABIT = '/habit/habit/'
 const HABIT_CHECKIN = '/habit/habitCheckin/'
-const LEARNING_ITEM = '/learning/learningItem/'
 
 const paramShape = { type: 'array', items: { type: 'object' } }
 
@@ -22,7 +21,6 @@ export default function register(service) {
   const notices = records.define(NOTICE, {})
   const habits = records.define(HABIT, {})
   const checkins = records.define(HABIT_CHECKIN, {})
-  const learningItems = records.define(LEARNING_ITEM, {})
 
   // The catalog and the templates are administration data every desktop needs.
   service.onReset(() => {
@@ -88,23 +86,6 @@ export default function register(service) {
     return { data: { habits: active, dateStatus } }
   })
 
-  // Today's review figures from the learning items due today.
-  service.route('GET', '/pro/learning/learningReview/statistics', ({ user }) => {
-    const today = service.clock.today()
-    const due = learningItems.all(user).filter((i) => String(i.nextReviewDate ?? '').slice(0, 10) === today || i.lastReviewDate === today)
-    const done = due.filter((i) => i.lastReviewDate === today).length
-    const total = due.length
-    return {
-      data: {
-        todayTotal: total,
-        todayCompleted: done,
-        todayRemaining: total - done,
-        progress: total ? Math.round((done / total) * 100) : 0,
-        allCompleted: total > 0 && done === total,
-      },
-    }
-  })
-
   service.onDemo(() => {
     const today = service.clock.today()
     service.setDesktopLayout('u-demo', [
@@ -133,9 +114,5 @@ export default function register(service) {
       { id: 'demo-h3', name: '少喝奶茶', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'NEGATIVE' },
     ])
     service.store.seed(HABIT_CHECKIN, [{ id: 'demo-c1', habitId: 'demo-h1', checkinDate: today, value: 1 }])
-    service.store.seed(LEARNING_ITEM, [
-      { id: 'demo-l1', title: '过去完成时', nextReviewDate: today, lastReviewDate: today },
-      { id: 'demo-l2', title: '光圈与快门', nextReviewDate: today },
-    ])
   })
 }

@@ -1,0 +1,179 @@
+// Learning series and their items against the stand-in on a fixed clock: creating a series and an
+// item in it, the item form's checks, paging with the hide filters, moving and deleting items.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
+import { ITEM, addressOf, item, openLearning, requestsTo, seed, series } from './learning-fixtures.mjs'
+
+const h = useHarness({ resetEach: true })
+
+test('a new series needs a name, saves with "新增成功", and its first item shows without a reload', async () => {
+  const { page, errors, toasts } = await openLearning(h, '/learning/learningSeries')
+  await page.click('.learning-series__create')
+  await page.waitForSelector('.learning-series-form')
+  await page.click('.learning-series-form__save')
+  await toasts.waitFor('请输入系列名称', { type: 'error' })
+  assert.equal(requestsTo(h.service, 'POST', '/learning/learningSeries/').length, 0)
+
+  await page.fill('.learning-series-form__title input', '日语五十音')
+  await page.click('.learning-series-form__save')
+  await toasts.waitFor('新增成功')
+  await waitUntil(() => /^\/learning\/learningSeriesDetail\?id=[^&]+$/.test(addressOf(page)), { message: `address: ${addressOf(page)}` })
+  await page.waitForSelector('[data-series-info]')
+  assert.match(await page.textContent('[data-series-info]'), /日语五十音/)
+  await page.waitForSelector('.learning-items__empty')
+
+  // link mode without an address, then a script address, then a web address
+  await page.click('.learning-items__add')
+  await page.waitForSelector('.learning-item-form__save')
+  await page.fill('.learning-item-fields__title input', 'あ行')
+  await page.click('.learning-item-form__save')
+  await toasts.waitFor('外部链接模式下请输入来源URL', { type: 'error' })
+  await page.fill('.learning-item-fields__url input', 'javascript:alert(1)')
+  await page.click('.learning-item-form__save')
+  await toasts.waitFor('只能打开 http 或 https 链接', { type: 'warning' })
+  assert.equal(requestsTo(h.service, 'POST', ITEM).length, 0)
+
+  await page.fill('.learning-item-fields__url input', 'https://example.com/kana/a')
+  await page.click('.learning-item-form__save')
+  await page.waitForSelector('.learning-item-card')
+  assert.match(await page.textContent('.learning-item-card'), /あ行/)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('with both hide options on, a first page of mastered items fetches up to five more pages', async () => {
+  const mastered = Array.from({ length: 200 }, (_, i) => item(`m${String(i).padStart(3, '0')}`, 's1', { status: 'MASTERED' }))
+  const pending = item('z001', 's1')
+  seed(h.service, { seriesList: [series('s1', '只剩一个')], items: [...mastered, pending] })
+  // the stand-in leaves out hidden statuses itself; this answer plays a service that did not
+  h.routeForTest('GET', '/pro/learning/learningItem/listBySeriesPaged', ({ query }) => {
+    const size = Number(query.pageSize)
+    const start = (Number(query.pageNum) - 1) * size
+    return { data: { records: [...mastered, pending].slice(start, start + size), total: 201 } }
+  })
+  const { page, errors } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await page.waitForSelector('.learning-items__more')
+  const pages = requestsTo(h.service, 'GET', '/learning/learningItem/listBySeriesPaged').map((r) => [r.query.pageNum, r.query.excludeStatuses])
+  assert.deepEqual(pages, [1, 2, 3, 4, 5, 6].map((n) => [String(n), 'MASTERED,REVIEWING']))
+  assert.equal(await page.locator('.learning-item-card').count(), 0)
+
+  // "加载更多" goes on by hand: the seventh page holds the pending one
+  await page.click('.learning-items__more')
+  await page.waitForSelector('.learning-item-card[data-id="z001"]')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('scrolling to the end loads the next page, and the list ends with "已加载全部"', async () => {
+  seed(h.service, { seriesList: [series('s1', '长系列')], items: Array.from({ length: 45 }, (_, i) => item(`i${String(i).padStart(2, '0')}`, 's1')) })
+  const { page, errors } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 30)
+  assert.equal((await page.textContent('.learning-items__end')).trim(), '加载更多')
+  await page.locator('[data-item-list]').evaluate((list) => list.scrollTo(0, list.scrollHeight))
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 45, { message: 'the second page never came' })
+  await waitUntil(async () => (await page.textContent('.learning-items__end')).trim() === '已加载全部')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('moving with one series warns; with two it moves the selection; batch delete asks and deletes', async () => {
+  seed(h.service, { seriesList: [series('s1', '唯一系列')], items: [item('a', 's1'), item('b', 's1'), item('c', 's1')] })
+  const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await page.waitForSelector('.learning-item-card[data-id="c"]')
+  await page.click('.learning-item-card[data-id="a"] .learning-item-card__check')
+  assert.match(await page.textContent('.learning-items__selection'), /已选择 1 项/)
+  await page.click('.learning-items__move')
+  await toasts.waitFor('暂无其他系列可供移动', { type: 'warning' })
+  assert.equal(await page.locator('.learning-move__select').isVisible(), false)
+
+  h.service.store.seed('/learning/learningSeries/', [series('s2', '目标系列', { category: 'BOOK' })])
+  await page.click('.learning-items__move')
+  await page.waitForSelector('.learning-move__select')
+  assert.equal(await page.isDisabled('.learning-move__confirm'), true)
+  await page.click('.learning-move__select')
+  await page.click('.el-select-dropdown__item:has-text("目标系列")')
+  await page.click('.learning-move__confirm')
+  await toasts.waitFor('已将 1 个项目移动到「目标系列」')
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)
+  assert.equal(h.service.store.get(ITEM, 'a').seriesId, 's2')
+  assert.deepEqual(requestsTo(h.service, 'PUT', '/learning/learningItem/batchMove').map((r) => r.body), [{ ids: ['a'], targetSeriesId: 's2' }])
+
+  await page.click('.learning-items__all')
+  await page.click('.learning-items__batch-delete')
+  await page.waitForSelector('.el-message-box:has-text("确认删除选中的 2 个学习项目？删除后将同时删除相关复习计划和笔记。")')
+  await page.click('.el-message-box .el-button--primary')
+  await toasts.waitFor('批量删除成功')
+  await page.waitForSelector('.learning-items__empty')
+  assert.deepEqual(h.service.store.all(ITEM).map((i) => i.id), ['a'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the series list filters by state: completed series hide until "全部" or "已完成" is chosen', async () => {
+  seed(h.service, {
+    seriesList: [series('s1', '未开始'), series('s2', '学习中'), series('s3', '学完了')],
+    items: [item('a', 's1'), item('b', 's2', { status: 'MASTERED' }), item('c', 's2'), item('d', 's3', { status: 'MASTERED' })],
+  })
+  const { page, errors } = await openLearning(h, '/learning/learningSeries')
+  await page.waitForSelector('.learning-series-card[data-id="s2"]')
+  const shown = () => page.locator('.learning-series-card').evaluateAll((cards) => cards.map((c) => c.dataset.id))
+  assert.deepEqual(await shown(), ['s1', 's2'])
+  await page.click('.learning-filter[data-state="all"]')
+  await waitUntil(async () => (await shown()).length === 3)
+  await page.click('.learning-filter[data-state="completed"]')
+  await waitUntil(async () => (await shown()).join() === 's3')
+  assert.match(await page.textContent('.learning-series__stats'), /1\s*待开始\s*1\s*复习中\s*1\s*已完成/)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+async function workbook(rows) {
+  const ExcelJS = webRequire('exceljs')
+  const book = new ExcelJS.Workbook()
+  const sheet = book.addWorksheet('学习项目')
+  sheet.addRow(['序号', '内容模式', '标题', '内容'])
+  for (const row of rows) sheet.addRow(row)
+  return Buffer.from(await book.xlsx.writeBuffer())
+}
+
+test('the Excel import adds link and local items; a sheet with a script address is refused and the dialog stays', async () => {
+  seed(h.service, { seriesList: [series('s1', '导入系列')] })
+  const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await page.click('.learning-items__import')
+  await page.waitForSelector('.learning-import__start')
+  assert.equal(await page.isDisabled('.learning-import__start'), true)
+  await page.click('.learning-import__template')
+  await waitUntil(() => requestsTo(h.service, 'GET', '/learning/learningItem/downloadImportTemplate').length === 1)
+
+  const upload = async (name, rows) => page.setInputFiles('.learning-import__drop input[type=file]', { name, mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: await workbook(rows) })
+  await upload('坏的.xlsx', [['01', '外部链接', '脚本', 'javascript:alert(1)']])
+  await page.click('.learning-import__start')
+  await toasts.waitFor('第 2 行：来源URL只能是 http 或 https 地址')
+  assert.equal(await page.isVisible('.learning-import__start'), true)
+  assert.equal(h.service.store.all(ITEM).length, 0)
+
+  await upload('好的.xlsx', [['01', '外部链接', '第一课', 'https://example.com/1'], ['02', '本地内容', '第二课', '## 标题\n- 要点']])
+  assert.equal(await page.locator('.learning-import .el-upload-list__item').count(), 1) // the second file replaced the first
+  await page.click('.learning-import__start')
+  await toasts.waitFor('导入成功')
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)
+  const stored = h.service.store.all(ITEM).map(({ title, contentMode, sourceUrl, content, seqNo }) => ({ title, contentMode, sourceUrl, content, seqNo }))
+  assert.deepEqual(stored, [
+    { title: '第一课', contentMode: 'URL', sourceUrl: 'https://example.com/1', content: '', seqNo: '01' },
+    { title: '第二课', contentMode: 'CONTENT', sourceUrl: '', content: '## 标题\n- 要点', seqNo: '02' },
+  ])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the stand-in answers a page of items as {records, total}, the shape the page reads', async () => {
+  seed(h.service, { seriesList: [series('s1', '形状')], items: [item('a', 's1'), item('b', 's1', { status: 'MASTERED' }), item('c', 's1')] })
+  const { token } = h.service.signIn('demo')
+  const answer = await fetch(`${h.service.url}/pro/learning/learningItem/listBySeriesPaged?seriesId=s1&pageNum=1&pageSize=1&excludeStatuses=MASTERED`, { headers: { 'X-Token': token } })
+  const { data } = await answer.json()
+  assert.deepEqual(Object.keys(data).sort(), ['records', 'total'])
+  assert.deepEqual([data.records.map((r) => r.id), data.total], [['a'], 2])
+})

@@ -156,7 +156,9 @@ test('the Excel import adds link and local items; a sheet with a script address 
   assert.equal(h.service.store.all(ITEM).length, 0)
 
   await upload('好的.xlsx', [['01', '外部链接', '第一课', 'https://example.com/1'], ['02', '本地内容', '第二课', '## 标题\n- 要点']])
-  assert.equal(await page.locator('.learning-import .el-upload-list__item').count(), 1) // the second file replaced the first
+  // the second file replaced the first
+  await waitUntil(async () => (await page.locator('.learning-import .el-upload-list__item').count()) === 1, { message: 'one file in the import' })
+  assert.match(await page.textContent('.learning-import .el-upload-list'), /好的\.xlsx/)
   await page.click('.learning-import__start')
   await toasts.waitFor('导入成功')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)

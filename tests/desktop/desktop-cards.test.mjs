@@ -43,7 +43,8 @@ test('the main window shows the desktop with the demo account\'s cards', async (
     assert.deepEqual(codes.slice(0, 3), ['todayfocus', 'todayhabit', 'todayreview'])
     // The cards show the service's figures, not their loading or failed state.
     await waitFor(
-      () => session.execute('return document.querySelector(\'[data-portlet="todayhabit"] [data-figure="habits"]\')?.textContent.trim() === "2 / 3"'),
+      // the demo's habits and their check-ins of today (how many are done depends on the day)
+      () => session.execute('return /^\\d+ \\/ [1-9]\\d*$/.test(document.querySelector(\'[data-portlet="todayhabit"] [data-figure="habits"]\')?.textContent.trim() ?? "")'),
       { what: "today's habits from the demo data", timeoutMs: 20000 },
     )
     await waitFor(() => session.execute('return document.querySelectorAll(\'[data-page="desktop"] [data-stat-total]\').length >= 2'), {

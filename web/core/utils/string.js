@@ -31,3 +31,8 @@ export function underlineToHump(text) {
   if (!text) return ''
   return String(text).replace(/-([a-zA-Z])/g, (_, letter) => letter.toUpperCase())
 }
+
+/** Text that goes into HTML a chart draws (tooltips, labels) is written as text. */
+export function escapeHtml(text) {
+  return String(text ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c])
+}

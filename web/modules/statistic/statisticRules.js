@@ -2,6 +2,7 @@
 // labels and moving average, the ranking's order and bar lengths, and the chart options.
 import dayjs from 'dayjs'
 import { getWeekRangeUtc8 } from '@/core/helpers/statisticHelper.js'
+import { escapeHtml } from '@/core/utils/string.js'
 
 export const SERIES_COLORS = Object.freeze(['#1890ff', '#13c2c2', '#fa8c16', '#722ed1', '#eb2f96', '#52c41a'])
 export const UNCATEGORIZED = '未分类'
@@ -12,10 +13,8 @@ const num = (v) => {
   return v === null || v === undefined || v === '' || !Number.isFinite(n) ? 0 : n
 }
 
-/** Names go into tooltip HTML; they are written as text. */
-export function escapeHtml(text) {
-  return String(text ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c])
-}
+// Names go into tooltip HTML; they are written as text.
+export { escapeHtml }
 
 // ---- periods of the cards (local time) ----
 

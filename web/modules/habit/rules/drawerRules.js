@@ -2,6 +2,7 @@
 // maps, the trend chart, the comparison rows and the "days since" figures.
 import dayjs from 'dayjs'
 import { addDays, dayKeyOf, daysBetween, parseDayKey } from '../../../core/utils/date.js'
+import { escapeHtml } from '../../../core/utils/string.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 import { dayState, mondayOf, periodSums } from './checkinRules.js'
 
@@ -133,10 +134,6 @@ export function comparisonRows(trend) {
 
 const AXIS_WEEKDAYS = '日一二三四五六'
 
-export function escapeText(text) {
-  return String(text ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c])
-}
-
 /** The trend chart's options: day bars, the target line and, for 30 days, the running total. */
 export function trendOptions(habit, trend, range, color) {
   const long = range === 30
@@ -180,8 +177,8 @@ export function trendOptions(habit, trend, range, color) {
       trigger: 'axis',
       formatter: (params) => {
         const list = Array.isArray(params) ? params : [params]
-        const date = escapeText(days[list[0]?.dataIndex]?.checkinDate)
-        return [date, ...list.map((p) => `${p.marker}${escapeText(p.seriesName)}: ${escapeText(fmt(p.value))}`)].join('<br/>')
+        const date = escapeHtml(days[list[0]?.dataIndex]?.checkinDate)
+        return [date, ...list.map((p) => `${p.marker}${escapeHtml(p.seriesName)}: ${escapeHtml(fmt(p.value))}`)].join('<br/>')
       },
     },
     xAxis: { type: 'category', data: labels, axisLabel: { interval: long ? 'auto' : 0 } },

@@ -83,7 +83,7 @@ test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销"
 })
 
 test('a line the service asks to confirm opens the add form prefilled', async () => {
-  const { page, errors, toasts, input } = await openQuickAdd()
+  const { page, errors, input } = await openQuickAdd()
   await input.fill('下周整理书架')
   await input.press('Enter')
   // the success hint shows for 3 s only: the dialog is found by it, then kept as the visible one

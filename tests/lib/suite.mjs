@@ -3,6 +3,7 @@
 // for itself taken away after it.
 import { before, after, beforeEach, afterEach } from 'node:test'
 import { startHarness } from './harness.mjs'
+import { startService } from '../service/server.mjs'
 
 /**
  * Registers the file's harness hooks and answers the harness (filled in once `before` ran):
@@ -28,4 +29,31 @@ export function useHarness({ resetEach = false, service } = {}) {
     for (const remove of added.splice(0)) remove()
   })
   return h
+}
+
+/**
+ * The stand-in service alone, for tests of the service itself: started before the file's first
+ * test, closed after its last and emptied before each test. Answers the service (its properties
+ * reach the running one once `before` ran); `options` go to startService.
+ */
+export function useService(options = {}) {
+  let service
+  before(async () => {
+    service = await startService(options)
+  })
+  after(() => service?.close())
+  beforeEach(() => service.reset())
+  return new Proxy(
+    {},
+    {
+      get(_, key) {
+        const value = service[key]
+        return typeof value === 'function' ? value.bind(service) : value
+      },
+      set(_, key, value) {
+        service[key] = value
+        return true
+      },
+    },
+  )
 }

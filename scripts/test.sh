@@ -126,7 +126,7 @@ if command -v clang-tidy >/dev/null 2>&1 && [ -f build/compile_commands.json ]; 
     }
     console.log([...seen].join("\n"))' "$root" >"$out/tidy-files.txt"
   # One clang-tidy per file, side by side; a file passes when it has no finding.
-  : >"$out/tidy.log"
+  : >"$out/tidy.log"; rm -f "$out/tidy-status.txt"
   xargs -a "$out/tidy-files.txt" -P "$(nproc)" -I{} sh -c \
     'clang-tidy -p build --quiet "$1" >"$2/tidy-$(echo "$1" | md5sum | cut -c1-12).log" 2>&1; echo "$? $1" >>"$2/tidy-status.txt"' _ {} "$out"
   cat "$out"/tidy-*.log >>"$out/tidy.log" 2>/dev/null
@@ -142,20 +142,37 @@ else
 fi
 
 # --- node-driven tiers (browser end-to-end, desktop) ------------------------------------------
-# Browser files share nothing: each starts its own stand-in service and browser on free ports.
+# Browser files share nothing: each starts its own stand-in service and browser on free ports, so
+# they run side by side. The files in e2e_serial let the page's clock run on in real time and
+# read it between steps; they lost seconds to the other files' load and run alone, after the rest.
 shopt -s nullglob
-e2e_tests=(tests/e2e/*.test.mjs)
-if [ "${#e2e_tests[@]}" -gt 0 ]; then
-  heading "e2e tests"
-  node --test --test-concurrency="$jobs" \
+e2e_serial=(tests/e2e/pomodoro-page.test.mjs tests/e2e/pomodoro-timer-bar.test.mjs)
+e2e_parallel=()
+for file in tests/e2e/*.test.mjs; do
+  [[ " ${e2e_serial[*]} " == *" $file "* ]] || e2e_parallel+=("$file")
+done
+run_e2e() {  # concurrency tap-file files...
+  local n=$1 tap=$2; shift 2
+  [ "$#" -gt 0 ] || return 0
+  node --test --test-concurrency="$n" \
     --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$out/e2e.tap" "${e2e_tests[@]}"
-  if [ -s "$out/e2e.tap" ]; then
-    read -r p x < <(tap_counts "$out/e2e.tap")
-    add e2e "$p" "$x"
-  else
-    add e2e 0 1
-  fi
+    --test-reporter=tap --test-reporter-destination="$tap" "$@"
+}
+if [ "${#e2e_parallel[@]}" -gt 0 ]; then
+  heading "e2e tests"
+  rm -f "$out"/e2e-*.tap
+  run_e2e "$jobs" "$out/e2e-parallel.tap" "${e2e_parallel[@]}"
+  run_e2e 1 "$out/e2e-serial.tap" "${e2e_serial[@]}"
+  ep=0; ex=0
+  for tap in "$out/e2e-parallel.tap" "$out/e2e-serial.tap"; do
+    if [ -s "$tap" ]; then
+      read -r p x < <(tap_counts "$tap")
+      ep=$((ep + p)); ex=$((ex + x))
+    elif [ "$tap" = "$out/e2e-parallel.tap" ] || [ "${#e2e_serial[@]}" -gt 0 ]; then
+      ex=$((ex + 1))
+    fi
+  done
+  add e2e "$ep" "$ex"
 fi
 
 # Desktop files find windows by title and click the screen: each file gets an X display of its

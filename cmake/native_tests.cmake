@@ -41,6 +41,8 @@ function(orvela_native_test target)
     add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "TZ=${ORVELA_TEST_TZ};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
   else()
-    gtest_discover_tests(${target} PROPERTIES ENVIRONMENT "TZ=${ORVELA_TEST_TZ}")
+    # Listing a program's tests loads its libraries (GTK, WebKit): on a busy machine that takes
+    # longer than the default five seconds, which failed the build.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "TZ=${ORVELA_TEST_TZ}")
   endif()
 endfunction()

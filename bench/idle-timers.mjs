@@ -8,7 +8,7 @@ import { startHarness } from '../tests/lib/harness.mjs'
 const idleMs = Number(process.argv[2] || 10) * 1000
 const SETTLE_MS = 3000
 
-/* global window, document, performance */
+/* global window */
 function countWakeUps() {
   const counts = new Map()
   let counting = false

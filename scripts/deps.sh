@@ -9,7 +9,7 @@ DEBIAN_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libdbusmenu-gtk3-dev
   libbrotli-dev brotli nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   # tests: real window under Xvfb, WebDriver, tray host, pictures, browser, certificates
   xvfb xauth webkit2gtk-driver xdotool trayer x11-utils imagemagick openbox minisign dbus-daemon libglib2.0-bin xfce4-panel
   # Chinese text in the real window (screenshots, desktop tests)

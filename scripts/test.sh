@@ -9,12 +9,24 @@ out=build/test-results
 mkdir -p "$out"
 rm -f "$out"/*.tap "$out"/*.json "$out"/*.log
 
+# Files of the browser and desktop tiers run side by side, this many at a time (each file starts
+# its own service, browser or program; see the desktop tier for what keeps those apart).
+jobs=${ORVELA_TEST_JOBS:-$(nproc)}
+
 total_pass=0
 total_fail=0
-add() {  # tier passed failed
-  echo "tier $1: $2 passed, $3 failed"
+timings=()
+tier_start=$SECONDS
+add() {  # tier passed failed: also closes the tier's clock, started by the tier's heading
+  local took=$((SECONDS - tier_start))
+  echo "tier $1: $2 passed, $3 failed (${took} s)"
+  timings+=("$1 ${took}s")
   total_pass=$((total_pass + $2))
   total_fail=$((total_fail + $3))
+}
+heading() {  # text: prints the tier's heading and starts its clock
+  echo "== $1"
+  tier_start=$SECONDS
 }
 
 # A skipped, cancelled or to-do test is a test that did not prove anything: it counts as failed.
@@ -30,7 +42,7 @@ tap_counts() {  # tap-file -> "pass fail"
 }
 
 # --- native unit (GoogleTest through ctest) ---------------------------------------------------
-echo "== native unit tests"
+heading "native unit tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)" 2>&1 | tee "$out/native.log"
 summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out/native.log" | tail -1)
 if [ -n "$summary" ]; then
@@ -44,7 +56,7 @@ else
 fi
 
 # --- fuzz (libFuzzer: a bounded run of each target over what pages can send) -----------------
-echo "== fuzz targets"
+heading "fuzz targets"
 fuzz_targets=()
 for f in build-fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && fuzz_targets+=("$f"); done
 if [ "${#fuzz_targets[@]}" -eq 0 ]; then
@@ -68,7 +80,7 @@ else
 fi
 
 # --- page unit (Vitest) -----------------------------------------------------------------------
-echo "== page unit tests"
+heading "page unit tests"
 (cd web && npx vitest run --reporter=default --reporter=json --outputFile.json=../$out/vitest.json)
 if [ -f "$out/vitest.json" ]; then
   # A file that fails to load has no failed test of its own; count it as one failure.
@@ -84,55 +96,114 @@ else
   add page 0 1
 fi
 
-# --- page lint (eslint): a file passes when eslint finds no error in it; each error fails -------
-echo "== page lint"
-(cd web && node node_modules/eslint/bin/eslint.js . --format json --output-file "../$out/eslint.json")
-if [ -s "$out/eslint.json" ]; then
+# --- lint (eslint): the page with its own config, tests/tools/bench with the root one. A file
+# passes when eslint finds no error in it; each error fails ----------------------------------
+heading "lint"
+(cd web && node node_modules/eslint/bin/eslint.js . --format json --output-file "../$out/eslint-web.json")
+node web/node_modules/eslint/bin/eslint.js . --format json --output-file "$out/eslint-node.json"
+if [ -s "$out/eslint-web.json" ] && [ -s "$out/eslint-node.json" ]; then
   read -r p x < <(node -e '
-    const files = require(process.argv[1])
+    const files = process.argv.slice(1).flatMap((f) => require(f))
     for (const f of files)
       for (const m of f.messages)
         if (m.severity === 2) console.error(`${f.filePath}:${m.line}:${m.column} ${m.message} (${m.ruleId})`)
     const errors = files.reduce((n, f) => n + f.errorCount, 0)
-    console.log(files.filter((f) => f.errorCount === 0).length, errors)' "$PWD/$out/eslint.json")
+    console.log(files.filter((f) => f.errorCount === 0).length, errors)' "$PWD/$out/eslint-web.json" "$PWD/$out/eslint-node.json")
   add lint "$p" "$x"
 else
   add lint 0 1
 fi
 
-# --- node-driven tiers (browser end-to-end, desktop) ------------------------------------------
-run_node_tier() {  # name files...
-  local name=$1; shift
-  if [ "$#" -eq 0 ]; then return; fi
-  echo "== $name tests"
-  node --test --test-concurrency=1 \
-    --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$out/$name.tap" "$@"
-  if [ -s "$out/$name.tap" ]; then
-    read -r p x < <(tap_counts "$out/$name.tap")
-    add "$name" "$p" "$x"
-  else
-    add "$name" 0 1
-  fi
-}
+# --- tidy (clang-tidy with .clang-tidy over our own sources in the build's compile commands) ----
+heading "tidy"
+if command -v clang-tidy >/dev/null 2>&1 && [ -f build/compile_commands.json ]; then
+  node -e '
+    const root = process.argv[1] + "/"
+    const seen = new Set()
+    for (const c of require(process.argv[1] + "/build/compile_commands.json")) {
+      const file = require("node:path").resolve(c.directory, c.file)
+      if (file.startsWith(root) && !file.startsWith(root + "build") && /\.cpp$/.test(file)) seen.add(file)
+    }
+    console.log([...seen].join("\n"))' "$root" >"$out/tidy-files.txt"
+  # One clang-tidy per file, side by side; a file passes when it has no finding.
+  : >"$out/tidy.log"; rm -f "$out/tidy-status.txt"
+  xargs -a "$out/tidy-files.txt" -P "$(nproc)" -I{} sh -c \
+    'clang-tidy -p build --quiet "$1" >"$2/tidy-$(echo "$1" | md5sum | cut -c1-12).log" 2>&1; echo "$? $1" >>"$2/tidy-status.txt"' _ {} "$out"
+  cat "$out"/tidy-*.log >>"$out/tidy.log" 2>/dev/null
+  findings=$(grep -cE '(error|warning): .*\[[a-z0-9.,-]+\]$' "$out/tidy.log")
+  grep -E '(error|warning): .*\[[a-z0-9.,-]+\]$' "$out/tidy.log" | sort -u
+  files=$(wc -l <"$out/tidy-files.txt")
+  failed_files=$(grep -cv '^0 ' "$out/tidy-status.txt")
+  # A file clang-tidy could not read at all fails even when it printed no finding.
+  add tidy $((files - failed_files)) $((findings > failed_files ? findings : failed_files))
+  rm -f "$out"/tidy-*.log "$out/tidy-status.txt"
+else
+  add tidy 0 1
+fi
 
+# --- node-driven tiers (browser end-to-end, desktop) ------------------------------------------
+# Browser files share nothing: each starts its own stand-in service and browser on free ports, so
+# they run side by side. The files in e2e_serial let the page's clock run on in real time and
+# read it between steps; they lost seconds to the other files' load and run alone, after the rest.
 shopt -s nullglob
-run_node_tier e2e tests/e2e/*.test.mjs
+e2e_serial=(tests/e2e/pomodoro-page.test.mjs tests/e2e/pomodoro-timer-bar.test.mjs)
+e2e_parallel=()
+for file in tests/e2e/*.test.mjs; do
+  [[ " ${e2e_serial[*]} " == *" $file "* ]] || e2e_parallel+=("$file")
+done
+run_e2e() {  # concurrency tap-file files...
+  local n=$1 tap=$2; shift 2
+  [ "$#" -gt 0 ] || return 0
+  node --test --test-concurrency="$n" \
+    --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$tap" "$@"
+}
+if [ "${#e2e_parallel[@]}" -gt 0 ]; then
+  heading "e2e tests"
+  rm -f "$out"/e2e-*.tap
+  run_e2e "$jobs" "$out/e2e-parallel.tap" "${e2e_parallel[@]}"
+  run_e2e 1 "$out/e2e-serial.tap" "${e2e_serial[@]}"
+  ep=0; ex=0
+  for tap in "$out/e2e-parallel.tap" "$out/e2e-serial.tap"; do
+    if [ -s "$tap" ]; then
+      read -r p x < <(tap_counts "$tap")
+      ep=$((ep + p)); ex=$((ex + x))
+    elif [ "$tap" = "$out/e2e-parallel.tap" ] || [ "${#e2e_serial[@]}" -gt 0 ]; then
+      ex=$((ex + 1))
+    fi
+  done
+  add e2e "$ep" "$ex"
+fi
+
+# Desktop files find windows by title and click the screen: each file gets an X display of its
+# own (and so its own tray host), its own single-instance name (the program's lock is machine
+# wide) and no session bus, so files run side by side without seeing each other.
 desktop_tests=(tests/desktop/*.test.mjs)
 if [ "${#desktop_tests[@]}" -gt 0 ]; then
   export NO_AT_BRIDGE=1 GDK_BACKEND=x11 WEBKIT_DISABLE_COMPOSITING_MODE=1
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-  echo "== desktop tests"
-  xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 \
-    --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$out/desktop.tap" "${desktop_tests[@]}"
-  if [ -s "$out/desktop.tap" ]; then
-    read -r p x < <(tap_counts "$out/desktop.tap")
-    add desktop "$p" "$x"
-  else
-    add desktop 0 1
-  fi
+  heading "desktop tests"
+  rm -f "$out"/desktop-*.tap "$out"/desktop-*.log
+  printf '%s\n' "${desktop_tests[@]}" | nl -w1 -s' ' | xargs -P "$jobs" -L1 sh -c '
+    n=$1 file=$2 name=$(basename "$2" .test.mjs)
+    # Display numbers apart per file; -a moves on from there when one is taken.
+    ORVELA_INSTANCE="desktop-$name-$$" xvfb-run -a -n $((300 + n * 7)) -s "-screen 0 1280x800x24" \
+      node --test --test-reporter=spec --test-reporter-destination=stdout \
+        --test-reporter=tap --test-reporter-destination="$0/desktop-$name.tap" "$file" >"$0/desktop-$name.log" 2>&1
+    cat "$0/desktop-$name.log"' "$out"
+  dp=0; dx=0
+  for file in "${desktop_tests[@]}"; do
+    tap="$out/desktop-$(basename "$file" .test.mjs).tap"
+    if [ -s "$tap" ]; then
+      read -r p x < <(tap_counts "$tap")
+      dp=$((dp + p)); dx=$((dx + x))
+    else
+      echo "desktop: $file wrote no results"; dx=$((dx + 1))
+    fi
+  done
+  add desktop "$dp" "$dx"
 fi
 
+echo "seconds per tier: ${timings[*]}"
 echo "${total_pass} passed, ${total_fail} failed"
 [ "$total_fail" -eq 0 ]

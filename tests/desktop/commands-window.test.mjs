@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import fs from 'node:fs'
-import { launch, waitFor, fixtureProgramPath, childPids } from './lib/harness.mjs'
+import { launch, waitUntil, fixtureProgramPath, childPids } from '../lib/desktop.mjs'
 
 const run = promisify(execFile)
 const popupTitle = 'Orvela提醒'
@@ -47,14 +47,14 @@ function invoke(session, cmd, args = {}) {
 test('pop-up commands, the bridge object and the gate in the real window', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    const wired = await waitFor(
+    const wired = await waitUntil(
       () => app.session.execute('return document.readyState === "complete" ? String(typeof window.__orvela) : ""'),
-      { what: 'the page to load' },
+      { message: 'waiting for the page to load' },
     )
     assert.equal(wired, 'object', 'the shell bridge is installed')
     // The bridge object: frozen, knows its window.
     assert.equal(await app.session.execute('return Object.isFrozen(window.__orvela)'), true)
-    await waitFor(() => app.session.execute('return window.__orvela.label === "main"'), { what: 'the label' })
+    await waitUntil(() => app.session.execute('return window.__orvela.label === "main"'), { message: 'waiting for the label' })
 
     // Window services are refused with the gate's text, as a plain string.
     assert.deepEqual(await invoke(app.session, 'core:window|show', { label: 'main' }), {
@@ -67,11 +67,11 @@ test('pop-up commands, the bridge object and the gate in the real window', async
     // A reminder of 0 minutes: the confirmation and the due pop-up at once, hidden until shown.
     const set = await invoke(app.session, 'set_custom_reminder', { minutes: 0 })
     assert.deepEqual(set, { ok: true, value: '已设置 0 分钟后的提醒' })
-    const labels = await waitFor(async () => {
+    const labels = await waitUntil(async () => {
       const all = await invoke(app.session, 'core:window|get_all_windows')
       const popups = (all.value || []).filter((l) => l.startsWith('notification-')).sort()
       return popups.length === 2 && popups
-    }, { what: 'two pop-up windows' })
+    }, { message: 'waiting for two pop-up windows' })
     assert.match(labels[0], /^notification-reminder-\d+$/)
     assert.match(labels[1], /^notification-success-\d+$/)
 
@@ -79,17 +79,17 @@ test('pop-up commands, the bridge object and the gate in the real window', async
       assert.deepEqual(await invoke(app.session, 'show_notification_window', { label }), { ok: true, value: null })
     }
     // 1280 x 800 at scale 1: 20 px from the right, 60 px from the bottom, 400 x 150.
-    const placed = await waitFor(async () => {
+    const placed = await waitUntil(async () => {
       const found = await placedWindows(popupTitle)
       return found.length === 2 && found
-    }, { what: 'the pop-ups on screen' })
+    }, { message: 'waiting for the pop-ups on screen' })
     for (const w of placed) assert.deepEqual(w, { x: 860, y: 590, width: 400, height: 150 })
     await app.session.screenshot('desktop-reminder-popups')
 
     for (const label of labels) {
       assert.deepEqual(await invoke(app.session, 'close_notification_window', { label }), { ok: true, value: null })
     }
-    await waitFor(async () => (await placedWindows(popupTitle)).length === 0, { what: 'the pop-ups to close' })
+    await waitUntil(async () => (await placedWindows(popupTitle)).length === 0, { message: 'waiting for the pop-ups to close' })
     assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: labels[0] }), {
       ok: false,
       error: `找不到窗口: ${labels[0]}`,
@@ -114,7 +114,7 @@ function webProcesses(pid) {
 test('pop-ups of one kind within a second all open, and every pop-up shares one web process', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    await waitFor(() => app.session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge' })
+    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
     const before = webProcesses(app.appPid)
     assert.equal(before.length, 1, 'the main page has its web process')
 
@@ -126,20 +126,20 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
            .then(() => 'ok', (e) => 'error ' + e))).then(done)`,
     )
     assert.deepEqual(answers, Array(10).fill('ok'))
-    const labels = await waitFor(async () => {
+    const labels = await waitUntil(async () => {
       const all = await invoke(app.session, 'core:window|get_all_windows')
       const popups = (all.value || []).filter((l) => l.startsWith('notification-tomato-work-'))
       return popups.length === 10 && popups
-    }, { what: 'ten pop-up windows' })
+    }, { message: 'waiting for ten pop-up windows' })
     assert.equal(new Set(labels).size, 10)
     // Each pop-up page loads, in the main page's web process.
-    await waitFor(async () => {
+    await waitUntil(async () => {
       for (const label of labels) {
         const shown = await invoke(app.session, 'show_notification_window', { label })
         if (!shown.ok) return false
       }
       return (await placedWindows(popupTitle)).length === 10
-    }, { what: 'the pop-ups on screen' })
+    }, { message: 'waiting for the pop-ups on screen' })
     assert.deepEqual(webProcesses(app.appPid), before)
   } finally {
     await app.stop()
@@ -149,7 +149,7 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
 test('"main" is hidden, never destroyed, by window.close() and by close_notification_window', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    await waitFor(() => app.session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge' })
+    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
     await app.session.execute('window.marker = "kept"')
     const mainShown = async () =>
       (await invoke(app.session, 'core:window|get_all_windows')).value.includes('main') &&
@@ -161,11 +161,11 @@ test('"main" is hidden, never destroyed, by window.close() and by close_notifica
       () => app.session.execute('window.close()'),
     ]) {
       await close()
-      await waitFor(async () => (await app.session.execute('return document.visibilityState')) === 'hidden', {
-        what: 'main to hide',
+      await waitUntil(async () => (await app.session.execute('return document.visibilityState')) === 'hidden', {
+        message: 'waiting for main to hide',
       })
       assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: 'main' }), { ok: true, value: null })
-      await waitFor(mainShown, { what: 'main to show again' })
+      await waitUntil(mainShown, { message: 'waiting for main to show again' })
       assert.equal(await app.session.execute('return window.marker'), 'kept', 'the same page, not a new one')
     }
   } finally {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitFor, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool } from './lib/harness.mjs'
+import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -18,8 +18,6 @@ after(async () => {
   await service?.close()
 })
 
-// The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
-const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
 const dayText = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
 
 test('导出 Markdown is saved through the save dialog into the chosen file', async () => {
@@ -34,15 +32,12 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
   try {
     const { session } = app
-    await waitFor(async () => (await windowsTitled(mainTitle)).length > 0, { what: 'the main window', timeoutMs: 20000 })
-    await waitFor(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount', timeoutMs: 20000 })
-    await session.execute(
-      'window.__beforeReload = true; localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.hash = arguments[2]; location.reload()',
-      [cacheEntry(user.token), cacheEntry(user), `#/dailyNote/note?view=lookback&start=${first}&end=${end}`],
-    )
-    await waitFor(
+    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await signInAndReload(session, user, { hash: `#/dailyNote/note?view=lookback&start=${first}&end=${end}` })
+    await waitUntil(
       () => session.execute('return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)', [first]),
-      { what: 'the note in the look-back view', timeoutMs: 60000 },
+      { message: 'waiting for the note in the look-back view', timeout: 60000 },
     ).catch(async (error) => {
       console.log(await session.execute('return location.href + " | " + document.body.innerText.slice(0, 600)'))
       await session.screenshot('dailyNote-export-debug')
@@ -51,21 +46,21 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
     await session.execute('document.querySelector(".dn-lookback__export").click()')
 
     // The dialog (titled with the program's name) offers the downloads folder and the file name.
-    const [dialogId] = await waitFor(async () => {
+    const [dialogId] = await waitUntil(async () => {
       const ids = await visibleWindowIds('Orvela')
       return ids.length ? ids : null
-    }, { what: 'the save dialog', timeoutMs: 20000 })
+    }, { message: 'waiting for the save dialog', timeout: 20000 })
     await session.screenshot('dailyNote-export-dialog')
     // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
     await xdotool('windowfocus', '--sync', dialogId)
     await xdotool('key', 'Return')
 
     const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
-    await waitFor(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { what: `the file ${saved}`, timeoutMs: 15000 })
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
     assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n- 第二行\n`)
-    const toast = await waitFor(
+    const toast = await waitUntil(
       () => session.execute('return [...document.querySelectorAll(".el-message")].map((n) => n.textContent.trim()).find((t) => t.startsWith("下载完成"))'),
-      { what: 'the saved toast', timeoutMs: 10000 },
+      { message: 'waiting for the saved toast', timeout: 10000 },
     )
     assert.equal(toast, `下载完成：${saved}`)
   } finally {

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import { launch, waitFor, windowsTitled, mainTitle, programPath } from './lib/harness.mjs'
+import { launch, waitUntil, windowsTitled, mainTitle, programPath, signInAndReload } from '../lib/desktop.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -17,39 +17,33 @@ after(async () => {
   await service?.close()
 })
 
-// The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
-const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
-
 test('the main window shows the desktop with the demo account\'s cards', async () => {
   const user = service.signIn('demo')
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
   try {
     const { session } = app
-    await waitFor(async () => (await windowsTitled(mainTitle)).length > 0, { what: 'the main window', timeoutMs: 20000 })
-    await waitFor(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount', timeoutMs: 20000 })
-    await session.execute(
-      'window.__beforeReload = true; localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.hash = "#/desktop/index"; location.reload()',
-      [cacheEntry(user.token), cacheEntry(user)],
-    )
-    const codes = await waitFor(
+    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await signInAndReload(session, user, { hash: '#/desktop/index' })
+    const codes = await waitUntil(
       async () => {
         const found = await session.execute(
           'return window.__beforeReload ? null : [...document.querySelectorAll(\'[data-page="desktop"] [data-portlet]\')].map((c) => c.dataset.portlet)',
         )
         return found && found.length >= 5 && found
       },
-      { what: 'the desktop cards', timeoutMs: 30000 },
+      { message: 'waiting for the desktop cards', timeout: 30000 },
     )
     assert.deepEqual(codes.slice(0, 3), ['todayfocus', 'todayhabit', 'todayreview'])
     // The cards show the service's figures, not their loading or failed state.
-    await waitFor(
+    await waitUntil(
       // the demo's habits and their check-ins of today (how many are done depends on the day)
       () => session.execute('return /^\\d+ \\/ [1-9]\\d*$/.test(document.querySelector(\'[data-portlet="todayhabit"] [data-figure="habits"]\')?.textContent.trim() ?? "")'),
-      { what: "today's habits from the demo data", timeoutMs: 20000 },
+      { message: "waiting for today's habits from the demo data", timeout: 20000 },
     )
-    await waitFor(() => session.execute('return document.querySelectorAll(\'[data-page="desktop"] [data-stat-total]\').length >= 2'), {
-      what: 'the statistics cards',
-      timeoutMs: 20000,
+    await waitUntil(() => session.execute('return document.querySelectorAll(\'[data-page="desktop"] [data-stat-total]\').length >= 2'), {
+      message: 'waiting for the statistics cards',
+      timeout: 20000,
     })
     const shot = await session.screenshot('desktop-cards')
     assert.ok(fs.statSync(shot).size > 10000)

@@ -2,7 +2,7 @@
 // no client of the instance socket can stall the first program's main loop.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchOwned, mainTitle, programPath, startProcess, visibleWindowIds, waitFor } from './lib/harness.mjs'
+import { launchOwned, mainTitle, programPath, startProcess, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
 
 function invoke(session, cmd, args = {}) {
   return session.executeAsync(
@@ -15,8 +15,8 @@ function invoke(session, cmd, args = {}) {
 async function startFirst(t, instance) {
   const app = await launchOwned({ env: { ORVELA_INSTANCE: instance } })
   t.after(() => app.stop())
-  await waitFor(() => app.session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge' })
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the main window' })
+  await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window' })
   return app
 }
 
@@ -38,20 +38,20 @@ test('a second start shows the hidden first window and maps no window of its own
   const maps = watchMaps()
   t.after(() => maps.xev.stop())
   // xev is listening once it reports the main window hidden and shown again.
-  await waitFor(async () => {
+  await waitUntil(async () => {
     await invoke(first.session, 'close_notification_window', { label: 'main' })
     await invoke(first.session, 'show_notification_window', { label: 'main' })
     return maps.mapped().includes(Number(mainId))
-  }, { what: 'xev to report a map' })
+  }, { message: 'waiting for xev to report a map' })
   assert.deepEqual(await invoke(first.session, 'close_notification_window', { label: 'main' }), { ok: true, value: null })
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 0, { what: 'main to hide' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for main to hide' })
   const mapsBefore = maps.mapped().length
 
   const second = startProcess(programPath, [], { ORVELA_INSTANCE: instance, ORVELA_DATA_DIR: first.dataDir })
   t.after(() => second.stop())
   assert.equal(await second.exited, 0)
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the first main window again' })
-  await waitFor(() => maps.mapped().length > mapsBefore, { what: 'the map of the first main window' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the first main window again' })
+  await waitUntil(() => maps.mapped().length > mapsBefore, { message: 'waiting for the map of the first main window' })
   assert.deepEqual([...new Set(maps.mapped())], [Number(mainId)], 'only the first program\'s main window was mapped')
   assert.equal(first.proc.exit, undefined, 'the first start keeps running')
 })
@@ -94,7 +94,7 @@ test('idle and trickling clients of the instance socket neither stall the progra
   const first = await startFirst(t, instance)
   const clients = startProcess('python3', ['-c', CLIENTS, `orvela-instance.${instance}.${process.getuid()}`])
   t.after(() => clients.stop())
-  await waitFor(() => clients.out.includes('connected 11'), { what: 'eleven connected clients' })
+  await waitUntil(() => clients.out.includes('connected 11'), { message: 'waiting for eleven connected clients' })
 
   // A bridge call answers while all of them hang on.
   const started = Date.now()
@@ -102,9 +102,9 @@ test('idle and trickling clients of the instance socket neither stall the progra
   assert.ok(Date.now() - started < 1000, `the call took ${Date.now() - started} ms`)
 
   // Each is dropped by the program at its deadline, the trickling one too.
-  await waitFor(() => (clients.out.match(/^closed \d+$/gm) || []).length === 11, {
-    what: 'the program to drop every client',
-    timeoutMs: 10000,
+  await waitUntil(() => (clients.out.match(/^closed \d+$/gm) || []).length === 11, {
+    message: 'waiting for the program to drop every client',
+    timeout: 10000,
   })
   assert.equal(await clients.exited, 0)
   assert.deepEqual(await invoke(first.session, 'get_distribution_channel'), { ok: true, value: 'msi' })

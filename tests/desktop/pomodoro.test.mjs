@@ -7,7 +7,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitFor, windowsTitled } from './lib/harness.mjs'
+import { launch, waitUntil, windowsTitled, signInAndReload } from '../lib/desktop.mjs'
 import {
   BADGE_BLUE,
   WHITE,
@@ -19,7 +19,7 @@ import {
   screen,
   startTrayHost,
   trayIconGeometry,
-} from './lib/trayHost.mjs'
+} from '../lib/tray-host.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -34,9 +34,6 @@ after(async () => {
   await service?.close()
 })
 
-// The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
-const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
-
 // The "番茄钟" submenu is the second entry of the tray menu; inside it the keyboard moves over the
 // enabled items only, so the way to an item depends on which items the page enabled.
 const ITEMS = ['启动', '重置', '切换', '结束']
@@ -48,7 +45,7 @@ async function pickTomatoItem(app, tray, item, enabled) {
   // Keys go to the menu only once it is on screen: wait for it, then for the submenu.
   await openTrayMenu(tray, pid)
   await pressKeys(['Down', 'Down', 'Right'])
-  await waitFor(async () => (await menuWindowCount(pid)) === 2, { what: 'the 番茄钟 submenu' })
+  await waitUntil(async () => (await menuWindowCount(pid)) === 2, { message: 'waiting for the 番茄钟 submenu' })
   await pressKeys([...Array(steps).fill('Down'), 'Return'])
 }
 const IDLE = { 启动: true, 重置: true, 切换: true, 结束: false }
@@ -77,60 +74,57 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
     }`)
 
   // Signed in as the demo account, on the desktop page (no Pomodoro page open).
-  await waitFor(() => page('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount' })
+  await waitUntil(() => page('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount' })
   const user = service.signIn('demo')
-  await page(
-    'localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.hash = "#/desktop/index"; location.reload()',
-    [cacheEntry(user.token), cacheEntry(user)],
-  )
-  await waitFor(() => page('return !!document.querySelector(".v-layout-content, #app .el-menu")'), { what: 'the signed-in frame', timeoutMs: 30000 })
+  await signInAndReload(session, user, { hash: '#/desktop/index' })
+  await waitUntil(() => page('return !!document.querySelector(".v-layout-content, #app .el-menu")'), { message: 'waiting for the signed-in frame', timeout: 30000 })
 
-  const icon = iconArea(await waitFor(() => trayIconGeometry(tray), { what: 'the tray icon' }))
+  const icon = iconArea(await waitUntil(() => trayIconGeometry(tray), { message: 'waiting for the tray icon' }))
   const badgeBlue = async () => countColour(await screen(), BADGE_BLUE, icon)
   assert.ok((await badgeBlue()) < 50, 'no badge while idle')
 
   // "启动" with no Pomodoro page open: the main window opens the page, which starts a 25-minute phase.
   await pickTomatoItem(app, tray, '启动', IDLE)
-  await waitFor(async () => (await pageState()).running, { what: 'the phase to start', timeoutMs: 30000 })
+  await waitUntil(async () => (await pageState()).running, { message: 'waiting for the phase to start', timeout: 30000 })
   assert.equal((await pageState()).hash, '#/tool/tomatoClock', 'the quick-start query is dropped after use')
-  const badge = await waitFor(async () => {
+  const badge = await waitUntil(async () => {
     const s = await screen()
     return countColour(s, BADGE_BLUE, icon) > 300 ? s : null
-  }, { what: 'the blue badge', timeoutMs: 20000 })
+  }, { message: 'waiting for the blue badge', timeout: 20000 })
   assert.ok(countColour(badge, WHITE, icon) > 60, 'white digits on the badge')
   await session.screenshot('desktop-pomodoro-badge')
 
   // "重置" while running asks in the main window; confirming resets and the badge goes.
   await pickTomatoItem(app, tray, '重置', BUSY)
-  await waitFor(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
-    what: 'the reset question',
+  await waitUntil(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
+    message: 'waiting for the reset question',
   })
   await page('[...document.querySelectorAll(".el-message-box__btns button")].find((b) => b.textContent.trim() === "确定").click()')
-  await waitFor(async () => !(await pageState()).running, { what: 'the page to reset' })
-  await waitFor(async () => (await badgeBlue()) < 50, { what: 'the badge to go' })
+  await waitUntil(async () => !(await pageState()).running, { message: 'waiting for the page to reset' })
+  await waitUntil(async () => (await badgeBlue()) < 50, { message: 'waiting for the badge to go' })
 
   // "切换休息" and back.
   await pickTomatoItem(app, tray, '切换', IDLE)
-  await waitFor(async () => (await pageState()).mode === '休息模式', { what: 'rest mode' })
+  await waitUntil(async () => (await pageState()).mode === '休息模式', { message: 'waiting for rest mode' })
   await pickTomatoItem(app, tray, '切换', IDLE)
-  await waitFor(async () => (await pageState()).mode === '工作模式', { what: 'work mode again' })
+  await waitUntil(async () => (await pageState()).mode === '工作模式', { message: 'waiting for work mode again' })
 
   // A short phase from the settings, its end brought forward by moving the page's clock.
   await page(
     'localStorage.setItem("tomatoClockSettings", JSON.stringify({ workMinutes: 1, breakMinutes: 1 })); location.reload()',
   )
-  await waitFor(async () => (await pageState()).clock === '01:00', { what: 'the one-minute setting', timeoutMs: 30000 })
+  await waitUntil(async () => (await pageState()).clock === '01:00', { message: 'waiting for the one-minute setting', timeout: 30000 })
   await page('const realNow = Date.now.bind(Date); window.__shiftMs = 0; Date.now = () => realNow() + window.__shiftMs')
   await pickTomatoItem(app, tray, '启动', IDLE)
-  await waitFor(async () => (await pageState()).running, { what: 'the short phase to start' })
-  await waitFor(async () => (await badgeBlue()) > 300, { what: 'the badge of the short phase' })
+  await waitUntil(async () => (await pageState()).running, { message: 'waiting for the short phase to start' })
+  await waitUntil(async () => (await badgeBlue()) > 300, { message: 'waiting for the badge of the short phase' })
   await page('window.__shiftMs = 61000')
-  await waitFor(async () => (await pageState()).status === '工作已完成', { what: 'the phase to end' })
+  await waitUntil(async () => (await pageState()).status === '工作已完成', { message: 'waiting for the phase to end' })
 
-  const [popup] = await waitFor(async () => {
+  const [popup] = await waitUntil(async () => {
     const found = await windowsTitled(POPUP_TITLE)
     return found.length > 0 && found
-  }, { what: 'the pop-up', timeoutMs: 20000 })
+  }, { message: 'waiting for the pop-up', timeout: 20000 })
   const { width, height } = badge
   assert.deepEqual([popup.width, popup.height], [400, 150])
   assert.ok(popup.x + popup.width > width - 100 && popup.x + popup.width <= width, `pop-up at the right: ${JSON.stringify(popup)}`)
@@ -139,14 +133,14 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
 
   // "结束" on the completed phase opens the add form, prefilled, in the main window.
   await pickTomatoItem(app, tray, '结束', BUSY)
-  const form = await waitFor(
+  const form = await waitUntil(
     () =>
       page(`const f = document.querySelector('.task-log-form--add');
         return f && f.offsetParent !== null ? { start: f.querySelector('.task-log-form__start input')?.value } : null`),
-    { what: 'the add form' },
+    { message: 'waiting for the add form' },
   )
   assert.match(form.start, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/)
   await session.screenshot('desktop-pomodoro-log-form')
   // The pop-up closes itself.
-  await waitFor(async () => (await windowsTitled(POPUP_TITLE)).length === 0, { what: 'the pop-up to close', timeoutMs: 20000 })
+  await waitUntil(async () => (await windowsTitled(POPUP_TITLE)).length === 0, { message: 'waiting for the pop-up to close', timeout: 20000 })
 })

@@ -15,10 +15,10 @@ import {
   mainTitle,
   startProcess,
   visibleWindowIds,
-  waitFor,
+  waitUntil,
   windowGeometry,
   xdotool,
-} from './lib/harness.mjs'
+} from '../lib/desktop.mjs'
 import {
   BADGE_BLUE as BLUE,
   WHITE,
@@ -29,7 +29,7 @@ import {
   screen,
   startTrayHost,
   trayIconGeometry,
-} from './lib/trayHost.mjs'
+} from '../lib/tray-host.mjs'
 
 const run = promisify(execFile)
 const POPUP_TITLE = 'Orvela提醒'
@@ -79,7 +79,7 @@ class TrayMenu {
     await xdotool('key', 'Home', ...Array(top).fill('Down'))
     if (child !== undefined) {
       await xdotool('key', 'Right')
-      await waitFor(async () => (await menuWindowCount(pid)) === 2, { what: 'the submenu' })
+      await waitUntil(async () => (await menuWindowCount(pid)) === 2, { message: 'waiting for the submenu' })
       if (child > 0) await xdotool('key', ...Array(child).fill('Down'))
     }
     await xdotool('key', 'Return')
@@ -121,13 +121,13 @@ async function startProgram(t, home, extraEnv = {}) {
     await app.stop()
     fs.rmSync(home.root, { recursive: true, force: true })
   })
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the main window' })
-  await waitFor(() => app.session.execute('return !!(window.__orvela && window.__orvela.label === "main")'), {
-    what: 'the bridge in the main page',
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window' })
+  await waitUntil(() => app.session.execute('return !!(window.__orvela && window.__orvela.label === "main")'), {
+    message: 'waiting for the bridge in the main page',
   })
   // Signed out, the booted page application shows its sign-in form.
-  await waitFor(() => app.session.execute('return !!document.querySelector(\'[data-form="login"]\')'), {
-    what: 'the booted page',
+  await waitUntil(() => app.session.execute('return !!document.querySelector(\'[data-form="login"]\')'), {
+    message: 'waiting for the booted page',
   })
   return app
 }
@@ -136,7 +136,7 @@ async function startXembedTray(t, home) {
   const host = startTrayHost()
   t.after(() => host.stop())
   const app = await startProgram(t, home)
-  const icon = await waitFor(() => trayIconGeometry(host), { what: 'the icon in the tray host' })
+  const icon = await waitUntil(() => trayIconGeometry(host), { message: 'waiting for the icon in the tray host' })
   return { app, icon, menu: new TrayMenu(app, host) }
 }
 
@@ -147,15 +147,15 @@ async function walkWholeMenu(app, menu, home, shotName) {
   await app.session.execute(RECORDER)
 
   // Start at login is switched on at every start.
-  await waitFor(() => fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry' })
+  await waitUntil(() => fs.existsSync(home.autostartEntry), { message: 'waiting for the start-at-login entry' })
 
   // 显示主窗口: the main window, hidden by the page's close, comes back.
   await app.session.executeAsync(
     'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
   )
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 0, { what: 'the main window to hide' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for the main window to hide' })
   await menu.pick(0)
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'the main window again' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window again' })
 
   // 番茄钟 → 启动 / 重置 / 切换休息 / 结束 reach the page as "tray-action" (all enabled by a report
   // made over the real bridge; numbers above the page's own).
@@ -167,39 +167,39 @@ async function walkWholeMenu(app, menu, home, shotName) {
   const actions = ['start', 'reset', 'toggle', 'end']
   for (const [i, action] of actions.entries()) {
     await menu.pick(1, i)
-    await waitFor(async () => (await seen()).includes(`tray-action:${action}`), { what: `tray-action ${action}` })
+    await waitUntil(async () => (await seen()).includes(`tray-action:${action}`), { message: `waiting for tray-action ${action}` })
   }
 
   // 延时提醒 → each delay shows its confirmation pop-up at the bottom right; 自定义... asks the page.
   const popupsSeen = new Set()
   for (let i = 0; i < 8; i++) {
     await menu.pick(2, i)
-    const fresh = await waitFor(async () => {
+    const fresh = await waitUntil(async () => {
       const ids = (await visibleWindowIds(POPUP_TITLE)).filter((id) => !popupsSeen.has(id))
       return ids.length > 0 && ids
-    }, { what: `the confirmation pop-up of delay ${i + 1}` })
+    }, { message: `waiting for the confirmation pop-up of delay ${i + 1}` })
     for (const id of fresh) popupsSeen.add(id)
     const place = await windowGeometry(fresh[0])
     assert.deepEqual([place.x, place.y, place.width, place.height], [1280 - 400 - 20, 800 - 150 - 60, 400, 150])
   }
   await menu.pick(2, 8)
-  await waitFor(() => app.session.execute(CUSTOM_DIALOG_SHOWN), { what: 'the custom reminder dialog' })
+  await waitUntil(() => app.session.execute(CUSTOM_DIALOG_SHOWN), { message: 'waiting for the custom reminder dialog' })
 
   // 访问web端 goes to the default browser.
   await menu.pick(3)
-  await waitFor(() => fs.existsSync(home.opened) && fs.readFileSync(home.opened, 'utf8') === 'https://ov.mervane.tech/\n', {
-    what: 'the web site in the browser',
+  await waitUntil(() => fs.existsSync(home.opened) && fs.readFileSync(home.opened, 'utf8') === 'https://ov.mervane.tech/\n', {
+    message: 'waiting for the web site in the browser',
   })
 
   // 检查更新 runs the page's update check in the main window.
   await menu.pick(4)
-  await waitFor(async () => (await seen()).includes('check-update'), { what: 'the update check' })
+  await waitUntil(async () => (await seen()).includes('check-update'), { message: 'waiting for the update check' })
 
   // 开机启动 switches start at login off, then on again.
   await menu.pick(5)
-  await waitFor(() => !fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry to go' })
+  await waitUntil(() => !fs.existsSync(home.autostartEntry), { message: 'waiting for the start-at-login entry to go' })
   await menu.pick(5)
-  await waitFor(() => fs.existsSync(home.autostartEntry), { what: 'the start-at-login entry to come back' })
+  await waitUntil(() => fs.existsSync(home.autostartEntry), { message: 'waiting for the start-at-login entry to come back' })
 
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, `${shotName}.png`)])
@@ -233,10 +233,10 @@ test('XEmbed tray: the icon becomes a blue 25 badge when the page reports a 25-m
     [report],
   )
   assert.equal(reported, 'ok')
-  const shown = await waitFor(async () => {
+  const shown = await waitUntil(async () => {
     const now = await area()
     return countColour(now.shot, BLUE, now.area) > 300 ? now : null
-  }, { what: 'the blue badge' })
+  }, { message: 'waiting for the blue badge' })
   assert.ok(countColour(shown.shot, WHITE, shown.area) > 60, 'the badge carries white digits')
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-badge-25.png')])
@@ -281,10 +281,10 @@ async function startStatusNotifierHost(t, home) {
   // The bus starts the panel's settings service itself, with the private home.
   const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1'], home.env)
   t.after(() => bus.stop())
-  const address = await waitFor(() => bus.out.split('\n')[0].trim() || null, { what: 'the private session bus' })
+  const address = await waitUntil(() => bus.out.split('\n')[0].trim() || null, { message: 'waiting for the private session bus' })
   const panel = startProcess('xfce4-panel', [], { ...home.env, DBUS_SESSION_BUS_ADDRESS: address })
   t.after(() => panel.stop())
-  await waitFor(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), { what: 'the StatusNotifier watcher' })
+  await waitUntil(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), { message: 'waiting for the StatusNotifier watcher' })
   return address
 }
 
@@ -318,11 +318,11 @@ async function startStatusNotifierTray(t, home) {
   const app = await startProgram(t, home, { DBUS_SESSION_BUS_ADDRESS: address })
   const name = `org.kde.StatusNotifierItem-${app.proc.pid}-1`
   // The host has taken the item in.
-  await waitFor(async () => {
+  await waitUntil(async () => {
     const out = await gdbus(address, '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
       '--method', 'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierWatcher', 'RegisteredStatusNotifierItems')
     return out.includes(name)
-  }, { what: 'the item registered with the watcher' })
+  }, { message: 'waiting for the item registered with the watcher' })
   const item = (method, ...args) =>
     gdbus(address, '--dest', name, '--object-path', '/StatusNotifierItem', '--method', method, ...args)
   return { app, address, name, item, menu: new DbusMenu(address, name) }
@@ -343,9 +343,9 @@ test('StatusNotifier tray: badge, activation and every menu item over D-Bus', as
   await app.session.executeAsync(
     'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
   )
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 0, { what: 'the main window to hide' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for the main window to hide' })
   await item('org.kde.StatusNotifierItem.Activate', 0, 0)
-  await waitFor(async () => (await visibleWindowIds(mainTitle)).length === 1, { what: 'activation to show main' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for activation to show main' })
 
   // The badge follows the page's report.
   const now = Date.now()
@@ -354,7 +354,7 @@ test('StatusNotifier tray: badge, activation and every menu item over D-Bus', as
     [allEnabledReport(now * 1000, now)],
   )
   assert.equal(reported, 'ok')
-  await waitFor(async () => (await bluePixels()) > 300, { what: 'the blue badge as the icon pixmap' })
+  await waitUntil(async () => (await bluePixels()) > 300, { message: 'waiting for the blue badge as the icon pixmap' })
 
   await walkWholeMenu(app, menu, home, 'tray-sni-menu-walk')
 })
@@ -368,13 +368,13 @@ test('XEmbed tray under a window manager: 显示主窗口 leaves a minimized mai
   const [mainId] = await visibleWindowIds(mainTitle)
   const hidden = async () => (await run('xprop', ['-id', mainId, '_NET_WM_STATE'])).stdout.includes('_NET_WM_STATE_HIDDEN')
   await xdotool('windowminimize', mainId)
-  await waitFor(hidden, { what: 'main to be minimized' })
+  await waitUntil(hidden, { message: 'waiting for main to be minimized' })
 
   await menu.pick(0)
   // 检查更新 goes the same way to the main window; once its effect is seen, 显示主窗口 has run.
   await menu.pick(4)
-  await waitFor(async () => (await app.session.execute('return window.__seen')).includes('check-update'), {
-    what: 'the update check',
+  await waitUntil(async () => (await app.session.execute('return window.__seen')).includes('check-update'), {
+    message: 'waiting for the update check',
   })
   assert.ok(await hidden(), 'main is still minimized')
 })

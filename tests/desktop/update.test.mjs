@@ -14,7 +14,7 @@ import http from 'node:http'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitFor } from './lib/harness.mjs'
+import { freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
 import { programVersion } from '../lib/program-version.mjs'
 
 const run = promisify(execFile)
@@ -64,8 +64,8 @@ before(async () => {
   const port = await freePort()
   service = startProcess('node', [path.join(repoRoot, 'tests/service/server.mjs'), '--port', String(port)])
   service.url = `http://127.0.0.1:${port}`
-  await waitFor(async () => (await fetch(`${service.url}/pro/updates/linux-x86_64/latest.json`)).ok, {
-    what: 'the stand-in service',
+  await waitUntil(async () => (await fetch(`${service.url}/pro/updates/linux-x86_64/latest.json`)).ok, {
+    message: 'waiting for the stand-in service',
   })
 })
 
@@ -124,8 +124,8 @@ async function start(t, binary, updateUrl) {
     },
   })
   t.after(() => app.stop())
-  await waitFor(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
-    what: 'the updater bridge',
+  await waitUntil(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
+    message: 'waiting for the updater bridge',
   })
   return app
 }
@@ -138,7 +138,7 @@ const boxes = (session) =>
 
 async function waitForBox(session, predicate, what) {
   try {
-    return await waitFor(async () => (await boxes(session)).find(predicate), { timeoutMs: 20000, what })
+    return await waitUntil(async () => (await boxes(session)).find(predicate), { timeout: 20000, what })
   } catch (error) {
     throw new Error(`${error.message}; the page shows ${JSON.stringify(await boxes(session).catch(() => null))}`)
   }
@@ -196,13 +196,13 @@ test('a newer signed release is installed beside the program and the program sta
   })
 
   // The same process starts the new file: its window carries the new version, and so does its bridge.
-  await waitFor(async () => (await visibleWindowIds(titleOf(newerVersion))).length === 1, {
-    timeoutMs: 30000,
-    what: 'the window of the new release',
+  await waitUntil(async () => (await visibleWindowIds(titleOf(newerVersion))).length === 1, {
+    timeout: 30000,
+    message: 'waiting for the window of the new release',
   })
   assert.equal(app.proc.exit, undefined, 'the program keeps running as the new release')
   const session = await app.attach()
-  await waitFor(() => session.execute('return window.__orvela?.label === "main"'), { what: 'the bridge of the new release' })
+  await waitUntil(() => session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge of the new release' })
   assert.deepEqual(await invoke(session, 'core:app|version'), { ok: true, value: newerVersion })
   assert.deepEqual(await visibleWindowIds(titleOf(currentVersion)), [])
 })

@@ -1,17 +1,12 @@
 // Administration pages against the stand-in service: list, filter, page, add, modify, view and
 // remove dictionary types and items, enable and disable, a picker choosing an organisation, the
 // Excel export, and buttons hidden without their permission codes.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 /**
  * A signed-in page at `hash`; `buttons` replaces the user's permission codes, `extraButtons` adds
@@ -27,7 +22,6 @@ async function open(hash, { buttons, extraButtons = [] } = {}) {
 }
 
 const requests = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
-const rowTexts = (page) => page.locator('.crud-list .el-table__body-wrapper tr').allInnerTexts()
 const dialog = (page, title) => page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
 const field = (scope, label) => scope.locator('.el-form-item').filter({ has: scope.page().locator(`label:text-is("${label}")`) })
 const confirmBox = (page) => page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()

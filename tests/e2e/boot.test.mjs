@@ -1,28 +1,15 @@
 // The real boot: loading screen, locale, title and the first screen.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, cacheEntry as cached } from '../lib/harness.mjs'
+import { cacheEntry as cached, seedStorage } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const APP_TITLE = 'Orvela——珍惜此刻，慢慢变好'
-let h
+const h = useHarness()
 
-before(async () => {
-  h = await startHarness()
-})
-
-after(async () => {
-  await h?.close()
-})
-
-// Pages share one browser profile: each test starts from empty storage, seeded once per tab.
 async function freshPage(entries = {}) {
   const { page } = await h.newPage()
-  await page.addInitScript((items) => {
-    if (sessionStorage.getItem('__bootSeeded')) return
-    sessionStorage.setItem('__bootSeeded', '1')
-    localStorage.clear()
-    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)
-  }, entries)
+  await seedStorage(page, entries)
   return page
 }
 

@@ -1,18 +1,11 @@
 // The page's bridges to the desktop shell in the built application, with a fake shell injected:
 // tray actions, navigation requests, the custom reminder, pushed messages and the pop-up page.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-
-before(async () => {
-  h = await startHarness()
-})
-
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 /* global window, document */
 async function openApp({ signedIn = true, shell = {}, label = 'main', hash = '#/desktop/index', clock = false } = {}) {

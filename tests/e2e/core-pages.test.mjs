@@ -1,19 +1,13 @@
 // Page-core pages and mends in the built application against the stand-in service: system
 // messages behind the header bell, a notice whose content tries to run code, a list page kept
 // alive between tabs, and answers that are not the service's envelope.
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { waitUntil } from '../lib/harness.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
-beforeEach(() => h.service.reset())
+const h = useHarness({ resetEach: true })
 
 async function open(hash, options = {}) {
   const { page, errors } = await h.newPage({ signedIn: true, ...options })

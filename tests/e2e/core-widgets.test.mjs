@@ -1,24 +1,13 @@
 // The shared form widgets in a browser against the stand-in service: tables pasted into the
 // Markdown editor, a file sent in three chunks and merged, listed, downloaded and deleted, and a
 // cron expression read into the graphic editor and applied back.
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
-import { buildFixture } from './fixtures/build-fixture.mjs'
+import { waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-let bundle
-
-before(async () => {
-  bundle = await buildFixture('core-widgets')
-  h = await startHarness({ service: { staticDirs: { '/__fixtures/widgets/': bundle.dir } } })
-})
-after(async () => {
-  await h?.close()
-  bundle?.remove()
-})
-beforeEach(() => h.service.reset())
+const h = useHarness({ resetEach: true, fixture: { name: 'core-widgets', at: '/__fixtures/widgets/' } })
 
 async function openWidgets(query = '') {
   const { page, errors } = await h.newPage({ signedIn: true })

@@ -1,23 +1,19 @@
 // The stand-in service itself: what other tests lean on (sign-in, envelope, records, plug-ins,
 // faults, log, server events, CORS for the shell's origin, the command line).
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { spawn } from 'node:child_process'
 import { startService, DEFAULT_ROUTES_DIR } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
 })
 

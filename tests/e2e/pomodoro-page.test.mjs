@@ -4,6 +4,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, toastsOf } from '../lib/helpers.mjs'
 
 const T0 = new Date('2026-12-14T10:00:00+08:00').getTime()
 const MIN = 60000
@@ -15,25 +16,14 @@ beforeEach(() => {
   h.service.clock.set(new Date(T0), { running: true })
 })
 
-/* global window, document, localStorage, sessionStorage, MutationObserver */
-// Each tab starts with the given local storage (the browser profile is shared by the tests) and
-// keeps the text of every toast it showed.
+/* global window, document, localStorage, sessionStorage */
+// Each tab starts with the given local storage (the browser profile is shared by the tests).
 function seedTab(storage) {
   if (!sessionStorage.getItem('__pomoSeeded')) {
     sessionStorage.setItem('__pomoSeeded', '1')
     for (const key of ['tomatoClockSettings', 'active_timer_state', 'task_behavior_metrics']) localStorage.removeItem(key)
     for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value)
   }
-  // Only one message shows at a time, so a message may be replaced before a query could see it:
-  // read the added nodes themselves.
-  window.__toasts = []
-  new MutationObserver((changes) => {
-    for (const change of changes) {
-      for (const node of change.addedNodes) {
-        if (node.nodeType === 1 && node.matches('.el-message')) window.__toasts.push(node.textContent.trim())
-      }
-    }
-  }).observe(document, { childList: true, subtree: true })
 }
 
 async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell = {}, time = T0 } = {}) {
@@ -42,6 +32,7 @@ async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell =
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
   await page.addInitScript(seedTab, storage)
+  await captureToasts(page)
   await page.clock.install({ time })
   await page.setViewportSize({ width: 1366, height: 860 })
   await page.goto(`${h.service.url}/index.html${hash}`)
@@ -53,7 +44,7 @@ const clock = (page) => page.textContent('[data-test="clock"]').then((t) => t.tr
 const reports = async (shell) => (await shell.calls('update_tray_state')).map((call) => call.args.state)
 const lastReport = async (shell) => (await reports(shell)).at(-1)
 const record = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('active_timer_state')))
-const toasts = (page) => page.evaluate(() => window.__toasts)
+const toasts = (page) => toastsOf(page).all()
 
 async function waitForReport(page, shell, predicate, what) {
   for (let i = 0; i < 100; i += 1) {
@@ -148,7 +139,7 @@ test('tray actions reach the page: toggle, start, end with and without confirmat
   const before = (await shell.calls('activate_main_window_and_navigate')).length
   await shell.emit('tray-action', 'end')
   await answerBox(page, '确定要结束当前番茄钟吗？', '取消')
-  await page.waitForFunction(() => window.__toasts.includes('已取消结束操作'))
+  await toastsOf(page).waitFor('已取消结束操作')
   assert.equal((await shell.calls('activate_main_window_and_navigate')).length, before + 1)
   assert.deepEqual((await shell.calls('activate_main_window_and_navigate')).at(-1).args, { route: '/tool/tomatoClock' })
   assert.equal((await lastReport(shell)).status, 'running')
@@ -214,7 +205,7 @@ test('a start while the free timer runs asks first; the take-over hands its segm
   await waitForReport(page, shell, (s) => s.status === 'running', 'running')
   const now = await page.evaluate(() => Date.now())
   const minutes = Math.round((now - (T0 - 12 * MIN)) / MIN)
-  await page.waitForFunction((m) => window.__toasts.includes(`上一段 ${m} 分钟未记录，可补录`), minutes)
+  await toastsOf(page).waitFor(`上一段 ${minutes} 分钟未记录，可补录`)
   assert.equal((await record(page)).kind, 'tomato')
   const metrics = await page.evaluate(() => JSON.parse(localStorage.getItem('task_behavior_metrics')))
   assert.deepEqual(metrics.map((m) => [m.event, m.payload]), [['timer_handover', { source: 'tomato' }]])
@@ -280,7 +271,7 @@ test('a start-time correction completes the phase silently, then runs it again, 
   const left = await clock(page)
   assert.match(left, /^1[45]:\d\d$/)
   await setStart(at(now + 10 * MIN))
-  await page.waitForFunction(() => window.__toasts.includes('开始时间不能晚于当前'))
+  await toastsOf(page).waitFor('开始时间不能晚于当前')
   assert.equal((await record(page)).startTime, now - 10 * MIN)
 
   await page.clock.runFor(15 * MIN)
@@ -345,7 +336,7 @@ test('ending a work phase opens the add form prefilled; saving logs it and leave
 
   await form.locator('.task-log-form__save').click()
   await form.waitFor({ state: 'hidden' })
-  await page.waitForFunction(() => window.__toasts.includes('已记录专注 1 分钟，任务工时已更新'))
+  await toastsOf(page).waitFor('已记录专注 1 分钟，任务工时已更新')
   const saved = h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST')
   assert.equal(saved.length, 1)
   assert.deepEqual(

@@ -4,39 +4,29 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, toastsOf } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => {
   h.service.reset()
 })
 
-/* global window, document, localStorage, sessionStorage, MutationObserver */
-function watchToasts() {
+/* global localStorage, sessionStorage */
+// Each tab starts without a running timer (the browser profile is shared by the tests).
+function clearTimerOnce() {
   if (!sessionStorage.getItem('__barSeeded')) {
     sessionStorage.setItem('__barSeeded', '1')
     for (const key of ['active_timer_state', 'task_behavior_metrics', 'tomatoClockSettings']) localStorage.removeItem(key)
   }
-  window.__toasts = []
-  new MutationObserver((changes) => {
-    for (const change of changes) {
-      for (const node of change.addedNodes) {
-        if (node.nodeType === 1 && node.matches('.el-message')) window.__toasts.push(node.textContent.trim())
-      }
-    }
-  }).observe(document, { childList: true, subtree: true })
 }
 
 async function open(hash, { seed = true } = {}) {
   const { page } = await h.newPage({ signedIn: true })
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  if (seed) await page.addInitScript(watchToasts)
-  else {
-    await page.addInitScript(() => {
-      sessionStorage.setItem('__barSeeded', '1')
-    })
-    await page.addInitScript(watchToasts)
-  }
+  // Without `seed` the tab keeps what the browser profile holds (the other tab's running timer).
+  if (seed) await page.addInitScript(clearTimerOnce)
+  await captureToasts(page)
   await page.setViewportSize({ width: 1366, height: 860 })
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { page, errors }
@@ -79,7 +69,7 @@ test('a bar whose timer the Pomodoro page took over in another tab saves nothing
   await calendar.page.bringToFront()
   await calendar.page.click('[data-test="timer-finish"]')
   await answerBox(calendar.page, '结束后将按真实起止时间生成一条时间日志', '确认结束')
-  await calendar.page.waitForFunction(() => window.__toasts.includes('这段计时已在其他页面结束或被接管，此处不再重复记录'))
+  await toastsOf(calendar.page).waitFor('这段计时已在其他页面结束或被接管，此处不再重复记录')
   await calendar.page.locator('[data-test="quick-timer-bar"]').waitFor({ state: 'hidden' })
   assert.equal(posts().length, 0)
   assert.equal((await record(calendar.page)).kind, 'tomato', "the Pomodoro's record stays")

@@ -1,16 +1,11 @@
 // The demo account's sidebar as a new user sees it: every visible entry opens a page of its own,
 // so no entry repeats the fixed home page under another name.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
+import { waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 
 test('each visible sidebar entry of the demo account leads to a different page', async () => {
   const { page, errors } = await h.newPage({ signedIn: true })

@@ -1,25 +1,14 @@
 // One-line and batch quick add, and the voice task entry, in a browser on a fixed clock against
 // the stand-in service: chips, Enter, undo, the add form prefilled for a line to confirm, pasted
 // lines in the batch dialog, and a spoken sentence reaching the add form from a stand-in microphone.
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { captureToasts, startHarness, waitUntil } from '../lib/harness.mjs'
-import { buildFixture } from './fixtures/build-fixture.mjs'
+import { captureToasts, waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 // Wednesday 16 December 2026, 10:00 in Shanghai
 const NOW = '2026-12-16 10:00:00'
-let h
-let bundle
-
-before(async () => {
-  bundle = await buildFixture('quickadd')
-  h = await startHarness({ service: { staticDirs: { '/__fixtures/quickadd/': bundle.dir } } })
-})
-after(async () => {
-  await h?.close()
-  bundle?.remove()
-})
-beforeEach(() => h.service.reset())
+const h = useHarness({ resetEach: true, fixture: { name: 'quickadd', at: '/__fixtures/quickadd/' } })
 
 /* global window, document, navigator, AudioContext, DataTransfer, ClipboardEvent */
 // A microphone made of a tone: real audio through the real recorder; stopped tracks are counted.
@@ -83,7 +72,7 @@ test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销"
 })
 
 test('a line the service asks to confirm opens the add form prefilled', async () => {
-  const { page, errors, toasts, input } = await openQuickAdd()
+  const { page, errors, input } = await openQuickAdd()
   await input.fill('下周整理书架')
   await input.press('Enter')
   // the success hint shows for 3 s only: the dialog is found by it, then kept as the visible one

@@ -1,8 +1,9 @@
 // The router against the stand-in service: sign-in redirects, the pop-up page without a session,
 // routes built from the menu tree once per page load, the catch-all and the feature switches.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, cacheEntry as cached } from '../lib/harness.mjs'
+import { cacheEntry as cached, seedStorage, sessionEntries } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 
 const TASK_MENUS = [
@@ -18,13 +19,7 @@ const TASK_MENUS = [
   ] },
 ]
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
+const h = useHarness()
 beforeEach(() => {
   h.service.log.length = 0
 })
@@ -34,18 +29,7 @@ async function open(hash, { user } = {}) {
   const { page } = await h.newPage()
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
-  // Pages share one browser profile: each starts from empty storage, seeded once per tab.
-  await page.addInitScript(
-    (session) => {
-      if (sessionStorage.getItem('__routerSeeded')) return
-      sessionStorage.setItem('__routerSeeded', '1')
-      localStorage.clear()
-      if (!session) return
-      localStorage.setItem('CorvinbaseToken', session.token)
-      localStorage.setItem('CorvinbaseUser', session.payload)
-    },
-    user ? { token: cached(user.token), payload: cached(user) } : null,
-  )
+  await seedStorage(page, user ? sessionEntries(user) : {})
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { page, errors }
 }

@@ -1,19 +1,15 @@
 // The stand-in service behaves like a back end where a page could tell: unknown endpoints, record
 // types with their real operations, schemas, owners, the query engine, its clock, body limits.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 import { filterRecords, pageOf, sortRecords } from '../service/query.mjs'
 
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
 })
 

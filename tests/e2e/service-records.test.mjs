@@ -1,21 +1,16 @@
 // The task, time-log, statistics and attachment records of the stand-in service, and its
 // WebSocket: what the task and time-log pages rely on.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
 
 const WebSocket = webRequire('ws')
 
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
   service.clock.set('2026-12-16 15:00:00') // a Wednesday
 })

@@ -2,26 +2,15 @@
 // stand-in service: repeat rule, repeat end and reminders saved with the exact requests, the
 // reminder panel of a task without a start, the attachment limit, the parent link, and subtasks
 // composed with Enter whose untouched placeholder goes when the detail closes.
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { captureToasts, startHarness, waitUntil } from '../lib/harness.mjs'
-import { buildFixture } from './fixtures/build-fixture.mjs'
+import { captureToasts, waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 // Wednesday 16 December 2026, 08:00 in Shanghai
 const NOW = '2026-12-16 08:00:00'
 const TASK = '/personaltask/task/'
-let h
-let bundle
-
-before(async () => {
-  bundle = await buildFixture('task-panels')
-  h = await startHarness({ service: { staticDirs: { '/__fixtures/task-panels/': bundle.dir } } })
-})
-after(async () => {
-  await h?.close()
-  bundle?.remove()
-})
-beforeEach(() => h.service.reset())
+const h = useHarness({ resetEach: true, fixture: { name: 'task-panels', at: '/__fixtures/task-panels/' } })
 
 const TASKS = [
   { id: 't1', name: '写季度方案', status: 'TO_DO', startTime: '2026-12-16 09:00:00', endTime: '2026-12-16 10:00:00' },

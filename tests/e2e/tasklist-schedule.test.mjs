@@ -1,10 +1,10 @@
 // The schedule panel on a fixed Wednesday against the stand-in: a day range saved all day and read
 // back, a timed day with its time lists (an end before the start refused, an expired task reopened),
 // and the ways out (unchanged, clear, Escape, a click outside).
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness, waitUntil } from '../lib/harness.mjs'
-import { buildFixture } from './fixtures/build-fixture.mjs'
+import { waitUntil } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const NOW = '2026-12-16 10:00:00' // Wednesday
 const TASKS = [
@@ -12,18 +12,7 @@ const TASKS = [
   { id: 'x1', name: '过期了', status: 'EXPIRED', startTime: '2026-12-10 09:00:00', endTime: '2026-12-10 10:00:00' },
   { id: 'a1', name: '三天全天', status: 'TO_DO', startTime: '2026-12-21 00:00:00', endTime: '2026-12-24 00:00:00' },
 ]
-let h
-let bundle
-
-before(async () => {
-  bundle = await buildFixture('schedule')
-  h = await startHarness({ service: { staticDirs: { '/__fixtures/schedule/': bundle.dir } } })
-})
-after(async () => {
-  await h?.close()
-  bundle?.remove()
-})
-beforeEach(() => h.service.reset())
+const h = useHarness({ resetEach: true, fixture: { name: 'schedule', at: '/__fixtures/schedule/' } })
 
 async function openPanel(task) {
   const { page, user, errors } = await h.newPage({ signedIn: true, clock: NOW })

@@ -1,19 +1,13 @@
 // The time-log calendar on a fixed clock (Monday 2026-05-11, week 20): select to add, a drag onto
 // another log with each overlap answer, copy and delete from the context menu, holiday badges,
 // week numbers and the list view's empty text.
-import { test, before, after, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startHarness } from '../lib/harness.mjs'
+import { useHarness } from '../lib/suite.mjs'
 import { advanceClock, waitUntil } from '../lib/helpers.mjs'
 
-let h
+const h = useHarness()
 let pages = []
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
 afterEach(async () => {
   await Promise.all(pages.map((p) => p.close()))
   pages = []

@@ -4,6 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, toastsOf, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 
@@ -25,20 +26,6 @@ beforeEach(() => {
   ])
 })
 
-/* global document, sessionStorage, MutationObserver */
-function recordToasts() {
-  const seen = new WeakSet()
-  new MutationObserver(() => {
-    for (const node of document.querySelectorAll('.el-message')) {
-      if (seen.has(node)) continue
-      seen.add(node)
-      const list = JSON.parse(sessionStorage.getItem('__toasts') || '[]')
-      list.push(node.textContent.trim())
-      sessionStorage.setItem('__toasts', JSON.stringify(list))
-    }
-  }).observe(document, { childList: true, subtree: true })
-}
-
 let pages = []
 afterEach(async () => {
   await Promise.all(pages.map((p) => p.close()))
@@ -48,7 +35,7 @@ afterEach(async () => {
 async function openList() {
   const { page, errors } = await h.newPage({ signedIn: true, clock: PAGE_TIME })
   pages.push(page)
-  await page.addInitScript(recordToasts)
+  await captureToasts(page)
   await page.setViewportSize({ width: 1366, height: 900 })
   await page.goto(`${h.service.url}/index.html#/assistive/taskLog`)
   await page.waitForSelector('.task-log-list__table .el-table__row')
@@ -56,18 +43,9 @@ async function openList() {
 }
 
 const calls = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
-const toast = (page, text) =>
-  page.waitForFunction((want) => JSON.parse(sessionStorage.getItem('__toasts') || '[]').some((t) => t.includes(want)), text)
+const toast = (page, text) => toastsOf(page).waitFor((shown) => shown.includes(text))
 const rowCount = (page) => page.locator('.task-log-list__table .el-table__body-wrapper .el-table__row').count()
 const confirmBox = (page) => page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
-async function waitFor(check) {
-  for (let i = 0; i < 200; i += 1) {
-    if (check()) return
-    await new Promise((resolve) => setTimeout(resolve, 25))
-  }
-  assert.fail('condition not met')
-}
-
 async function editRow(page, progress) {
   await page.locator('.task-log-list__table .el-table__row', { hasText: progress }).first().locator('.task-log-row__modify').click()
   await page.waitForSelector('.task-log-form--modify .task-log-form__save')
@@ -117,7 +95,7 @@ test('"修改起止时间" saves nothing and puts the focus on the start; a free
   assert.equal(await page.inputValue('.task-log-form__hours input'), '1')
   const scopesBefore = calls('GET', '/pro/tasklog/taskLog/listWithScope').length
   await page.click('.task-log-form--modify .task-log-form__save')
-  await waitFor(() => calls('PUT', '/pro/tasklog/taskLog/').length === 1)
+  await waitUntil(() => calls('PUT', '/pro/tasklog/taskLog/').length === 1)
   assert.equal(calls('GET', '/pro/tasklog/taskLog/listWithScope').length, scopesBefore + 1)
   const body = calls('PUT', '/pro/tasklog/taskLog/')[0].body
   assert.deepEqual({ id: body.id, s: body.startTime, e: body.endTime, d: body.duration }, { id: 'l2', s: at('11:00:00'), e: at('12:00:00'), d: 1 })
@@ -143,7 +121,7 @@ test('a sentence fills the add form; "忽略并继续保存" stores the overlapp
   await overlapDialog(page).waitFor()
   assert.equal(await overlapDialog(page).locator('.time-overlap-dialog__item').count(), 2)
   await overlapDialog(page).locator('.time-overlap-dialog__ignore').click()
-  await waitFor(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
   const body = calls('POST', '/pro/tasklog/taskLog/')[0].body
   assert.deepEqual(
     { s: body.startTime, e: body.endTime, d: body.duration, p: body.progress, source: body.sourceType },
@@ -177,7 +155,7 @@ test('a double click on "保存" sends one POST', async () => {
   h.service.fault({ method: 'POST', path: '/pro/tasklog/taskLog/', status: 200, body: { data: { id: 'slow' }, message: '' }, delayMs: 1500, times: 1 })
   const save = page.locator('.task-log-form--add .task-log-form__save')
   await save.dblclick()
-  await waitFor(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
   await save.dispatchEvent('click')
   await page.locator('.task-log-form--add').waitFor({ state: 'hidden' })
   assert.equal(calls('POST', '/pro/tasklog/taskLog/').length, 1)
@@ -210,7 +188,7 @@ test('the list filters by progress, exports the query only, copies and deletes',
   assert.equal(calls('GET', '/pro/tasklog/taskLog/page').at(-1).query.progress, '(LK)读书')
 
   await page.click('.task-log-list__export')
-  await waitFor(() => calls('GET', '/pro/tasklog/taskLog/exportExcel').length === 1)
+  await waitUntil(() => calls('GET', '/pro/tasklog/taskLog/exportExcel').length === 1)
   const exported = calls('GET', '/pro/tasklog/taskLog/exportExcel')[0].query
   assert.equal(exported.progress, '(LK)读书')
   for (const key of ['pageNum', 'pageSize', 'sort_field', 'sort_sortType']) assert.equal(key in exported, false, key)
@@ -225,7 +203,7 @@ test('the list filters by progress, exports the query only, copies and deletes',
   await page.locator('.task-log-list__table .el-table__body-wrapper .el-table__row .el-checkbox').first().click()
   await page.click('.task-log-list__copy')
   await confirmBox(page)
-  await waitFor(() => calls('POST', '/pro/tasklog/taskLog/l2,').length === 1)
+  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/l2,').length === 1)
   await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 2)
 
   // delete one row, then decline another delete

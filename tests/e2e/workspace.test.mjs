@@ -1,53 +1,26 @@
 // The workspace against the stand-in service: signing in (password and QR), the frame with its
 // menu, tabs and user menu, signing out, registration, password retrieval and reset, the forced
 // password change and the one-time account rename.
-import { test, before, after, beforeEach } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
-import { startHarness, cacheEntry, waitUntil } from '../lib/harness.mjs'
+import { captureToasts, seedStorage, sessionEntries, toastsOf, waitUntil } from '../lib/harness.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
+import { useHarness } from '../lib/suite.mjs'
 
 const ARTIFACTS = path.join(repoRoot, 'build', 'artifacts')
 const SESSION_KEYS = ['CorvinbaseToken', 'CorvinbaseUser']
 const REMEMBERED_KEY = 'TAVIK_REMEMBERED_CREDENTIALS_V1'
 
-let h
-before(async () => {
-  h = await startHarness()
-})
-after(async () => {
-  await h?.close()
-})
-beforeEach(() => {
-  h.service.reset()
-})
-
-/* global document, MutationObserver */
-// Every page starts with empty storage (the browser profile is shared by the tests) and keeps the
-// text of every toast it showed, also across reloads.
-function isolatePage() {
-  if (!sessionStorage.getItem('__isolated')) {
-    sessionStorage.setItem('__isolated', '1')
-    localStorage.clear()
-  }
-  const seen = new WeakSet()
-  new MutationObserver(() => {
-    for (const node of document.querySelectorAll('.el-message')) {
-      if (seen.has(node)) continue
-      seen.add(node)
-      const list = JSON.parse(sessionStorage.getItem('__toasts') || '[]')
-      list.push(node.textContent.trim())
-      sessionStorage.setItem('__toasts', JSON.stringify(list))
-    }
-  }).observe(document, { childList: true, subtree: true })
-}
+const h = useHarness({ resetEach: true })
 
 /** A fresh page at an address of the application, with page errors collected. */
 async function open(hash, options = {}) {
   const page = await h.browser.context.newPage()
-  await page.addInitScript(isolatePage)
+  await seedStorage(page)
+  await captureToasts(page)
   await page.addInitScript((serviceUrl) => {
     window.__ORVELA_SERVICE_URL__ = serviceUrl
   }, h.service.url)
@@ -64,11 +37,7 @@ const requests = (method, p) => h.service.log.filter((e) => e.method === method 
 const storage = (page) => page.evaluate(() => Object.fromEntries(Object.entries(localStorage)))
 
 /** Waits until the page has shown a toast with the text. */
-async function toast(page, text) {
-  await page.waitForFunction((want) => JSON.parse(sessionStorage.getItem('__toasts') || '[]').some((t) => t.includes(want)), text, {
-    timeout: 10000,
-  })
-}
+const toast = (page, text) => toastsOf(page).waitFor((shown) => shown.includes(text))
 
 async function fillLogin(page, account, password, { toggleRemember = false } = {}) {
   await page.waitForSelector('[data-form="login"]')
@@ -185,20 +154,14 @@ function seededUser(extra = {}) {
 
 async function openSignedIn(hash, user = seededUser(), options = {}) {
   const page = await h.browser.context.newPage()
-  await page.addInitScript(isolatePage)
+  await seedStorage(page, sessionEntries(user))
+  await captureToasts(page)
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
   await page.setViewportSize({ width: 1366, height: 800 })
-  await page.addInitScript(
-    ({ serviceUrl, token, payload }) => {
-      window.__ORVELA_SERVICE_URL__ = serviceUrl
-      if (sessionStorage.getItem('__seeded')) return
-      sessionStorage.setItem('__seeded', '1')
-      localStorage.setItem('CorvinbaseToken', token)
-      localStorage.setItem('CorvinbaseUser', payload)
-    },
-    { serviceUrl: h.service.url, token: cacheEntry(user.token), payload: cacheEntry(user) },
-  )
+  await page.addInitScript((serviceUrl) => {
+    window.__ORVELA_SERVICE_URL__ = serviceUrl
+  }, h.service.url)
   if (options.clock) await page.clock.install()
   await page.goto(`${h.service.url}/index.html${hash}`)
   return { page, errors, user }

@@ -13,21 +13,8 @@ namespace {
 using orvela::commands::CommandResult;
 using nlohmann::json;
 
-class NullBodies : public orvela::commands::CommandBodies {
- public:
-  CommandResult update_tray_state(const json&) override { return CommandResult::value(); }
-  CommandResult set_custom_reminder(std::uint64_t) override { return CommandResult::value(); }
-  CommandResult create_tomato_notification(const std::string&, const std::string&,
-                                           const std::string&) override {
-    return CommandResult::value();
-  }
-  CommandResult show_notification_window(const std::string&) override { return CommandResult::value(); }
-  CommandResult close_notification_window(const std::string&) override { return CommandResult::value(); }
-  CommandResult activate_main_window_and_navigate(const std::string&) override {
-    return CommandResult::value();
-  }
-  CommandResult get_distribution_channel() override { return CommandResult::value("msi"); }
-};
+// Every body answers null: what is under test is the way from the raw message to the reply.
+using NullBodies = orvela::commands::NullCommandBodies;
 
 void check_reply(const CommandResult& result) {
   const auto text = orvela::bridge::encode_reply(result);

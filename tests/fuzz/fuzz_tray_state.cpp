@@ -31,7 +31,7 @@ nlohmann::json as_array(const TrayTomatoState& s) {
 }
 
 // The program's command bodies with the tray's: decode the state and check it, nothing else.
-class TrayBodies : public orvela::commands::CommandBodies {
+class TrayBodies : public orvela::commands::NullCommandBodies {
  public:
   CommandResult update_tray_state(const nlohmann::json& state) override {
     const auto decoded = deserialize_tray_tomato_state(state);
@@ -45,14 +45,10 @@ class TrayBodies : public orvela::commands::CommandBodies {
     }
     return CommandResult::value();
   }
-  CommandResult set_custom_reminder(std::uint64_t) override { std::abort(); }
-  CommandResult create_tomato_notification(const std::string&, const std::string&, const std::string&) override {
-    std::abort();
-  }
-  CommandResult show_notification_window(const std::string&) override { std::abort(); }
-  CommandResult close_notification_window(const std::string&) override { std::abort(); }
-  CommandResult activate_main_window_and_navigate(const std::string&) override { std::abort(); }
-  CommandResult get_distribution_channel() override { std::abort(); }
+
+ protected:
+  // Only `update_tray_state` is ever called here: any other body means the table sent it astray.
+  CommandResult unhandled(std::string_view) override { std::abort(); }
 };
 
 }  // namespace

@@ -1,24 +1,15 @@
 // Helpers of the calendar browser tests: a signed-in page at a fixed local time, with the
 // service's clock kept in step, and the toasts the page showed.
 
-/* global document, MutationObserver, sessionStorage, localStorage */
-function recordToasts() {
+import { captureToasts, toastsOf, waitUntil } from './helpers.mjs'
+
+/* global sessionStorage, localStorage */
+// Each tab starts with the calendar's left panel at its default width.
+function resetPanelWidthOnce() {
   if (!sessionStorage.getItem('__isolated')) {
     sessionStorage.setItem('__isolated', '1')
     localStorage.removeItem('taskCalendarLeftPanelWidth')
   }
-  // A message node may be reused for the next toast, so a node counts again when its text changes.
-  const seen = new WeakMap()
-  new MutationObserver(() => {
-    for (const node of document.querySelectorAll('.el-message')) {
-      const text = node.textContent.trim()
-      if (!text || seen.get(node) === text) continue
-      seen.set(node, text)
-      const list = JSON.parse(sessionStorage.getItem('__toasts') || '[]')
-      list.push(text)
-      sessionStorage.setItem('__toasts', JSON.stringify(list))
-    }
-  }).observe(document, { childList: true, subtree: true, characterData: true })
 }
 
 /** Pins the service's clock to `ms` (the tests' clock). */
@@ -37,7 +28,8 @@ export async function openAt(h, hash, at, { width = 1440, height = 900 } = {}) {
   const { page } = await h.newPage({ signedIn: true })
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
-  await page.addInitScript(recordToasts)
+  await page.addInitScript(resetPanelWidthOnce)
+  await captureToasts(page)
   await page.setViewportSize({ width, height })
   await page.clock.install({ time: ms })
   await page.goto(`${h.service.url}/index.html${hash}`)
@@ -48,32 +40,18 @@ export async function openAt(h, hash, at, { width = 1440, height = 900 } = {}) {
  * Waits until the page has shown a toast containing the text. Polled from here: the page's own
  * timers run on the installed fake clock.
  */
-export async function waitToast(page, text, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs
-  for (;;) {
-    const shown = await page.evaluate(
-      (want) =>
-        [...document.querySelectorAll('.el-message')].some((node) => node.textContent.includes(want)) ||
-        JSON.parse(sessionStorage.getItem('__toasts') || '[]').some((t) => t.includes(want)),
-      text,
-    )
-    if (shown) return
-    if (Date.now() > deadline) {
-      const seen = await page.evaluate(() => sessionStorage.getItem('__toasts'))
-      throw new Error(`no toast "${text}"; toasts so far: ${seen}`)
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100))
-  }
+export function waitToast(page, text, timeoutMs = 10000) {
+  return toastsOf(page).waitFor((shown) => shown.includes(text), { timeout: timeoutMs })
 }
 
 /** The recorded requests of the service with that method and path. */
 export const requestsOf = (h, method, path) => h.service.requests(path).filter((e) => e.method === method && e.path === path)
 
 /** Waits until no toast is on screen (the page shows one toast at a time). */
-export async function waitToastsGone(page, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs
-  while (await page.locator('.el-message').count()) {
-    if (Date.now() > deadline) throw new Error('a toast stays on screen')
-    await new Promise((resolve) => setTimeout(resolve, 100))
-  }
+export function waitToastsGone(page, timeoutMs = 10000) {
+  return waitUntil(async () => (await page.locator('.el-message').count()) === 0, {
+    timeout: timeoutMs,
+    interval: 100,
+    message: 'a toast stays on screen',
+  })
 }

@@ -4,14 +4,12 @@ import { startService } from '../service/server.mjs'
 import { launchBrowser } from './browser.mjs'
 import { installFakeShell } from './fake-shell.mjs'
 import { setClock } from './helpers.mjs'
+import { sessionEntries } from './session.mjs'
 
-export { advanceClock, captureToasts, setClock, waitUntil } from './helpers.mjs'
+export { advanceClock, captureToasts, seedStorage, setClock, toastsOf, waitUntil } from './helpers.mjs'
+export { cacheEntry, sessionEntries } from './session.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
-
-// The page's storage cache keeps each value as {c: created, e: expires, v: the value's JSON text}.
-const NEVER = new Date('9999-12-31T23:59:59Z').getTime()
-export const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: NEVER, v: JSON.stringify(value) })
 
 /* global window, localStorage, sessionStorage */
 function pageSetup({ serviceUrl, session }) {
@@ -57,7 +55,7 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
         user = service.signIn(signedIn === true ? 'demo' : signedIn)
         user.buttonPermission = [...(buttons || user.buttonPermission), ...extraButtons]
         if (menus) user.menuPermission = menus
-        session = { CorvinbaseToken: cacheEntry(user.token), CorvinbaseUser: cacheEntry(user) }
+        session = sessionEntries(user)
       }
       if (clock !== undefined) await setClock(page, service, clock, { running: clockRunning })
       await page.addInitScript(pageSetup, { serviceUrl: service.url, session })

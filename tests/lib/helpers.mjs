@@ -1,5 +1,5 @@
-// Small helpers shared by the browser tests: one wait-for-condition, the page's toasts, and the
-// page's clock kept in step with the stand-in service's clock.
+// Small helpers shared by the browser and desktop tests: one wait-for-condition, the page's
+// toasts, and the page's clock kept in step with the stand-in service's clock.
 
 /**
  * Waits until `check()` (sync or async, run in the test) answers a truthy value and answers that
@@ -20,47 +20,71 @@ export async function waitUntil(check, { timeout = 10000, interval = 50, message
   }
 }
 
-/* global window, document, MutationObserver */
-function toastRecorder() {
-  if (window.__orvelaToasts) return
-  window.__orvelaToasts = []
-  const record = (node) => {
-    if (!(node instanceof HTMLElement)) return
-    const boxes = node.matches('.el-message, .el-notification') ? [node] : [...node.querySelectorAll('.el-message, .el-notification')]
-    for (const box of boxes) {
-      const type = (/el-(?:message|notification)--(\w+)/.exec(box.className) || [])[1] ||
-        (box.querySelector('.el-notification__icon')?.className.match(/--(\w+)/) || [])[1] || 'info'
-      const text = (box.querySelector('.el-message__content, .el-notification__content, .el-notification__title')?.textContent || box.textContent).trim()
-      window.__orvelaToasts.push({ type, text, kind: box.matches('.el-notification') ? 'notification' : 'message' })
-    }
+/* global window, document, sessionStorage, MutationObserver */
+// Kept in the tab's session storage, so the toasts shown before a reload still count after it.
+const TOASTS_KEY = '__orvelaToasts'
+
+function toastRecorder(key) {
+  if (window.__orvelaToastRecorder) return
+  window.__orvelaToastRecorder = true
+  const BOXES = '.el-message, .el-notification'
+  // A box may be reused for the next toast: a box counts again when its text changes.
+  const seen = new WeakMap()
+  const record = (box) => {
+    const type = (/el-(?:message|notification)--(\w+)/.exec(box.className) || [])[1] ||
+      (box.querySelector('.el-notification__icon')?.className.match(/--(\w+)/) || [])[1] || 'info'
+    const text = (box.querySelector('.el-message__content, .el-notification__content, .el-notification__title')?.textContent || box.textContent).trim()
+    if (!text || seen.get(box) === text) return
+    seen.set(box, text)
+    const list = JSON.parse(sessionStorage.getItem(key) || '[]')
+    list.push({ type, text, kind: box.matches('.el-notification') ? 'notification' : 'message' })
+    sessionStorage.setItem(key, JSON.stringify(list))
   }
-  const start = () => new MutationObserver((changes) => changes.forEach((c) => c.addedNodes.forEach(record))).observe(document.body, { childList: true, subtree: true })
-  if (document.body) start()
+  const boxesIn = (node) => (node.matches(BOXES) ? [node] : [...node.querySelectorAll(BOXES)])
+  const scan = (changes) => {
+    // Added boxes first (only one message shows at a time, so one may be replaced before a later
+    // query could see it), then every box on screen for text changed in place.
+    for (const change of changes) for (const node of change.addedNodes) if (node.nodeType === 1) boxesIn(node).forEach(record)
+    document.querySelectorAll(BOXES).forEach(record)
+  }
+  const start = () => new MutationObserver(scan).observe(document, { childList: true, subtree: true, characterData: true })
+  if (document.documentElement) start()
   else document.addEventListener('DOMContentLoaded', start)
 }
 
 /**
- * Records every message and notification box the page shows, from before its first script on.
- * Answers {all(), texts(type?), waitFor(text or RegExp, {type}) → the toast}.
+ * The toasts a page with a recorder (captureToasts) showed: {all(), texts(type?), waitFor(text,
+ * {type, timeout}) → the toast}, where `text` is the whole text, a RegExp or a test of the text.
  */
-export async function captureToasts(page) {
-  await page.addInitScript(toastRecorder)
-  await page.evaluate(toastRecorder).catch(() => {})
-  const all = () => page.evaluate(() => window.__orvelaToasts || [])
+export function toastsOf(page) {
+  const all = () => page.evaluate((key) => JSON.parse(sessionStorage.getItem(key) || '[]'), TOASTS_KEY)
   const matches = (toast, text, type) =>
-    (!type || toast.type === type) && (text instanceof RegExp ? text.test(toast.text) : toast.text === text)
+    (!type || toast.type === type) &&
+    (text instanceof RegExp ? text.test(toast.text) : typeof text === 'function' ? text(toast.text) : toast.text === text)
   return {
     all,
     async texts(type) {
       return (await all()).filter((t) => !type || t.type === type).map((t) => t.text)
     },
     async waitFor(text, { type, timeout } = {}) {
-      return waitUntil(async () => (await all()).find((t) => matches(t, text, type)), {
-        timeout,
-        message: `toast ${text} never shown`,
-      })
+      try {
+        return await waitUntil(async () => (await all()).find((t) => matches(t, text, type)), { timeout })
+      } catch (error) {
+        const shown = await all().catch(() => [])
+        throw new Error(`toast ${text} never shown (shown: ${JSON.stringify(shown.map((t) => t.text))}): ${error.message}`)
+      }
     },
   }
+}
+
+/**
+ * Records every message and notification box the page shows, from before its first script on
+ * (and across reloads of the tab). Answers toastsOf(page).
+ */
+export async function captureToasts(page) {
+  await page.addInitScript(toastRecorder, TOASTS_KEY)
+  await page.evaluate(toastRecorder, TOASTS_KEY).catch(() => {})
+  return toastsOf(page)
 }
 
 /**
@@ -89,4 +113,18 @@ export async function advanceClock(page, service, ms) {
   if (runningClocks.has(page)) await page.clock.runFor(ms)
   else await page.clock.setFixedTime(new Date(service.clock.millis() + ms))
   service.clock.advance(ms)
+}
+
+/* global localStorage */
+/**
+ * Gives each tab of `page` empty local storage holding only `entries` (the browser profile is
+ * shared by the tests). Once per tab: a reload keeps what the page stored since.
+ */
+export function seedStorage(page, entries = {}) {
+  return page.addInitScript((items) => {
+    if (sessionStorage.getItem('__orvelaStorageSeeded')) return
+    sessionStorage.setItem('__orvelaStorageSeeded', '1')
+    localStorage.clear()
+    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)
+  }, entries)
 }

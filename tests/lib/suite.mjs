@@ -3,29 +3,66 @@
 // for itself taken away after it.
 import { before, after, beforeEach, afterEach } from 'node:test'
 import { startHarness } from './harness.mjs'
+import { startService } from '../service/server.mjs'
+import { buildFixture } from '../e2e/fixtures/build-fixture.mjs'
 
 /**
  * Registers the file's harness hooks and answers the harness (filled in once `before` ran):
  * `service`, `browser`, `newPage`, `close` as startHarness gives them, plus `routeForTest(method,
  * path, handler)`, a service route removed after the current test. `resetEach` empties the
- * service before each test; `service` options go to startHarness.
+ * service before each test; `service` options go to startHarness; `fixture: {name, at}` builds
+ * the fixture page tests/e2e/fixtures/<name> first and has the service serve it under `at`.
  */
-export function useHarness({ resetEach = false, service } = {}) {
+export function useHarness({ resetEach = false, service, fixture } = {}) {
   const added = []
+  let bundle
   const h = {
     routeForTest(...args) {
       added.push(h.service.route(...args))
     },
   }
   before(async () => {
-    Object.assign(h, await startHarness({ service }))
+    let serviceOptions = service
+    if (fixture) {
+      bundle = await buildFixture(fixture.name)
+      serviceOptions = { ...service, staticDirs: { ...service?.staticDirs, [fixture.at]: bundle.dir } }
+    }
+    Object.assign(h, await startHarness({ service: serviceOptions }))
   })
   after(async () => {
     await h.close?.()
+    bundle?.remove()
   })
   if (resetEach) beforeEach(() => h.service.reset())
   afterEach(() => {
     for (const remove of added.splice(0)) remove()
   })
   return h
+}
+
+/**
+ * The stand-in service alone, for tests of the service itself: started before the file's first
+ * test, closed after its last and emptied before each test. Answers the service (its properties
+ * reach the running one once `before` ran); `options` go to startService.
+ */
+export function useService(options = {}) {
+  let service
+  before(async () => {
+    service = await startService(options)
+  })
+  after(() => service?.close())
+  beforeEach(() => service.reset())
+  return new Proxy(
+    {},
+    {
+      get(_, key) {
+        const value = service[key]
+        return typeof value === 'function' ? value.bind(service) : value
+      },
+      set(_, key, value) {
+        service[key] = value
+        return true
+      },
+    },
+  )
 }

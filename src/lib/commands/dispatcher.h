@@ -29,6 +29,27 @@ class CommandBodies {
   virtual CommandResult get_distribution_channel() = 0;
 };
 
+// Bodies that run nothing: each answers `unhandled(name)`, null unless a subclass says otherwise.
+// Fakes and fuzz targets derive from it and override only the bodies they watch, so a new command
+// adds its null body here once instead of one in every fake.
+class NullCommandBodies : public CommandBodies {
+ public:
+  CommandResult update_tray_state(const nlohmann::json&) override { return unhandled("update_tray_state"); }
+  CommandResult set_custom_reminder(std::uint64_t) override { return unhandled("set_custom_reminder"); }
+  CommandResult create_tomato_notification(const std::string&, const std::string&, const std::string&) override {
+    return unhandled("create_tomato_notification");
+  }
+  CommandResult show_notification_window(const std::string&) override { return unhandled("show_notification_window"); }
+  CommandResult close_notification_window(const std::string&) override { return unhandled("close_notification_window"); }
+  CommandResult activate_main_window_and_navigate(const std::string&) override {
+    return unhandled("activate_main_window_and_navigate");
+  }
+  CommandResult get_distribution_channel() override { return unhandled("get_distribution_channel"); }
+
+ protected:
+  virtual CommandResult unhandled(std::string_view /*command*/) { return CommandResult::value(); }
+};
+
 // One row of the command table: the name the page uses and what decodes and runs it.
 struct CommandEntry {
   std::string_view name;

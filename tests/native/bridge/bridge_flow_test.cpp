@@ -4,6 +4,7 @@
 #include "lib/bridge/modules.h"
 #include "orvela_identity.h"
 #include "platform/page_events.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,23 +32,15 @@ class BridgeFlow : public ::testing::Test {
       o.label = label;
       EXPECT_TRUE(app_->create_window(o).ok());
     }
-    dir_ = fs::temp_directory_path() / ("orvela-bridge-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
   }
-  ~BridgeFlow() override { fs::remove_all(dir_); }
 
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& path) { return orvela::test_support::read_file(path); }
 
   hl::ScopedApp app_;
   std::shared_ptr<orvela::bridge::Bridge> bridge_;
-  fs::path dir_;
+  orvela::test_support::TempDir tmp_{"orvela-bridge"};
+  fs::path dir_ = tmp_.path();
 };
 
 }  // namespace

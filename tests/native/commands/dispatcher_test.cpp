@@ -211,3 +211,26 @@ TEST(Dispatcher, RejectionTexts) {
             "invalid args `minutes` for command `set_custom_reminder`: a string");
   EXPECT_EQ(cmd::window_missing_text("notification-x"), "找不到窗口: notification-x");
 }
+
+// A fake on the null base overrides nothing and still answers every command of the table, each
+// body under its own command's name (open_tomato_quick_start runs the activation body).
+TEST(NullCommandBodies, EveryCommandReachesTheBodyOfItsOwnName) {
+  struct Seen : cmd::NullCommandBodies {
+    std::vector<std::string> names;
+
+   protected:
+    cmd::CommandResult unhandled(std::string_view command) override {
+      names.emplace_back(command);
+      return cmd::CommandResult::value();
+    }
+  };
+  const json args = json::parse(R"({"state":{},"minutes":5,"title":"t","body":"b","label":"l","route":"/r"})");
+  for (const auto& entry : cmd::command_table()) {
+    SCOPED_TRACE(std::string(entry.name));
+    Seen seen;
+    EXPECT_EQ(answer(cmd::handle_invoke(entry.name, args, seen)), "resolve null");
+    const std::string expected =
+        entry.name == "open_tomato_quick_start" ? "activate_main_window_and_navigate" : std::string(entry.name);
+    EXPECT_EQ(seen.names, std::vector<std::string>{expected});
+  }
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ TEST(Environment, HomeFromTheVariableElseFromTheAccount) {
 
 TEST(Environment, CurrentDirectoryOrRootWhenItIsGone) {
   const fs::path before = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "orvela-cwd-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const std::string dir = fs::canonical(tmpl).string();
+  const orvela::test_support::TempDir tmp("orvela-cwd");
+  const std::string dir = fs::canonical(tmp.path()).string();
   ASSERT_EQ(::chdir(dir.c_str()), 0);
   EXPECT_EQ(current_directory(), dir);
   // A working folder removed under the process cannot be named any more.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -14,18 +15,10 @@ using namespace orvela::platform;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "orvela-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   std::string file(const char* name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  orvela::test_support::TempDir tmp_{"orvela-files"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(Files, WriteThenReadGivesTheSameBytes) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/autostart_entry.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace orvela::platform;
@@ -18,23 +19,15 @@ using namespace orvela::platform;
 namespace {
 // GLib reads XDG_CONFIG_HOME once per process, so every test here shares one folder.
 struct ConfigHome {
-  fs::path dir;
-  ConfigHome() {
-    char tmpl[] = "/tmp/orvela-xdg-XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  }
-  ~ConfigHome() { fs::remove_all(dir); }
+  orvela::test_support::TempDir dir{"orvela-xdg"};
+  ConfigHome() { ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1); }
 };
 const fs::path& config_home() {
   static const ConfigHome home;
-  return home.dir;
+  return home.dir.path();
 }
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orvela::test_support::read_file;
 }  // namespace
 
 TEST(XdgAutostart, EnableReadDisable) {
@@ -47,7 +40,7 @@ TEST(XdgAutostart, EnableReadDisable) {
   auto written = store->enable();
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(written.value(), fs::read_symlink("/proc/self/exe").string());
-  EXPECT_EQ(read(entry), autostart_entry_text("Orvela", written.value()));
+  EXPECT_EQ(read_file(entry), autostart_entry_text("Orvela", written.value()));
   EXPECT_TRUE(store->is_enabled().value());
 
   ASSERT_TRUE(store->disable());

@@ -1,4 +1,5 @@
 #include "lib/tray/display.h"
+#include "support/tray_states.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,15 @@ using namespace orvela::tray;
 
 namespace {
 
-constexpr std::int64_t kNow = 1765700000000;  // 2025-12-14 16:13:20 in Shanghai
-constexpr std::int64_t kMin = 60000;
+using orvela::test_support::tray_state;
+constexpr std::int64_t kNow = orvela::test_support::kTrayNowMs;
+constexpr std::int64_t kMin = orvela::test_support::kMinuteMs;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kLow = std::numeric_limits<std::int64_t>::min();
 
 TrayTomatoState make(TomatoStatus status, TomatoMode mode, std::optional<std::int64_t> ends,
                      std::optional<std::int64_t> started, bool submitting = false) {
-  auto s = default_tray_state();
-  s.status = status;
-  s.mode = mode;
-  s.endsAtMs = ends;
-  s.startedAtMs = started;
-  s.submitting = submitting;
-  return s;
+  return tray_state({.status = status, .mode = mode, .startedAtMs = started, .endsAtMs = ends, .submitting = submitting});
 }
 
 struct Case {

@@ -1,5 +1,6 @@
 #include "lib/tray/change.h"
 #include "lib/tray/runtime.h"
+#include "support/tray_states.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,14 @@ namespace platform = orvela::platform;
 
 namespace {
 
-constexpr std::int64_t kNow = 1765700000000;
-constexpr std::int64_t kMin = 60000;
+using orvela::test_support::tray_state;
+constexpr std::int64_t kNow = orvela::test_support::kTrayNowMs;
+constexpr std::int64_t kMin = orvela::test_support::kMinuteMs;
 
 TrayTomatoState report(std::uint64_t seq, TomatoStatus status = TomatoStatus::idle,
                        TomatoMode mode = TomatoMode::work, std::optional<std::int64_t> ends = std::nullopt,
                        std::optional<std::int64_t> started = std::nullopt) {
-  auto s = default_tray_state();
-  s.seq = seq;
-  s.status = status;
-  s.mode = mode;
-  s.endsAtMs = ends;
-  s.startedAtMs = started;
-  return s;
+  return tray_state({.seq = seq, .status = status, .mode = mode, .startedAtMs = started, .endsAtMs = ends});
 }
 
 struct Recorded {

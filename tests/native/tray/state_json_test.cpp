@@ -1,4 +1,5 @@
 #include "lib/tray/state_json.h"
+#include "support/tray_states.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ std::string idle_report(const std::string& overrides = "") {
   return text + "}";
 }
 
-TrayTomatoState default_with_seq(std::uint64_t seq) {
-  auto s = default_tray_state();
-  s.seq = seq;
-  return s;
-}
+TrayTomatoState default_with_seq(std::uint64_t seq) { return orvela::test_support::tray_state({.seq = seq}); }
 
 Decoded<TrayTomatoState> decode_text(const std::string& text) {
   return deserialize_tray_tomato_state(json::parse(text));

@@ -1,4 +1,5 @@
 #include "lib/tray/ticker.h"
+#include "support/tray_states.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@ using namespace orvela::tray;
 
 namespace {
 
-constexpr std::int64_t kStart = 1765700000000;
-constexpr std::int64_t kMin = 60000;
+constexpr std::int64_t kStart = orvela::test_support::kTrayNowMs;
+constexpr std::int64_t kMin = orvela::test_support::kMinuteMs;
 
 // A clock that only moves when the ticker sleeps; every refresh is recorded with its badge.
 struct FakeTicker {
@@ -39,12 +40,8 @@ struct FakeTicker {
 };
 
 TrayTomatoState work_phase(std::uint64_t seq, std::int64_t started, std::int64_t minutes) {
-  auto s = default_tray_state();
-  s.seq = seq;
-  s.status = TomatoStatus::running;
-  s.endsAtMs = started + minutes * kMin;
-  s.startedAtMs = started;
-  return s;
+  return orvela::test_support::tray_state(
+      {.seq = seq, .status = TomatoStatus::running, .startedAtMs = started, .endsAtMs = started + minutes * kMin});
 }
 
 }  // namespace

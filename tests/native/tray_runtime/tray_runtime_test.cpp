@@ -4,6 +4,7 @@
 #include <future>
 
 #include "app_fixture.h"
+#include "support/tray_states.h"
 #include "tray_icon/tray_icon.h"
 
 using namespace orvela;
@@ -15,23 +16,8 @@ using tray::TrayTomatoState;
 
 namespace {
 
-constexpr std::int64_t kMin = 60000;
-
-TrayTomatoState phase(std::uint64_t seq, TomatoStatus status, TomatoMode mode, std::int64_t started,
-                      std::int64_t minutes) {
-  auto s = tray::default_tray_state();
-  s.seq = seq;
-  s.status = status;
-  s.mode = mode;
-  s.startedAtMs = started;
-  s.endsAtMs = started + minutes * kMin;
-  if (status != TomatoStatus::idle) {
-    s.items.start.enabled = false;
-    s.items.toggle.enabled = false;
-    s.items.end.enabled = true;
-  }
-  return s;
-}
+constexpr std::int64_t kMin = orvela::test_support::kMinuteMs;
+using orvela::test_support::phase_state;
 
 platform::RgbaImage badge(std::uint32_t minutes, tray_icon::BadgeColor color) {
   return *tray_icon::render_tray_icon(minutes, color);
@@ -65,7 +51,7 @@ TEST(TrayOnApp, ReportsAreKeptByTheirNumberAndShownAtOnce) {
   SetUpApp t;
   t.start();
   const auto now = t.app->now_ms();
-  tray::update_tray_state(*t.app, phase(5, TomatoStatus::running, TomatoMode::work, now, 25));
+  tray::update_tray_state(*t.app, phase_state(5, TomatoStatus::running, TomatoMode::work, now, 25));
   EXPECT_EQ(t.app->tray()->tooltip, "专注中 · 剩 25 分钟");
   EXPECT_EQ(t.app->tray()->icon, badge(25, tray_icon::BadgeColor::work));
   EXPECT_TRUE(t.app->menu_entry("tomato_end")->enabled);
@@ -80,7 +66,7 @@ TEST(TrayOnApp, ReportsAreKeptByTheirNumberAndShownAtOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seq);
     t.app->clear_calls();
-    tray::update_tray_state(*t.app, phase(c.seq, TomatoStatus::running, TomatoMode::work, now,
+    tray::update_tray_state(*t.app, phase_state(c.seq, TomatoStatus::running, TomatoMode::work, now,
                                           static_cast<std::int64_t>(c.seq)));
     EXPECT_EQ(!tray_calls(*t.app).empty(), c.shown);
     if (c.shown) {
@@ -128,7 +114,7 @@ TEST(TrayOnApp, AFailingSetterIsSkippedAndNotRetried) {
   t.start();
   t.app->fail("tray.set_tooltip", "no tray host");
   const auto now = t.app->now_ms();
-  tray::update_tray_state(*t.app, phase(1, TomatoStatus::running, TomatoMode::rest, now, 5));
+  tray::update_tray_state(*t.app, phase_state(1, TomatoStatus::running, TomatoMode::rest, now, 5));
   EXPECT_EQ(t.app->tray()->tooltip, "番茄钟空闲");  // the failed change
   EXPECT_EQ(t.app->menu_entry("tomato_menu")->text, "番茄钟 · 剩 5 分");
   EXPECT_TRUE(t.app->menu_entry("tomato_end")->enabled);
@@ -144,7 +130,7 @@ TEST(TrayOnApp, BadgeZeroIsDrawnAndNoBadgeShowsTheAppIcon) {
   SetUpApp t;
   t.start();
   const auto now = t.app->now_ms();
-  tray::update_tray_state(*t.app, phase(1, TomatoStatus::running, TomatoMode::work, now - 30 * kMin, 25));
+  tray::update_tray_state(*t.app, phase_state(1, TomatoStatus::running, TomatoMode::work, now - 30 * kMin, 25));
   EXPECT_EQ(t.app->tray()->icon, badge(0, tray_icon::BadgeColor::work));
   auto idle = tray::default_tray_state();
   idle.seq = 2;
@@ -166,7 +152,7 @@ TEST(TrayTickerOnApp, FollowsAWholeWorkPhaseFiftyMillisecondsAfterEachMinute) {
   t.start();
   const auto start = t.app->now_ms();
   // The page reports at once; the ticker is in its first, idle, 30 s sleep.
-  tray::update_tray_state(*t.app, phase(1, TomatoStatus::running, TomatoMode::work, start, 25));
+  tray::update_tray_state(*t.app, phase_state(1, TomatoStatus::running, TomatoMode::work, start, 25));
   ASSERT_EQ(t.app->tray()->tooltip, "专注中 · 剩 25 分钟");
 
   auto at = [&](std::int64_t ms) {
@@ -196,7 +182,7 @@ TEST(TrayTickerOnApp, ARefreshOffTheMainThreadNeverWaitsForIt) {
   const auto runtime = t.app->state<tray::TrayRuntime>();
   ASSERT_TRUE(runtime);
   const auto now = t.app->now_ms();
-  ASSERT_TRUE(runtime->accept(phase(1, TomatoStatus::running, TomatoMode::rest, now, 5)));
+  ASSERT_TRUE(runtime->accept(phase_state(1, TomatoStatus::running, TomatoMode::rest, now, 5)));
 
   // Refresh from another thread while the main thread (this one) is blocked: it must finish
   // without the main thread serving it.
@@ -210,7 +196,7 @@ TEST(TrayTickerOnApp, ARefreshOffTheMainThreadNeverWaitsForIt) {
   EXPECT_EQ(t.app->tray()->tooltip, "番茄钟空闲");  // queued, not yet applied
 
   // A newer view applied directly on the main thread wins over the older queued one.
-  tray::update_tray_state(*t.app, phase(2, TomatoStatus::running, TomatoMode::work, now, 7));
+  tray::update_tray_state(*t.app, phase_state(2, TomatoStatus::running, TomatoMode::work, now, 7));
   t.app->settle();
   EXPECT_EQ(t.app->tray()->tooltip, "专注中 · 剩 7 分钟");
   EXPECT_EQ(t.app->menu_entry("tomato_menu")->text, "番茄钟 · 剩 7 分");
@@ -220,7 +206,7 @@ TEST(TrayTickerOnApp, AQueuedChangeIsAppliedWhenNothingNewerCame) {
   SetUpApp t;
   t.start();
   const auto runtime = t.app->state<tray::TrayRuntime>();
-  ASSERT_TRUE(runtime->accept(phase(1, TomatoStatus::completed, TomatoMode::work, t.app->now_ms() - 26 * kMin, 25)));
+  ASSERT_TRUE(runtime->accept(phase_state(1, TomatoStatus::completed, TomatoMode::work, t.app->now_ms() - 26 * kMin, 25)));
   std::promise<void> done;
   auto finished = done.get_future();
   ASSERT_TRUE(t.app->spawn([&] {

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "loopback_server.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "test_signing.h"
 #include "updater/updater.h"
 #include "updater/updater_module.h"
@@ -24,15 +24,9 @@ namespace orvela::updater {
 namespace {
 
 using namespace orvela::updater::testing;
+using namespace orvela::test_support;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class UpdateFlow : public ::testing::Test {
  public:

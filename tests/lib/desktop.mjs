@@ -1,4 +1,4 @@
-// Drives the real program under Xvfb through WebKitWebDriver: one driver and one program per
+// Desktop tests: drives the real program under Xvfb through WebKitWebDriver: one driver and one program per
 // launch, ended by their own process ids. Plain fetch against the driver's W3C endpoints.
 import { spawn, execFile } from 'node:child_process'
 import { promisify } from 'node:util'
@@ -7,11 +7,16 @@ import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { programVersion } from '../../lib/program-version.mjs'
+import { programVersion } from './program-version.mjs'
+import { waitUntil } from './helpers.mjs'
+import { sessionEntries } from './session.mjs'
 
 const run = promisify(execFile)
 
-export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..')
+export { waitUntil } from './helpers.mjs'
+export { cacheEntry, sessionEntries } from './session.mjs'
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 export const artifactsDir = path.join(repoRoot, 'build', 'artifacts')
 export const programPath = path.join(repoRoot, 'build', 'orvela')
 export const fixtureProgramPath = path.join(repoRoot, 'build', 'orvela-fixture')
@@ -30,22 +35,6 @@ export async function freePort() {
       server.close(() => resolve(port))
     })
   })
-}
-
-// Polls `check` until it answers something truthy; fails after `timeoutMs`.
-export async function waitFor(check, { timeoutMs = 15000, intervalMs = 100, what = 'condition' } = {}) {
-  const deadline = Date.now() + timeoutMs
-  let last
-  for (;;) {
-    try {
-      last = await check()
-      if (last) return last
-    } catch (error) {
-      last = error
-    }
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (last: ${last})`)
-    await delay(intervalMs)
-  }
 }
 
 function alive(pid) {
@@ -162,9 +151,9 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
   }
 
   try {
-    await waitFor(
+    await waitUntil(
       async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok,
-      { timeoutMs: 10000, what: 'WebKitWebDriver' },
+      { timeout: 10000, message: 'waiting for WebKitWebDriver' },
     )
     // Session creation hangs silently when the program does not allow automation: bound it.
     const response = await fetch(`${base}/session`, {
@@ -264,17 +253,17 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
       launched.session = undefined
     }
     await endProcess(launched.driver?.pid)
-    await waitFor(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
-      what: 'the program\'s inspector server',
+    await waitUntil(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
+      message: 'waiting for the program\'s inspector server',
     })
     const port = await freePort()
     launched.driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspectorPort}`], {
       stdio: ['ignore', 'ignore', 'ignore'],
     })
     const base = `http://127.0.0.1:${port}`
-    await waitFor(async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok, {
-      timeoutMs: 10000,
-      what: 'WebKitWebDriver',
+    await waitUntil(async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok, {
+      timeout: 10000,
+      message: 'waiting for WebKitWebDriver',
     })
     const response = await fetch(`${base}/session`, {
       method: 'POST',
@@ -315,4 +304,19 @@ export async function windowGeometry(id) {
 export async function xdotool(...args) {
   const { stdout } = await run('xdotool', args.map(String))
   return stdout
+}
+
+/**
+ * Signs the page of `session` in as `user` the way the sign-in page leaves things (its session in
+ * local storage), optionally moves to `hash`, and reloads. `window.__beforeReload` is true until
+ * the reload happened.
+ */
+export function signInAndReload(session, user, { hash } = {}) {
+  return session.execute(
+    `window.__beforeReload = true
+     for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value)
+     if (arguments[1]) location.hash = arguments[1]
+     location.reload()`,
+    [sessionEntries(user), hash ?? null],
+  )
 }

@@ -3,7 +3,8 @@
 // on the icon, then the keyboard through the menu).
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
-import { startProcess, waitFor, windowGeometry, xdotool } from './harness.mjs'
+import { waitUntil } from './helpers.mjs'
+import { startProcess, windowGeometry, xdotool } from './desktop.mjs'
 
 const run = promisify(execFile)
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
@@ -70,10 +71,10 @@ export const iconArea = ({ x, y, width, height }) => ({ x, y, w: width, h: heigh
  * where the icon is at the moment of the click (the host lays its icons out again as they come).
  */
 export async function openTrayMenu(host, pid) {
-  await waitFor(async () => (await menuWindowCount(pid)) === 0, { what: 'no open menu' })
-  const icon = await waitFor(() => trayIconGeometry(host), { what: 'the icon in the tray host' })
+  await waitUntil(async () => (await menuWindowCount(pid)) === 0, { message: 'waiting for no open menu' })
+  const icon = await waitUntil(() => trayIconGeometry(host), { message: 'waiting for the icon in the tray host' })
   await clickAt({ x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) }, 3)
-  await waitFor(async () => (await menuWindowCount(pid)) === 1, { what: 'the tray menu' })
+  await waitUntil(async () => (await menuWindowCount(pid)) === 1, { message: 'waiting for the tray menu' })
 }
 
 /**

@@ -1,8 +1,9 @@
 // The page's own reading of a one-line task ("明天下午3点开会"): what it recognises is shown as
 // chips marked as a preview; the service's reading of the line is the one that counts. The rules
 // are literal on purpose (see the table test): "今晚8点" is 08:00, "明早9点" has no date, "24:30"
-// is 00:30 and "本周一" may lie in the past.
-import { hourMinuteText } from '@/core/utils/date.js'
+// is 00:30 and "本周一" may lie in the past. The stand-in service reads this file too: imports stay
+// relative.
+import { hourMinuteText } from '../../../../core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
 const RELATIVE_DAYS = [

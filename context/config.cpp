@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "orvela_identity.h"
+#include "orvela_shell_routes.h"
 #include "settings.h"
 #include "updater/semver.h"
 
@@ -41,7 +42,7 @@ ConfigRecord default_config_record() {
   platform::WindowOptions main;
   main.label = "main";
   main.url = "index.html";
-  main.title = std::string(identity::kProductName) + "——珍惜此刻，慢慢变好 V" + identity::kVersion;
+  main.title = std::string(shell_routes::kAppTitle) + " V" + identity::kVersion;
   main.width = 1200;
   main.height = 900;
   r.windows.push_back(std::move(main));

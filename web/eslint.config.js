@@ -1,6 +1,7 @@
 import js from '@eslint/js'
 import pluginVue from 'eslint-plugin-vue'
 import globals from 'globals'
+import importCycles from './build/eslintImportCycles.mjs'
 
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
@@ -12,9 +13,12 @@ export default [
       sourceType: 'module',
       globals: { ...globals.browser, ...globals.node },
     },
+    plugins: { local: importCycles },
     rules: {
       'vue/multi-word-component-names': 'off',
-      'no-unused-vars': ['warn', { argsIgnorePattern: '^_' }],
+      'local/no-import-cycles': 'error',
+      // An unused variable or import is an error: it is dead code or a slip.
+      'no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
     },
   },
 ]

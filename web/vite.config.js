@@ -3,9 +3,11 @@ import vue from '@vitejs/plugin-vue'
 import UnoCSS from 'unocss/vite'
 import presetWind3 from '@unocss/preset-wind3'
 import { fileURLToPath, URL } from 'node:url'
-import { offlineIcons } from './core/boot/offlineIcons.mjs'
-import { elementOnDemand } from './core/boot/elementOnDemand.mjs'
-import { elementIcons } from './core/boot/elementIcons.mjs'
+import { offlineIcons } from './build/offlineIcons.mjs'
+import { elementOnDemand } from './build/elementOnDemand.mjs'
+import { elementIcons } from './build/elementIcons.mjs'
+import { appTitle } from './build/appTitle.mjs'
+import { MENU_ICONS } from './core/constants/menuIcons.js'
 
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
 // No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
@@ -27,11 +29,10 @@ export default defineConfig({
     }),
     // the library's icons by name, each loaded with its first drawing
     elementIcons(),
-    // the icons of the code and of the demo account's menus, drawn offline
-    offlineIcons({
-      webRoot: fileURLToPath(new URL('.', import.meta.url)),
-      extraFiles: [fileURLToPath(new URL('../tests/service/data/menus.mjs', import.meta.url))],
-    }),
+    // the icons of the code and of the menus, drawn offline
+    offlineIcons({ webRoot: fileURLToPath(new URL('.', import.meta.url)), extraNames: MENU_ICONS }),
+    // the application title of index.html from its one copy
+    appTitle(),
   ],
   resolve: {
     alias: {

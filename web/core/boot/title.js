@@ -3,15 +3,14 @@ import NProgress from 'nprogress'
 import 'nprogress/nprogress.css'
 import './progress.css'
 import { useAppStoreWithOut } from '@/core/stores'
-
-export const DEFAULT_APP_TITLE = 'Orvela——珍惜此刻，慢慢变好'
+import { APP_TITLE } from '@/core/constants/appTitle.js'
 
 /**
  * "<app title> - <route title>", or the app title alone. A route title with a dot is a
  * translation key; one without is shown as it is.
  */
 export function formatDocumentTitle(appTitle, routeTitle, translate = (key) => key) {
-  const app = appTitle || DEFAULT_APP_TITLE
+  const app = appTitle || APP_TITLE
   if (!routeTitle) return app
   const text = String(routeTitle)
   return `${app} - ${text.includes('.') ? translate(text) : text}`

@@ -1,38 +1,18 @@
 // Holiday marks shared by every calendar: which visible days to ask the holiday service about,
 // and the rest-day class and "休"/"班" badges drawn into FullCalendar's day cells and column
 // headings. Badges are DOM nodes with text, never HTML strings.
+import { addDays, dayKeyOf, parseDayOfText, startOfDay } from '@/core/utils/date.js'
 
-const DAY_MS = 86400000
 export const HOLIDAY_RANGE_MAX_DAYS = 62
 export const REST_CLASS = 'calendar-holiday-rest'
 export const BADGE_CLASS = 'calendar-holiday-badge'
 
-const pad2 = (n) => String(n).padStart(2, '0')
-
-/** "YYYY-MM-DD" of a local date. */
-export function toDateKey(date) {
-  return `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
-}
-
 /** A Date, a time stamp or a text starting "YYYY-MM-DD" as a local midnight; null when unreadable. */
 function toLocalDay(value) {
-  if (value instanceof Date) {
-    return Number.isNaN(value.getTime()) ? null : new Date(value.getFullYear(), value.getMonth(), value.getDate())
-  }
-  if (typeof value === 'number' && Number.isFinite(value)) return toLocalDay(new Date(value))
-  if (typeof value === 'string') {
-    const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(value)
-    if (!m) return null
-    const date = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]))
-    return date.getMonth() === Number(m[2]) - 1 && date.getDate() === Number(m[3]) ? date : null
-  }
-  return null
+  if (typeof value === 'number' && Number.isFinite(value)) return startOfDay(new Date(value))
+  if (value instanceof Date) return Number.isNaN(value.getTime()) ? null : startOfDay(value)
+  return parseDayOfText(value)
 }
-
-function addDays(date, n) {
-  return new Date(date.getFullYear(), date.getMonth(), date.getDate() + n)
-}
-
 
 /** The days a view shows: {start, end} with end = the exclusive end − 1 day; null when empty. */
 export function visibleDayRange(start, end) {
@@ -41,7 +21,7 @@ export function visibleDayRange(start, end) {
   if (!first || !exclusive) return null
   const last = addDays(exclusive, -1)
   if (last < first) return null
-  return { start: toDateKey(first), end: toDateKey(last) }
+  return { start: dayKeyOf(first), end: dayKeyOf(last) }
 }
 
 /** Pieces {start, end} (both included) of at most 62 days covering start..end. */
@@ -54,7 +34,7 @@ export function splitHolidayRange(start, end) {
   while (from <= last) {
     let to = addDays(from, HOLIDAY_RANGE_MAX_DAYS - 1)
     if (to > last) to = last
-    pieces.push({ start: toDateKey(from), end: toDateKey(to) })
+    pieces.push({ start: dayKeyOf(from), end: dayKeyOf(to) })
     from = addDays(to, 1)
   }
   return pieces
@@ -77,7 +57,7 @@ function indexDays(days) {
 }
 
 function rowOf(days, date) {
-  const key = typeof date === 'string' ? date.slice(0, 10) : date instanceof Date ? toDateKey(date) : ''
+  const key = typeof date === 'string' ? date.slice(0, 10) : date instanceof Date ? dayKeyOf(date) : ''
   return indexDays(days).get(key)
 }
 

@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { ElMessage } from 'element-plus'
 import { store } from './pinia.js'
+import { APP_TITLE } from '../constants/appTitle.js'
 import {
   useCache,
   USER_KEY,
@@ -44,7 +45,7 @@ function initialState() {
     userInfo: USER_KEY,
     sizeMap: ['default', 'large', 'small'],
     mobile: false,
-    title: 'Orvela——珍惜此刻，慢慢变好',
+    title: APP_TITLE,
     pageLoading: false,
     breadcrumb: true,
     breadcrumbIcon: true,

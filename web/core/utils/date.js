@@ -89,17 +89,20 @@ export function parseServiceTime(value) {
   return null
 }
 
+/** The local midnight of a year, month (1–12) and day, or null when that day does not exist. */
+export const realDay = (year, month, day) => localDate(year, month, day)
+
 /** The local midnight of a "YYYY-MM-DD" key, or null for anything that is not a real day. */
 export function parseDayKey(key) {
   const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(typeof key === 'string' ? key : '')
   return m ? localDate(Number(m[1]), Number(m[2]), Number(m[3])) : null
 }
 
+/** The local midnight of the real day a text begins with ("YYYY-MM-DD…"), else null. */
+export const parseDayOfText = (text) => parseDayKey(typeof text === 'string' ? text.slice(0, 10) : '')
+
 /** The real day a text begins with ("YYYY-MM-DD"), else "". */
-export function dayKeyOfText(text) {
-  const head = typeof text === 'string' ? text.slice(0, 10) : ''
-  return parseDayKey(head) ? head : ''
-}
+export const dayKeyOfText = (text) => (parseDayOfText(text) ? text.slice(0, 10) : '')
 
 /** A moment as the service writes it; "" for an empty or unreadable value. */
 export const formatServiceTime = (value) => formatDateTime(value, SERVICE_TIME_FORMAT)
@@ -122,6 +125,9 @@ export function minutesSecondsText(seconds) {
 
 /** "HH:mm" of an hour and a minute (the calendar's own formatting arguments). */
 export const hourMinuteText = (hour, minute) => `${pad2(hour)}:${pad2(minute)}`
+
+/** The 48 half hours of a day as "HH:mm" ("00:00" … "23:30"), the time pickers' choices. */
+export const HALF_HOUR_TIMES = Object.freeze(Array.from({ length: 48 }, (_, i) => `${pad2(Math.floor(i / 2))}:${i % 2 ? '30' : '00'}`))
 
 // ---- day and week arithmetic (local calendar days, daylight saving safe) ----------------------
 

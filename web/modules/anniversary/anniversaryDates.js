@@ -1,33 +1,10 @@
 // Anniversary dates on the page side: parsing, next occurrences, colours, and the calendar events
 // that every calendar (the anniversary grid, the task calendar) draws.
 import { isLunarLeapMonth, lunarToSolar } from '@/core/utils/lunar/lunarCalendar.js'
+import { dayKeyOf, daysBetween, parseDayOfText, startOfDay } from '@/core/utils/date.js'
 
-const DAY_MS = 86400000
 export const ANNIVERSARY_EVENT_PREFIX = '【纪念日】'
 export const UNNAMED_ANNIVERSARY = '未命名纪念日'
-
-const pad2 = (n) => String(n).padStart(2, '0')
-
-/** A text beginning "YYYY-MM-DD" as a local date; null for anything else. */
-export function parseDateKey(text) {
-  if (typeof text !== 'string') return null
-  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(text)
-  if (!m) return null
-  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])]
-  const date = new Date(y, mo - 1, d)
-  return date.getFullYear() === y && date.getMonth() === mo - 1 && date.getDate() === d ? date : null
-}
-
-export function formatDateKey(date) {
-  return `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
-}
-
-const startOfDay = (date) => new Date(date.getFullYear(), date.getMonth(), date.getDate())
-
-/** Whole days from a to b (rounded, so a daylight-saving hour does not count). */
-export function daysBetween(a, b) {
-  return Math.round((startOfDay(b).getTime() - startOfDay(a).getTime()) / DAY_MS)
-}
 
 /** The same month and day in another year; 29 February becomes 28 February in a common year. */
 export function sameDayInYear(date, year) {
@@ -78,7 +55,7 @@ export function lunarDateInYear(item, year) {
 const isLunar = (item) => item.dateType === 'LUNAR' && Number(item.lunarMonth) >= 1 && Number(item.lunarDay) >= 1
 
 function toEvent(item, date, prefix) {
-  const dateKey = formatDateKey(date)
+  const dateKey = dayKeyOf(date)
   const expired = item.repeatType === 'ONCE' && item.expired === true
   const color = typeof item.color === 'string' ? item.color.trim() : ''
   const name = typeof item.name === 'string' && item.name.trim() ? item.name : UNNAMED_ANNIVERSARY
@@ -118,8 +95,8 @@ function toEvent(item, date, prefix) {
  */
 export function buildAnniversaryEvents(list, start, end, prefix = '') {
   if (!Array.isArray(list) || list.length === 0) return []
-  const first = start instanceof Date ? startOfDay(start) : parseDateKey(start)
-  const exclusive = end instanceof Date ? startOfDay(end) : parseDateKey(end)
+  const first = start instanceof Date ? startOfDay(start) : parseDayOfText(start)
+  const exclusive = end instanceof Date ? startOfDay(end) : parseDayOfText(end)
   if (!first || !exclusive || Number.isNaN(first.getTime()) || Number.isNaN(exclusive.getTime())) return []
   const last = new Date(exclusive.getFullYear(), exclusive.getMonth(), exclusive.getDate() - 1)
   if (last < first) return []
@@ -129,12 +106,12 @@ export function buildAnniversaryEvents(list, start, end, prefix = '') {
   for (const item of list) {
     if (!item || !item.id || !item.targetDate || item.status === 'ARCHIVED') continue
     if (item.repeatType === 'ONCE') {
-      const date = parseDateKey(String(item.targetDate).slice(0, 10))
+      const date = parseDayOfText(String(item.targetDate).slice(0, 10))
       if (inSpan(date)) events.push(toEvent(item, date, prefix))
       continue
     }
     const lunar = isLunar(item)
-    const solarDate = lunar ? null : parseDateKey(item.targetDate)
+    const solarDate = lunar ? null : parseDayOfText(item.targetDate)
     if (!lunar && !solarDate) continue
     for (let year = first.getFullYear() - (lunar ? 1 : 0); year <= last.getFullYear(); year++) {
       const date = lunar ? lunarDateInYear(item, year) : sameDayInYear(solarDate, year)

@@ -6,8 +6,8 @@ import {
   isExpiredOnce,
   isHexColor,
   nextOccurrence,
-  parseDateKey,
 } from './anniversaryDates.js'
+import { parseDayOfText as parseDateKey } from '@/core/utils/date.js'
 
 const d = (text) => parseDateKey(text)
 const dates = (events) => events.map((e) => e.start)

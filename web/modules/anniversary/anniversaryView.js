@@ -8,7 +8,8 @@ import {
   parseLeadDays,
 } from '@/core/constants/anniversary.js'
 import { isLunarLeapMonth, lunarToSolar } from '@/core/utils/lunar/lunarCalendar.js'
-import { daysBetween, daysUntilNext, formatDateKey, isExpiredOnce, lunarDateInYear, parseDateKey } from './anniversaryDates.js'
+import { daysUntilNext, isExpiredOnce, lunarDateInYear } from './anniversaryDates.js'
+import { dayKeyOf, daysBetween, parseDayOfText } from '@/core/utils/date.js'
 
 /** Groups of the active list in page order, only the non-empty ones. */
 export function groupAnniversaries(list) {
@@ -63,7 +64,7 @@ export function formLunarSolarDate(form) {
   const day = Number(form.lunarDay)
   if (!year || !month || !day) return ''
   const solar = lunarToSolar(year, month, day, form.lunarLeap === 'YES')
-  return solar ? formatDateKey(new Date(solar.year, solar.month - 1, solar.day)) : ''
+  return solar ? dayKeyOf(new Date(solar.year, solar.month - 1, solar.day)) : ''
 }
 
 const leapName = (month) => `闰${LUNAR_MONTH_NAMES[month - 1]}`
@@ -129,7 +130,7 @@ function daysUntilNextLunar(form, today) {
 
 /** The preview's countdown from the form's solar date, its repeat type and today. */
 export function previewCountdown(form, today = new Date()) {
-  const date = parseDateKey(formSolarDate(form))
+  const date = parseDayOfText(formSolarDate(form))
   if (!date) return '待填写日期'
   if (isExpiredOnce(date, form.repeatType, today)) return '已过'
   const lunarYearly = form.dateType === 'LUNAR' && form.repeatType !== 'ONCE'

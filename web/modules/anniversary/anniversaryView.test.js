@@ -12,7 +12,7 @@ import {
   recordFromForm,
   reminderText,
 } from './anniversaryView.js'
-import { parseDateKey } from './anniversaryDates.js'
+import { parseDayOfText as parseDateKey } from '@/core/utils/date.js'
 
 describe('groups and texts', () => {
   it('groups by how soon: 今天, 7 天内, 更远, 已过 (expired first), empty groups left out', () => {

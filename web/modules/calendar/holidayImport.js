@@ -1,4 +1,5 @@
 // Lines "日期,类型,名称" pasted into the holiday import, read into rows with their problems.
+import { dayKeyOf, realDay } from '@/core/utils/date.js'
 
 export const HOLIDAY_DAY_TYPE = Object.freeze({ HOLIDAY: 'HOLIDAY', WORKDAY: 'WORKDAY' })
 export const HOLIDAY_TYPE_FALLBACK_LABEL = Object.freeze({ HOLIDAY: '休息日', WORKDAY: '补班工作日' })
@@ -25,16 +26,12 @@ export const IMPORT_ERRORS = Object.freeze({
   type: '类型无法识别（应为休息日或补班工作日）',
 })
 
-const pad2 = (n) => String(n).padStart(2, '0')
-
 /** "2026/1/1" or "2026-01-01" naming a real day → "2026-01-01"; null otherwise. */
 export function normalizeHolidayDate(text) {
   const m = /^(\d{4})[-/](\d{1,2})[-/](\d{1,2})$/.exec(text)
   if (!m) return null
-  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])]
-  const date = new Date(Date.UTC(y, mo - 1, d))
-  if (date.getUTCFullYear() !== y || date.getUTCMonth() !== mo - 1 || date.getUTCDate() !== d) return null
-  return `${m[1]}-${pad2(mo)}-${pad2(d)}`
+  const day = realDay(Number(m[1]), Number(m[2]), Number(m[3]))
+  return day ? dayKeyOf(day) : null
 }
 
 const own = (map, key) => (map instanceof Map ? map.get(key) : Object.hasOwn(map || {}, key) ? map[key] : undefined)

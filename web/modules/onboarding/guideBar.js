@@ -2,6 +2,7 @@
 import { getIdentityTemplate } from '@/core/constants/identity.js'
 import { TOMATO_ROUTE } from '@/core/constants/routes.js'
 import { GUIDE_BAR_STATE } from '@/core/stores/onboarding.js'
+import { parseServiceTime } from '@/core/utils/date.js'
 
 const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)
 export const GUIDE_CLOSED_MESSAGE = '已收起。想重新开始可在用户菜单里点「重新引导」'
@@ -63,7 +64,8 @@ export function firstLoopFromLogs(list) {
   const logs = Array.isArray(list) ? list : []
   if (logs.length === 0) return null
   const last = logs[logs.length - 1] || {}
-  const seconds = (new Date(String(last.endTime).replace(' ', 'T')) - new Date(String(last.startTime).replace(' ', 'T'))) / 1000
+  const [start, end] = [parseServiceTime(last.startTime), parseServiceTime(last.endTime)]
+  const seconds = start && end ? (end - start) / 1000 : NaN
   const minutes = Number.isFinite(seconds) && seconds > 0 ? Math.max(1, Math.round(seconds / 60)) : 0
   return { minutes, progress: last.progress || last.content || '' }
 }

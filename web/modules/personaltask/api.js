@@ -1,6 +1,5 @@
 // The task pages' back-end objects, looked up like every page's so tests can hand in fakes.
 import { lookupApi } from '@/core/mixins/context.js'
-import { defineApi, get } from '@/core/api'
 
 export const taskApi = () => lookupApi('personaltask', 'task')
 export const taskReminderApi = () => lookupApi('personaltask', 'taskReminder')
@@ -10,11 +9,4 @@ export const goalApi = () => lookupApi('goal', 'goal')
 export function listOf(answer) {
   if (Array.isArray(answer)) return answer
   return Array.isArray(answer?.data) ? answer.data : []
-}
-
-// The holiday calendar's days, for rules that follow statutory working days.
-let holidays = null
-export const holidayCalendarApi = () => {
-  holidays ??= defineApi('/system/holiday/', { getCalendar: get('calendar', 'start end') })
-  return holidays
 }

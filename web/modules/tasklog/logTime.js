@@ -1,15 +1,13 @@
 // Interval and duration arithmetic of the time-log forms. Times are local texts
 // "YYYY-MM-DD HH:mm:ss"; durations are hours as numbers with at most two decimals.
 import dayjs from 'dayjs'
-import { timeDiffSecond } from '@/core/utils/date.js'
+import { formatServiceTime, timeDiffSecond } from '@/core/utils/date.js'
 
-export const TIME_FORMAT = 'YYYY-MM-DD HH:mm:ss'
 export const TIME_STEP_MINUTES = 30
 export const DURATION_STEP_HOURS = 0.5
 
 const isSet = (value) => value !== undefined && value !== null && value !== ''
 
-export const formatLogTime = (value) => dayjs(value).format(TIME_FORMAT)
 export const roundHours = (hours) => Math.round(hours * 100) / 100
 
 /** (end − start) in hours, two decimals, never below 0; null when either time is missing. */
@@ -23,7 +21,7 @@ export function durationBetween(startTime, endTime) {
 export function startBefore(endTime, duration) {
   const hours = Number(duration)
   if (!isSet(endTime) || !hours) return null
-  return formatLogTime(dayjs(endTime).valueOf() - hours * 3600 * 1000)
+  return formatServiceTime(dayjs(endTime).valueOf() - hours * 3600 * 1000)
 }
 
 /** The duration after a step of the minus or plus button. */
@@ -38,9 +36,9 @@ export function bringForwardTime(value) {
   const m = t.minute()
   const s = t.second()
   if (m === 0 || m === 30) {
-    return formatLogTime(s === 0 ? t.subtract(TIME_STEP_MINUTES, 'minute') : t.second(0))
+    return formatServiceTime(s === 0 ? t.subtract(TIME_STEP_MINUTES, 'minute') : t.second(0))
   }
-  return formatLogTime(t.minute(m < 30 ? 0 : 30).second(0))
+  return formatServiceTime(t.minute(m < 30 ? 0 : 30).second(0))
 }
 
 /** "推迟30分钟": on to the next half hour (from a half hour, a whole half hour later). */
@@ -48,9 +46,9 @@ export function delayTime(value) {
   if (!isSet(value)) return value
   const t = dayjs(value)
   const m = t.minute()
-  if (m === 0 || m === 30) return formatLogTime(t.second(0).add(TIME_STEP_MINUTES, 'minute'))
-  if (m < 30) return formatLogTime(t.minute(30).second(0))
-  return formatLogTime(t.minute(30).second(0).add(TIME_STEP_MINUTES, 'minute'))
+  if (m === 0 || m === 30) return formatServiceTime(t.second(0).add(TIME_STEP_MINUTES, 'minute'))
+  if (m < 30) return formatServiceTime(t.minute(30).second(0))
+  return formatServiceTime(t.minute(30).second(0).add(TIME_STEP_MINUTES, 'minute'))
 }
 
 /**
@@ -61,10 +59,10 @@ export function delayTime(value) {
 export function defaultInterval({ startTime, endTime }, now = Date.now()) {
   if (isSet(startTime) && isSet(endTime)) return { startTime, endTime, duration: durationBetween(startTime, endTime) }
   if (isSet(startTime)) {
-    return { startTime, endTime: formatLogTime(dayjs(startTime).add(TIME_STEP_MINUTES, 'minute')), duration: DURATION_STEP_HOURS }
+    return { startTime, endTime: formatServiceTime(dayjs(startTime).add(TIME_STEP_MINUTES, 'minute')), duration: DURATION_STEP_HOURS }
   }
-  const start = formatLogTime(dayjs(now).subtract(31, 'minute'))
-  const end = formatLogTime(dayjs(now).subtract(1, 'minute'))
+  const start = formatServiceTime(dayjs(now).subtract(31, 'minute'))
+  const end = formatServiceTime(dayjs(now).subtract(1, 'minute'))
   return { startTime: start, endTime: end, duration: durationBetween(start, end) }
 }
 

@@ -76,14 +76,6 @@ export function phaseEndNotice(isWorkMode) {
     : { title: '休息时间结束', body: PHASE_END_BODY, notificationType: 'tomato-rest' }
 }
 
-const pad2 = (n) => String(n).padStart(2, '0')
-
-/** "MM:SS" of whole seconds; minutes are not capped. */
-export function clockText(seconds) {
-  const s = Math.max(0, Math.floor(Number(seconds) || 0))
-  return `${pad2(Math.floor(s / 60))}:${pad2(s % 60)}`
-}
-
 /** Seconds shown on the clock: what is left while running, the time since the start once completed. */
 export function displaySeconds({ isCompleted, timeLeft, startTime, nowTick }) {
   if (!isCompleted) return timeLeft

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest'
+import { minutesSecondsText as clockText } from '@/core/utils/date.js'
 import {
   buildFocusRows,
   circleFraction,
   clampMinutes,
-  clockText,
   computeTimeLeft,
   correctStartTime,
   dailyTargetText,

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { WEEKDAY_HEADERS, buildMonthGrid, dateOfDayKey, dayKeyOfText } from './calendarGrid.js'
+import { parseDayKey as dateOfDayKey, dayKeyOfText } from '@/core/utils/date.js'
+import { WEEKDAY_HEADERS, buildMonthGrid } from './calendarGrid.js'
 
 describe('calendarGrid', () => {
   it('builds six weeks from the Sunday on or before the 1st', () => {

@@ -1,9 +1,9 @@
 // The add form's "首次将从 …" hint: the first occurrence of the rule, with the holiday calendar
 // of 62 days from the start for the rules that follow statutory working days.
 import { computed, ref, watch } from 'vue'
-import dayjs from 'dayjs'
 import { buildFirstOccurrenceHint, computeFirstOccurrence, FIRST_OCCURRENCE_SEARCH_DAYS } from '../rules/recurrence.js'
-import { holidayCalendarApi } from '../api.js'
+import { fetchHolidayDays } from '@/modules/calendar/holidayApi.js'
+import { addDays, dayKeyOf, parseDayKey } from '@/core/utils/date.js'
 
 const CALENDAR_RULES = ['WEEKDAY', 'HOLIDAY']
 
@@ -17,11 +17,14 @@ export function useFirstOccurrence(record) {
   watch([startKey, needsCalendar], async ([key, needed]) => {
     if (!key || !needed) return
     const mine = ++seq
-    const end = dayjs(key).add(FIRST_OCCURRENCE_SEARCH_DAYS - 1, 'day').format('YYYY-MM-DD')
+    const first = parseDayKey(key)
+    if (!first) {
+      workdayMap.value = {}
+      return
+    }
     try {
-      const res = await holidayCalendarApi().getCalendar(key, end)
+      const { days } = await fetchHolidayDays(key, dayKeyOf(addDays(first, FIRST_OCCURRENCE_SEARCH_DAYS - 1)))
       if (mine !== seq) return
-      const days = Array.isArray(res?.data?.days) ? res.data.days : []
       workdayMap.value = Object.fromEntries(days.filter((d) => typeof d.workday === 'boolean').map((d) => [d.date, d.workday]))
     } catch {
       if (mine === seq) workdayMap.value = {}

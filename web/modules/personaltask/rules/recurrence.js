@@ -1,5 +1,6 @@
 // The repeat setting of a task: vocabulary, checks, texts and the first occurrence.
 import dayjs from 'dayjs'
+import { parseServiceTime } from '@/core/utils/date.js'
 import { YES_NO } from '@/core/constants/task.js'
 
 export const RECURRENCE_RULE = Object.freeze({
@@ -178,12 +179,8 @@ export function normalizeRecurrencePayload(fields) {
 }
 
 function readStart(startTime) {
-  if (isBlank(startTime)) return null
-  const m = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$/.exec(String(startTime).trim())
-  if (!m) return null
-  const d = dayjs(new Date(+m[1], +m[2] - 1, +m[3], +(m[4] || 0), +(m[5] || 0), +(m[6] || 0)))
-  if (d.month() !== +m[2] - 1 || d.date() !== +m[3]) return null
-  return d
+  const start = isBlank(startTime) ? null : parseServiceTime(String(startTime))
+  return start ? dayjs(start) : null
 }
 
 export function buildRecurrenceRuleText(rule, startTime, weekdays, monthWeek) {

@@ -3,13 +3,12 @@
 import dayjs from 'dayjs'
 import { REMINDER_AT_TIME_DEFAULT, TASK_REMINDER_LEAD_UNIT_LABEL, TASK_REMINDER_TYPE } from '@/core/constants/reminder.js'
 import { computeRemindTime, getReminderTypeValues, isAllDayTask, normalizeRemindersForStartTime } from '@/core/rules/reminders.js'
+import { HALF_HOUR_TIMES } from '@/core/utils/date.js'
 
 const CUSTOM = TASK_REMINDER_TYPE.CUSTOM
 
 /** The 30-minute steps of "当天提醒时间": "00:00" .. "23:30". */
-export const REMINDER_TIME_OPTIONS = Object.freeze(
-  Array.from({ length: 48 }, (_, i) => `${String(Math.floor(i / 2)).padStart(2, '0')}:${i % 2 ? '30' : '00'}`),
-)
+export const REMINDER_TIME_OPTIONS = HALF_HOUR_TIMES
 
 export const unitLabel = (unit) => TASK_REMINDER_LEAD_UNIT_LABEL[unit] ?? unit ?? ''
 /** "提前30分钟": the identity of a custom lead in the dialogs. */

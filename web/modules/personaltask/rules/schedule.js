@@ -1,21 +1,16 @@
 // The schedule panel's rules: reading a task's start and end into a day range with an all-day or
 // timed mode, picking days, quick choices, what is saved, and where the panel and its time lists go.
-import { dateOfDayKey, dayKeyOfDate, dayKeyOfText } from '../components/calendarGrid.js'
+import { HALF_HOUR_TIMES, addDays, dayKeyOf, dayKeyOfText, formatDateTime, parseDayKey, parseServiceTime } from '@/core/utils/date.js'
 
 export const DEFAULT_START_TIME = '09:00'
 export const DEFAULT_END_TIME = '18:00'
 export const END_BEFORE_START = '结束时间不能早于开始时间'
 
-const TIME_OF_DAY = /^\d{4}-\d{2}-\d{2}[ T](\d{2}):(\d{2})(?::(\d{2}))?/
-const timeOf = (text) => {
-  const m = TIME_OF_DAY.exec(typeof text === 'string' ? text : '')
-  return m ? `${m[1]}:${m[2]}:${m[3] ?? '00'}` : ''
-}
+const timeOf = (text) => formatDateTime(parseServiceTime(text), 'HH:mm:ss')
 const shiftKey = (key, days) => {
-  const d = dateOfDayKey(key)
-  return d ? dayKeyOfDate(new Date(d.getFullYear(), d.getMonth(), d.getDate() + days)) : ''
+  const d = parseDayKey(key)
+  return d ? dayKeyOf(addDays(d, days)) : ''
 }
-const daysBetween = (from, to) => Math.round((dateOfDayKey(to) - dateOfDayKey(from)) / 86_400_000)
 
 /** The form for a task: day range, mode, times and an empty anchor. */
 export function formFromTask(task, today = new Date()) {
@@ -24,7 +19,7 @@ export function formFromTask(task, today = new Date()) {
   const startClock = startDay ? timeOf(task.startTime) : ''
   const endClock = endDay ? timeOf(task.endTime) : ''
   const allDay = startClock === '00:00:00' && (!endDay || endClock === '00:00:00' || endClock === '23:59:59')
-  const startDate = startDay || dayKeyOfDate(today)
+  const startDate = startDay || dayKeyOf(today)
   let endDate = endDay || startDate
   if (allDay && endDay && endClock === '00:00:00') endDate = shiftKey(endDay, -1)
   if (endDate < startDate) endDate = startDate
@@ -56,7 +51,7 @@ export const QUICK_CHOICES = Object.freeze([
 
 /** The form after a quick choice; the anchor is cleared. */
 export function applyQuickChoice(form, key, today = new Date()) {
-  const todayKey = dayKeyOfDate(today)
+  const todayKey = dayKeyOf(today)
   const set = (startDate, endDate) => ({ ...form, startDate, endDate, anchor: '' })
   if (key === 'today') return set(todayKey, todayKey)
   if (key === 'tomorrow') return set(shiftKey(todayKey, 1), shiftKey(todayKey, 1))
@@ -65,8 +60,8 @@ export function applyQuickChoice(form, key, today = new Date()) {
     return set(saturday, shiftKey(saturday, 1))
   }
   const days = key === 'nextWeek' ? 7 : key === 'nextMonth' ? 30 : 0
-  const start = dateOfDayKey(form.startDate) ? form.startDate : todayKey
-  const end = dateOfDayKey(form.endDate) && form.endDate >= start ? form.endDate : start
+  const start = parseDayKey(form.startDate) ? form.startDate : todayKey
+  const end = parseDayKey(form.endDate) && form.endDate >= start ? form.endDate : start
   return set(shiftKey(start, days), shiftKey(end, days))
 }
 
@@ -96,7 +91,7 @@ export function rangeMark(key, form) {
   return key > form.startDate && key < form.endDate ? 'between' : ''
 }
 
-export const TIME_OPTIONS = Object.freeze(Array.from({ length: 48 }, (_, i) => `${String(Math.floor(i / 2)).padStart(2, '0')}:${i % 2 ? '30' : '00'}`))
+export const TIME_OPTIONS = HALF_HOUR_TIMES
 export const TIME_OPTION_HEIGHT = 36
 
 /** Scroll offset that puts the selected option at the top of the list. */

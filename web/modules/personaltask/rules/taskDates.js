@@ -1,42 +1,34 @@
-// Date notions of task lists: due day, spanned days, overdue, row state, weeks and due texts.
+// Date notions of task lists: due day, spanned days, overdue, row state and due texts.
 // Every rule takes `now` so a page can pin the moment of its last load.
 import { DONE_STATUS, TASK_STATUS } from '@/core/constants/task.js'
+import {
+  addDays,
+  clockOf,
+  dayKeyOf,
+  daySeparated,
+  daysBetween,
+  hasTimeOfDay,
+  parseDayKey,
+  parseServiceTime,
+  weekRange,
+} from '@/core/utils/date.js'
 
-const DAY_MS = 86400000
 const WEEKDAY_NAMES = ['周日', '周一', '周二', '周三', '周四', '周五', '周六']
-const pad = (n) => String(n).padStart(2, '0')
 
 export const isYes = (value) => value === 'YES' || value === true
 
-/** A "YYYY-MM-DD HH:mm:ss" text read as local time; null when it does not parse. */
-export function parseTaskTime(value) {
-  if (typeof value !== 'string' || value.trim() === '') return null
-  const date = new Date(value.trim().replace(' ', 'T'))
-  return Number.isNaN(date.getTime()) ? null : date
-}
-
-export const dayKeyOf = (date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`
-export const startOfDay = (date) => new Date(date.getFullYear(), date.getMonth(), date.getDate())
-export const addDays = (date, n) => new Date(date.getFullYear(), date.getMonth(), date.getDate() + n)
-const keyToDate = (key) => {
-  const [y, m, d] = key.split('-').map(Number)
-  return new Date(y, m - 1, d)
-}
-const hasTimeOfDay = (date) => date.getHours() !== 0 || date.getMinutes() !== 0 || date.getSeconds() !== 0
-const dayDiff = (a, b) => Math.round((startOfDay(a) - startOfDay(b)) / DAY_MS)
-
 /** An end at midnight after its start: the task's last day is the day before. */
 export function isExclusiveMidnightEnd(task) {
-  const start = parseTaskTime(task?.startTime)
-  const end = parseTaskTime(task?.endTime)
+  const start = parseServiceTime(task?.startTime)
+  const end = parseServiceTime(task?.endTime)
   return !!(start && end && end > start && !hasTimeOfDay(end))
 }
 
 /** The day a task is due, as a day key, or null. */
 export function dueDay(task) {
-  const end = parseTaskTime(task?.endTime)
+  const end = parseServiceTime(task?.endTime)
   if (end) return dayKeyOf(isExclusiveMidnightEnd(task) ? addDays(end, -1) : end)
-  const start = parseTaskTime(task?.startTime)
+  const start = parseServiceTime(task?.startTime)
   return start ? dayKeyOf(start) : null
 }
 
@@ -44,8 +36,8 @@ export function dueDay(task) {
 export function firstDay(task) {
   const due = dueDay(task)
   if (!due) return null
-  const start = parseTaskTime(task.startTime)
-  if (start && start <= keyToDate(due)) return dayKeyOf(start)
+  const start = parseServiceTime(task.startTime)
+  if (start && start <= parseDayKey(due)) return dayKeyOf(start)
   return due
 }
 
@@ -75,9 +67,9 @@ export function spannedDays(task, from, to) {
   const span = taskSpan(task)
   if (!span) return []
   const due = span.due
-  let day = keyToDate(span.first)
-  const last = keyToDate(due)
-  if (from && dayKeyOf(day) < from) day = keyToDate(from)
+  let day = parseDayKey(span.first)
+  const last = parseDayKey(due)
+  if (from && dayKeyOf(day) < from) day = parseDayKey(from)
   const out = []
   while (day <= last) {
     const key = dayKeyOf(day)
@@ -90,7 +82,7 @@ export function spannedDays(task, from, to) {
 
 /** The end passed and the task is not finished. */
 export function isOverdue(task, now = new Date()) {
-  const end = parseTaskTime(task?.endTime)
+  const end = parseServiceTime(task?.endTime)
   return !!(end && end < now && !DONE_STATUS.includes(task.status))
 }
 
@@ -98,47 +90,27 @@ export function rowState(task, now = new Date()) {
   if (task.status === TASK_STATUS.COMPLETED) return 'completed'
   if (isYes(task.topFlag)) return 'top'
   if (isOverdue(task, now)) return 'overdue'
-  if (parseTaskTime(task.startTime)) return 'scheduled'
+  if (parseServiceTime(task.startTime)) return 'scheduled'
   return 'noDate'
-}
-
-/** ISO 8601 week-numbering year and week of a day (through its Thursday). */
-export function isoWeek(date) {
-  const thursday = addDays(date, 4 - (((date.getDay() + 6) % 7) + 1))
-  const yearStart = new Date(thursday.getFullYear(), 0, 1)
-  return { year: thursday.getFullYear(), weekNumber: Math.floor(dayDiff(thursday, yearStart) / 7) + 1 }
-}
-
-/** The Monday-to-Sunday week holding `date`, moved by `offset` weeks. */
-export function weekRange(date, offset = 0) {
-  const monday = addDays(startOfDay(date), -((date.getDay() + 6) % 7) + offset * 7)
-  const sunday = addDays(monday, 6)
-  return {
-    start: monday,
-    end: new Date(sunday.getFullYear(), sunday.getMonth(), sunday.getDate(), 23, 59, 59),
-    dayKeys: Array.from({ length: 7 }, (_, i) => dayKeyOf(addDays(monday, i))),
-    ...isoWeek(monday),
-  }
 }
 
 export const weekdayName = (date) => WEEKDAY_NAMES[date.getDay()]
 
 /** Start and end on different days (an exclusive midnight end counts as the day before). */
 export function isMultiDay(task) {
-  const start = parseTaskTime(task?.startTime)
-  if (!start || !parseTaskTime(task?.endTime)) return false
+  const start = parseServiceTime(task?.startTime)
+  if (!start || !parseServiceTime(task?.endTime)) return false
   return dayKeyOf(start) !== dueDay(task)
 }
 
 /** The moment a single-day due text names. */
 function dueMoment(task) {
-  const end = parseTaskTime(task.endTime)
-  if (end) return isExclusiveMidnightEnd(task) ? keyToDate(dueDay(task)) : end
-  return parseTaskTime(task.startTime)
+  const end = parseServiceTime(task.endTime)
+  if (end) return isExclusiveMidnightEnd(task) ? parseDayKey(dueDay(task)) : end
+  return parseServiceTime(task.startTime)
 }
 
-const hm = (date) => `${pad(date.getHours())}:${pad(date.getMinutes())}`
-const ymd = (date) => `${date.getFullYear()}/${pad(date.getMonth() + 1)}/${pad(date.getDate())}`
+const ymd = (date) => daySeparated(date, '/')
 
 function sameWeek(a, b) {
   return weekRange(a).dayKeys[0] === weekRange(b).dayKeys[0]
@@ -146,13 +118,13 @@ function sameWeek(a, b) {
 
 function relativeDayName(date, now) {
   const names = { 0: '今天', 1: '明天', '-1': '昨天', 2: '后天' }
-  const diff = dayDiff(date, now)
+  const diff = daysBetween(now, date)
   if (Object.hasOwn(names, diff)) return names[diff]
   if (sameWeek(date, now)) return weekdayName(date)
   return `${date.getMonth() + 1}月${date.getDate()}日`
 }
 
-const withTime = (text, date) => (hasTimeOfDay(date) ? `${text} ${hm(date)}` : text)
+const withTime = (text, date) => (hasTimeOfDay(date) ? `${text} ${clockOf(date)}` : text)
 
 /**
  * The due text of a row. `inDayGroup`: day groups show it only for multi-day tasks. `view`:
@@ -163,17 +135,17 @@ export function dueText(task, { now = new Date(), view = '', inDayGroup = false 
   if (!dueDay(task) || (inDayGroup && !multi)) return ''
   const relative = view === 'next7Days'
   if (multi) {
-    const first = parseTaskTime(task.startTime)
+    const first = parseServiceTime(task.startTime)
     const last = dueMoment(task)
     if (relative) return `${withTime(relativeDayName(first, now), first)} → ${withTime(relativeDayName(last, now), last)}`
     const longForm = first.getFullYear() !== now.getFullYear() || last.getFullYear() !== now.getFullYear()
-    const day = (d) => (longForm ? ymd(d) : `${pad(d.getMonth() + 1)}/${pad(d.getDate())}`)
+    const day = (d) => (longForm ? ymd(d) : daySeparated(d, '/').slice(5))
     return `${withTime(day(first), first)} → ${withTime(day(last), last)}`
   }
   const moment = dueMoment(task)
   if (relative) return withTime(relativeDayName(moment, now), moment)
-  const diff = dayDiff(moment, now)
-  if (diff === 0) return hasTimeOfDay(moment) ? hm(moment) : '今天'
+  const diff = daysBetween(now, moment)
+  if (diff === 0) return hasTimeOfDay(moment) ? clockOf(moment) : '今天'
   if (diff === 1) return withTime('明天', moment)
   return withTime(ymd(moment), moment)
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { dueDay, dueLabel, dueText, isOverdue, rowState, spannedDays, weekRange } from './taskDates.js'
+import { weekRange } from '@/core/utils/date.js'
+import { dueDay, dueLabel, dueText, isOverdue, rowState, spannedDays } from './taskDates.js'
 
 const at = (y, m, d, h = 0, mi = 0) => new Date(y, m - 1, d, h, mi)
 const task = (startTime, endTime, extra = {}) => ({ startTime, endTime, status: 'TO_DO', ...extra })

@@ -1,4 +1,5 @@
 // Short texts of tasks and time logs shared by hover cards, lists and statistics rows.
+import { clockOf, dayKeyOf, parseServiceTime } from '@/core/utils/date.js'
 
 /** The text of each task status. */
 export const STATUS_TEXT = Object.freeze({
@@ -11,21 +12,10 @@ export const STATUS_TEXT = Object.freeze({
   COMPLETED: '已完成',
 })
 
-const pad = (n) => String(n).padStart(2, '0')
-
-/** Reads a Date, or a text "YYYY-MM-DD" with an optional " HH:mm"/"THH:mm"; null otherwise. */
+/** Reads a Date or a service time text into its day and "HH:mm"; null otherwise. */
 function readPoint(value) {
-  if (value instanceof Date) {
-    if (Number.isNaN(value.getTime())) return null
-    return {
-      date: `${value.getFullYear()}-${pad(value.getMonth() + 1)}-${pad(value.getDate())}`,
-      time: `${pad(value.getHours())}:${pad(value.getMinutes())}`,
-    }
-  }
-  if (typeof value !== 'string') return null
-  const m = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2}))?/.exec(value.trim())
-  if (!m) return null
-  return { date: `${m[1]}-${m[2]}-${m[3]}`, time: m[4] ? `${m[4]}:${m[5]}` : '00:00' }
+  const date = parseServiceTime(value)
+  return date ? { date: dayKeyOf(date), time: clockOf(date) } : null
 }
 
 /** The time-range text of hover cards: whole days, one day, or two points. */

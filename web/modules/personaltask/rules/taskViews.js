@@ -1,7 +1,8 @@
 // The smart views of the task list: which tasks each view keeps, how they are grouped, sorted
 // and paged, and the titles of the day groups. `now` is the moment of the page's last load.
 import { DONE_STATUS, TASK_STATUS } from '@/core/constants/task.js'
-import { addDays, dayKeyOf, isYes, rowState, spannedDays, spansInto, startOfDay, taskSpan, weekRange, weekdayName } from './taskDates.js'
+import { addDays, dayKeyOf, parseDayKey, startOfDay, weekRange } from '@/core/utils/date.js'
+import { isYes, rowState, spannedDays, spansInto, taskSpan, weekdayName } from './taskDates.js'
 
 export const TASK_VIEWS = Object.freeze([
   { key: 'week', label: '周视图', icon: 'calendar' },
@@ -82,8 +83,8 @@ function newerFirst(a, b) {
 
 /** "今天 周一", "明天 周二", else "周三 5/1" (next7Days: "5月1日 下周三"). */
 export function dayGroupTitle(key, view, now = new Date()) {
-  const [y, m, d] = key.split('-').map(Number)
-  const day = new Date(y, m - 1, d)
+  const day = parseDayKey(key)
+  const [m, d] = [day.getMonth() + 1, day.getDate()]
   const today = dayKeyOf(now)
   const tomorrow = dayKeyOf(addDays(startOfDay(now), 1))
   const name = weekdayName(day)

@@ -2,10 +2,11 @@
 import { normalizeEntryStyle } from '@/core/rules/entry-style.js'
 import { buildTargetPayload, resolveTargetHoursFromConfig } from '@/core/rules/targets.js'
 import { normalizeReflectionTemplate } from '@/core/constants/review.js'
+import { hourMinuteText } from '@/core/utils/date.js'
 
 const hhmm = (value, fallback) => {
   const m = /^(\d{1,2}):(\d{2})/.exec(String(value ?? ''))
-  return m ? `${m[1].padStart(2, '0')}:${m[2]}` : fallback
+  return m ? hourMinuteText(Number(m[1]), m[2]) : fallback
 }
 
 /** What the dialog shows of a stored record. */

@@ -1,7 +1,9 @@
 // The page's own reading of a one-line task ("明天下午3点开会"): what it recognises is shown as
 // chips marked as a preview; the service's reading of the line is the one that counts. The rules
 // are literal on purpose (see the table test): "今晚8点" is 08:00, "明早9点" has no date, "24:30"
-// is 00:30 and "本周一" may lie in the past.
+// is 00:30 and "本周一" may lie in the past. The stand-in service reads this file too: imports stay
+// relative.
+import { hourMinuteText } from '../../../../core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
 const RELATIVE_DAYS = [
@@ -163,7 +165,6 @@ function removeSpans(text, spans) {
   return out + text.slice(at)
 }
 
-const pad = (n) => String(n).padStart(2, '0')
 const dayText = (d) => `${d.getMonth() + 1}月${d.getDate()}日`
 const REPEAT_LABEL = { DAILY: '每天', WEEKLY: '每周', MONTHLY: '每月', YEARLY: '每年' }
 
@@ -189,8 +190,8 @@ export function parseQuickAddText(input, now = new Date()) {
 
   let timeLabel = null
   let dayPrecision = false
-  if (date && time) timeLabel = `${dayText(date.date)} ${pad(time.hour % 24)}:${pad(time.minute)}`
-  else if (date && period) timeLabel = `${dayText(date.date)} ${pad(period.hour)}:00`
+  if (date && time) timeLabel = `${dayText(date.date)} ${hourMinuteText(time.hour % 24, time.minute)}`
+  else if (date && period) timeLabel = `${dayText(date.date)} ${hourMinuteText(period.hour, 0)}`
   else if (date) {
     timeLabel = `${dayText(date.date)} 全天`
     dayPrecision = true

@@ -1,7 +1,7 @@
 // The subtask outline's rules: when a subtask counts as named, how deep rows indent, the short
 // date label, what a level lists and counts, and which composer rows the clean-up deletes.
-import dayjs from 'dayjs'
 import { TASK_STATUS } from '@/core/constants/task.js'
+import { daysBetween, parseDayKey } from '@/core/utils/date.js'
 
 export const SUBTASK_PLACEHOLDER_NAME = '未命名子任务'
 export const SUBTASK_NAME_MAX_LENGTH = 256
@@ -24,13 +24,9 @@ const NEAR_DAYS = { 0: '今天', 1: '明天', '-1': '昨天' }
 
 /** "今天", "明天", "昨天" or "{M}月{D}日" of the start's day; "" without a real calendar date. */
 export function subtaskDateLabel(startTime, today = new Date()) {
-  const key = String(startTime ?? '').slice(0, 10)
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(key)
-  if (!m) return ''
-  const day = new Date(+m[1], +m[2] - 1, +m[3])
-  if (day.getFullYear() !== +m[1] || day.getMonth() !== +m[2] - 1 || day.getDate() !== +m[3]) return ''
-  const offset = dayjs(day).diff(dayjs(today).startOf('day'), 'day')
-  return NEAR_DAYS[offset] ?? `${+m[2]}月${+m[3]}日`
+  const day = parseDayKey(String(startTime ?? '').slice(0, 10))
+  if (!day) return ''
+  return NEAR_DAYS[daysBetween(today, day)] ?? `${day.getMonth() + 1}月${day.getDate()}日`
 }
 
 /** A level's children without those its composer holds (a new subtask is listed once). */

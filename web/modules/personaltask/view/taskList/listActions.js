@@ -1,29 +1,20 @@
 // Pure pieces of the task list's row actions: postponing to a day, reordering a group, and
 // checking a file before an import.
-const DATE_TIME = /^(\d{4}-\d{2}-\d{2})[ T](\d{2}:\d{2}:\d{2})/
-
-const dayNumber = (key) => {
-  const [y, m, d] = key.split('-').map(Number)
-  return Date.UTC(y, m - 1, d) / 86_400_000
-}
-const keyOfDayNumber = (n) => new Date(n * 86_400_000).toISOString().slice(0, 10)
+import { addDays, dayKeyOf, daysBetween, formatDateTime, parseDayKey, parseServiceTime } from '@/core/utils/date.js'
 
 /**
  * New times for moving a task to start on `dayKey`, keeping the time of day of each end and the
  * number of days between start and end, so a multi-day task neither collapses nor ends before
- * it starts. A time without a "YYYY-MM-DD HH:mm:ss" form becomes empty.
+ * it starts. A time that does not read as a service time becomes empty.
  */
 export function timesMovedTo(task, dayKey) {
-  const start = DATE_TIME.exec(task.startTime || '')
-  const end = DATE_TIME.exec(task.endTime || '')
-  const base = dayNumber(dayKey)
-  const startTime = start ? `${dayKey} ${start[2]}` : ''
-  let endTime = ''
-  if (end) {
-    const span = start ? Math.max(0, dayNumber(end[1]) - dayNumber(start[1])) : 0
-    endTime = `${keyOfDayNumber(base + span)} ${end[2]}`
-  }
-  return { startTime, endTime }
+  const start = parseServiceTime(task.startTime)
+  const end = parseServiceTime(task.endTime)
+  const base = parseDayKey(dayKey)
+  const on = (day, time) => `${dayKeyOf(day)} ${formatDateTime(time, 'HH:mm:ss')}`
+  if (!base) return { startTime: '', endTime: '' }
+  const span = start && end ? Math.max(0, daysBetween(start, end)) : 0
+  return { startTime: start ? on(base, start) : '', endTime: end ? on(addDays(base, span), end) : '' }
 }
 
 /**

@@ -1,5 +1,6 @@
 // Rules of the week plan, the status board and the priority quadrants as plain functions.
-const HOUR_MS = 3600000
+import { HOUR_MS, addDays, mondayOf, parseServiceTime } from '@/core/utils/date.js'
+
 const num = (value) => {
   const n = Number(value)
   return value === null || value === undefined || value === '' || !Number.isFinite(n) ? 0 : n
@@ -29,22 +30,13 @@ export function changedPlannedRows(rows, edits) {
     .map((row) => ({ id: row.id, value: num(edits[row.id]) }))
 }
 
-const pad2 = (n) => String(n).padStart(2, '0')
-
-/** The Monday of the week holding a local day. */
-export function mondayOf(day) {
-  return new Date(day.getFullYear(), day.getMonth(), day.getDate() - ((day.getDay() + 6) % 7))
-}
-
 /** "2026.10.5 - 2026.10.11": month and day without leading zeros. */
 export function weekPlanRangeText(day) {
   const monday = mondayOf(day)
-  const sunday = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 6)
+  const sunday = addDays(monday, 6)
   const text = (d) => `${d.getFullYear()}.${d.getMonth() + 1}.${d.getDate()}`
   return `${text(monday)} - ${text(sunday)}`
 }
-
-export const dayKey = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
 
 /** Categories of the charts: the planned ones, then the actual ones not yet listed. */
 export function chartCategories(summary) {
@@ -61,18 +53,12 @@ export const QUADRANTS = Object.freeze([
   { key: 'q4', title: '不重要不紧急', important: false, urgent: false, priority: 'LOW' },
 ])
 
-const readTime = (text) => {
-  if (typeof text !== 'string' || !text.trim()) return null
-  const date = new Date(text.trim().replace(' ', 'T'))
-  return Number.isNaN(date.getTime()) ? null : date
-}
-
 export const isImportant = (task) => task?.priority === 'HIGH' || task?.priority === 'MEDIUM'
 
 /** EXPIRED, or the end (else the start) no later than now + 24 hours. */
 export function isUrgent(task, now = new Date()) {
   if (task?.status === 'EXPIRED') return true
-  const due = readTime(task?.endTime) || readTime(task?.startTime)
+  const due = parseServiceTime(task?.endTime) || parseServiceTime(task?.startTime)
   return Boolean(due) && due.getTime() <= now.getTime() + 24 * HOUR_MS
 }
 

@@ -4,16 +4,17 @@ import { resolveTaskStatus } from '../../rules/taskStatus.js'
 import { isExclusiveMidnightEnd } from '../../rules/taskDates.js'
 import { formatLogTimeRange, formatHoursShort, taskStatusLabel, toDisplayText } from '../../rules/taskStatusText.js'
 
-const pad2 = (n) => String(n).padStart(2, '0')
-const HOUR_MS = 3600000
-const DAY_MS = 86400000
-
-/** A local date as the service's "YYYY-MM-DD HH:mm:ss". */
-export function formatServiceTime(date) {
-  return `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}:${pad2(date.getSeconds())}`
-}
-
-export const formatDay = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
+import {
+  DAY_MS,
+  HOUR_MS,
+  addDays,
+  dayKeyOfText,
+  daySeparated,
+  formatServiceTime,
+  hourMinuteText,
+  mondayOf,
+  parseServiceTime,
+} from '@/core/utils/date.js'
 
 const atMidnight = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}[ T]00:00:00/.test(text)
 
@@ -87,20 +88,10 @@ export function clampLeftPanel(width, contentWidth) {
   return Math.round(Math.min(Math.max(width, LEFT_PANEL_MIN), leftPanelMax(contentWidth)))
 }
 
-/** The Monday..Sunday week holding a day, as dates. */
-export function weekOf(day) {
-  const date = new Date(day.getFullYear(), day.getMonth(), day.getDate())
-  const monday = new Date(date.getFullYear(), date.getMonth(), date.getDate() - ((date.getDay() + 6) % 7))
-  return { monday, sunday: new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 6) }
-}
-
-const dotted = (date) => `${date.getFullYear()}.${pad2(date.getMonth() + 1)}.${pad2(date.getDate())}`
-
 /** "YYYY.MM.DD - YYYY.MM.DD" of the week holding the day, shifted by `weeks`. */
 export function weekRangeText(day, weeks = 0) {
-  const shifted = new Date(day.getFullYear(), day.getMonth(), day.getDate() + weeks * 7)
-  const { monday, sunday } = weekOf(shifted)
-  return `${dotted(monday)} - ${dotted(sunday)}`
+  const monday = addDays(mondayOf(day), weeks * 7)
+  return `${daySeparated(monday, '.')} - ${daySeparated(addDays(monday, 6), '.')}`
 }
 
 /** The hover card of a task event; anniversaries get none. */
@@ -111,7 +102,7 @@ export function taskHoverModel(event) {
   // An all-day task stored with an exclusive midnight end reads as its own days.
   let end = p.endTime ?? event.end
   if (event.allDay && isExclusiveMidnightEnd({ startTime: p.startTime, endTime: p.endTime })) {
-    const last = new Date(new Date(String(p.endTime).replace(' ', 'T')).getTime() - DAY_MS)
+    const last = new Date(parseServiceTime(String(p.endTime)).getTime() - DAY_MS)
     end = formatServiceTime(last)
   }
   const rows = [{ label: '时间', value: formatLogTimeRange(p.startTime ?? event.start, end, Boolean(event.allDay)) }]
@@ -142,15 +133,13 @@ export const COMPACT_HEADER_WIDTH = 1000
 /** Whether a header of `width` px uses the compact layout (narrower than 1000 px). */
 export const isCompactHeader = (width) => Number(width) < COMPACT_HEADER_WIDTH
 
-const two = (n) => String(n).padStart(2, '0')
-
 /**
  * An event's time text ("HH:mm" or "HH:mm - HH:mm") from the calendar's formatting argument
  * (`start`/`end` hold `hour` and `minute`). A plain function instead of a locale format: the
  * locale formatter costs about a millisecond per event, which made a full week take seconds.
  */
 export function eventTimeText(arg) {
-  const at = (d) => `${two(d.hour)}:${two(d.minute)}`
+  const at = (d) => hourMinuteText(d.hour, d.minute)
   return arg.end ? `${at(arg.start)} - ${at(arg.end)}` : at(arg.start)
 }
 
@@ -171,10 +160,5 @@ export function timeGridEventText(arg) {
  * "YYYY-MM-DD" day, else null (an unscheduled task only opens its form).
  */
 export function taskStartDay(task) {
-  const day = String(task?.startTime ?? '').slice(0, 10)
-  const parts = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day)
-  if (!parts) return null
-  const [year, month, date] = parts.slice(1).map(Number)
-  const check = new Date(year, month - 1, date)
-  return check.getFullYear() === year && check.getMonth() === month - 1 && check.getDate() === date ? day : null
+  return dayKeyOfText(String(task?.startTime ?? '')) || null
 }

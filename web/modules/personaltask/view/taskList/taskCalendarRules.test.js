@@ -1,18 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import {
-  clampLeftPanel,
-  eventTimeText,
-  isCompactHeader,
-  dropEnd,
-  formatServiceTime,
-  isAllDayTask,
-  taskHoverModel,
-  taskStartDay,
-  taskToEvent,
-  taskEventClassNames,
-  timeGridEventText,
-  weekRangeText,
-} from './taskCalendarRules.js'
+import { formatServiceTime } from '@/core/utils/date.js'
+import { clampLeftPanel, eventTimeText, isCompactHeader, dropEnd, isAllDayTask, taskHoverModel, taskStartDay, taskToEvent, taskEventClassNames, timeGridEventText, weekRangeText } from './taskCalendarRules.js'
 
 const at = (text) => new Date(text.replace(' ', 'T'))
 

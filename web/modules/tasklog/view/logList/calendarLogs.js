@@ -2,13 +2,11 @@
 // the time axis from the personal settings, the hover card's content and the menu's position.
 import dayjs from 'dayjs'
 import { abbreviate } from '@/core/utils/string.js'
+import { formatServiceTime } from '@/core/utils/date.js'
 import { formatHoursShort, formatLogTimeRange, richTextToPlain, taskStatusLabel } from '@/modules/personaltask/rules/taskStatusText.js'
 
-export const TIME_FORMAT = 'YYYY-MM-DD HH:mm:ss'
 export const DEFAULT_AXIS = Object.freeze({ slotMinTime: '08:00:00', slotMaxTime: '24:00:00', slotDuration: '00:30:00' })
 const EXTENDED = ['startTime', 'endTime', 'taskIdName', 'taskStatus', 'categoryName', 'duration', 'attachmentCount', 'progress']
-
-export const formatLocal = (date) => dayjs(date).format(TIME_FORMAT)
 
 /** Task name——progress (first 50 characters, "……" when cut); either alone when the other is empty. */
 export function generateEventTitle(log) {
@@ -26,7 +24,7 @@ export function convertLogToEvent(log) {
 /** The add form's interval of a selection: a whole-day selection (month grid) gets one hour. */
 export function selectionInterval({ start, end, allDay }) {
   const to = allDay ? dayjs(start).add(1, 'hour') : dayjs(end)
-  return { startTime: formatLocal(start), endTime: formatLocal(to) }
+  return { startTime: formatServiceTime(start), endTime: formatServiceTime(to) }
 }
 
 const axisTime = (value, fallback) => {
@@ -48,8 +46,8 @@ export const weekNumberText = (num) => `第${num}周`
 /** The hover card of an entry, from its extended properties (else its own start and end). */
 export function hoverModel(event) {
   const p = event?.extendedProps || {}
-  const start = p.startTime || (event?.start ? formatLocal(event.start) : '')
-  const end = p.endTime || (event?.end ? formatLocal(event.end) : '')
+  const start = p.startTime || (event?.start ? formatServiceTime(event.start) : '')
+  const end = p.endTime || (event?.end ? formatServiceTime(event.end) : '')
   const rows = [
     { label: '时间', value: formatLogTimeRange(start, end) },
     { label: '用时', value: formatHoursShort(p.duration) },

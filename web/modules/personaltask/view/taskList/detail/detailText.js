@@ -4,26 +4,25 @@
 import { TASK_PRIORITY_FALLBACK_LABEL, TASK_STATUS } from '@/core/constants/task.js'
 import { buildRecurrenceEndText, buildRecurrenceRuleText } from '../../../rules/recurrence.js'
 import { STATUS_TEXT } from '../../../rules/taskStatusText.js'
-import { addDays, isExclusiveMidnightEnd, isYes, parseTaskTime } from '../../../rules/taskDates.js'
+import { addDays, clockOf, daySeparated, parseServiceTime } from '@/core/utils/date.js'
+import { isExclusiveMidnightEnd, isYes } from '../../../rules/taskDates.js'
 
-const pad = (n) => String(n).padStart(2, '0')
-const clock = (d) => `${pad(d.getHours())}:${pad(d.getMinutes())}`
 const monthDay = (d) => `${d.getMonth() + 1}/${d.getDate()}`
-const fullDay = (d) => `${d.getFullYear()}/${pad(d.getMonth() + 1)}/${pad(d.getDate())}`
+const fullDay = (d) => daySeparated(d, '/')
 const isBlank = (v) => v === null || v === undefined || String(v).trim() === ''
 
 /** The "安排" row: "5/1 09:00 → 10:30", "5/1 → 5/3", "2024/12/30 → 2025/01/02", ... */
 export function scheduleText(startTime, endTime) {
   if (isBlank(startTime)) return ''
-  const start = parseTaskTime(String(startTime))
+  const start = parseServiceTime(String(startTime))
   if (!start) return String(startTime).slice(0, 10)
-  const startClock = clock(start)
+  const startClock = clockOf(start)
   const startPart = `${monthDay(start)}${startClock !== '00:00' ? ` ${startClock}` : ''}`
-  const end = isBlank(endTime) ? null : parseTaskTime(String(endTime))
+  const end = isBlank(endTime) ? null : parseServiceTime(String(endTime))
   if (!end) return startPart
   const exclusive = isExclusiveMidnightEnd({ startTime, endTime })
   const last = exclusive ? addDays(end, -1) : end
-  const endClock = clock(end)
+  const endClock = clockOf(end)
   const endTimeText = exclusive || endClock === '23:59' || endClock === '00:00' ? '' : endClock
   const sameDay = last.getFullYear() === start.getFullYear() && last.getMonth() === start.getMonth() && last.getDate() === start.getDate()
   if (sameDay) return endTimeText ? `${startPart} → ${endTimeText}` : startPart
@@ -117,11 +116,11 @@ export function logsSummary(logs, actualDuration) {
 
 /** A log line's time: "{M}/{D} {HH:mm} - {HH:mm}", only the start without an end. */
 export function logTimeText(log) {
-  const start = parseTaskTime(log?.startTime)
+  const start = parseServiceTime(log?.startTime)
   if (!start) return ''
-  const from = `${monthDay(start)} ${clock(start)}`
-  const end = parseTaskTime(log?.endTime)
-  return end ? `${from} - ${clock(end)}` : from
+  const from = `${monthDay(start)} ${clockOf(start)}`
+  const end = parseServiceTime(log?.endTime)
+  return end ? `${from} - ${clockOf(end)}` : from
 }
 
 /** Planned hours as a whole number of half hours, never below 0. */

@@ -1,7 +1,7 @@
 // Build-time generator of the offline icon collections: every "prefix:name" icon that the page
-// code or the demo menus name, whose collection is installed as an Iconify JSON package
+// code names or its list of menu icons holds, whose collection is installed as an Iconify JSON package
 // (@iconify-json/<prefix>), is copied into one small set per prefix. The page registers them at
-// start (iconCollections.js), so menus and pages draw their icons without any network access.
+// start (core/boot/iconCollections.js), so menus and pages draw their icons without any network access.
 import fs from 'node:fs'
 import path from 'node:path'
 import { createRequire } from 'node:module'
@@ -22,16 +22,18 @@ function walk(dir, out = []) {
   return out
 }
 
-/** The icon names ("prefix:name") the files name, by prefix. */
-export function iconNamesIn(files) {
+/** The icon names ("prefix:name") the files name and the `extra` names hold, by prefix. */
+export function iconNamesIn(files, extra = []) {
   const byPrefix = new Map()
+  const add = (prefix, name) => {
+    if (!byPrefix.has(prefix)) byPrefix.set(prefix, new Set())
+    byPrefix.get(prefix).add(name)
+  }
   for (const file of files) {
     const text = fs.readFileSync(file, 'utf8')
-    for (const [, prefix, name] of text.matchAll(NAME)) {
-      if (!byPrefix.has(prefix)) byPrefix.set(prefix, new Set())
-      byPrefix.get(prefix).add(name)
-    }
+    for (const [, prefix, name] of text.matchAll(NAME)) add(prefix, name)
   }
+  for (const [, prefix, name] of extra.map((icon) => `'${icon}'`).join(' ').matchAll(NAME)) add(prefix, name)
   return byPrefix
 }
 
@@ -51,17 +53,17 @@ export function buildCollections(byPrefix, requireFrom) {
   return sets
 }
 
-/** The Vite plugin: `import sets from 'virtual:offline-icons'`. */
-export function offlineIcons({ webRoot, extraFiles = [] }) {
+/** The Vite plugin: `import sets from 'virtual:offline-icons'`; `extraNames` are icons no code names. */
+export function offlineIcons({ webRoot, extraNames = [] }) {
   const requireFrom = createRequire(path.join(webRoot, 'package.json'))
   return {
     name: 'offline-icons',
     resolveId: (source) => (source === ID ? `\0${ID}` : undefined),
     load(id) {
       if (id !== `\0${ID}`) return undefined
-      const files = [...walk(path.join(webRoot, 'core')), ...walk(path.join(webRoot, 'layout')), ...walk(path.join(webRoot, 'modules')), path.join(webRoot, 'App.vue'), ...extraFiles].filter((f) => fs.existsSync(f))
+      const files = [...walk(path.join(webRoot, 'core')), ...walk(path.join(webRoot, 'layout')), ...walk(path.join(webRoot, 'modules')), path.join(webRoot, 'App.vue')].filter((f) => fs.existsSync(f))
       for (const file of files) this.addWatchFile?.(file)
-      return `export default ${JSON.stringify(buildCollections(iconNamesIn(files), requireFrom))}`
+      return `export default ${JSON.stringify(buildCollections(iconNamesIn(files, extraNames), requireFrom))}`
     },
   }
 }

@@ -20,7 +20,7 @@ describe('offline icon collections', () => {
   })
 
   it('covers every icon of the demo menus', async () => {
-    const { MENUS } = await import('../../../tests/service/data/menus.mjs')
+    const { MENUS } = await import('../../tests/service/data/menus.mjs')
     const wanted = []
     const walk = (nodes) => nodes.forEach((n) => (n.meta?.icon && wanted.push(n.meta.icon), n.children && walk(n.children)))
     walk(MENUS)

@@ -1,0 +1,109 @@
+// Today's focus beside the Pomodoro: the overview figures, today's task rows and the category pie,
+// loaded again after each saved log; only the newest load is shown.
+import { nextTick, ref, shallowRef, watch } from 'vue'
+import api from '@/core/api'
+import { latestRequest } from '@/core/helpers/requestSeq.js'
+import { formatDateTime } from '@/core/utils/date.js'
+import { buildFocusRows, dailyTargetText, formatHours } from '../../tomatoClockUtils.js'
+
+const STATS_KEY = 'tomatoClock/focusStats'
+
+const emptyStats = () => ({
+  todayDuration: 0,
+  todayTargetText: '',
+  weekDuration: 0,
+  dailyAverage: 0,
+  monthDuration: 0,
+  monthDailyAverage: 0,
+  todayTasks: [],
+  categoryChartData: [],
+})
+
+/** `chartEl` holds the pie's element; the switches say whether logs and tasks are on. */
+export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
+  const focusStats = ref(emptyStats())
+  const statsLoading = ref(false)
+  const statsFailed = ref(false)
+  const statsRefreshing = ref(false)
+  const chart = shallowRef(null)
+
+  function disposeChart() {
+    chart.value?.dispose()
+    chart.value = null
+  }
+
+  async function drawChart() {
+    await nextTick()
+    const data = focusStats.value.categoryChartData
+    if (!chartEl.value || data.length === 0) return
+    const { echarts } = await import('@/core/helpers/echarts.js')
+    if (!chartEl.value) return
+    disposeChart()
+    chart.value = echarts.init(chartEl.value)
+    chart.value.setOption({
+      tooltip: { trigger: 'item', formatter: (p) => `${p.name}: ${formatHours(p.value)} (${p.percent}%)` },
+      legend: { orient: 'horizontal', bottom: 0 },
+      series: [
+        {
+          type: 'pie',
+          radius: ['35%', '60%'],
+          center: ['50%', '42%'],
+          itemStyle: { borderRadius: 4, borderColor: '#fff', borderWidth: 2 },
+          label: { fontSize: 12, formatter: '{b}\n{d}%' },
+          data,
+        },
+      ],
+    })
+  }
+
+  async function loadStats() {
+    if (!taskLogEnabled.value) return
+    const seq = latestRequest.next(STATS_KEY)
+    disposeChart()
+    statsLoading.value = true
+    statsFailed.value = false
+    const today = new Date()
+    try {
+      const [overview, ranking] = await Promise.all([
+        api.statistic.taskLog.getOverview(),
+        taskEnabled.value
+          ? api.statistic.taskLog.getTaskRanking(formatDateTime(today, 'YYYY-MM-DD 00:00:00'), formatDateTime(today, 'YYYY-MM-DD 23:59:59'))
+          : Promise.resolve({ data: [] }),
+      ])
+      if (!latestRequest.isLatest(STATS_KEY, seq)) return
+      const data = overview?.data ?? {}
+      focusStats.value = {
+        todayDuration: data.todayDuration,
+        todayTargetText: dailyTargetText(data),
+        weekDuration: data.weekDuration,
+        dailyAverage: data.dailyAverage,
+        monthDuration: data.monthDuration,
+        monthDailyAverage: data.monthDailyAverage,
+        ...buildFocusRows(ranking?.data),
+      }
+      statsLoading.value = false
+      drawChart()
+    } catch (error) {
+      if (!latestRequest.isLatest(STATS_KEY, seq)) return
+      console.error('番茄钟统计加载失败:', error)
+      statsFailed.value = true
+      statsLoading.value = false
+    }
+  }
+
+  async function refreshStats() {
+    if (statsRefreshing.value) return
+    statsRefreshing.value = true
+    try {
+      await loadStats()
+    } finally {
+      statsRefreshing.value = false
+    }
+  }
+
+  watch(taskLogEnabled, (on, before) => {
+    if (on && !before) loadStats()
+  })
+
+  return { focusStats, statsLoading, statsFailed, statsRefreshing, loadStats, refreshStats, disposeChart }
+}

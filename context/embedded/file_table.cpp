@@ -29,11 +29,58 @@ bool fits(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::u
   if (width != 0 && count > (size - offset) / width) return false;
   return true;
 }
-// Decompressed content is never larger than this; a record claiming more is corrupt.
-constexpr std::uint64_t kMaxRawSize = 1ull << 30;
-// Up-front room for the output: whole files up to this size get exactly one allocation.
-constexpr std::uint64_t kReserveLimit = 8ull << 20;
+using ef::kMaxRawSize;
 constexpr std::size_t kFirstChunk = 64 * 1024;
+
+// The stream into a buffer of exactly the recorded size, in one call. One byte of room beyond it
+// lets a stream longer than recorded show itself; the instance (not the one-shot call) reports
+// bytes left after the stream's end, which mean a damaged record too.
+std::optional<std::vector<std::uint8_t>> decode_sized(std::span<const std::uint8_t> data, std::uint64_t raw_size) {
+  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  if (!decoder) return std::nullopt;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(raw_size) + 1);
+  std::size_t avail_in = data.size();
+  const std::uint8_t* next_in = data.data();
+  std::size_t avail_out = out.size();
+  std::uint8_t* next_out = out.data();
+  const BrotliDecoderResult result =
+      BrotliDecoderDecompressStream(decoder, &avail_in, &next_in, &avail_out, &next_out, nullptr);
+  BrotliDecoderDestroyInstance(decoder);
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || avail_in != 0 || avail_out != 1) return std::nullopt;
+  out.pop_back();
+  return out;
+}
+
+// A record that does not say its size: the output grows only as fast as the stream really
+// produces bytes, up to the largest size a record may have.
+std::optional<std::vector<std::uint8_t>> decode_streaming(std::span<const std::uint8_t> data) {
+  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  if (!decoder) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  std::size_t avail_in = data.size();
+  const std::uint8_t* next_in = data.data();
+  bool complete = false;
+  for (;;) {
+    const std::size_t before = out.size();
+    const std::uint64_t room = kMaxRawSize + 1 - before;
+    const std::size_t grow = static_cast<std::size_t>(std::min<std::uint64_t>(room, std::max<std::size_t>(before, kFirstChunk)));
+    out.resize(before + grow);
+    std::size_t avail_out = grow;
+    std::uint8_t* next_out = out.data() + before;
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(decoder, &avail_in, &next_in, &avail_out, &next_out, nullptr);
+    out.resize(before + grow - avail_out);
+    if (out.size() > kMaxRawSize) break;
+    if (result == BROTLI_DECODER_RESULT_SUCCESS) {
+      complete = avail_in == 0;  // trailing bytes after the stream mean a damaged record
+      break;
+    }
+    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) break;
+  }
+  BrotliDecoderDestroyInstance(decoder);
+  if (!complete) return std::nullopt;
+  return out;
+}
 }  // namespace
 
 EmbeddedFileTable EmbeddedFileTable::from_blob(std::span<const std::uint8_t> blob) {
@@ -68,7 +115,7 @@ std::optional<EmbeddedFileTable::Record> EmbeddedFileTable::record_at(std::uint3
   const std::uint32_t key_size = read_u32(blob_, at + 32);
   const std::uint32_t check = read_u32(blob_, at + 36);
   if (!fits(key_offset, key_size, 1, blob_.size()) || !fits(data_offset, data_size, 1, blob_.size()) ||
-      raw_size > kMaxRawSize)
+      (raw_size > kMaxRawSize && raw_size != ef::kUnknownRawSize))
     return std::nullopt;
   Record r;
   r.key = std::string_view(reinterpret_cast<const char*>(blob_.data() + key_offset), key_size);
@@ -95,36 +142,11 @@ bool EmbeddedFileTable::contains(std::string_view path) const { return find(path
 std::optional<std::vector<std::uint8_t>> EmbeddedFileTable::get(std::string_view path) const {
   auto record = find(path);
   if (!record) return std::nullopt;
-  // The output grows only as fast as the stream really produces bytes, so a record that lies
-  // about its size cannot make us allocate what it claims.
-  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
-  if (!decoder) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(record->raw_size, kReserveLimit)));
-  std::size_t avail_in = record->data.size();
-  const std::uint8_t* next_in = record->data.data();
-  bool complete = false;
-  for (;;) {
-    const std::size_t before = out.size();
-    // One byte beyond the announced size lets an over-long stream show itself.
-    const std::uint64_t room = record->raw_size + 1 - before;
-    const std::size_t grow = static_cast<std::size_t>(std::min<std::uint64_t>(room, std::max<std::size_t>(before, kFirstChunk)));
-    out.resize(before + grow);
-    std::size_t avail_out = grow;
-    std::uint8_t* next_out = out.data() + before;
-    const BrotliDecoderResult result =
-        BrotliDecoderDecompressStream(decoder, &avail_in, &next_in, &avail_out, &next_out, nullptr);
-    out.resize(before + grow - avail_out);
-    if (out.size() > record->raw_size) break;
-    if (result == BROTLI_DECODER_RESULT_SUCCESS) {
-      complete = avail_in == 0;  // trailing bytes after the stream mean a damaged record
-      break;
-    }
-    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) break;
-  }
-  BrotliDecoderDestroyInstance(decoder);
-  if (!complete || out.size() != record->raw_size) return std::nullopt;
-  const std::string_view raw(reinterpret_cast<const char*>(out.data()), out.size());
+  // A record's size is bounded above (record_at), so the buffer of the recorded size is too.
+  auto out = record->raw_size == ef::kUnknownRawSize ? decode_streaming(record->data)
+                                                     : decode_sized(record->data, record->raw_size);
+  if (!out) return std::nullopt;
+  const std::string_view raw(reinterpret_cast<const char*>(out->data()), out->size());
   if (ef::content_check(raw) != record->check) return std::nullopt;
   return out;
 }

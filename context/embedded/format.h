@@ -26,6 +26,11 @@ inline constexpr std::size_t kScriptHashSize = 53;
 inline constexpr std::uint32_t kKeysPerBucket = 5;
 inline constexpr int kBrotliWindowBits = 22;
 inline constexpr std::uint64_t kSecondHashTweak = 0x9E3779B97F4A7C15ull;
+// The largest file the table holds (the packer refuses a larger one). A record that claims more is
+// corrupt; the bound also caps the buffer a lookup allocates up front for a record's content.
+inline constexpr std::uint64_t kMaxRawSize = 64ull << 20;
+// raw_size of a record whose uncompressed size was not recorded; the packer always records it.
+inline constexpr std::uint64_t kUnknownRawSize = ~std::uint64_t{0};
 
 // Header field offsets.
 inline constexpr std::size_t kOffRecordCount = 12;

@@ -20,6 +20,8 @@ std::string_view error_code_name(ErrorCode code) {
     case ErrorCode::key_id_mismatch: return "key_id_mismatch";
     case ErrorCode::signature_invalid: return "signature_invalid";
     case ErrorCode::trusted_comment_invalid: return "trusted_comment_invalid";
+    case ErrorCode::signed_version_mismatch: return "signed_version_mismatch";
+    case ErrorCode::not_newer: return "not_newer";
     case ErrorCode::staging_failed: return "staging_failed";
     case ErrorCode::folder_not_writable: return "folder_not_writable";
     case ErrorCode::cancelled: return "cancelled";

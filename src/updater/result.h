@@ -26,6 +26,8 @@ enum class ErrorCode {
   key_id_mismatch,      // signed with a key other than the configured one
   signature_invalid,    // the signature does not match the downloaded bytes
   trusted_comment_invalid,
+  signed_version_mismatch,  // the signature vouches for no version, or for another one than offered
+  not_newer,            // the signed release is not newer than the running program (no roll back)
   staging_failed,       // the verified package could not be written to the staging directory
   folder_not_writable,  // the program's folder belongs to a package manager: nothing was changed
   cancelled,

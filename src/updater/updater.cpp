@@ -1,5 +1,7 @@
 #include "updater/updater.h"
 
+#include "lib/text/cut_text.h"
+
 namespace orvela::updater {
 namespace {
 
@@ -8,6 +10,22 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
     s.replace(pos, from.size(), to);
   }
 }
+
+constexpr std::string_view kSignedProductWord = "orvela";
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view next_word(std::string_view& rest) {
+  while (!rest.empty() && is_space(rest.front())) rest.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < rest.size() && !is_space(rest[end])) ++end;
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+// A version text from the server or a signature, as it may appear inside a message.
+std::string quote_text(std::string_view text) { return "\"" + text::cut_text(text, text::kMaxQuotedChars) + "\""; }
 
 Error config_error(std::string detail) {
   return make_error(ErrorCode::invalid_config, "updater configuration is invalid: " + detail);
@@ -26,6 +44,32 @@ std::string fill_endpoint(std::string_view endpoint_template, std::string_view t
   replace_all(s, "{{target}}", target);
   replace_all(s, "{{arch}}", arch);
   return s;
+}
+
+std::optional<SemVer> signed_version(std::string_view trusted_comment) {
+  std::string_view rest = trusted_comment;
+  if (next_word(rest) != kSignedProductWord) return std::nullopt;
+  return parse_semver(next_word(rest));
+}
+
+Status check_signed_version(std::string_view trusted_comment, const Release& offered, const SemVer& installed) {
+  const auto vouched = signed_version(trusted_comment);
+  if (!vouched) {
+    return make_error(ErrorCode::signed_version_mismatch,
+                      "更新包的签名没有写明版本（签名注释为 " + quote_text(trusted_comment) + "），已拒绝安装");
+  }
+  // Build metadata does not order versions, but a package built for another build is still
+  // another package: the whole version must match.
+  if (compare(*vouched, offered.version) != std::strong_ordering::equal || vouched->build != offered.version.build) {
+    return make_error(ErrorCode::signed_version_mismatch, "更新包签名中的版本 " + quote_text(vouched->to_string()) +
+                                                              " 与发布的版本 " + quote_text(offered.version_text) +
+                                                              " 不一致，已拒绝安装");
+  }
+  if (!is_newer(*vouched, installed)) {
+    return make_error(ErrorCode::not_newer, "更新包的版本 " + quote_text(vouched->to_string()) + " 不比当前版本 " +
+                                                quote_text(installed.to_string()) + " 新，已拒绝安装");
+  }
+  return Ok{};
 }
 
 Result<std::unique_ptr<Updater>> Updater::create(UpdaterConfig config) {
@@ -100,6 +144,8 @@ Result<VerifiedPackage> Updater::download(const Release& release, const Progress
   if (progress) progress({ProgressEvent::Kind::finished, std::nullopt, 0});
 
   if (auto ok = minisign::verify(key_, *sig, bytes); !ok) return ok.error();
+  // Only now is the trusted comment known to come from the key's holder.
+  if (auto ok = check_signed_version(sig->trusted_comment, release, installed_); !ok) return ok.error();
   return VerifiedPackage(release, std::move(bytes));
 }
 

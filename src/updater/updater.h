@@ -32,6 +32,16 @@ std::string default_arch();
 std::string fill_endpoint(std::string_view endpoint_template, std::string_view target,
                           std::string_view arch);
 
+// The version a release's signature vouches for. A release is signed with the trusted comment
+// "orvela <version>" (`minisign -t "orvela 4.2.0"`); words after the version are ignored.
+// Nothing when the comment names no version in that form.
+std::optional<SemVer> signed_version(std::string_view trusted_comment);
+
+// The rule that keeps an update from rolling the program back: the version inside the verified
+// signature must be the one the manifest offered and newer than the installed one. The manifest
+// alone is not signed, so an older signed package under a newer manifest version is refused here.
+Status check_signed_version(std::string_view trusted_comment, const Release& offered, const SemVer& installed);
+
 struct UpdaterConfig {
   // Full addresses, tried in order; each may hold "{{target}}" and "{{arch}}".
   std::vector<std::string> endpoints;
@@ -83,7 +93,8 @@ class Updater {
   Result<std::optional<Release>> check(const std::atomic<bool>* cancel = nullptr) const;
 
   // Downloads the release's package into memory, reporting started / progress / finished, then
-  // verifies it. Nothing is written anywhere before verification succeeds.
+  // verifies it: the signature, then the version it vouches for (check_signed_version). Nothing
+  // is written anywhere before both succeed.
   Result<VerifiedPackage> download(const Release& release, const ProgressSink& progress,
                                    const std::atomic<bool>* cancel = nullptr) const;
 

@@ -99,6 +99,14 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   await waitUntil(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
     message: 'waiting for the reset question',
   })
+  // A second "重置" while the question is open is dropped (the page says so) instead of stacking
+  // a second question over it.
+  await page(`window.__trayLog = []
+    const info = console.info
+    console.info = (...parts) => { window.__trayLog.push(parts.join(' ')); info.apply(console, parts) }`)
+  await pickTomatoItem(app, tray, '重置', BUSY)
+  await waitFor(() => page('return window.__trayLog.some((line) => line.includes("已忽略: reset"))'), { what: 'the second 重置 to be dropped' })
+  assert.equal(await page('return [...document.querySelectorAll(".el-message-box")].filter((b) => b.getClientRects().length > 0).length'), 1)
   await page('[...document.querySelectorAll(".el-message-box__btns button")].find((b) => b.textContent.trim() === "确定").click()')
   await waitUntil(async () => !(await pageState()).running, { message: 'waiting for the page to reset' })
   await waitUntil(async () => (await badgeBlue()) < 50, { message: 'waiting for the badge to go' })

@@ -43,6 +43,7 @@ let currentProgram // the built program
 let newerProgram // the same with the newer version
 let testPublicKey // Base64 of the test's minisign public key file
 let signature // Base64 of the minisign signature file of newerProgram
+let olderSignature // Base64 of the signature of the running release, signed as that release
 let service // the stand-in service
 
 before(async () => {
@@ -60,6 +61,11 @@ before(async () => {
   fs.writeFileSync(packageFile, newerProgram, { mode: 0o755 })
   await run('minisign', ['-S', '-s', sec, '-m', packageFile, '-t', `orvela ${newerVersion}`])
   signature = fs.readFileSync(`${packageFile}.minisig`).toString('base64')
+  const olderFile = path.join(work, 'older', 'orvela')
+  fs.mkdirSync(path.dirname(olderFile))
+  fs.writeFileSync(olderFile, currentProgram, { mode: 0o755 })
+  await run('minisign', ['-S', '-s', sec, '-m', olderFile, '-t', `orvela ${currentVersion}`])
+  olderSignature = fs.readFileSync(`${olderFile}.minisig`).toString('base64')
 
   const port = await freePort()
   service = startProcess('node', [path.join(repoRoot, 'tests/service/server.mjs'), '--port', String(port)])
@@ -82,8 +88,9 @@ function programFolder(name) {
   return dir
 }
 
-// A release server on loopback: the manifest naming the newer release and the signed package.
-async function releaseServer(t) {
+// A release server on loopback: the manifest naming the newer release and the signed package
+// (by default the newer program and its signature).
+async function releaseServer(t, { served = newerProgram, signed = signature } = {}) {
   const requests = []
   const server = http.createServer((req, res) => {
     requests.push(req.url)
@@ -95,14 +102,14 @@ async function releaseServer(t) {
           notes: 'test release',
           pub_date: '2026-12-01T00:00:00Z',
           platforms: {
-            'linux-x86_64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature },
-            'linux-aarch64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature },
+            'linux-x86_64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature: signed },
+            'linux-aarch64': { url: `http://127.0.0.1:${server.address().port}/orvela`, signature: signed },
           },
         }),
       )
     } else if (req.url === '/orvela') {
       res.setHeader('Content-Type', 'application/octet-stream')
-      res.end(newerProgram)
+      res.end(served)
     } else {
       res.statusCode = 404
       res.end()
@@ -231,4 +238,22 @@ test('a folder the program cannot write is refused with a clear text and nothing
   assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
   assert.equal(app.proc.exit, undefined, 'the program keeps running')
   assert.equal((await visibleWindowIds(titleOf(currentVersion))).length, 1)
+})
+
+test('an older signed release under a newer manifest version is refused and nothing changes', async (t) => {
+  // The manifest is not signed: it offers the newer version, but the package and its signature are
+  // the running release's own, as someone replaying an old release would serve them.
+  const releases = await releaseServer(t, { served: currentProgram, signed: olderSignature })
+  const dir = programFolder('rollback')
+  const app = await start(t, path.join(dir, 'orvela'), releases.url)
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const offer = `检测到新版本 ${newerVersion}，请更新后继续使用。`
+  await waitForBox(app.session, (text) => text === offer, 'the offer of the newer release')
+  await confirmBox(app.session, offer)
+  const refusal = await waitForBox(app.session, (text) => text.startsWith('检查更新失败'), 'the refusal')
+  assert.ok(refusal.includes(`签名中的版本 "${currentVersion}" 与发布的版本 "${newerVersion}" 不一致`), refusal)
+  assert.deepEqual(releases.requests, ['/latest.json', '/orvela'])
+  assert.deepEqual(fs.readdirSync(dir), ['orvela'])
+  assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
+  assert.equal(app.proc.exit, undefined, 'the program keeps running')
 })

@@ -130,7 +130,7 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   assert.deepEqual(errors, [])
 })
 
-test('from the pane: a refused rename is put back, then pin, clearing the dates and delete send their requests', async () => {
+test('from the pane: a refused rename keeps the typed name, then pin, clearing the dates and delete send their requests', async () => {
   const { page, user, errors } = await openTaskList(1440)
   const pane = page.getByRole('complementary', { name: '任务详情' })
   await page.locator('.task-row[data-task-id="t2"] .task-row__name').click()
@@ -140,8 +140,8 @@ test('from the pane: a refused rename is put back, then pin, clearing the dates 
   h.service.fault({ method: 'PUT', path: '/pro/personaltask/task/', status: 400, body: { message: '名称含有不允许的字符', data: null }, times: 1 })
   await name.fill('写周报<>')
   await name.press('Enter')
-  await message(page, '名称含有不允许的字符').waitFor()
-  assert.equal(await name.inputValue(), '写周报')
+  await message(page, '名称含有不允许的字符，已保留输入的内容，请重试').waitFor()
+  assert.equal(await name.inputValue(), '写周报<>')
   assert.equal(taskRecord(user, 't2').name, '写周报')
   assert.equal(await page.locator('.el-message--success').count(), 0)
 
@@ -167,5 +167,41 @@ test('from the pane: a refused rename is put back, then pin, clearing the dates 
   assert.deepEqual(requestsTo('PUT', '/t1/assign').at(-1).query, { startTime: '', endTime: '' })
   assert.equal(taskRecord(user, 't1').startTime, '')
   await pane.getByText('未选择任务').waitFor()
+  assert.deepEqual(errors, [])
+})
+
+test('a remark whose save fails stays in the pane, the toast says so, and after leaving the task it is sent', async () => {
+  const { page, user, errors } = await openTaskList(1440)
+  const pane = page.getByRole('complementary', { name: '任务详情' })
+  const open = async (id, name) => {
+    await page.locator(`.task-row[data-task-id="${id}"] .task-row__name`).click()
+    const field = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
+    await eventually(async () => (await field.inputValue()) === name)
+    return field
+  }
+  const remark = pane.getByRole('textbox', { name: '任务备注，离开输入框后自动保存' })
+  const typed = '带上周报\n和上次的会议纪要'
+
+  const name = await open('t1', '评审会')
+  h.service.fault({ method: 'PUT', path: '/pro/personaltask/task/', status: 503, body: 'busy', times: 1 })
+  await remark.click()
+  await remark.fill(typed)
+  await name.click()
+  await message(page, '保存任务备注失败，已保留输入的内容，请重试').waitFor()
+  assert.equal(await remark.inputValue(), typed)
+  assert.equal(requestsTo('PUT', '/personaltask/task/').length, 1)
+  assert.equal(taskRecord(user, 't1').remark ?? '', '')
+
+  // Another task, then back: the typed remark is still there, and leaving the field sends it.
+  await open('t2', '写周报')
+  assert.equal(await remark.inputValue(), '')
+  const back = await open('t1', '评审会')
+  assert.equal(await remark.inputValue(), typed)
+  await remark.click()
+  await back.click()
+  await eventually(() => taskRecord(user, 't1').remark === typed)
+  assert.equal(requestsTo('PUT', '/personaltask/task/').length, 2)
+  assert.equal(requestsTo('PUT', '/personaltask/task/').at(-1).body.remark, typed)
+  assert.equal(await remark.inputValue(), typed)
   assert.deepEqual(errors, [])
 })

@@ -216,6 +216,9 @@ std::vector<std::uint8_t> pack(const std::vector<SourceFile>& files, const PackO
     fs::create_directories(options.cache_dir, ec);
   }
   if (files.size() > 0xffffffffu) throw PackError("too many files");
+  for (const SourceFile& f : files) {
+    if (f.bytes.size() > ef::kMaxRawSize) throw PackError("file larger than the table holds: " + f.key);
+  }
   const auto n = static_cast<std::uint32_t>(files.size());
 
   std::vector<std::vector<std::uint8_t>> compressed(n);

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "lib/text/cut_text.h"
+
 namespace orvela::tray {
 namespace {
 
@@ -26,7 +28,8 @@ std::string describe(const json& v) {
     case json::value_t::number_float:
       return "floating point `" + v.dump() + "`";
     case json::value_t::string:
-      return "string " + v.dump(-1, ' ', false, json::error_handler_t::replace);
+      return "string " + json(text::cut_text(v.get_ref<const std::string&>(), text::kMaxQuotedChars))
+                             .dump(-1, ' ', false, json::error_handler_t::replace);
     case json::value_t::array:
       return "sequence";
     case json::value_t::object:
@@ -90,16 +93,18 @@ Fault read_bool(const json& v, bool& out) {
   return std::nullopt;
 }
 
-Fault read_string(const json& v, std::string& out) {
+// A label the page hands over becomes a menu item's text: a long one is cut, never refused, so
+// the menu stays usable whatever the page sends.
+Fault read_label(const json& v, std::string& out) {
   if (!v.is_string()) return invalid_type(v, "a string");
-  out = v.get_ref<const std::string&>();
+  out = text::cut_text(v.get_ref<const std::string&>(), text::kMaxLabelChars);
   return std::nullopt;
 }
 
 template <class E, std::size_t N>
 Decoded<E> read_unit_enum(const json& v, const std::array<std::pair<std::string_view, E>, N>& names) {
-  auto unknown = [&](const std::string& text) {
-    std::string why = "unknown variant `" + text + "`, expected ";
+  auto unknown = [&](const std::string& found) {
+    std::string why = "unknown variant `" + text::cut_text(found, text::kMaxQuotedChars) + "`, expected ";
     if (N == 2) {
       why += "`" + std::string(names[0].first) + "` or `" + std::string(names[1].first) + "`";
     } else {
@@ -191,7 +196,7 @@ Decoded<T> read_record(const json& v, std::string_view description, std::span<co
 
 const std::array<Field<TrayMenuItem>, 2> kMenuItemFields{{
     {"enabled", true, [](const json& v, TrayMenuItem& r) { return read_bool(v, r.enabled); }},
-    {"label", true, [](const json& v, TrayMenuItem& r) { return read_string(v, r.label); }},
+    {"label", true, [](const json& v, TrayMenuItem& r) { return read_label(v, r.label); }},
 }};
 
 Fault read_item(const json& v, TrayMenuItem& out) { return from_decoded(deserialize_tray_menu_item(v), out); }

@@ -34,4 +34,25 @@ inline void popup_menu_at_status_icon(GtkMenu* menu, GtkStatusIcon* icon, guint 
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+// A StatusNotifier host asks over D-Bus for the menu at a screen point; no input event of ours
+// is current then, which the event-anchored calls need (they warn and show nothing). The
+// deprecated pop-up call takes the pointer device itself and a position function, and keeps the
+// menu inside the monitor.
+inline void popup_menu_at_point(GtkMenu* menu, int x, int y) {
+  struct Point {
+    int x, y;
+  };
+  static Point point;  // read synchronously inside the pop-up call below
+  point = {x, y};
+  auto place = +[](GtkMenu*, gint* px, gint* py, gboolean* push_in, gpointer data) {
+    const auto* p = static_cast<const Point*>(data);
+    *px = p->x;
+    *py = p->y;
+    *push_in = TRUE;
+  };
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_menu_popup(menu, nullptr, nullptr, place, &point, 0, gtk_get_current_event_time());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 }  // namespace orvela::platform::gtk::compat

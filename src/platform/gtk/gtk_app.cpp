@@ -218,6 +218,18 @@ class GtkApp final : public App {
   void deliver_icon_event(const TrayIconEvent& e) {
     if (icon_handler_) guard([&] { icon_handler_(e); });
   }
+  // The tray menu at a screen point a StatusNotifier host names; a host that names none (0, 0)
+  // gets it at the pointer.
+  void show_tray_menu_at(int x, int y) {
+    if (!tray_menu_) return;
+    if (x == 0 && y == 0) {
+      GdkDisplay* display = gdk_display_get_default();
+      if (GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr) {
+        gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+      }
+    }
+    compat::popup_menu_at_point(GTK_MENU(tray_menu_->menu_), x, y);
+  }
   void write_line(FILE* stream, std::string_view line) {
     std::lock_guard lock(print_mutex_);
     std::fwrite(line.data(), 1, line.size(), stream);
@@ -785,10 +797,9 @@ Result<TrayIconHandle> GtkApp::do_create_tray(TrayOptions options) {
       e.x = x;
       e.y = y;
       deliver_icon_event(e);
+      if (tray_options_.menu_on_left_click) show_tray_menu_at(x, y);
     };
-    hooks.context_menu = [this](int, int) {
-      if (tray_menu_) gtk_menu_popup_at_pointer(GTK_MENU(tray_menu_->menu_), nullptr);
-    };
+    hooks.context_menu = [this](int x, int y) { show_tray_menu_at(x, y); };
     sni_ = SniItem::create_if_hosted(options_.application_id, options_.application_name, options.icon, options.tooltip,
                                      tray_menu_ ? tray_menu_->menu_ : nullptr, std::move(hooks));
     if (sni_) {

@@ -162,6 +162,81 @@ TEST(EmbedgenRoundTrip, CorruptedRecordsAreMisses) {
   }
 }
 
+// The largest record decodes in one call into a buffer of its recorded size; a record that does
+// not say its size is streamed. Both refuse a stream that disagrees with the record.
+TEST(EmbedgenRoundTrip, TheLargestRecordDecodesWhetherItsSizeIsRecordedOrNot) {
+  Fixture f;
+  const auto clean = embedgen::pack(embedgen::collect_files(f.dir.path()), {.quality = 5, .jobs = 1});
+  namespace ef = context::embedded;
+  std::uint64_t records_at;
+  std::memcpy(&records_at, clean.data() + ef::kOffRecords, 8);
+  std::uint32_t count;
+  std::memcpy(&count, clean.data() + ef::kOffRecordCount, 4);
+  std::size_t rec = 0;
+  std::uint64_t largest = 0;
+  for (std::uint32_t slot = 0; slot < count; ++slot) {
+    const std::size_t at = records_at + slot * ef::kRecordSize;
+    std::uint64_t raw;
+    std::memcpy(&raw, clean.data() + at + 24, 8);
+    if (raw >= largest) {
+      largest = raw;
+      rec = at;
+    }
+  }
+  ASSERT_EQ(largest, f.files.at("/random.bin").size());
+  auto add_u64 = [&](std::vector<std::uint8_t>& b, std::size_t at, std::int64_t delta) {
+    std::uint64_t v;
+    std::memcpy(&v, &b[at], 8);
+    v += static_cast<std::uint64_t>(delta);
+    std::memcpy(&b[at], &v, 8);
+  };
+  auto set_u64 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) { std::memcpy(&b[at], &v, 8); };
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+    bool served;
+  };
+  const Case cases[] = {
+      {"size recorded: one call", [](auto&) {}, true},
+      {"size not recorded: streamed", [&](auto& b) { set_u64(b, rec + 24, ef::kUnknownRawSize); }, true},
+      {"recorded size one byte short", [&](auto& b) { add_u64(b, rec + 24, -1); }, false},
+      {"recorded size one byte long", [&](auto& b) { add_u64(b, rec + 24, 1); }, false},
+      {"recorded size above the table's limit", [&](auto& b) { set_u64(b, rec + 24, ef::kMaxRawSize + 1); }, false},
+      {"sized: a byte after the stream", [&](auto& b) { add_u64(b, rec + 16, 1); }, false},
+      {"sized: the stream cut short", [&](auto& b) { add_u64(b, rec + 16, -1); }, false},
+      {"streamed: a byte after the stream",
+       [&](auto& b) {
+         set_u64(b, rec + 24, ef::kUnknownRawSize);
+         add_u64(b, rec + 16, 1);
+       },
+       false},
+      {"streamed: the stream cut short",
+       [&](auto& b) {
+         set_u64(b, rec + 24, ef::kUnknownRawSize);
+         add_u64(b, rec + 16, -1);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> blob = clean;
+    c.apply(blob);
+    const auto table = context::EmbeddedFileTable::from_blob(blob);
+    const auto got = table.get("/random.bin");
+    EXPECT_EQ(got.has_value(), c.served) << c.what;
+    if (got) {
+      EXPECT_TRUE(*got == f.files.at("/random.bin")) << c.what;
+    }
+  }
+}
+
+TEST(EmbedgenRoundTrip, AFileLargerThanTheTableHoldsIsRefused) {
+  std::vector<embedgen::SourceFile> files(1);
+  files[0].key = "/huge.bin";
+  files[0].bytes.assign(context::embedded::kMaxRawSize + 1, 0);
+  EXPECT_THROW(embedgen::pack(files, {.quality = 1, .jobs = 1}), embedgen::PackError);
+}
+
 TEST(EmbedgenRoundTrip, MalformedHeadersAreRejected) {
   Fixture f;
   const auto clean = embedgen::pack(embedgen::collect_files(f.dir.path()), {.quality = 1, .jobs = 1});

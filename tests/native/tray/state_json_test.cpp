@@ -199,3 +199,37 @@ TEST(TrayStateDecode, NamesTheFirstFault) {
   }
 }
 
+
+// Whatever length the page sends, the menu shows a readable label and a refusal quotes a readable
+// piece of what was sent.
+TEST(TrayStateDecode, CutsLongLabelsAndLongQuotesToReadableLengths) {
+  std::string long_label;
+  for (int i = 0; i < 5000; ++i) long_label += "重";
+  const std::string long_word(100000, 'x');
+  const std::string items = R"({"start":[true,")" + long_label + R"("],"reset":[true,"重置"],"toggle":[true,""],"end":[true,""]})";
+  const auto decoded = decode_text(R"({"seq":1,"mode":"work","status":"idle","submitting":false,"items":)" + items + "}");
+  ASSERT_TRUE(decoded.ok()) << decoded.reason;
+  EXPECT_EQ(decoded.value->items.start.label, long_label.substr(0, 31 * 3) + "…");  // 31 characters of 3 bytes
+  EXPECT_EQ(decoded.value->items.reset.label, "重置");
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;
+  };
+  const std::string quoted = std::string(79, 'x') + "…";
+  const Case cases[] = {
+      {"unknown mode", R"({"seq":1,"mode":")" + long_word + R"(","status":"idle","submitting":false})",
+       "unknown variant `" + quoted + "`, expected `work` or `rest`"},
+      {"unknown tagged status", R"({"seq":1,"mode":"work","status":{")" + long_word + R"(":null},"submitting":false})",
+       "unknown variant `" + quoted + "`, expected one of `idle`, `running`, `completed`"},
+      {"string for a number", R"({"seq":")" + long_word + R"(","mode":"work","status":"idle","submitting":false})",
+       "invalid type: string \"" + quoted + "\", expected an unsigned 64-bit integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto d = decode_text(c.text);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.reason, c.reason);
+  }
+}

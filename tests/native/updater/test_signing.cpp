@@ -70,12 +70,12 @@ std::string TestKey::signature_file(std::span<const std::uint8_t> data, bool pre
   return make_signature_file(sk_, id_, data, prehashed, trusted_comment);
 }
 
-std::string TestKey::sign(std::span<const std::uint8_t> data, bool prehashed) const {
-  return base64(signature_file(data, prehashed));
+std::string TestKey::sign(std::span<const std::uint8_t> data, bool prehashed, std::string_view trusted_comment) const {
+  return base64(signature_file(data, prehashed, trusted_comment));
 }
 
-std::string TestKey::sign(std::string_view data, bool prehashed) const {
-  return sign(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), prehashed);
+std::string TestKey::sign(std::string_view data, bool prehashed, std::string_view trusted_comment) const {
+  return sign(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), prehashed, trusted_comment);
 }
 
 std::string TestKey::sign_claiming(const TestKey& other, std::span<const std::uint8_t> data) const {

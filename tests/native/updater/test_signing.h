@@ -25,9 +25,12 @@ class TestKey {
   // The four-line signature file.
   std::string signature_file(std::span<const std::uint8_t> data, bool prehashed = true,
                              std::string_view trusted_comment = "timestamp:1765670400\tfile:package") const;
-  // The manifest's form: Base64 of the signature file.
-  std::string sign(std::span<const std::uint8_t> data, bool prehashed = true) const;
-  std::string sign(std::string_view data, bool prehashed = true) const;
+  // The manifest's form: Base64 of the signature file. A release's trusted comment names its
+  // version ("orvela 4.2.0").
+  std::string sign(std::span<const std::uint8_t> data, bool prehashed = true,
+                   std::string_view trusted_comment = "timestamp:1765670400\tfile:package") const;
+  std::string sign(std::string_view data, bool prehashed = true,
+                   std::string_view trusted_comment = "timestamp:1765670400\tfile:package") const;
 
   // Signs with this key but claims `other`'s key id (a forged record).
   std::string sign_claiming(const TestKey& other, std::span<const std::uint8_t> data) const;

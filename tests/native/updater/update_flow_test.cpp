@@ -45,11 +45,16 @@ class UpdateFlow : public ::testing::Test {
     return c;
   }
 
+  // The package signed as the release `signed_as` ("orvela <version>" in its trusted comment).
+  std::string signature_of(const std::string& signed_as, bool prehashed = true) const {
+    return key.sign(package, prehashed, "orvela " + signed_as + "\ttimestamp:1765670400");
+  }
+
   json manifest(const std::string& version = "4.2.0") const {
     return json{{"version", version},
                 {"notes", "新版本说明"},
                 {"pub_date", "2026-12-01T08:00:00Z"},
-                {"platforms", {{platform, {{"url", server.url(package_path)}, {"signature", key.sign(package)}}}}}};
+                {"platforms", {{platform, {{"url", server.url(package_path)}, {"signature", signature_of(version)}}}}}};
   }
 
   void serve(const json& m) { server.set_route(manifest_path, Route{200, m.dump()}); }
@@ -143,7 +148,7 @@ TEST_F(UpdateFlow, DownloadsVerifiesAndStagesANewerRelease) {
 
 TEST_F(UpdateFlow, DownloadThenInstallAsTwoSteps) {
   json m = manifest("4.2.0");
-  m["platforms"][platform]["signature"] = key.sign(package, /*prehashed=*/false);  // the older "Ed" form
+  m["platforms"][platform]["signature"] = signature_of("4.2.0", /*prehashed=*/false);  // the older "Ed" form
   serve(m);
   serve_package();
   auto module = make_module(config());
@@ -220,6 +225,22 @@ TEST_F(UpdateFlow, RefusesEachBadInputAndStagesNothing) {
       {"signature is not a signature",
        [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = "c2lnbmF0dXJl"; }, "",
        ErrorCode::signature_malformed, "malformed"},
+      // The manifest is not signed: only the version inside the signature counts.
+      {"older signed package under a newer manifest version",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = f.signature_of("4.1.0"); }, "",
+       ErrorCode::signed_version_mismatch, "版本 \"4.1.0\" 与发布的版本 \"4.2.0\" 不一致"},
+      {"signed as the installed version",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = f.signature_of("4.1.8"); }, "",
+       ErrorCode::signed_version_mismatch, "不一致"},
+      {"signed as a newer version than offered",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = f.signature_of("4.3.0"); }, "",
+       ErrorCode::signed_version_mismatch, "不一致"},
+      {"signed as another build of the version",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = f.signature_of("4.2.0+b2"); }, "",
+       ErrorCode::signed_version_mismatch, "不一致"},
+      {"signature that names no version",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["signature"] = f.key.sign(f.package); }, "",
+       ErrorCode::signed_version_mismatch, "没有写明版本"},
       {"truncated download",
        [](auto&, auto&, auto&, Route& pkg) { pkg.send_only = pkg.body.size() / 2; }, "",
        ErrorCode::download_incomplete, "received 150000 of 300000 bytes"},
@@ -493,6 +514,10 @@ class ProgramUpdate : public UpdateFlow {
     write(tmp.path() / "orvela-4.2.0", package);
     EXPECT_EQ(std::system(("minisign -S -s " + keys + "/tool.key -m " + keys + "/orvela-4.2.0 -t 'orvela 4.2.0' >/dev/null").c_str()), 0);
     signature = read_file(tmp.path() / "orvela-4.2.0.minisig");
+    // The same file signed as an older release, as an old package would have been.
+    EXPECT_EQ(std::system(("minisign -S -s " + keys + "/tool.key -m " + keys + "/orvela-4.2.0 -x " + keys +
+                           "/older.minisig -t 'orvela 4.1.0' >/dev/null").c_str()), 0);
+    older_signature = read_file(tmp.path() / "older.minisig");
   }
 
   static void write(const fs::path& path, const std::string& text) {
@@ -522,6 +547,7 @@ class ProgramUpdate : public UpdateFlow {
   fs::path app_dir = tmp.path() / "app";
   fs::path program = app_dir / "orvela";
   std::string signature;
+  std::string older_signature;
 };
 
 TEST_F(ProgramUpdate, AToolSignedProgramFileReplacesTheRunningOneAndClearsTheStagedState) {
@@ -556,6 +582,8 @@ TEST_F(ProgramUpdate, TamperedFilesAndSignaturesChangeNothing) {
   const Case cases[] = {
       {"a changed byte", signature, other_file, ErrorCode::signature_invalid},
       {"a changed trusted comment", tampered_comment, package, ErrorCode::trusted_comment_invalid},
+      {"an older release's signature under the newer manifest", older_signature, package,
+       ErrorCode::signed_version_mismatch},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The tray bridge: keeps the tray's Pomodoro menu and badge in step with the Pomodoro page and
 // carries the tray's menu actions ("tray-action") to that page. State lives per page load.
 import * as native from '@/core/native'
+import { createSingleFlight } from '@/core/utils/singleFlight.js'
 import {
   buildTrayState,
   changeKey,
@@ -24,6 +25,10 @@ let page = null
 let lastKey = ''
 let listening = false
 const nextSeq = createSeqCounter()
+// One Pomodoro action at a time: 重置 and 结束 wait on a question box until it is answered, and a
+// click that arrives meanwhile would open another box over it.
+const POMODORO = 'pomodoro'
+const actionsInFlight = createSingleFlight()
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
@@ -96,9 +101,21 @@ async function waitForPage() {
   return page
 }
 
-/** Runs a tray menu action ("start", "reset", "toggle", "end") on the Pomodoro page. */
+/**
+ * Runs a tray menu action ("start", "reset", "toggle", "end") on the Pomodoro page. An action that
+ * arrives while an earlier one is still running (its question box open) is dropped.
+ */
 export async function handleTrayAction(action) {
   if (!native.isInShell() || typeof action !== 'string' || action === '') return
+  const run = actionsInFlight.run(POMODORO, () => runTrayAction(action))
+  if (!run) {
+    console.info('[tray] 上一个番茄钟操作尚未结束，已忽略:', action)
+    return
+  }
+  await run
+}
+
+async function runTrayAction(action) {
   let target = page
   if (!target) {
     if (action === 'start') {

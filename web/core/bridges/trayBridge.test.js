@@ -279,6 +279,34 @@ describe('tray actions', () => {
     expect(page.ran).toEqual(ran)
   })
 
+  it('clicks that arrive while an action still waits on its question box are dropped', async () => {
+    const bridge = await mainPage()
+    const page = pomodoro({ status: 'running' })
+    const boxes = []
+    for (const name of ['reset', 'end']) {
+      page.registration.actions[name] = vi.fn(() => new Promise((answer) => boxes.push(answer)))
+    }
+    await bridge.registerTomatoTray(page.registration)
+    const first = bridge.handleTrayAction('reset')
+    await vi.advanceTimersByTimeAsync(200)
+    expect(boxes).toHaveLength(1)
+    for (const again of ['reset', 'reset', 'end']) shell.emit('tray-action', again)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(boxes).toHaveLength(1)
+    expect(console.info).toHaveBeenCalledWith('[tray] 上一个番茄钟操作尚未结束，已忽略:', 'end')
+
+    // Once the box is answered, the next click asks again.
+    boxes[0](true)
+    await first
+    const next = bridge.handleTrayAction('reset')
+    await vi.advanceTimersByTimeAsync(200)
+    expect(boxes).toHaveLength(2)
+    boxes[1](false)
+    await next
+    expect(page.registration.actions.reset).toHaveBeenCalledTimes(2)
+    expect(page.registration.actions.end).not.toHaveBeenCalled()
+  })
+
   it('a failing page action is logged and the state is reported afterwards', async () => {
     const bridge = await mainPage()
     const page = pomodoro()

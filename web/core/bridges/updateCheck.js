@@ -4,6 +4,7 @@
 import { ElLoading, ElMessageBox } from 'element-plus'
 import * as native from '@/core/native'
 import { confirm } from '@/core/mixins/feedback.js'
+import { abbreviate } from '@/core/utils/string.js'
 import { getChannel } from './channel.js'
 import { openExternalUrl } from './externalUrl.js'
 
@@ -29,8 +30,11 @@ export function storePageUrl() {
 export const updateText = (version) => `检测到新版本 ${version}，请更新后继续使用。`
 export const progressText = (percent) => `正在下载更新... ${percent}%`
 
+// A server can answer with a whole page as its error; the box shows a readable start of it.
+export const ERROR_TEXT_MAX = 160
+
 function messageOf(error) {
-  return native.errorText(error) || '未知错误'
+  return abbreviate(native.errorText(error), ERROR_TEXT_MAX) || '未知错误'
 }
 
 /** The user's own cancellation (a closed or declined box) ends the check quietly. */

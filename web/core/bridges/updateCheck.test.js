@@ -110,6 +110,9 @@ describe('manualCheckForUpdates', () => {
     ['the check fails without a text', { 'updater|check': '' }, '检查更新失败: 未知错误'],
     ['the download fails', { 'updater|download_and_install': 'signature mismatch' }, '检查更新失败: 下载更新失败: signature mismatch'],
     ['the relaunch fails', { 'updater|relaunch': 'no staged update' }, '检查更新失败: 下载更新失败: no staged update'],
+    // A server that answers with a whole page: a readable start of it, never the page.
+    ['the check fails with a long text', { 'updater|check': `服务器错误${'x'.repeat(100000)}` },
+      `检查更新失败: 服务器错误${'x'.repeat(155)}……`],
   ])('%s: the error box', async (_, failures, text) => {
     shellWith({ 'updater|check': RELEASE }, failures)
     const { manualCheckForUpdates } = await load()
@@ -161,5 +164,31 @@ describe('the updater bridge', () => {
     outside.initUpdaterBridge()
     expect(typeof window.__checkForUpdates).toBe('function')
     delete window.__checkForUpdates
+  })
+
+  it('a check asked for while the last one still shows its box starts no second check', async () => {
+    vi.resetModules()
+    const boxes = []
+    vi.doMock('./updateCheck.js', () => ({ manualCheckForUpdates: vi.fn(() => new Promise((close) => boxes.push(close))) }))
+    try {
+      shellWith({})
+      const { initUpdaterBridge } = await import('./updaterBridge.js')
+      initUpdaterBridge()
+      const first = window.__checkForUpdates()
+      await vi.waitFor(() => expect(boxes).toHaveLength(1))
+      await window.__checkForUpdates()
+      await window.__checkForUpdates()
+      expect(console.info).toHaveBeenCalledWith('更新检查尚未结束，已忽略')
+      expect(boxes).toHaveLength(1)
+      boxes[0]()
+      await first
+      const next = window.__checkForUpdates()
+      await vi.waitFor(() => expect(boxes).toHaveLength(2))
+      boxes[1]()
+      await next
+    } finally {
+      vi.doUnmock('./updateCheck.js')
+      delete window.__checkForUpdates
+    }
   })
 })

@@ -5,7 +5,7 @@ import ElementPlus, { ElMessageBox } from 'element-plus'
 import TaskFloatingDetail from './TaskFloatingDetail.vue'
 import TaskDetailPane from './TaskDetailPane.vue'
 import { clearLookups } from './lookups.js'
-import { busyTasks } from './detailState.js'
+import { busyTasks, clearUnsavedTexts } from './detailState.js'
 
 const toasts = []
 vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showOneMessage: (m) => toasts.push([m.type, m.message]) }))
@@ -71,6 +71,7 @@ beforeEach(() => {
   clearLookups()
   toasts.length = 0
   busyTasks.clear()
+  clearUnsavedTexts()
 })
 afterEach(() => {
   document.body.innerHTML = ''
@@ -95,14 +96,60 @@ describe('TaskFloatingDetail name', () => {
     else expect(toasts.filter(([type]) => type !== 'success')).toEqual([])
   })
 
-  it('a refused save restores the name and shows the service message, never a success', async () => {
+  const remarkBox = (w) => w.find('textarea[aria-label="任务备注，离开输入框后自动保存"]')
+  async function typeRemark(w, value) {
+    const box = remarkBox(w)
+    await box.trigger('focus')
+    await box.setValue(value)
+    await box.trigger('blur')
+    await flushPromises()
+  }
+  async function leaveAgain(field) {
+    await field.trigger('focus')
+    await field.trigger('blur')
+    await flushPromises()
+  }
+
+  it.each([
+    ['name', typeName, nameInput, '改个名', refused('名称含有敏感词'), '名称含有敏感词，已保留输入的内容，请重试'],
+    ['name', typeName, nameInput, '改个名', new Error('Network Error'), 'Network Error，已保留输入的内容，请重试'],
+    ['remark', typeRemark, remarkBox, '带上周报\n和会议纪要', Object.assign(new Error('timeout'), { isAxiosError: true }), '保存任务备注失败，已保留输入的内容，请重试'],
+  ])('a refused %s save keeps the typed text, says so, and leaving the field again sends it', async (field, type, element, typed, error, toast) => {
+    const { wrapper, task } = mountCard()
+    task.modify.mockRejectedValueOnce(error)
+    await flushPromises()
+    await type(wrapper, typed)
+    expect(element(wrapper).element.value).toBe(typed)
+    expect(toasts).toEqual([['error', toast]])
+    expect(wrapper.emitted('changed')).toBeUndefined()
+
+    // Closed and opened again, the card still shows the typed text.
+    wrapper.unmount()
+    const again = mountCard({}, { ...fakeApi(), personaltask: { ...fakeApi().personaltask, task } })
+    await flushPromises()
+    expect(element(again.wrapper).element.value).toBe(typed)
+
+    await leaveAgain(element(again.wrapper))
+    expect(task.modify).toHaveBeenCalledTimes(2)
+    expect(task.modify.mock.calls[1][0]).toMatchObject({ id: 't1', [field]: typed })
+    expect(task.stored[field]).toBe(typed)
+    expect(again.wrapper.emitted('changed')).toEqual([['t1']])
+
+    // Saved: leaving once more sends nothing.
+    await leaveAgain(element(again.wrapper))
+    expect(task.modify).toHaveBeenCalledTimes(2)
+  })
+
+  it('typing the stored text back after a refused save drops the kept text without a request', async () => {
     const { wrapper, task } = mountCard()
     task.modify.mockRejectedValueOnce(refused('名称含有敏感词'))
     await flushPromises()
     await typeName(wrapper, '改个名')
+    await typeName(wrapper, '评审会')
+    expect(task.modify).toHaveBeenCalledTimes(1)
+    await leaveAgain(nameInput(wrapper))
+    expect(task.modify).toHaveBeenCalledTimes(1)
     expect(nameInput(wrapper).element.value).toBe('评审会')
-    expect(toasts).toEqual([['error', '名称含有敏感词']])
-    expect(wrapper.emitted('changed')).toBeUndefined()
   })
 
   it('Escape cancels the edit', async () => {

@@ -39,6 +39,12 @@ export function hoursText(value) {
   return `${Number(n.toFixed(2))} 小时`
 }
 
+/** The toast of a failed name or remark save: why, and that the typed text is still there. */
+export function keptTextFailure(reason) {
+  const why = String(reason ?? '').trim().replace(/[\s。．.！!，,；;]+$/u, '') || '保存失败'
+  return `${why}，已保留输入的内容，请重试`
+}
+
 /** The server's message of a refused request, a plain error's own text, else `fallback`. */
 export function failureText(error, fallback) {
   const served = error?.response?.data?.message

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import {
-  clampPaneWidth, failureText, floatingPlacement, hoursText, logTimeText, logsSummary, paneHeight, priorityOptions, recurrenceText, scheduleText,
+  clampPaneWidth, failureText, floatingPlacement, hoursText, keptTextFailure, logTimeText, logsSummary, paneHeight, priorityOptions, recurrenceText, scheduleText,
   statusOptions,
 } from './detailText.js'
 
@@ -39,6 +39,16 @@ describe('small texts', () => {
     expect(failureText({ message: 'Request failed with status code 500', response: { data: {} } }, '保存失败')).toBe('保存失败')
     expect(failureText(new Error('任务数据加载失败'), '保存失败')).toBe('任务数据加载失败')
     expect(failureText(undefined, '保存失败')).toBe('保存失败')
+  })
+
+  it.each([
+    ['保存任务备注失败', '保存任务备注失败，已保留输入的内容，请重试'],
+    ['名称含有敏感词。', '名称含有敏感词，已保留输入的内容，请重试'],
+    ['服务繁忙！ ', '服务繁忙，已保留输入的内容，请重试'],
+    ['', '保存失败，已保留输入的内容，请重试'],
+    [undefined, '保存失败，已保留输入的内容，请重试'],
+  ])('a failed text save of %j says the typed text is kept', (reason, text) => {
+    expect(keptTextFailure(reason)).toBe(text)
   })
 
   it('priority menu: dictionary labels get "优先级" once, then "无优先级"', () => {

@@ -4,6 +4,7 @@
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
+import http from 'node:http'
 import os from 'node:os'
 import path from 'node:path'
 import { spawn } from 'node:child_process'
@@ -99,6 +100,17 @@ test(
       for (const p of ['/__test/reset', '/__test/push', '/__test/faults', '/__test/clock']) {
         const res = await fetch(`${cli.url}${p}`, { method: 'POST', headers: foreign, body: '{"time":"2030-01-01 00:00:00","status":500}' })
         assert.ok([403, 404].includes(res.status), `${p} answered ${res.status}`)
+      }
+      // A page whose own name was pointed at this address reads nothing either.
+      for (const p of ['/pro/personaltask/task/list', '/index.html']) {
+        const rebound = await new Promise((resolve, reject) => {
+          const req = http.get(`${cli.url}${p}`, { headers: { Host: 'evil.example', 'X-Token': demo.token } }, (res) => {
+            res.resume()
+            resolve(res.statusCode)
+          })
+          req.on('error', reject)
+        })
+        assert.equal(rebound, 421, p)
       }
       // Without an Origin either (a local program): the controls simply are not there.
       assert.equal((await fetch(`${cli.url}/__test/reset`, { method: 'POST' })).status, 404)

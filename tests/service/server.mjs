@@ -435,7 +435,15 @@ export async function startService({
     return req.headers['sec-fetch-site'] === 'cross-site' || req.headers['sec-fetch-site'] === 'same-site'
   }
 
+  // Names this service answers to: a web page whose own name was pointed at 127.0.0.1 (DNS
+  // rebinding) sends its own name as Host and is not served.
+  const ownHosts = () => new Set([`127.0.0.1:${service.port}`, `localhost:${service.port}`, `[::1]:${service.port}`])
+
   const server = http.createServer((req, res) => {
+    if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) {
+      req.resume()
+      return sendEnvelope(res, 421, null, '未知的主机名')
+    }
     const origin = req.headers.origin
     if (origin === SHELL_ORIGIN) {
       res.setHeader('Access-Control-Allow-Origin', origin)

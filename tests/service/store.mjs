@@ -110,6 +110,30 @@ export function createEntityStore(file = ':memory:') {
     file,
     fresh,
     sessions: sessionTable(db),
+    /**
+     * One family as a Map-like view (get, set, delete, has, values, keys, entries, size), read
+     * from and written to the database on each call; values it hands out are copies.
+     */
+    family(serveUrl) {
+      return {
+        get: (id) => store.get(serveUrl, id) ?? undefined,
+        has: (id) => store.get(serveUrl, id) !== null,
+        set(id, record) {
+          write(serveUrl, { ...record, id: String(id) })
+          return this
+        },
+        delete: (id) => store.delete(serveUrl, id),
+        values: () => store.all(serveUrl)[Symbol.iterator](),
+        keys: () => store.all(serveUrl).map((r) => r.id)[Symbol.iterator](),
+        entries: () => store.all(serveUrl).map((r) => [r.id, r])[Symbol.iterator](),
+        get size() {
+          return store.all(serveUrl).length
+        },
+        [Symbol.iterator]() {
+          return this.entries()
+        },
+      }
+    },
     seed(serveUrl, records) {
       store.transaction(() => {
         for (const record of records) write(serveUrl, record)

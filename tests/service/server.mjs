@@ -84,6 +84,27 @@ function serveStatic(dirs, urlPath, res) {
   })
 }
 
+/**
+ * Answers a request whose body is refused before it was all sent: the whole answer goes out at
+ * once (its length announced, so the client has it complete), the rest of the body is read and
+ * dropped, and only then does the connection close. Closing at once would reset the connection
+ * under a client still sending, and it would never see the answer.
+ */
+function answerWhileDraining(req, res, error) {
+  const text = JSON.stringify({ data: null, message: error.message })
+  res.writeHead(error.status, {
+    'Content-Type': 'application/json; charset=utf-8',
+    'Content-Length': String(Buffer.byteLength(text)),
+    Connection: 'close',
+  })
+  res.write(text)
+  const finish = () => res.end()
+  if (req.complete) return finish()
+  req.once('end', finish)
+  req.once('close', finish)
+  req.resume()
+}
+
 function literalCount(pattern) {
   return typeof pattern === 'string' ? pattern.split('/').filter((part) => part && !part.startsWith(':')).length : 0
 }
@@ -374,9 +395,7 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof BodyError)) throw error
       entry.status = error.status
-      // The rest of an oversized body is read and dropped while the answer goes out: closing at
-      // once would reset the connection under a client still sending, and it would never see the 413.
-      req.resume()
+      if (error.status === 413) return answerWhileDraining(req, res, error)
       return sendEnvelope(res, error.status, null, error.message)
     }
     entry.body = body

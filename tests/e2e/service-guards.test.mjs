@@ -374,33 +374,20 @@ test('uploaded files are served so that they cannot run on the page origin', asy
 })
 
 test('a 413 answer reaches a client that is still sending', async () => {
-  // A connection of its own (no kept-alive one), and the body sent a chunk at a time.
-  const chunks = 40
-  const answer = await new Promise((resolve, reject) => {
-    const req = http.request(`${service.url}/pro/support/attachment/uploadChunk`, {
+  // A service of its own, so that the upload does not go over a kept-alive connection that the
+  // service may be closing as idle just then.
+  const own = await startService()
+  try {
+    const res = await fetch(`${own.url}/pro/support/attachment/uploadChunk`, {
       method: 'POST',
-      agent: false,
-      headers: { 'X-Token': token, 'Content-Type': 'multipart/form-data; boundary=x', 'Content-Length': String(chunks * 1024 * 1024) },
+      headers: { 'X-Token': own.signIn().token, 'Content-Type': 'multipart/form-data; boundary=x' },
+      body: new Uint8Array(40 * 1024 * 1024),
+    }).catch((error) => {
+      throw new Error(`no answer: ${error.cause?.code || ''} ${error.cause?.message || error.message}`)
     })
-    req.on('response', (res) => {
-      let text = ''
-      res.setEncoding('utf8')
-      res.on('data', (d) => (text += d))
-      res.on('end', () => resolve({ status: res.statusCode, text }))
-      res.on('error', reject)
-    })
-    req.on('error', reject)
-    const chunk = Buffer.alloc(1024 * 1024)
-    let sent = 0
-    const pump = () => {
-      while (sent < chunks) {
-        sent += 1
-        if (!req.write(chunk)) return req.once('drain', pump)
-      }
-      req.end()
-    }
-    pump()
-  })
-  assert.equal(answer.status, 413)
-  assert.match(JSON.parse(answer.text).message, /请求体过大/)
+    assert.equal(res.status, 413)
+    assert.match((await res.json()).message, /请求体过大/)
+  } finally {
+    await own.close()
+  }
 })

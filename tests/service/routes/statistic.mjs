@@ -1,9 +1,91 @@
-// Hours invested in goals: the part of each time log inside the window, summed by the goal of the
-// log's task. The other statistics are served by 02-statistic.mjs.
-import { hoursWithin, round2 } from '../stats.mjs'
+// Time statistics computed from the user's time logs (stats.mjs): day, week and month by category,
+// a week per day, a day per hour, the trend of the last days, the task ranking and the overview;
+// and the hours invested in goals (the part of each time log inside the window, summed by the
+// goal of the log's task). "Today" and "this week" are the service clock's.
+import { formatDate, parseDateTime } from '../clock.mjs'
+import { addDays, byCategory, dayStart, hoursWithin, mondayOf, perDay, perHour, round2, taskRanking, totalHours } from '../stats.mjs'
+import { TASK, TASK_CATEGORY, TASK_LOG } from './01-personal-records.mjs'
 
-const TASK_LOG = '/tasklog/taskLog/'
-const TASK = '/personaltask/task/'
+const BASE = '/pro/statistic/taskLog/'
+
+function registerTimeStatistics(service) {
+  const { records } = service
+  const logsOf = (user) => records.type(TASK_LOG).all(user)
+  const namer = (user) => ({
+    categoryName: (id) => (id ? records.type(TASK_CATEGORY).get(id, user)?.name ?? '' : ''),
+    taskName: (id) => records.type(TASK).get(id, user)?.name ?? '',
+    taskStatus: (id) => records.type(TASK).get(id, user)?.status ?? '',
+  })
+  const bad = (what) => ({ status: 400, message: `【${what}】不是有效的日期` })
+  const today = () => dayStart(service.clock.now())
+
+  const categoryAnswer = (user, from, to) => ({ data: byCategory(logsOf(user), from, to, namer(user).categoryName) })
+
+  service.route('GET', `${BASE}getDayStatistic`, ({ query, user }) => {
+    const from = query.date ? dayStart(query.date) : today()
+    return from ? categoryAnswer(user, from, addDays(from, 1)) : bad('date')
+  })
+  service.route('GET', `${BASE}getWeekStatistic`, ({ query, user }) => {
+    const from = query.weekStart ? dayStart(query.weekStart) : mondayOf(service.clock.now())
+    return from ? categoryAnswer(user, from, addDays(from, 7)) : bad('weekStart')
+  })
+  service.route('GET', `${BASE}getMonthStatistic`, ({ query, user }) => {
+    const start = query.monthStart ? dayStart(query.monthStart) : today()
+    if (!start) return bad('monthStart')
+    const from = new Date(start.getFullYear(), start.getMonth(), 1)
+    return categoryAnswer(user, from, new Date(start.getFullYear(), start.getMonth() + 1, 1))
+  })
+  service.route('GET', `${BASE}getWeekDailyStatistic`, ({ query, user }) => {
+    const from = query.weekStart ? dayStart(query.weekStart) : mondayOf(service.clock.now())
+    return from ? { data: perDay(logsOf(user), from, 7) } : bad('weekStart')
+  })
+  service.route('GET', `${BASE}getHourlyStatistic`, ({ query, user }) => {
+    const day = query.date ? dayStart(query.date) : today()
+    return day ? { data: perHour(logsOf(user), day) } : bad('date')
+  })
+  // The last `days` days up to today (or from `startDate`), oldest first.
+  service.route('GET', `${BASE}getTrendStatistic`, ({ query, user }) => {
+    const days = Math.min(366, Math.max(1, Number(query.days) || 7))
+    const from = query.startDate ? dayStart(query.startDate) : addDays(today(), 1 - days)
+    return from ? { data: perDay(logsOf(user), from, days) } : bad('startDate')
+  })
+  service.route('GET', `${BASE}getTaskRanking`, ({ query, user }) => {
+    const from = query.startDate ? dayStart(query.startDate) : mondayOf(service.clock.now())
+    // The end is an instant: the statistics page sends the next day's 00:00:00, the Pomodoro
+    // page today's 23:59:59.
+    const to = query.endDate ? parseDateTime(query.endDate) : addDays(from, 7)
+    if (!from || !to) return bad('startDate')
+    return { data: taskRanking(logsOf(user), from, to, namer(user)) }
+  })
+  service.route('GET', `${BASE}getOverview`, ({ user }) => {
+    const logs = logsOf(user)
+    const day = today()
+    const monday = mondayOf(day)
+    const month = new Date(day.getFullYear(), day.getMonth(), 1)
+    const weekDuration = totalHours(logs, monday, addDays(day, 1))
+    const daysSoFar = Math.round((day - monday) / 86400000) + 1
+    const config = service.personalSettings?.(user) || {}
+    const dailyTarget = Number(config.dailyTargetMinutes) || 0
+    return {
+      data: {
+        todayDuration: totalHours(logs, day, addDays(day, 1)),
+        weekDuration,
+        lastWeekDuration: totalHours(logs, addDays(monday, -7), monday),
+        monthDuration: totalHours(logs, month, addDays(day, 1)),
+        monthDailyAverage: round2(totalHours(logs, month, addDays(day, 1)) / day.getDate()),
+        dailyAverage: round2(weekDuration / daysSoFar),
+        topCategories: byCategory(logs, monday, addDays(monday, 7), namer(user).categoryName)
+          .list.slice(0, 5)
+          .map((r) => ({ category: r.category, categoryName: r.categoryName, duration: r.sumDuration })),
+        effectiveDailyTargetMinutes: dailyTarget,
+        dailyTargetMinutes: dailyTarget,
+        weeklyTargetMinutes: Number(config.weeklyTargetMinutes) || 0,
+        date: formatDate(day),
+      },
+    }
+  })
+}
+
 const GOAL = '/goal/goal/'
 
 const parse = (text) => {
@@ -17,7 +99,7 @@ function currentWeek(now) {
   return { from, to: new Date(from.getFullYear(), from.getMonth(), from.getDate() + 7) }
 }
 
-export default function register(service) {
+function registerGoalInvestment(service) {
   // A window (startTime, endTime) or, without one, the current week; `goalId` narrows the answer
   // to that goal and adds its hours per task (`taskItems`).
   service.route('GET', '/pro/statistic/taskLog/getGoalInvestment', ({ query, user }) => {
@@ -53,4 +135,9 @@ export default function register(service) {
         })),
     }
   })
+}
+
+export default function register(service) {
+  registerTimeStatistics(service)
+  registerGoalInvestment(service)
 }

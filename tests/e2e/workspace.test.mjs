@@ -28,6 +28,8 @@ beforeEach(() => {
 // Every page starts with empty storage (the browser profile is shared by the tests) and keeps the
 // text of every toast it showed, also across reloads.
 function isolatePage() {
+  // a framed external link has no storage: the page's own frame only
+  if (window !== window.top) return
   if (!sessionStorage.getItem('__isolated')) {
     sessionStorage.setItem('__isolated', '1')
     localStorage.clear()
@@ -192,7 +194,7 @@ async function openSignedIn(hash, user = seededUser(), options = {}) {
   await page.addInitScript(
     ({ serviceUrl, token, payload }) => {
       window.__ORVELA_SERVICE_URL__ = serviceUrl
-      if (sessionStorage.getItem('__seeded')) return
+      if (window !== window.top || sessionStorage.getItem('__seeded')) return
       sessionStorage.setItem('__seeded', '1')
       localStorage.setItem('CorvinbaseToken', token)
       localStorage.setItem('CorvinbaseUser', payload)
@@ -260,7 +262,7 @@ test('external links: framed in a sandboxed tab, or opened outside without a tab
   await page.click('[data-menu-path="/notes/framed"]')
   const frame = await page.waitForSelector('[data-external-frame]')
   assert.equal(await frame.getAttribute('src'), `${h.service.url}/logo.png`)
-  assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts allow-same-origin allow-popups allow-forms')
+  assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts allow-popups allow-forms')
   assert.ok((await tabPaths(page)).includes('/notes/framed'))
 
   const popup = page.context().waitForEvent('page')

@@ -17,6 +17,6 @@ export function demoUser() {
 }
 
 /** The sign-in answer: the user record with a session token, menus and button codes. */
-export function signInRecord(user, token) {
-  return { ...user, token, menuPermission: MENUS, buttonPermission: BUTTONS }
+export function signInRecord(user, token, buttons = BUTTONS) {
+  return { ...user, token, menuPermission: MENUS, buttonPermission: buttons }
 }

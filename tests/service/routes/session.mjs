@@ -36,6 +36,10 @@ export default function register(service) {
   for (const p of OPEN) service.open(p)
   const resetCodes = new Map() // code -> account
   const setPassword = (userId, password) => service.store.put(CREDENTIALS, { id: userId, ...hashPassword(password) })
+  /** Stores a new password for a user (administrators' resets use it). */
+  service.setPassword = setPassword
+  // The button codes of a user come from the access routes when they are loaded.
+  const record = (user, token) => signInRecord(user, token, service.buttonCodesOf?.(user))
   service.onReset(() => {
     service.store.seed(USERS, [demoUser()])
     resetCodes.clear()
@@ -46,7 +50,7 @@ export default function register(service) {
     const user = findByAccount(service, account)
     const token = randomUUID()
     service.sessions.set(token, user.id)
-    return signInRecord(user, token)
+    return record(user, token)
   }
 
   service.route('POST', '/pro/system/user/login', ({ query, body }) => {
@@ -57,7 +61,7 @@ export default function register(service) {
     if (user.status !== 'NORMAL') return { status: 400, message: '账号已停用或锁定' }
     const token = randomUUID()
     service.sessions.set(token, user.id)
-    return { data: signInRecord(user, token), message: '登录成功' }
+    return { data: record(user, token), message: '登录成功' }
   })
 
   const logout = ({ token }) => {

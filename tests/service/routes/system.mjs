@@ -6,6 +6,7 @@
 // call `service.seedSystem()` after a reset to put the sample records in place.
 
 import { DICTIONARIES } from '../data/dictionaries.mjs'
+import { numberField, textField, timeField } from '../records.mjs'
 
 const BASE = {
   organization: '/system/organization/',
@@ -64,7 +65,88 @@ const STATIC_DICTIONARIES = {
   ],
 }
 
-function seed(store) {
+
+const text = textField
+const required = { type: 'string', minLength: 1 }
+const order = numberField
+// Names the service shows beside stored codes and ids; a page sends a record back as it got it.
+const shownNames = (...names) => Object.fromEntries(names.map((n) => [n, text]))
+
+/** The complete record shape of each administration type (ajv; `required` as the forms demand). */
+const SCHEMAS = {
+  organization: {
+    properties: { organization: text, name: required, code: text, type: required, status: required, orderNo: order, remark: text, ...shownNames('typeName', 'statusName', 'organizationName') },
+    required: ['name', 'type', 'status'],
+  },
+  user: {
+    properties: {
+      organization: required, name: required, account: { type: 'string', pattern: '^\\S+$' }, gender: text, birthday: timeField,
+      telephone: text, email: text, position: text, status: required, forceChangePasswordFlag: text, orderNo: order,
+      lockTime: timeField, ...shownNames('organizationName', 'genderName', 'statusName'),
+    },
+    required: ['organization', 'name', 'account', 'status'],
+  },
+  userGroup: {
+    properties: { userGroup: text, name: required, code: text, status: required, orderNo: order, remark: text, ...shownNames('userGroupName', 'statusName') },
+    required: ['name', 'status'],
+  },
+  permissionItem: {
+    properties: {
+      permissionItem: text, name: required, code: required, type: required, viewType: text, viewCode: text, component: text,
+      externalLink: text,
+      internalOpenFlag: text, icon: text, status: text, orderNo: order, permissionCode: text,
+      ...shownNames('typeName', 'statusName', 'permissionItemName'),
+    },
+    required: ['name', 'code', 'type'],
+  },
+  dictionaryType: {
+    properties: { dictionaryType: text, name: required, code: required, orderNo: order, ...shownNames('dictionaryTypeName') },
+    required: ['name', 'code'],
+  },
+  dictionaryItem: {
+    properties: { dictionaryType: required, name: required, code: required, status: required, orderNo: order, ...shownNames('statusName') },
+    required: ['dictionaryType', 'name', 'code', 'status'],
+  },
+  param: { properties: { paramName: required, paramKey: required, paramValue: text, orderNo: order }, required: ['paramName', 'paramKey'] },
+  module: {
+    properties: { app: required, name: required, code: required, abbreviation: required, packagePath: required, orderNo: order, remark: text, ...shownNames('appName') },
+    required: ['app', 'name', 'code', 'abbreviation', 'packagePath'],
+  },
+  queryPlan: {
+    properties: { name: required, code: required, viewCode: required, content: text, orderNo: order, remark: text },
+    required: ['name', 'code', 'viewCode'],
+  },
+  log: {
+    properties: {
+      content: text, logType: text, requestTime: timeField, requestParam: text, requestPath: text, requestMethod: text,
+      operatorId: text, operatorAccount: text, operatorName: text, operatorIp: text, responseCode: text, responseData: text,
+      timeConsuming: order, orderNo: order, ...shownNames('logTypeName', 'responseCodeName'),
+    },
+  },
+}
+
+const BUTTON_NAMES = {
+  add: '新增',
+  modify: '修改',
+  remove: '删除',
+  addByCopy: '复制新增',
+  resetPassword: '重置密码',
+  unlock: '手工解锁',
+  configUserGroup: '用户组',
+  configUser: '用户',
+  configPermission: '权限',
+}
+
+// What a new record starts with (the add dialogs' `init` and records added without these fields).
+const DEFAULTS = {
+  organization: { type: 'DEPARTMENT', status: 'NORMAL' },
+  user: { status: 'NORMAL', forceChangePasswordFlag: 'NO' },
+  userGroup: { status: 'NORMAL' },
+  permissionItem: { status: 'NORMAL', internalOpenFlag: 'YES' },
+  dictionaryItem: { status: 'NORMAL' },
+}
+
+function seed(store, access) {
   store.seed(BASE.organization, [
     { id: 'org-hq', name: '总部', code: 'HQ', type: 'COMPANY', status: 'NORMAL', organization: '', orderNo: 1 },
     { id: 'org-rd', name: '研发部', code: 'RD', type: 'DEPARTMENT', status: 'NORMAL', organization: 'org-hq', orderNo: 1 },
@@ -82,10 +164,29 @@ function seed(store) {
     { id: 'di-male', name: '男', code: 'MALE', status: 'NORMAL', dictionaryType: 'dt-gender', orderNo: 1 },
     { id: 'di-female', name: '女', code: 'FEMALE', status: 'NORMAL', dictionaryType: 'dt-gender', orderNo: 2 },
   ])
-  store.seed(BASE.permissionItem, [
-    { id: 'pi-root', name: '系统管理', code: 'system', type: 'MENU', viewType: 'INTERNAL', viewCode: 'system', component: '#', status: 'NORMAL', permissionItem: '', permissionCode: 'system', orderNo: 1 },
-    { id: 'pi-user', name: '用户', code: 'user', type: 'PAGE', viewCode: 'user', status: 'NORMAL', permissionItem: 'pi-root', permissionCode: 'system:user', orderNo: 1 },
-  ])
+  // A menu of pages, each with its buttons; the codes are the parents' codes joined by ":".
+  const item = (id, parent, code, name, type, extra = {}) => ({
+    id, name, code, type, status: 'NORMAL', permissionItem: parent,
+    permissionCode: parent ? `${store.get(BASE.permissionItem, parent)?.permissionCode}:${code}` : code, orderNo: 1, ...extra,
+  })
+  const items = []
+  const add = (...args) => {
+    const row = item(...args)
+    items.push(row)
+    store.put(BASE.permissionItem, row)
+  }
+  add('pi-root', '', 'system', '系统管理', 'MENU', { viewType: 'INTERNAL', viewCode: 'system', component: '#', icon: 'ep:setting' })
+  const pages = [
+    ['user', '用户', 'system/view/user/treeList', ['add', 'modify', 'remove', 'resetPassword', 'unlock', 'configUserGroup']],
+    ['organization', '组织机构', 'system/view/organization/treeList', ['add', 'modify', 'remove', 'addByCopy']],
+    ['userGroup', '用户组', 'system/view/userGroup/treeList', ['add', 'modify', 'remove', 'configUser', 'configPermission']],
+  ]
+  pages.forEach(([code, name, component, buttons], i) => {
+    add(`pi-${code}`, 'pi-root', code, name, 'MENU', { viewType: 'INTERNAL', viewCode: code, component, orderNo: i + 1 })
+    buttons.forEach((button, j) => add(`pi-${code}-${button}`, `pi-${code}`, button, BUTTON_NAMES[button], 'BUTTON', { orderNo: j + 1 }))
+  })
+  add('pi-help', 'pi-root', 'help', '帮助中心', 'MENU', { viewType: 'EXTERNAL', externalLink: 'https://help.example.com/', internalOpenFlag: 'NO', orderNo: 9 })
+  store.seed(BASE.permissionItem, items)
   store.seed(
     BASE.param,
     Array.from({ length: 12 }, (_, i) => ({
@@ -99,6 +200,7 @@ function seed(store) {
   store.seed(BASE.userGroup, [
     { id: 'ug-all', name: '全部用户组', code: 'ALL', status: 'NORMAL', userGroup: '', orderNo: 1 },
     { id: 'ug-admin', name: '管理员', code: 'ADMIN', status: 'NORMAL', userGroup: 'ug-all', orderNo: 1 },
+    { id: 'ug-clerk', name: '组织录入员', code: 'CLERK', status: 'NORMAL', userGroup: 'ug-all', orderNo: 2 },
   ])
   // the demo account (seeded by the session routes) belongs to the head office
   const demo = store.get(BASE.user, 'u-demo')
@@ -106,13 +208,24 @@ function seed(store) {
   store.seed(BASE.user, [
     { id: 'u-rd-1', account: 'rd1', name: '研发一号', organization: 'org-rd', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 2 },
     { id: 'u-mk-1', account: 'mk1', name: '市场一号', organization: 'org-mk-east', gender: 'MALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 3 },
+    { id: 'u-clerk', account: 'clerk', name: '录入员', organization: 'org-mk', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 4 },
+    { id: 'u-locked', account: 'locked1', name: '锁定用户', organization: 'org-rd', gender: 'MALE', status: 'LOCKED', lockTime: '2026-12-14 08:30:00', forceChangePasswordFlag: 'NO', orderNo: 5 },
   ])
+  // The administrators' group holds every item; the clerks may only add organisations.
+  access.setGroupItems('ug-admin', items.map((i) => i.id))
+  access.setUserGroups('u-demo', ['ug-all', 'ug-admin'])
+  access.setGroupItems('ug-clerk', ['pi-root', 'pi-organization', 'pi-organization-add'])
+  access.setUserGroups('u-clerk', ['ug-all', 'ug-clerk'])
+  access.setUserGroups('u-rd-1', ['ug-all', 'ug-clerk'])
   store.seed(BASE.module, [
     { id: 'mod-system', app: 'PLATFORM', name: '系统管理', code: 'system', abbreviation: 'sys', packagePath: 'system', orderNo: 1 },
   ])
   store.seed(BASE.queryPlan, [{ id: 'qp-1', name: '正常组织', code: 'normalOrganization', viewCode: 'organization', content: '{"status":"NORMAL"}', orderNo: 1 }])
   store.seed(BASE.log, [
     { id: 'log-1', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 09:00:00', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 12, orderNo: 1 },
+    { id: 'log-2', content: '新增组织机构', logType: 'OPERATION', requestTime: '2026-12-14 09:05:12', requestParam: '{"name":"市场部"}', requestPath: '/system/organization/', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', responseData: '{"message":"新增成功"}', timeConsuming: 35, orderNo: 2 },
+    { id: 'log-3', content: '重置密码', logType: 'OPERATION', requestTime: '2026-12-14 09:20:40', requestPath: '/system/user/u-rd-1/resetPassword', requestMethod: 'PUT', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 48, orderNo: 3 },
+    { id: 'log-4', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 10:02:03', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: '', operatorAccount: 'locked1', operatorName: '锁定用户', operatorIp: '127.0.0.1', responseCode: 'FAIL', responseData: '{"message":"账号已停用或锁定"}', timeConsuming: 9, orderNo: 4 },
   ])
 }
 
@@ -212,14 +325,16 @@ export default function register(service) {
   const { store } = service
   // The administration records are put in place on request, so that tests of the generic
   // records start from an empty store.
-  service.seedSystem = () => seed(store)
-  service.onDemo(() => seed(store))
+  service.seedSystem = () => seed(store, service.access)
+  service.onDemo(() => seed(store, service.access))
 
   // The lists use the service's one query engine; each type adds its shown names and the filter
   // its tree node sets.
   for (const entity of Object.keys(BASE)) {
     const parentField = PARENT_FIELD[entity]
     service.records.define(BASE[entity], {
+      schema: SCHEMAS[entity],
+      defaults: () => ({ ...(DEFAULTS[entity] || {}) }),
       shown: (row) => decorate(store, entity, row),
       filters: parentField ? { [parentField]: parentFilter(store, entity) } : {},
     })

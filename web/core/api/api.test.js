@@ -64,6 +64,8 @@ const OWN_OPERATIONS = [
   // system
   ['system.log.page', [{ pageNum: 1 }], 'GET /system/log/page?pageNum=1'],
   ['system.log.get', [5], 'GET /system/log/5'],
+  // administrators may delete log entries, several at once
+  ['system.log.remove', [['l1', 'l2']], 'DELETE /system/log/l1,l2,'],
   ['system.organization.tree', [], 'GET /system/organization/tree'],
   ['system.organization.cascader', [], 'GET /system/organization/cascader'],
   ['system.organization.enable', [3], 'PUT /system/organization/3/enable'],

@@ -3,6 +3,7 @@
 // restarts into it.
 import { ElLoading, ElMessageBox } from 'element-plus'
 import * as native from '@/core/native'
+import { confirm } from '@/core/mixins/feedback.js'
 import { getChannel } from './channel.js'
 import { openExternalUrl } from './externalUrl.js'
 
@@ -64,7 +65,7 @@ export function createProgressTracker() {
 /** The dialogs and the overlay of the check, drawn by the component library. */
 export const elementUi = {
   alert: (message, title, options) => ElMessageBox.alert(message, title, options),
-  confirm: (message, title, options) => ElMessageBox.confirm(message, title, options),
+  confirm: (message, title, options) => confirm(message, { title, ...options }),
   overlay(text) {
     const instance = ElLoading.service({ lock: true, text, background: 'rgba(0, 0, 0, 0.7)' })
     return { setText: (next) => instance.setText(next), close: () => instance.close() }

@@ -1,7 +1,14 @@
 import dayjs from 'dayjs'
 
-// Dates are shown in the machine's local time zone. A value is a Date, a time stamp in
-// milliseconds or a date text ("YYYY-MM-DD HH:mm:ss" texts are local wall-clock times).
+// The one home of the page's time texts. Dates are shown in the machine's local time zone. A
+// value is a Date, a time stamp in milliseconds or a date text ("YYYY-MM-DD HH:mm:ss" texts are
+// local wall-clock times).
+
+/** How the service writes a moment, and a day. */
+export const SERVICE_TIME_FORMAT = 'YYYY-MM-DD HH:mm:ss'
+export const DAY_FORMAT = 'YYYY-MM-DD'
+export const HOUR_MS = 3600000
+export const DAY_MS = 86400000
 
 function toDayjs(value) {
   if (value === null || value === undefined || value === '') return null
@@ -47,6 +54,108 @@ export const dateFormatter = Object.freeze({
 })
 
 const pad2 = (n) => String(n).padStart(2, '0')
+
+// ---- the service's time texts ----------------------------------------------------------------
+
+// "YYYY-MM-DD", optionally with " HH:mm", " HH:mm:ss" (or "T" between) and a fraction.
+const SERVICE_TEXT = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$/
+// An ISO text that names its own offset is an instant, not a wall-clock time.
+const OFFSET_TEXT = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:?\d{2})$/
+
+function localDate(y, mo, d, h = 0, mi = 0, s = 0) {
+  if (h > 23 || mi > 59 || s > 59) return null
+  const date = new Date(y, mo - 1, d, h, mi, s)
+  // The day must survive: "2024-02-30" is no day.
+  return date.getFullYear() === y && date.getMonth() === mo - 1 && date.getDate() === d ? date : null
+}
+
+/**
+ * A service time text ("YYYY-MM-DD", "YYYY-MM-DD HH:mm[:ss]", "T" allowed) as a local Date; an
+ * ISO text with an offset as its instant; a valid Date as a copy; null for anything else.
+ */
+export function parseServiceTime(value) {
+  if (value instanceof Date) return Number.isNaN(value.getTime()) ? null : new Date(value.getTime())
+  if (typeof value !== 'string') return null
+  const text = value.trim()
+  const m = SERVICE_TEXT.exec(text)
+  if (m) {
+    const [y, mo, d, h, mi, s] = m.slice(1).map((part) => (part === undefined ? 0 : Number(part)))
+    return localDate(y, mo, d, h, mi, s)
+  }
+  if (OFFSET_TEXT.test(text)) {
+    const date = new Date(text)
+    return Number.isNaN(date.getTime()) ? null : date
+  }
+  return null
+}
+
+/** The local midnight of a "YYYY-MM-DD" key, or null for anything that is not a real day. */
+export function parseDayKey(key) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(typeof key === 'string' ? key : '')
+  return m ? localDate(Number(m[1]), Number(m[2]), Number(m[3])) : null
+}
+
+/** The real day a text begins with ("YYYY-MM-DD"), else "". */
+export function dayKeyOfText(text) {
+  const head = typeof text === 'string' ? text.slice(0, 10) : ''
+  return parseDayKey(head) ? head : ''
+}
+
+/** A moment as the service writes it; "" for an empty or unreadable value. */
+export const formatServiceTime = (value) => formatDateTime(value, SERVICE_TIME_FORMAT)
+
+/** "YYYY-MM-DD" of a local date (the key of its day). */
+export const dayKeyOf = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
+
+/** "HH:mm" of a local date. */
+export const clockOf = (date) => `${pad2(date.getHours())}:${pad2(date.getMinutes())}`
+
+/** A day with a separator and two-digit month and day: "2024.05.01", "2024/05/01". */
+export const daySeparated = (date, separator) =>
+  `${date.getFullYear()}${separator}${pad2(date.getMonth() + 1)}${separator}${pad2(date.getDate())}`
+
+/** A count of seconds as "MM:SS" (minutes keep counting past 59). */
+export function minutesSecondsText(seconds) {
+  const s = Math.max(0, Math.floor(Number(seconds) || 0))
+  return `${pad2(Math.floor(s / 60))}:${pad2(s % 60)}`
+}
+
+/** "HH:mm" of an hour and a minute (the calendar's own formatting arguments). */
+export const hourMinuteText = (hour, minute) => `${pad2(hour)}:${pad2(minute)}`
+
+// ---- day and week arithmetic (local calendar days, daylight saving safe) ----------------------
+
+export const startOfDay = (date) => new Date(date.getFullYear(), date.getMonth(), date.getDate())
+export const addDays = (date, n) => new Date(date.getFullYear(), date.getMonth(), date.getDate() + n)
+
+/** Whole calendar days from `from` to `to` (negative when `to` lies before). */
+export const daysBetween = (from, to) => Math.round((startOfDay(to) - startOfDay(from)) / DAY_MS)
+
+export const hasTimeOfDay = (date) => date.getHours() !== 0 || date.getMinutes() !== 0 || date.getSeconds() !== 0
+
+/** The Monday (local midnight) of the Monday-to-Sunday week holding a day. */
+export const mondayOf = (date) => addDays(startOfDay(date), -((date.getDay() + 6) % 7))
+
+/** ISO 8601 week-numbering year and week of a day (through its Thursday). */
+export function isoWeek(date) {
+  const thursday = addDays(date, 4 - (((date.getDay() + 6) % 7) + 1))
+  const yearStart = new Date(thursday.getFullYear(), 0, 1)
+  return { year: thursday.getFullYear(), weekNumber: Math.floor(daysBetween(yearStart, thursday) / 7) + 1 }
+}
+
+/** The Monday-to-Sunday week holding `date`, moved by `offset` weeks: its bounds, day keys and ISO week. */
+export function weekRange(date, offset = 0) {
+  const monday = addDays(mondayOf(date), offset * 7)
+  const sunday = addDays(monday, 6)
+  return {
+    start: monday,
+    end: new Date(sunday.getFullYear(), sunday.getMonth(), sunday.getDate(), 23, 59, 59),
+    dayKeys: Array.from({ length: 7 }, (_, i) => dayKeyOf(addDays(monday, i))),
+    ...isoWeek(monday),
+  }
+}
+
+// ---- free patterns ---------------------------------------------------------------------------
 
 /**
  * Pattern formatting with the letters y, M, d, H, m, s, q (quarter) and S (milliseconds): a run

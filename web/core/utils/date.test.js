@@ -1,5 +1,20 @@
 import { describe, it, expect, afterEach } from 'vitest'
-import { dateFormatter, formatDateTime, formatDate, timeDiffSecond, formatTime } from './date.js'
+import {
+  dateFormatter,
+  formatDateTime,
+  formatDate,
+  timeDiffSecond,
+  formatTime,
+  parseServiceTime,
+  parseDayKey,
+  dayKeyOfText,
+  formatServiceTime,
+  minutesSecondsText,
+  daysBetween,
+  isoWeek,
+  weekRange,
+  mondayOf,
+} from './date.js'
 
 const ZONE = process.env.TZ
 
@@ -98,5 +113,109 @@ describe('formatTime', () => {
 
   it.each([[''], [null], ['garbage']])('an empty or unreadable date %j gives ""', (value) => {
     expect(formatTime(value, 'yyyy')).toBe('')
+  })
+})
+
+describe('the service time texts', () => {
+  const local = (...fields) => new Date(...fields).getTime()
+  it.each([
+    ['2024-05-01 09:30:15', local(2024, 4, 1, 9, 30, 15)],
+    ['2024-05-01T09:30:15', local(2024, 4, 1, 9, 30, 15)],
+    ['  2024-05-01 09:30  ', local(2024, 4, 1, 9, 30)],
+    // A bare day is the local midnight, not midnight in UTC.
+    ['2024-05-01', local(2024, 4, 1)],
+    ['2024-05-01 09:30:15.250', local(2024, 4, 1, 9, 30, 15)],
+    ['2024-05-01T01:30:00Z', Date.UTC(2024, 4, 1, 1, 30)],
+    ['2024-05-01T09:30:00+08:00', Date.UTC(2024, 4, 1, 1, 30)],
+    ['2024-02-30 08:00:00', null],
+    ['2024-05-01 24:00:00', null],
+    ['2024-05-01 9:30', null],
+    ['20240501', null],
+    ['not a date', null],
+    ['', null],
+    [null, null],
+    [1714527000000, null],
+  ])('parseServiceTime(%j) is %j', (text, expected) => {
+    const parsed = parseServiceTime(text)
+    expect(parsed === null ? null : parsed.getTime()).toBe(expected)
+  })
+
+  it('copies a Date and refuses an invalid one', () => {
+    const date = new Date(2024, 0, 2, 3, 4, 5)
+    const copy = parseServiceTime(date)
+    expect(copy).not.toBe(date)
+    expect(copy.getTime()).toBe(date.getTime())
+    expect(parseServiceTime(new Date(NaN))).toBeNull()
+  })
+
+  it.each([
+    ['2024-02-29', '2024-02-29 00:00:00', '2024-02-29'],
+    ['2023-02-29', null, ''],
+    ['2024-13-01', null, ''],
+    ['2024-05-01 08:00:00', null, '2024-05-01'],
+    ['2024-5-1', null, ''],
+  ])('parseDayKey(%j) / dayKeyOfText', (text, midnight, key) => {
+    const parsed = parseDayKey(text)
+    expect(parsed === null ? null : formatServiceTime(parsed)).toBe(midnight)
+    expect(dayKeyOfText(text)).toBe(key)
+  })
+
+  it('writes a moment back as the service does', () => {
+    expect(formatServiceTime(new Date(2024, 0, 2, 3, 4, 5))).toBe('2024-01-02 03:04:05')
+    expect(formatServiceTime(parseServiceTime('2024-12-31 23:59:59'))).toBe('2024-12-31 23:59:59')
+    expect(formatServiceTime(null)).toBe('')
+  })
+
+  it.each([
+    [0, '00:00'],
+    [59, '00:59'],
+    [60, '01:00'],
+    [25 * 60 + 5.9, '25:05'],
+    [-3, '00:00'],
+    ['x', '00:00'],
+  ])('minutesSecondsText(%j) is %j', (seconds, text) => expect(minutesSecondsText(seconds)).toBe(text))
+})
+
+describe('day and week arithmetic', () => {
+  it.each([
+    [[2024, 4, 1, 23, 59], [2024, 4, 2, 0, 1], 1],
+    [[2024, 4, 2], [2024, 4, 1, 23], -1],
+    [[2024, 0, 1], [2024, 11, 31, 12], 365],
+  ])('daysBetween(%j, %j) is %i', (from, to, days) => {
+    expect(daysBetween(new Date(...from), new Date(...to))).toBe(days)
+  })
+
+  it('counts calendar days across a daylight-saving change', () => {
+    const previous = process.env.TZ
+    process.env.TZ = 'America/New_York'
+    try {
+      expect(daysBetween(new Date(2024, 2, 9), new Date(2024, 2, 11))).toBe(2)
+      expect(weekRange(new Date(2024, 2, 10)).dayKeys).toEqual([
+        '2024-03-04', '2024-03-05', '2024-03-06', '2024-03-07', '2024-03-08', '2024-03-09', '2024-03-10',
+      ])
+    } finally {
+      process.env.TZ = previous
+    }
+  })
+
+  it.each([
+    // A Sunday belongs to the week of the Monday before it.
+    [[2024, 4, 5], '2024-04-29', 2024, 18],
+    [[2024, 4, 6], '2024-05-06', 2024, 19],
+    // 2024-12-30 lies in week 1 of 2025; 2021-01-03 in week 53 of 2020.
+    [[2024, 11, 31], '2024-12-30', 2025, 1],
+    [[2021, 0, 3], '2020-12-28', 2020, 53],
+  ])('the week of %j starts on %s and is week %i-%i', (day, monday, year, weekNumber) => {
+    const date = new Date(...day)
+    expect(formatDate(mondayOf(date))).toBe(monday)
+    expect(isoWeek(date)).toEqual({ year, weekNumber })
+    const range = weekRange(date)
+    expect(range.dayKeys[0]).toBe(monday)
+    expect(formatServiceTime(range.end)).toBe(`${range.dayKeys[6]} 23:59:59`)
+  })
+
+  it('moves a week by whole weeks', () => {
+    expect(weekRange(new Date(2024, 4, 1), -1).dayKeys[0]).toBe('2024-04-22')
+    expect(weekRange(new Date(2024, 4, 1), 2).dayKeys[0]).toBe('2024-05-13')
   })
 })

@@ -1,8 +1,9 @@
 // The attachment list of one record, shared by the manager, the viewer and the compact list:
 // loading (on mount and whenever the record changes), download and delete with confirmation.
 import { onMounted, ref, watch } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
 import { attachmentApi, removeAttachment } from './attachmentApi.js'
+import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
 
 export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
   const rows = ref([])
@@ -32,7 +33,7 @@ export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
 
   async function remove(row) {
     try {
-      await ElMessageBox.confirm('是否删除该附件?', '确认', { type: 'warning', confirmButtonText: '确定', cancelButtonText: '取消' })
+      await confirm('是否删除该附件?', OK_CANCEL)
     } catch {
       ElMessage.info('已取消')
       return

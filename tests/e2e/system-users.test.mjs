@@ -3,10 +3,14 @@
 // then hold at their next sign-in.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import { readSheet } from '../service/excel.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { choose, dialog, formItem, messageBox, openAdminPage, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
 
+const ExcelJS = webRequire('exceljs')
 const h = useHarness()
 
 /** Signs in over the service's own sign-in request; answers status and body. */
@@ -222,6 +226,33 @@ test('"权限" saves the group\'s permission items, and its members hold those c
   const after = await signIn('clerk', 'Clerk#2026')
   assert.ok(after.body.data.buttonPermission.includes('system:organization:remove'))
   assert.ok(!after.body.data.buttonPermission.includes('system:organization:modify'))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('users: the export holds the listed users, an imported sheet adds users, a duplicate account refuses the whole sheet', async () => {
+  const { page, errors, toasts } = await openAllUsers()
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('.crud-list__export').click()])
+  assert.match(download.suggestedFilename(), /^用户20261214090\d{3}\.xlsx$/)
+  const exported = await readSheet(fs.readFileSync(await download.path()))
+  assert.deepEqual(exported[0], ['姓名', '账号', '组织机构', '性别', '手机号', '邮箱', '职位', '状态', '排序'])
+  assert.ok(exported.some((row) => row[1] === 'locked1' && row[7] === '锁定'))
+
+  const sheet = async (...lines) => {
+    const workbook = new ExcelJS.Workbook()
+    workbook.addWorksheet('用户').addRows([exported[0], ...lines])
+    return Buffer.from(await workbook.xlsx.writeBuffer())
+  }
+  const input = page.locator('.crud-list__import input[type=file]')
+  await input.setInputFiles({ name: 'users.xlsx', mimeType: 'application/octet-stream', buffer: await sheet(['新同事', 'newbie', '研发部', '女', '', '', '工程师', '正常', 9]) })
+  await toasts.waitFor('成功导入 1 条用户')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('新同事')))
+  const added = h.service.store.all('/system/user/').find((u) => u.account === 'newbie')
+  assert.deepEqual([added.organization, added.gender, added.status], ['org-rd', 'FEMALE', 'NORMAL'])
+
+  await input.setInputFiles({ name: 'users.xlsx', mimeType: 'application/octet-stream', buffer: await sheet(['其一', 'fresh1', '研发部'], ['重名', 'rd1', '研发部']) })
+  await toasts.waitFor('第 3 行：账号 rd1 已存在')
+  assert.equal(h.service.store.all('/system/user/').some((u) => u.account === 'fresh1'), false)
   assert.deepEqual(errors, [])
   await page.close()
 })

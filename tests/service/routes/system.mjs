@@ -6,7 +6,8 @@
 // call `service.seedSystem()` after a reset to put the sample records in place.
 
 import { DICTIONARIES } from '../data/dictionaries.mjs'
-import { numberField, textField, timeField } from '../records.mjs'
+import { Refusal, numberField, textField, timeField } from '../records.mjs'
+import { excelAnswer, readSheetRows } from '../excel.mjs'
 
 const BASE = {
   organization: '/system/organization/',
@@ -303,22 +304,84 @@ function treeOf(store, entity) {
   return rows.filter((r) => !ids.has(parentOf(r))).map(grow)
 }
 
-function excelFile(name) {
-  const stamp = new Date()
-  const pad = (n) => String(n).padStart(2, '0')
-  const time = `${stamp.getFullYear()}${pad(stamp.getMonth() + 1)}${pad(stamp.getDate())}${pad(stamp.getHours())}${pad(stamp.getMinutes())}${pad(stamp.getSeconds())}`
-  const fileName = `${name}${time}.xlsx`
-  return {
-    raw: {
-      status: 200,
-      headers: {
-        'Content-Type': 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
-        'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(fileName)}`,
-      },
-      // A stand-in body: the page only saves what it receives.
-      body: Buffer.from(`PK stand-in workbook ${fileName}`),
-    },
-  }
+// The spreadsheets of the organisation and user lists: header, field, width. An import reads the
+// same headers; names in the sheet (parent organisation, dictionary labels) become ids and codes.
+const SHEETS = {
+  organization: {
+    label: '组织机构',
+    columns: [['名称', 'name', 20], ['编码', 'code', 14], ['类型', 'typeName', 10], ['状态', 'statusName', 10], ['上级组织', 'organizationName', 20], ['排序', 'orderNo', 8]],
+    required: ['name', 'typeName', 'organizationName'],
+  },
+  user: {
+    label: '用户',
+    columns: [
+      ['姓名', 'name', 14], ['账号', 'account', 14], ['组织机构', 'organizationName', 20], ['性别', 'genderName', 8],
+      ['手机号', 'telephone', 14], ['邮箱', 'email', 24], ['职位', 'position', 12], ['状态', 'statusName', 10], ['排序', 'orderNo', 8],
+    ],
+    required: ['name', 'account', 'organizationName'],
+  },
+}
+
+/** Sheet rows → record drafts; throws a Refusal naming the first line that cannot be read. */
+function draftsFromSheet(store, entity, rows) {
+  const { columns, required } = SHEETS[entity]
+  const [header, ...lines] = rows
+  if (!header) throw new Refusal('导入文件没有内容')
+  const at = Object.fromEntries(columns.map(([title, field]) => [field, header.cells.indexOf(title)]))
+  const missing = required.filter((field) => at[field] < 0)
+  if (missing.length) throw new Refusal(`导入文件缺少列：${missing.map((f) => columns.find((c) => c[1] === f)[0]).join('、')}`)
+  const organizations = store.all(BASE.organization)
+  const codeOf = (dictionary, label) => (dictionaryOf(store, dictionary) || []).find((i) => i.label === label)?.code
+  return lines.map(({ number, cells }) => {
+    const cell = (field) => (at[field] >= 0 ? String(cells[at[field]] ?? '').trim() : '')
+    const parent = organizations.find((o) => o.name === cell('organizationName'))
+    if (!parent) throw new Refusal(`第 ${number} 行：组织机构“${cell('organizationName')}”不存在`)
+    const status = cell('statusName') ? codeOf(entity === 'user' ? 'UserStatus' : 'Status', cell('statusName')) : 'NORMAL'
+    const order = cell('orderNo') === '' ? null : Number(cell('orderNo'))
+    if (entity === 'organization') {
+      return { name: cell('name'), code: cell('code'), type: codeOf('OrganizationType', cell('typeName')) ?? '', status: status ?? '', organization: parent.id, orderNo: order }
+    }
+    const gender = cell('genderName') ? codeOf('Gender', cell('genderName')) ?? '' : ''
+    return {
+      name: cell('name'), account: cell('account'), organization: parent.id, gender, telephone: cell('telephone'), email: cell('email'),
+      position: cell('position'), status: status ?? '', forceChangePasswordFlag: 'YES', orderNo: order,
+    }
+  })
+}
+
+function serveSheets(service, entity) {
+  const { store } = service
+  const type = service.records.define(BASE[entity])
+  const { label, columns } = SHEETS[entity]
+  const base = `/pro${BASE[entity]}`
+  service.route('GET', `${base}exportExcel`, ({ query, user }) =>
+    excelAnswer(label, service.clock.now(), columns, type.query(query, user).map((row) => type.show(row, user))),
+  )
+  service.route('GET', `${base}downloadImportTemplate`, () => excelAnswer(`${label}导入模板`, service.clock.now(), columns, []))
+  service.route('POST', `${base}importExcel`, async ({ body, user }) => {
+    const file = body?.multipart && body.files[0]
+    if (!file) return { status: 400, message: '请选择要导入的文件' }
+    let rows
+    try {
+      rows = await readSheetRows(file.data)
+    } catch {
+      return { status: 400, message: '导入文件无法读取，请使用下载的模板' }
+    }
+    try {
+      const drafts = draftsFromSheet(store, entity, rows)
+      // every line is checked before any is stored: an import is all or nothing
+      drafts.forEach((draft, i) => {
+        const problem = type.check(draft)
+        if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
+        if (entity === 'user' && type.all(user).some((u) => u.account === draft.account)) throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
+      })
+      for (const draft of drafts) type.insert(draft, user)
+      return { data: drafts.length, message: `成功导入 ${drafts.length} 条${label}` }
+    } catch (error) {
+      if (error instanceof Refusal) return { status: 400, message: error.message }
+      throw error
+    }
+  })
 }
 
 export default function register(service) {
@@ -351,7 +414,5 @@ export default function register(service) {
 
   service.route('PUT', '/pro/system/systemManage/rebuildSystemCache', () => ({ message: '重建缓存成功' }))
 
-  service.route('GET', '/pro/system/organization/exportExcel', () => excelFile('组织机构'))
-  service.route('GET', '/pro/system/organization/downloadImportTemplate', () => excelFile('组织机构导入模板'))
-  service.route('POST', '/pro/system/organization/importExcel', () => ({ message: '导入成功' }))
+  for (const entity of Object.keys(SHEETS)) serveSheets(service, entity)
 }

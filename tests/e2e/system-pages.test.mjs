@@ -160,7 +160,8 @@ test('the operation log deletes the ticked entries in one request', async () => 
 
 test('an account holding only the organisation add code sees "新增" but not "删除", "复制新增" or row "修改"', async () => {
   const { page, errors, user } = await openAdminPage(h, '/system/organization', { signedIn: 'clerk' })
-  assert.deepEqual(user.buttonPermission.filter((c) => c.startsWith('system:organization:')), ['system:organization:add'])
+  // reading the list is a code too; the only button code is "add"
+  assert.deepEqual(user.buttonPermission.filter((c) => c.startsWith('system:organization:')), ['system:organization:query', 'system:organization:add'])
   await waitForRows(page, (rows) => rows.some((r) => r.includes('研发部')))
   const buttons = await page.locator('.crud-list__buttons button:visible').allInnerTexts()
   assert.ok(buttons.includes('新增'))

@@ -20,6 +20,11 @@ const GROUP_ITEMS = '/__system/groupPermission/'
 const ADMINISTRATION = new Set(['system', 'support', 'entityconfig', 'scheduler', 'monitor', 'ops'])
 const isAdministration = (code) => ADMINISTRATION.has(String(code).split(':')[0])
 
+// The button codes the assignment requests need (the buttons that lead to them).
+const USER_GROUPS_CODE = { access: 'system:user:configUserGroup' }
+const MEMBERS_CODE = { access: 'system:userGroup:configUser' }
+const PERMISSIONS_CODE = { access: 'system:userGroup:configPermission' }
+
 // Query keys of the member list that are not fields of a user.
 const MEMBER_KEYS = ['ignoreUserGroup', 'userGroupId']
 
@@ -80,7 +85,12 @@ export function createAccess(store) {
     buttonCodesOf(user) {
       if (!user) return []
       if (user.account === DEMO_ACCOUNT) return [...BUTTONS]
-      const codes = new Set(BUTTONS.filter((code) => !isAdministration(code)))
+      return [...new Set([...BUTTONS.filter((code) => !isAdministration(code)), ...access.groupCodesOf(user)])]
+    },
+
+    /** The codes of the enabled permission items of the user's enabled groups. */
+    groupCodesOf(user) {
+      const codes = new Set()
       for (const groupId of access.groupsOfUser(user.id)) {
         const group = store.get(GROUPS, groupId)
         if (!group || group.status !== 'NORMAL') continue
@@ -116,6 +126,13 @@ export default function register(service) {
   service.access = access
   /** The codes the sign-in answer hands out, and which the service's permission check reads. */
   service.buttonCodesOf = (user) => access.buttonCodesOf(user)
+  // Where the service core keeps its own grants, a user's groups add their codes to those.
+  const permissions = service.permissions
+  if (typeof permissions?.codesOf === 'function') {
+    const granted = permissions.codesOf.bind(permissions)
+    permissions.codesOf = (user) => [...new Set([...granted(user), ...(user ? access.groupCodesOf(user) : [])])]
+    service.buttonCodesOf = (user) => permissions.codesOf(user)
+  }
   /** Temporary passwords "mailed" to users by a reset: account -> the latest one. */
   const mailbox = new Map()
   service.mailbox = mailbox
@@ -132,7 +149,7 @@ export default function register(service) {
   service.route('GET', `/pro${USERS}:id/getUserGroup`, ({ params, user }) => {
     if (!users().get(params.id, user)) return missing
     return { data: access.groupsOfUser(params.id) }
-  })
+  }, USER_GROUPS_CODE)
   service.route('PUT', `/pro${USERS}:id/saveUserGroup`, ({ params, body, user }) => {
     if (!users().get(params.id, user)) return missing
     const ids = idList(body)
@@ -140,7 +157,7 @@ export default function register(service) {
     if (unknownAmong(groups(), ids, user)) return { status: 400, message: '用户组不存在' }
     access.setUserGroups(params.id, ids)
     return { message: '保存成功' }
-  })
+  }, USER_GROUPS_CODE)
 
   // Password reset: a temporary password goes to the user (here: the test mailbox), never to the
   // administrator's screen or a log; the user must choose a new one at the next sign-in.
@@ -170,7 +187,7 @@ export default function register(service) {
     }
     const page = pageOf(rows, query)
     return { data: { ...page, records: page.records.map((row) => users().show(row, user)) } }
-  })
+  }, MEMBERS_CODE)
 
   // Members of a group: POST adds, PUT removes.
   service.route('POST', `/pro${GROUPS}:groupId/user`, ({ params, body, user }) => {
@@ -180,20 +197,20 @@ export default function register(service) {
     if (unknownAmong(users(), ids, user)) return { status: 400, message: '用户不存在' }
     const added = access.addMembers(params.groupId, ids)
     return { data: added, message: `添加成功，新增 ${added.length} 人` }
-  })
+  }, MEMBERS_CODE)
   service.route('PUT', `/pro${GROUPS}:groupId/user`, ({ params, body, user }) => {
     if (!groups().get(params.groupId, user)) return missing
     const ids = idList(body)
     if (!ids) return notIds
     access.removeMembers(params.groupId, ids)
     return { message: '移除成功' }
-  })
+  }, MEMBERS_CODE)
 
   // A group's permission items.
   service.route('GET', `/pro${GROUPS}:id/getPermission`, ({ params, user }) => {
     if (!groups().get(params.id, user)) return missing
     return { data: access.itemsOfGroup(params.id) }
-  })
+  }, PERMISSIONS_CODE)
   service.route('PUT', `/pro${GROUPS}:id/savePermission`, ({ params, body, user }) => {
     if (!groups().get(params.id, user)) return missing
     const ids = idList(body)
@@ -201,7 +218,7 @@ export default function register(service) {
     if (unknownAmong(items(), ids, user)) return { status: 400, message: '权限项不存在' }
     access.setGroupItems(params.id, ids)
     return { message: '保存成功' }
-  })
+  }, PERMISSIONS_CODE)
 
   service.route('GET', `/pro${GROUPS}getByIdList`, ({ query, user }) => {
     const wanted = String(query.idList ?? query.ids ?? '').split(',').filter(Boolean)

@@ -127,6 +127,7 @@ const SCHEMAS = {
 }
 
 const BUTTON_NAMES = {
+  query: '查询',
   add: '新增',
   modify: '修改',
   remove: '删除',
@@ -179,7 +180,7 @@ function seed(store, access) {
   add('pi-root', '', 'system', '系统管理', 'MENU', { viewType: 'INTERNAL', viewCode: 'system', component: '#', icon: 'ep:setting' })
   const pages = [
     ['user', '用户', 'system/view/user/treeList', ['add', 'modify', 'remove', 'resetPassword', 'unlock', 'configUserGroup']],
-    ['organization', '组织机构', 'system/view/organization/treeList', ['add', 'modify', 'remove', 'addByCopy']],
+    ['organization', '组织机构', 'system/view/organization/treeList', ['query', 'add', 'modify', 'remove', 'addByCopy']],
     ['userGroup', '用户组', 'system/view/userGroup/treeList', ['add', 'modify', 'remove', 'configUser', 'configPermission']],
   ]
   pages.forEach(([code, name, component, buttons], i) => {
@@ -212,10 +213,10 @@ function seed(store, access) {
     { id: 'u-clerk', account: 'clerk', name: '录入员', organization: 'org-mk', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 4 },
     { id: 'u-locked', account: 'locked1', name: '锁定用户', organization: 'org-rd', gender: 'MALE', status: 'LOCKED', lockTime: '2026-12-14 08:30:00', forceChangePasswordFlag: 'NO', orderNo: 5 },
   ])
-  // The administrators' group holds every item; the clerks may only add organisations.
+  // The administrators' group holds every item; the clerks may list and add organisations only.
   access.setGroupItems('ug-admin', items.map((i) => i.id))
   access.setUserGroups('u-demo', ['ug-all', 'ug-admin'])
-  access.setGroupItems('ug-clerk', ['pi-root', 'pi-organization', 'pi-organization-add'])
+  access.setGroupItems('ug-clerk', ['pi-root', 'pi-organization', 'pi-organization-query', 'pi-organization-add'])
   access.setUserGroups('u-clerk', ['ug-all', 'ug-clerk'])
   access.setUserGroups('u-rd-1', ['ug-all', 'ug-clerk'])
   store.seed(BASE.module, [

@@ -6,7 +6,7 @@
 // families of their own, so they persist with the data file like every record.
 import { randomBytes } from 'node:crypto'
 import { pageOf } from '../query.mjs'
-import { BUTTONS } from '../data/menus.mjs'
+import { BUTTONS, MENUS } from '../data/menus.mjs'
 import { DEMO_ACCOUNT } from '../data/demo-user.mjs'
 
 const USERS = '/system/user/'
@@ -113,6 +113,23 @@ function isWebAddress(text) {
   }
 }
 
+/** The page code of a menu node ("system/view/user/list" → "system:user"), or null. */
+function pageCodeOf(node) {
+  const m = /^(\w+)\/view\/(\w+)\//.exec(node.component || '')
+  return m ? `${m[1]}:${m[2]}` : null
+}
+
+/** The menus given, plus the branches of MENUS holding pages whose list the codes let one read. */
+export function withReadablePages(menus, codes) {
+  const held = new Set(codes)
+  const have = new Set(menus.map((node) => node.path))
+  const readable = (node) => held.has(`${pageCodeOf(node)}:query`)
+  const added = MENUS.filter((branch) => !have.has(branch.path))
+    .map((branch) => ({ ...branch, children: (branch.children || []).filter(readable) }))
+    .filter((branch) => branch.children.length > 0)
+  return added.length ? [...menus, ...added] : menus
+}
+
 /** The permission code of an item: its parent's code and its own, joined by ":". */
 export function permissionCodeOf(store, item) {
   const parent = item.permissionItem ? store.get(ITEMS, item.permissionItem) : null
@@ -132,6 +149,11 @@ export default function register(service) {
     const granted = permissions.codesOf.bind(permissions)
     permissions.codesOf = (user) => [...new Set([...granted(user), ...(user ? access.groupCodesOf(user) : [])])]
     service.buttonCodesOf = (user) => permissions.codesOf(user)
+    // ...and the menus of the pages the user may now read
+    if (typeof permissions.menusOf === 'function') {
+      const shown = permissions.menusOf.bind(permissions)
+      permissions.menusOf = (user) => withReadablePages(shown(user), user ? permissions.codesOf(user) : [])
+    }
   }
   /** Temporary passwords "mailed" to users by a reset: account -> the latest one. */
   const mailbox = new Map()

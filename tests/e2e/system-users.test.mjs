@@ -221,7 +221,7 @@ test('"权限" saves the group\'s permission items, and its members hold those c
   const saved = requestsTo(h, 'PUT', '/pro/system/userGroup/ug-clerk/savePermission')[0].body
   // half-ticked ancestors first, then the ticked buttons
   assert.deepEqual(saved.slice(0, 2), ['pi-root', 'pi-organization'])
-  assert.deepEqual(new Set(saved.slice(2)), new Set(['pi-organization-add', 'pi-organization-remove']))
+  assert.deepEqual(new Set(saved.slice(2)), new Set(['pi-organization-query', 'pi-organization-add', 'pi-organization-remove']))
 
   const after = await signIn('clerk', 'Clerk#2026')
   assert.ok(after.body.data.buttonPermission.includes('system:organization:remove'))

@@ -5,6 +5,9 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { waitUntil } from '../lib/harness.mjs'
 import { useHarness } from '../lib/suite.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
+
+const ExcelJS = webRequire('exceljs')
 
 const h = useHarness()
 
@@ -226,10 +229,15 @@ test('organisations: an Excel file is imported, a file of another kind is refuse
   await page.locator('.el-message').filter({ hasText: '导入文件只能是xls、xlsx格式' }).waitFor()
   assert.equal(requests('POST', '/pro/system/organization/importExcel').length, 0)
   const pages = requests('GET', '/pro/system/organization/page').length
-  await input.setInputFiles({ name: 'ORGS.XLSX', mimeType: 'application/octet-stream', buffer: Buffer.from('PK') })
+  const workbook = new ExcelJS.Workbook()
+  workbook.addWorksheet('组织机构').addRows([['名称', '编码', '类型', '状态', '上级组织', '排序'], ['售后部', 'AS', '部门', '正常', '总部', 3]])
+  const buffer = Buffer.from(await workbook.xlsx.writeBuffer())
+  await input.setInputFiles({ name: 'ORGS.XLSX', mimeType: 'application/octet-stream', buffer })
   await waitUntil(() => requests('GET', '/pro/system/organization/page').length > pages)
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('售后部')))
   const sent = requests('POST', '/pro/system/organization/importExcel')
   assert.equal(sent.length, 1)
   assert.match(sent[0].headers['content-type'], /^multipart\/form-data/)
+  assert.equal(h.service.store.all('/system/organization/').find((o) => o.name === '售后部').organization, 'org-hq')
   await page.close()
 })

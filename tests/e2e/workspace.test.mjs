@@ -223,7 +223,7 @@ test('external links: framed in a sandboxed tab, or opened outside without a tab
   await page.click('[data-menu-path="/notes/framed"]')
   const frame = await page.waitForSelector('[data-external-frame]')
   assert.equal(await frame.getAttribute('src'), `${h.service.url}/logo.png`)
-  assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts allow-same-origin allow-popups allow-forms')
+  assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts allow-popups allow-forms')
   assert.ok((await tabPaths(page)).includes('/notes/framed'))
 
   const popup = page.context().waitForEvent('page')

@@ -14,6 +14,8 @@ process.env.TZ = 'Asia/Shanghai'
 /* global window, localStorage, sessionStorage */
 function pageSetup({ serviceUrl, session }) {
   window.__ORVELA_SERVICE_URL__ = serviceUrl
+  // Frames (an external link shown in a sandboxed frame has no storage at all) get no session.
+  if (window !== window.top) return
   // A session is put in place once per tab; a reload (after a 401, say) must not bring it back.
   if (session && !sessionStorage.getItem('__orvelaSeeded')) {
     sessionStorage.setItem('__orvelaSeeded', '1')

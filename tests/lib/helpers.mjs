@@ -25,7 +25,8 @@ export async function waitUntil(check, { timeout = 10000, interval = 50, message
 const TOASTS_KEY = '__orvelaToasts'
 
 function toastRecorder(key) {
-  if (window.__orvelaToastRecorder) return
+  // a sandboxed frame (an external page framed in a tab) has no storage: the page's own frame only
+  if (window !== window.top || window.__orvelaToastRecorder) return
   window.__orvelaToastRecorder = true
   const BOXES = '.el-message, .el-notification'
   // A box may be reused for the next toast: a box counts again when its text changes.
@@ -122,7 +123,7 @@ export async function advanceClock(page, service, ms) {
  */
 export function seedStorage(page, entries = {}) {
   return page.addInitScript((items) => {
-    if (sessionStorage.getItem('__orvelaStorageSeeded')) return
+    if (window !== window.top || sessionStorage.getItem('__orvelaStorageSeeded')) return
     sessionStorage.setItem('__orvelaStorageSeeded', '1')
     localStorage.clear()
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)

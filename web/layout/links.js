@@ -10,4 +10,5 @@ export function openOutside(url, open = (...args) => window.open(...args)) {
 }
 
 /** The sandbox of in-app frames of external links. */
-export const FRAME_SANDBOX = 'allow-scripts allow-same-origin allow-popups allow-forms'
+// Never with allow-same-origin: together with allow-scripts a framed page could lift its own sandbox.
+export const FRAME_SANDBOX = 'allow-scripts allow-popups allow-forms'

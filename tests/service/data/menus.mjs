@@ -98,7 +98,7 @@ export const MENUS = [
     meta: { title: '系统管理', icon: 'ep:setting', alwaysShow: true },
     viewType: 'INTERNAL',
     children: [
-      page('user', '用户', 'ep:user'),
+      page('user', '用户', 'ep:user', 'treeList'),
       page('userGroup', '用户组', 'ep:avatar', 'treeList'),
       page('organization', '组织机构', 'ep:office-building', 'treeList'),
       page('permissionItem', '权限项', 'ep:key', 'treeList'),
@@ -268,7 +268,8 @@ export const MENUS = [
 export const ACTIONS = [
   'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
-  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem', 'setAllRead',
+  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'configUserGroup', 'configItem', 'addItem',
+  'setAllRead',
 ]
 
 export function pageCodes(nodes, out = []) {

@@ -36,6 +36,8 @@ export default function register(service) {
   for (const p of OPEN) service.open(p)
   const resetCodes = new Map() // code -> account
   const setPassword = (userId, password) => service.store.put(CREDENTIALS, { id: userId, ...hashPassword(password) })
+  /** Stores a new password for a user (administrators' resets use it). */
+  service.setPassword = setPassword
   service.onReset(() => {
     service.store.seed(USERS, [demoUser()])
     // The demo account administers the system (the administration menus and their codes).

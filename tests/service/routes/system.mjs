@@ -6,6 +6,8 @@
 // call `service.seedSystem()` after a reset to put the sample records in place.
 
 import { DICTIONARIES } from '../data/dictionaries.mjs'
+import { Refusal, numberField, textField, timeField } from '../records.mjs'
+import { excelAnswer, readSheetRows } from '../excel.mjs'
 
 const BASE = {
   organization: '/system/organization/',
@@ -64,7 +66,89 @@ const STATIC_DICTIONARIES = {
   ],
 }
 
-function seed(store) {
+
+const text = textField
+const required = { type: 'string', minLength: 1 }
+const order = numberField
+// Names the service shows beside stored codes and ids; a page sends a record back as it got it.
+const shownNames = (...names) => Object.fromEntries(names.map((n) => [n, text]))
+
+/** The complete record shape of each administration type (ajv; `required` as the forms demand). */
+const SCHEMAS = {
+  organization: {
+    properties: { organization: text, name: required, code: text, type: required, status: required, orderNo: order, remark: text, ...shownNames('typeName', 'statusName', 'organizationName') },
+    required: ['name', 'type', 'status'],
+  },
+  user: {
+    properties: {
+      organization: required, name: required, account: { type: 'string', pattern: '^\\S+$' }, gender: text, birthday: timeField,
+      telephone: text, email: text, position: text, status: required, forceChangePasswordFlag: text, orderNo: order,
+      lockTime: timeField, ...shownNames('organizationName', 'genderName', 'statusName'),
+    },
+    required: ['organization', 'name', 'account', 'status'],
+  },
+  userGroup: {
+    properties: { userGroup: text, name: required, code: text, status: required, orderNo: order, remark: text, ...shownNames('userGroupName', 'statusName') },
+    required: ['name', 'status'],
+  },
+  permissionItem: {
+    properties: {
+      permissionItem: text, name: required, code: required, type: required, viewType: text, viewCode: text, component: text,
+      externalLink: text,
+      internalOpenFlag: text, icon: text, status: text, orderNo: order, permissionCode: text,
+      ...shownNames('typeName', 'statusName', 'permissionItemName'),
+    },
+    required: ['name', 'code', 'type'],
+  },
+  dictionaryType: {
+    properties: { dictionaryType: text, name: required, code: required, orderNo: order, ...shownNames('dictionaryTypeName') },
+    required: ['name', 'code'],
+  },
+  dictionaryItem: {
+    properties: { dictionaryType: required, name: required, code: required, status: required, orderNo: order, ...shownNames('statusName') },
+    required: ['dictionaryType', 'name', 'code', 'status'],
+  },
+  param: { properties: { paramName: required, paramKey: required, paramValue: text, orderNo: order }, required: ['paramName', 'paramKey'] },
+  module: {
+    properties: { app: required, name: required, code: required, abbreviation: required, packagePath: required, orderNo: order, remark: text, ...shownNames('appName') },
+    required: ['app', 'name', 'code', 'abbreviation', 'packagePath'],
+  },
+  queryPlan: {
+    properties: { name: required, code: required, viewCode: required, content: text, orderNo: order, remark: text },
+    required: ['name', 'code', 'viewCode'],
+  },
+  log: {
+    properties: {
+      content: text, logType: text, requestTime: timeField, requestParam: text, requestPath: text, requestMethod: text,
+      operatorId: text, operatorAccount: text, operatorName: text, operatorIp: text, responseCode: text, responseData: text,
+      timeConsuming: order, orderNo: order, ...shownNames('logTypeName', 'responseCodeName'),
+    },
+  },
+}
+
+const BUTTON_NAMES = {
+  query: '查询',
+  add: '新增',
+  modify: '修改',
+  remove: '删除',
+  addByCopy: '复制新增',
+  resetPassword: '重置密码',
+  unlock: '手工解锁',
+  configUserGroup: '用户组',
+  configUser: '用户',
+  configPermission: '权限',
+}
+
+// What a new record starts with (the add dialogs' `init` and records added without these fields).
+const DEFAULTS = {
+  organization: { type: 'DEPARTMENT', status: 'NORMAL' },
+  user: { status: 'NORMAL', forceChangePasswordFlag: 'NO' },
+  userGroup: { status: 'NORMAL' },
+  permissionItem: { status: 'NORMAL', internalOpenFlag: 'YES' },
+  dictionaryItem: { status: 'NORMAL' },
+}
+
+function seed(store, access) {
   store.seed(BASE.organization, [
     { id: 'org-hq', name: '总部', code: 'HQ', type: 'COMPANY', status: 'NORMAL', organization: '', orderNo: 1 },
     { id: 'org-rd', name: '研发部', code: 'RD', type: 'DEPARTMENT', status: 'NORMAL', organization: 'org-hq', orderNo: 1 },
@@ -82,10 +166,29 @@ function seed(store) {
     { id: 'di-male', name: '男', code: 'MALE', status: 'NORMAL', dictionaryType: 'dt-gender', orderNo: 1 },
     { id: 'di-female', name: '女', code: 'FEMALE', status: 'NORMAL', dictionaryType: 'dt-gender', orderNo: 2 },
   ])
-  store.seed(BASE.permissionItem, [
-    { id: 'pi-root', name: '系统管理', code: 'system', type: 'MENU', viewType: 'INTERNAL', viewCode: 'system', component: '#', status: 'NORMAL', permissionItem: '', permissionCode: 'system', orderNo: 1 },
-    { id: 'pi-user', name: '用户', code: 'user', type: 'PAGE', viewCode: 'user', status: 'NORMAL', permissionItem: 'pi-root', permissionCode: 'system:user', orderNo: 1 },
-  ])
+  // A menu of pages, each with its buttons; the codes are the parents' codes joined by ":".
+  const item = (id, parent, code, name, type, extra = {}) => ({
+    id, name, code, type, status: 'NORMAL', permissionItem: parent,
+    permissionCode: parent ? `${store.get(BASE.permissionItem, parent)?.permissionCode}:${code}` : code, orderNo: 1, ...extra,
+  })
+  const items = []
+  const add = (...args) => {
+    const row = item(...args)
+    items.push(row)
+    store.put(BASE.permissionItem, row)
+  }
+  add('pi-root', '', 'system', '系统管理', 'MENU', { viewType: 'INTERNAL', viewCode: 'system', component: '#', icon: 'ep:setting' })
+  const pages = [
+    ['user', '用户', 'system/view/user/treeList', ['add', 'modify', 'remove', 'resetPassword', 'unlock', 'configUserGroup']],
+    ['organization', '组织机构', 'system/view/organization/treeList', ['query', 'add', 'modify', 'remove', 'addByCopy']],
+    ['userGroup', '用户组', 'system/view/userGroup/treeList', ['add', 'modify', 'remove', 'configUser', 'configPermission']],
+  ]
+  pages.forEach(([code, name, component, buttons], i) => {
+    add(`pi-${code}`, 'pi-root', code, name, 'MENU', { viewType: 'INTERNAL', viewCode: code, component, orderNo: i + 1 })
+    buttons.forEach((button, j) => add(`pi-${code}-${button}`, `pi-${code}`, button, BUTTON_NAMES[button], 'BUTTON', { orderNo: j + 1 }))
+  })
+  add('pi-help', 'pi-root', 'help', '帮助中心', 'MENU', { viewType: 'EXTERNAL', externalLink: 'https://help.example.com/', internalOpenFlag: 'NO', orderNo: 9 })
+  store.seed(BASE.permissionItem, items)
   store.seed(
     BASE.param,
     Array.from({ length: 12 }, (_, i) => ({
@@ -99,6 +202,7 @@ function seed(store) {
   store.seed(BASE.userGroup, [
     { id: 'ug-all', name: '全部用户组', code: 'ALL', status: 'NORMAL', userGroup: '', orderNo: 1 },
     { id: 'ug-admin', name: '管理员', code: 'ADMIN', status: 'NORMAL', userGroup: 'ug-all', orderNo: 1 },
+    { id: 'ug-clerk', name: '组织录入员', code: 'CLERK', status: 'NORMAL', userGroup: 'ug-all', orderNo: 2 },
   ])
   // the demo account (seeded by the session routes) belongs to the head office
   const demo = store.get(BASE.user, 'u-demo')
@@ -106,13 +210,24 @@ function seed(store) {
   store.seed(BASE.user, [
     { id: 'u-rd-1', account: 'rd1', name: '研发一号', organization: 'org-rd', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 2 },
     { id: 'u-mk-1', account: 'mk1', name: '市场一号', organization: 'org-mk-east', gender: 'MALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 3 },
+    { id: 'u-clerk', account: 'clerk', name: '录入员', organization: 'org-mk', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 4 },
+    { id: 'u-locked', account: 'locked1', name: '锁定用户', organization: 'org-rd', gender: 'MALE', status: 'LOCKED', lockTime: '2026-12-14 08:30:00', forceChangePasswordFlag: 'NO', orderNo: 5 },
   ])
+  // The administrators' group holds every item; the clerks may list and add organisations only.
+  access.setGroupItems('ug-admin', items.map((i) => i.id))
+  access.setUserGroups('u-demo', ['ug-all', 'ug-admin'])
+  access.setGroupItems('ug-clerk', ['pi-root', 'pi-organization', 'pi-organization-query', 'pi-organization-add'])
+  access.setUserGroups('u-clerk', ['ug-all', 'ug-clerk'])
+  access.setUserGroups('u-rd-1', ['ug-all', 'ug-clerk'])
   store.seed(BASE.module, [
     { id: 'mod-system', app: 'PLATFORM', name: '系统管理', code: 'system', abbreviation: 'sys', packagePath: 'system', orderNo: 1 },
   ])
   store.seed(BASE.queryPlan, [{ id: 'qp-1', name: '正常组织', code: 'normalOrganization', viewCode: 'organization', content: '{"status":"NORMAL"}', orderNo: 1 }])
   store.seed(BASE.log, [
     { id: 'log-1', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 09:00:00', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 12, orderNo: 1 },
+    { id: 'log-2', content: '新增组织机构', logType: 'OPERATION', requestTime: '2026-12-14 09:05:12', requestParam: '{"name":"市场部"}', requestPath: '/system/organization/', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', responseData: '{"message":"新增成功"}', timeConsuming: 35, orderNo: 2 },
+    { id: 'log-3', content: '重置密码', logType: 'OPERATION', requestTime: '2026-12-14 09:20:40', requestPath: '/system/user/u-rd-1/resetPassword', requestMethod: 'PUT', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 48, orderNo: 3 },
+    { id: 'log-4', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 10:02:03', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: '', operatorAccount: 'locked1', operatorName: '锁定用户', operatorIp: '127.0.0.1', responseCode: 'FAIL', responseData: '{"message":"账号已停用或锁定"}', timeConsuming: 9, orderNo: 4 },
   ])
 }
 
@@ -190,36 +305,100 @@ function treeOf(store, entity) {
   return rows.filter((r) => !ids.has(parentOf(r))).map(grow)
 }
 
-function excelFile(name) {
-  const stamp = new Date()
-  const pad = (n) => String(n).padStart(2, '0')
-  const time = `${stamp.getFullYear()}${pad(stamp.getMonth() + 1)}${pad(stamp.getDate())}${pad(stamp.getHours())}${pad(stamp.getMinutes())}${pad(stamp.getSeconds())}`
-  const fileName = `${name}${time}.xlsx`
-  return {
-    raw: {
-      status: 200,
-      headers: {
-        'Content-Type': 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
-        'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(fileName)}`,
-      },
-      // A stand-in body: the page only saves what it receives.
-      body: Buffer.from(`PK stand-in workbook ${fileName}`),
-    },
-  }
+// The spreadsheets of the organisation and user lists: header, field, width. An import reads the
+// same headers; names in the sheet (parent organisation, dictionary labels) become ids and codes.
+const SHEETS = {
+  organization: {
+    label: '组织机构',
+    columns: [['名称', 'name', 20], ['编码', 'code', 14], ['类型', 'typeName', 10], ['状态', 'statusName', 10], ['上级组织', 'organizationName', 20], ['排序', 'orderNo', 8]],
+    required: ['name', 'typeName', 'organizationName'],
+  },
+  user: {
+    label: '用户',
+    columns: [
+      ['姓名', 'name', 14], ['账号', 'account', 14], ['组织机构', 'organizationName', 20], ['性别', 'genderName', 8],
+      ['手机号', 'telephone', 14], ['邮箱', 'email', 24], ['职位', 'position', 12], ['状态', 'statusName', 10], ['排序', 'orderNo', 8],
+    ],
+    required: ['name', 'account', 'organizationName'],
+  },
+}
+
+/** Sheet rows → record drafts; throws a Refusal naming the first line that cannot be read. */
+function draftsFromSheet(store, entity, rows) {
+  const { columns, required } = SHEETS[entity]
+  const [header, ...lines] = rows
+  if (!header) throw new Refusal('导入文件没有内容')
+  const at = Object.fromEntries(columns.map(([title, field]) => [field, header.cells.indexOf(title)]))
+  const missing = required.filter((field) => at[field] < 0)
+  if (missing.length) throw new Refusal(`导入文件缺少列：${missing.map((f) => columns.find((c) => c[1] === f)[0]).join('、')}`)
+  const organizations = store.all(BASE.organization)
+  const codeOf = (dictionary, label) => (dictionaryOf(store, dictionary) || []).find((i) => i.label === label)?.code
+  return lines.map(({ number, cells }) => {
+    const cell = (field) => (at[field] >= 0 ? String(cells[at[field]] ?? '').trim() : '')
+    const parent = organizations.find((o) => o.name === cell('organizationName'))
+    if (!parent) throw new Refusal(`第 ${number} 行：组织机构“${cell('organizationName')}”不存在`)
+    const status = cell('statusName') ? codeOf(entity === 'user' ? 'UserStatus' : 'Status', cell('statusName')) : 'NORMAL'
+    const order = cell('orderNo') === '' ? null : Number(cell('orderNo'))
+    if (entity === 'organization') {
+      return { name: cell('name'), code: cell('code'), type: codeOf('OrganizationType', cell('typeName')) ?? '', status: status ?? '', organization: parent.id, orderNo: order }
+    }
+    const gender = cell('genderName') ? codeOf('Gender', cell('genderName')) ?? '' : ''
+    return {
+      name: cell('name'), account: cell('account'), organization: parent.id, gender, telephone: cell('telephone'), email: cell('email'),
+      position: cell('position'), status: status ?? '', forceChangePasswordFlag: 'YES', orderNo: order,
+    }
+  })
+}
+
+function serveSheets(service, entity) {
+  const { store } = service
+  const type = service.records.define(BASE[entity])
+  const { label, columns } = SHEETS[entity]
+  const base = `/pro${BASE[entity]}`
+  service.route('GET', `${base}exportExcel`, ({ query, user }) =>
+    excelAnswer(label, service.clock.now(), columns, type.query(query, user).map((row) => type.show(row, user))),
+  )
+  service.route('GET', `${base}downloadImportTemplate`, () => excelAnswer(`${label}导入模板`, service.clock.now(), columns, []))
+  service.route('POST', `${base}importExcel`, async ({ body, user }) => {
+    const file = body?.multipart && body.files[0]
+    if (!file) return { status: 400, message: '请选择要导入的文件' }
+    let rows
+    try {
+      rows = await readSheetRows(file.data)
+    } catch {
+      return { status: 400, message: '导入文件无法读取，请使用下载的模板' }
+    }
+    try {
+      const drafts = draftsFromSheet(store, entity, rows)
+      // every line is checked before any is stored: an import is all or nothing
+      drafts.forEach((draft, i) => {
+        const problem = type.check(draft)
+        if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
+        if (entity === 'user' && type.all(user).some((u) => u.account === draft.account)) throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
+      })
+      for (const draft of drafts) type.insert(draft, user)
+      return { data: drafts.length, message: `成功导入 ${drafts.length} 条${label}` }
+    } catch (error) {
+      if (error instanceof Refusal) return { status: 400, message: error.message }
+      throw error
+    }
+  })
 }
 
 export default function register(service) {
   const { store } = service
   // The administration records are put in place on request, so that tests of the generic
   // records start from an empty store.
-  service.seedSystem = () => seed(store)
-  service.onDemo(() => seed(store))
+  service.seedSystem = () => seed(store, service.access)
+  service.onDemo(() => seed(store, service.access))
 
   // The lists use the service's one query engine; each type adds its shown names and the filter
   // its tree node sets.
   for (const entity of Object.keys(BASE)) {
     const parentField = PARENT_FIELD[entity]
     service.records.define(BASE[entity], {
+      schema: SCHEMAS[entity],
+      defaults: () => ({ ...(DEFAULTS[entity] || {}) }),
       shown: (row) => decorate(store, entity, row),
       filters: parentField ? { [parentField]: parentFilter(store, entity) } : {},
       // every page reads the dictionaries for its labels; only administrators change them
@@ -238,7 +417,5 @@ export default function register(service) {
 
   service.route('PUT', '/pro/system/systemManage/rebuildSystemCache', () => ({ message: '重建缓存成功' }))
 
-  service.route('GET', '/pro/system/organization/exportExcel', () => excelFile('组织机构'))
-  service.route('GET', '/pro/system/organization/downloadImportTemplate', () => excelFile('组织机构导入模板'))
-  service.route('POST', '/pro/system/organization/importExcel', () => ({ message: '导入成功' }))
+  for (const entity of Object.keys(SHEETS)) serveSheets(service, entity)
 }

@@ -64,6 +64,8 @@ const OWN_OPERATIONS = [
   // system
   ['system.log.page', [{ pageNum: 1 }], 'GET /system/log/page?pageNum=1'],
   ['system.log.get', [5], 'GET /system/log/5'],
+  // administrators may delete log entries, several at once
+  ['system.log.remove', [['l1', 'l2']], 'DELETE /system/log/l1,l2,'],
   ['system.organization.tree', [], 'GET /system/organization/tree'],
   ['system.organization.cascader', [], 'GET /system/organization/cascader'],
   ['system.organization.enable', [3], 'PUT /system/organization/3/enable'],
@@ -104,7 +106,10 @@ const OWN_OPERATIONS = [
   ['system.dictionaryType.getByCode', ['Status'], 'GET /system/dictionaryType/getByCode/Status'],
   ['system.dictionaryType.saveItem', [3, { code: 'A' }], 'POST /system/dictionaryType/3/item', B({ code: 'A' })],
   ['system.dictionaryType.getItem', ['TaskStatus'], 'GET /system/dictionaryType/getItem?code=TaskStatus'],
+  // dictionary codes are encoded wherever they go: a query value or one path segment
   ['system.dictionaryType.getItem', ['a&b'], 'GET /system/dictionaryType/getItem?code=a%26b'],
+  ['system.dictionaryType.getItem', ['x=1#frag y'], 'GET /system/dictionaryType/getItem?code=x%3D1%23frag%20y'],
+  ['system.dictionaryType.getByCode', ['a/b?c#d'], 'GET /system/dictionaryType/getByCode/a%2Fb%3Fc%23d'],
   ['system.dictionaryItem.enable', [1], 'PUT /system/dictionaryItem/1/enable'],
   ['system.dictionaryItem.disable', [1], 'PUT /system/dictionaryItem/1/disable'],
   ['system.userProfile.get', [], 'GET /system/userProfile/'],

@@ -59,7 +59,7 @@ const OPS_GETS = {
 export const API_TABLE = {
   system: {
     param: { serveUrl: '/system/param/', template: true, ops: {} },
-    log: { serveUrl: '/system/log/', ops: { page: get('page', 'params'), get: get('{id}', 'id') } },
+    log: { serveUrl: '/system/log/', ops: { page: get('page', 'params'), get: get('{id}', 'id'), remove: del('{ids}', 'ids') } },
     organization: {
       serveUrl: '/system/organization/',
       template: true,

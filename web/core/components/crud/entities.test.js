@@ -13,6 +13,8 @@ import { buildRules, queryConditionOf } from './entity.js'
 
 const headers = (e) => e.columns.map((c) => (c.sortable === false ? `${c.label}*` : c.label))
 const filters = (e) => e.filters.filter((f) => f.kind !== 'hidden').map((f) => (f.kind === 'dict' ? `${f.label}(${f.code}${f.multiple ? '' : ',单选'})` : f.label))
+// row actions by their key: a generated action's name, a page action's code
+const keys = (actions) => actions.map((a) => (typeof a === 'object' ? a.code : a))
 const required = (e, mode = 'add') => Object.values(buildRules(e.forms[mode].fields)).map((r) => r[0].message)
 
 describe('administration entity descriptions', () => {
@@ -95,7 +97,8 @@ describe('administration entity descriptions', () => {
       filters: ['姓名', '账号', '状态(UserStatus)', '查询全部'],
       initial: { status: ['NORMAL'], organization: '', ignoreParent: false },
       toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'],
-      more: ['remove', 'enable', 'disable'],
+      rows: ['configUserGroup', 'modify'],
+      more: ['remove', 'enable', 'disable', 'resetPassword', 'unlock'],
       required: ['【组织机构】不能为空', '【姓名】不能为空', '【账号】不能为空', '【性别】不能为空', '【状态】不能为空', '【强制修改密码】不能为空'],
     },
     {
@@ -104,22 +107,39 @@ describe('administration entity descriptions', () => {
       filters: ['名称', '编码', '状态(Status)', '查询全部'],
       initial: { status: ['NORMAL'], userGroup: '' },
       toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy'],
+      rows: ['configUser', 'configPermission'],
       more: ['modify', 'remove', 'enable', 'disable'],
       required: ['【上级】不能为空', '【名称】不能为空', '【状态】不能为空'],
     },
-  ])('$entity.entityType', ({ entity, headers: h, filters: f, initial, toolbar, more, required: req }) => {
+  ])('$entity.entityType', ({ entity, headers: h, filters: f, initial, toolbar, rows, more, required: req }) => {
     expect(entity.pageCode).toBe(`system:${entity.entityType}:`)
     expect(headers(entity)).toEqual(h)
     expect(filters(entity)).toEqual(f)
     expect(queryConditionOf(entity.filters)).toMatchObject(initial)
     expect(entity.toolbar).toEqual(toolbar)
-    expect(entity.moreActions).toEqual(more)
+    if (rows) expect(keys(entity.rowActions)).toEqual(rows)
+    expect(keys(entity.moreActions)).toEqual(more)
     expect(required(entity)).toEqual(req)
   })
 
-  test('the organisation modify form is two columns, 800px, with 状态 as a select', () => {
-    expect(organization.forms.modify).toMatchObject({ width: '800px', columns: 2 })
-    expect(organization.forms.modify.fields.find((f) => f.prop === 'status').widget).toBe('DictionarySelect')
-    expect(required(organization, 'modify')[0]).toBe('【组织机构】不能为空')
+  test('the organisation modify form is a designed rule list of two columns, 800px, with 状态 as a select', () => {
+    const { rule, width } = organization.forms.modify
+    expect(width).toBe('800px')
+    expect(rule.map((r) => [r.field, r.type, r.col.span])).toEqual([
+      ['organization', 'OrganizationSingleSelect', 12],
+      ['name', 'input', 12],
+      ['code', 'input', 12],
+      ['type', 'DictionarySelect', 12],
+      ['status', 'DictionarySelect', 12],
+      ['orderNo', 'input', 12],
+      ['remark', 'input', 12],
+    ])
+    expect(rule.filter((r) => r.validate).map((r) => r.validate[0].message)).toEqual(['【组织机构】不能为空', '【名称】不能为空', '【类型】不能为空', '【状态】不能为空'])
+    expect(Object.fromEntries(rule.filter((r) => ['type', 'status'].includes(r.field)).map((r) => [r.field, [r.value, r.props.code]]))).toEqual({
+      type: ['DEPARTMENT', 'OrganizationType'],
+      status: ['NORMAL', 'Status'],
+    })
+    // designed forms are plain data: they survive a JSON round trip unchanged
+    expect(JSON.parse(JSON.stringify(rule))).toEqual(rule)
   })
 })

@@ -1,4 +1,5 @@
 import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import { organizationModifyRule } from './modifyForm.js'
 
 const fields = [
   field('organization', '组织机构', 'OrganizationSingleSelect', { required: '上级组织' }),
@@ -9,13 +10,6 @@ const fields = [
   field('orderNo', '排序'),
   field('remark', '备注', 'textarea'),
 ]
-
-// The modify form is laid out in two columns; there 状态 is a select and 组织机构 its own label.
-const modifyFields = fields.map((f) => {
-  if (f.prop === 'organization') return { ...f, required: true }
-  if (f.prop === 'status') return { ...f, widget: 'DictionarySelect' }
-  return f
-})
 
 export default defineEntity({
   moduleCode: 'system',
@@ -42,5 +36,6 @@ export default defineEntity({
   excel: true,
   status: true,
   form: { fields },
-  forms: { modify: { fields: modifyFields, width: '800px', columns: 2 } },
+  // the modify form was laid out in the form designer
+  forms: { modify: { rule: organizationModifyRule, width: '800px' } },
 })

@@ -1,4 +1,5 @@
 // Which fields a permission item needs depends on its type and view type.
+import { isWebUrl } from '@/core/utils/url.js'
 
 export const isMenu = (r) => r.type === 'MENU'
 export const isInternalMenu = (r) => isMenu(r) && r.viewType === 'INTERNAL'
@@ -7,11 +8,18 @@ export const needsViewCode = (r) => r.type === 'PAGE' || isInternalMenu(r)
 
 const blank = (v) => v === '' || v == null
 
-/** The first missing field's warning, or null when the item may be saved. */
+/**
+ * The first problem of the item's own fields, or null when it may be saved. Only fields the form
+ * shows are demanded: a menu without a view type (a folder of other menus) needs neither a view
+ * code nor a component. An external link opens in a frame or a browser, so it must be a web address.
+ */
 export function permissionItemProblem(r) {
   if (r.type === 'PAGE') return blank(r.viewCode) ? '【视图编码】不能为空' : null
-  if (!isMenu(r)) return null
-  if (r.viewType === 'EXTERNAL') return blank(r.externalLink) ? '【外部链接】不能为空' : null
+  if (isExternalMenu(r)) {
+    if (blank(r.externalLink)) return '【外部链接】不能为空'
+    return isWebUrl(r.externalLink) ? null : '【外部链接】只能是 http 或 https 地址'
+  }
+  if (!isInternalMenu(r)) return null
   if (blank(r.viewCode)) return '【视图编码】不能为空'
   if (blank(r.component)) return '【组件】不能为空'
   return null

@@ -1,5 +1,6 @@
 import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
 import { getFormatMethod } from '@/core/helpers/tableColumnFormatter.js'
+import { configUserGroup, resetPassword, unlock } from './actions.js'
 
 export default defineEntity({
   moduleCode: 'system',
@@ -28,8 +29,8 @@ export default defineEntity({
   parentField: 'organization',
   tree: { entityType: 'organization' },
   excel: true,
-  rowActions: ['modify'],
-  moreActions: ['remove', 'enable', 'disable'],
+  rowActions: [configUserGroup, 'modify'],
+  moreActions: ['remove', 'enable', 'disable', resetPassword, unlock],
   form: {
     fields: [
       field('organization', '组织机构', 'OrganizationSingleSelect', { required: true }),

@@ -1,5 +1,6 @@
 import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
 import UserGroupReference from './UserGroupReference.js'
+import { configPermission, configUser } from './actions.js'
 
 export default defineEntity({
   moduleCode: 'system',
@@ -21,7 +22,7 @@ export default defineEntity({
   ],
   parentField: 'userGroup',
   tree: { entityType: 'userGroup' },
-  rowActions: [],
+  rowActions: [configUser, configPermission],
   moreActions: ['modify', 'remove', 'enable', 'disable'],
   form: {
     fields: [

@@ -62,7 +62,7 @@ test('keeps records of every entity family with paging, trees and enable/disable
 })
 
 test('scripted faults, the request log and the admin endpoints', async () => {
-  await fetch(`${service.url}/__test/faults`, { method: 'POST', body: JSON.stringify({ path: '/pro/system/param/list', status: 500, body: '<html>x</html>', contentType: 'text/html', times: 1 }) })
+  await fetch(`${service.url}/__test/faults`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ path: '/pro/system/param/list', status: 500, body: '<html>x</html>', contentType: 'text/html', times: 1 }) })
   const first = await fetch(`${service.url}/pro/system/param/list`, { headers: { 'X-Token': token } })
   assert.deepEqual([first.status, first.headers.get('content-type'), await first.text()], [500, 'text/html', '<html>x</html>'])
   assert.equal((await call('GET', '/pro/system/param/list')).status, 200)
@@ -118,7 +118,7 @@ test('streams pushed messages to signed-in server-event clients only', async () 
   assert.equal(res.headers.get('content-type'), 'text/event-stream; charset=utf-8')
   const reader = res.body.getReader()
   await reader.read() // the connect comment
-  await fetch(`${service.url}/__test/push`, { method: 'POST', body: JSON.stringify({ data: { title: '提醒', content: '喝水' }, id: 7 }) })
+  await fetch(`${service.url}/__test/push`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ data: { title: '提醒', content: '喝水' }, id: 7 }) })
   const { value } = await reader.read()
   assert.equal(new TextDecoder().decode(value), 'id: 7\ndata: {"title":"提醒","content":"喝水"}\n\n')
   controller.abort()

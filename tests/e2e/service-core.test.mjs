@@ -85,7 +85,11 @@ test("a user sees, changes and removes only their own records", async () => {
   assert.deepEqual((await call('GET', `/pro${TASKS}page`, { as: second })).body.data.records.map((r) => r.name), ['别人的任务'])
   assert.equal((await call('GET', `/pro${TASKS}${theirs.id}`)).status, 400)
   assert.equal((await call('PUT', `/pro${TASKS}`, { body: { ...theirs, name: '改掉' } })).status, 400)
-  await call('DELETE', `/pro${TASKS}${theirs.id},${mine.id},`)
+  // one id that is not the user's makes the whole removal "missing"
+  const refused = await call('DELETE', `/pro${TASKS}${theirs.id},${mine.id},`)
+  assert.deepEqual([refused.status, refused.body.message], [400, '记录不存在'])
+  assert.equal(service.store.all(TASKS).length, 2)
+  await call('DELETE', `/pro${TASKS}${mine.id},`)
   assert.deepEqual(service.store.all(TASKS).map((r) => r.name), ['别人的任务'])
   // a copy belongs to the one who copies
   await call('POST', `/pro${TASKS}${theirs.id}/addSingleByCopy`)
@@ -148,10 +152,10 @@ test('the query engine: equality, lists, contains, ranges, sort and pages', asyn
 })
 
 test('the clock: set, moved and reset over HTTP; new records carry its time', async () => {
-  const set = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', body: JSON.stringify({ time: '2026-03-01 08:30:00' }) })).json()
+  const set = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ time: '2026-03-01 08:30:00' }) })).json()
   assert.equal(set.now, '2026-03-01 08:30:00')
   assert.equal(service.clock.today(), '2026-03-01')
-  const moved = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', body: JSON.stringify({ advanceMs: 16 * 3600 * 1000 }) })).json()
+  const moved = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ advanceMs: 16 * 3600 * 1000 }) })).json()
   assert.equal(moved.now, '2026-03-02 00:30:00')
   const task = (await call('POST', `/pro${TASKS}`, { body: { name: '新任务', status: 'PENDING' } })).body.data
   assert.equal(task.createTime, '2026-03-02 00:30:00')
@@ -159,12 +163,12 @@ test('the clock: set, moved and reset over HTTP; new records carry its time', as
   assert.equal(service.clock.controlled, false)
 })
 
-test('make run keeps records in a data file: seeded once, kept across restarts, a damaged file set aside', async () => {
+test('make run keeps records in a database file: seeded once, kept across restarts, a damaged file set aside', async () => {
   const fs = await import('node:fs')
   const os = await import('node:os')
   const path = await import('node:path')
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'svc-data-'))
-  const dataFile = path.join(dir, 'orvela', 'data.json')
+  const dataFile = path.join(dir, 'orvela', 'data.sqlite')
   try {
     let s = await startService({ dataFile })
     const demoTasks = s.store.all(TASKS).length
@@ -187,7 +191,9 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
     const demoDesktop = s.desktopLayoutOf('u-demo')
     assert.ok(JSON.parse(demoDesktop).length > 0, 'the demo desktop seeded')
     await s.close()
-    assert.doesNotMatch(fs.readFileSync(dataFile, 'utf8'), /Pw#12345/, 'no password in the clear')
+    for (const file of fs.readdirSync(path.dirname(dataFile))) {
+      assert.doesNotMatch(fs.readFileSync(path.join(path.dirname(dataFile), file), 'latin1'), /Pw#12345/, `no password in the clear in ${file}`)
+    }
     s = await startService({ dataFile })
     assert.equal(s.store.all(TASKS).length, demoTasks + 1)
     const profile = await fetch(`${s.url}/pro/system/userProfile/`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
@@ -201,14 +207,17 @@ test('make run keeps records in a data file: seeded once, kept across restarts, 
     const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
     assert.equal(again.data.name, '重启后还在')
     await s.close()
-    fs.writeFileSync(dataFile, '{"format": 1, "records": {')
+    const damaged = 'this is not a database file of the service, just text'
+    fs.writeFileSync(dataFile, damaged)
     s = await startService({ dataFile })
     const aside = fs.readdirSync(path.dirname(dataFile)).filter((f) => f.includes('.damaged-'))
     assert.equal(aside.length, 1)
     assert.match(s.dataReport, /数据文件无法读取.*已另存为/)
-    assert.equal(fs.readFileSync(path.join(path.dirname(dataFile), aside[0]), 'utf8'), '{"format": 1, "records": {')
+    assert.equal(fs.readFileSync(path.join(path.dirname(dataFile), aside[0]), 'utf8'), damaged)
     assert.equal(s.store.all(TASKS).length, demoTasks, 'started again from the demo')
-    assert.ok(JSON.parse(fs.readFileSync(dataFile, 'utf8')).records)
+    await s.close()
+    s = await startService({ dataFile })
+    assert.equal(s.store.all(TASKS).length, demoTasks, 'the new database is whole')
     await s.close()
   } finally {
     fs.rmSync(dir, { recursive: true, force: true })

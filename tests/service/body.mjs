@@ -1,5 +1,7 @@
-// Reading request bodies with limits: JSON (a malformed one is refused, not passed on as text), forms,
-// and multipart (busboy) with its files kept in memory. A body over the limit ends in 413.
+// Reading request bodies with limits: JSON (a malformed or too deeply nested one is refused, not
+// passed on as text), forms, and multipart (busboy) with its files kept in memory. A body is JSON only
+// when it says so (Content-Type application/json): a plain-text POST, which any web page may send
+// without asking, never turns into a record or a command. A body over the limit ends in 413.
 import { webRequire } from '../lib/web-modules.mjs'
 
 const Busboy = webRequire('busboy')
@@ -7,6 +9,7 @@ const Busboy = webRequire('busboy')
 export const LIMITS = {
   json: 1024 * 1024, // 1 MiB of JSON is far beyond any record the pages send
   multipart: 24 * 1024 * 1024, // a 20 MB attachment (or one 10,240,000-byte chunk) plus its fields
+  depth: 32, // records nest a list of reminders or items at most a few levels deep
 }
 
 export class BodyError extends Error {
@@ -55,7 +58,8 @@ export function parseMultipart(buffer, headers) {
     const files = []
     let busboy
     try {
-      busboy = Busboy({ headers, limits: { fileSize: LIMITS.multipart } })
+      // File names are UTF-8 as the page sends them ("季度报告.txt"), not Latin-1.
+      busboy = Busboy({ headers, defParamCharset: 'utf8', limits: { fileSize: LIMITS.multipart } })
     } catch (error) {
       reject(new BodyError(400, `无法解析的上传请求：${error.message}`))
       return
@@ -91,11 +95,34 @@ export async function readRequestBody(req) {
   }
   const text = buffer.toString('utf8')
   if (/application\/x-www-form-urlencoded/i.test(contentType)) return Object.fromEntries(new URLSearchParams(text))
-  const looksJson = /json/i.test(contentType) || /^\s*[[{"]/.test(text)
-  if (!looksJson) return text
+  if (!isJson(contentType)) return text
+  if (nestingDepth(text) > LIMITS.depth) throw new BodyError(400, `请求体嵌套过深（上限 ${LIMITS.depth} 层）`)
   try {
     return JSON.parse(text)
   } catch (error) {
     throw new BodyError(400, `请求体不是合法的 JSON：${error.message}`)
   }
+}
+
+function isJson(contentType) {
+  return /^\s*application\/(?:[\w.+-]+\+)?json\s*(?:;|$)/i.test(contentType)
+}
+
+/** The deepest nesting of objects and lists in a JSON text, counted before anything is parsed. */
+export function nestingDepth(text) {
+  let depth = 0
+  let deepest = 0
+  let inString = false
+  for (let i = 0; i < text.length; i += 1) {
+    const c = text.charCodeAt(i)
+    if (inString) {
+      if (c === 0x5c) i += 1 // backslash: the next character is escaped
+      else if (c === 0x22) inString = false
+    } else if (c === 0x22) inString = true
+    else if (c === 0x7b || c === 0x5b) {
+      depth += 1
+      if (depth > deepest) deepest = depth
+    } else if (c === 0x7d || c === 0x5d) depth -= 1
+  }
+  return deepest
 }

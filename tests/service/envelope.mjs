@@ -16,27 +16,6 @@ export function sendRaw(res, { status = 200, headers = {}, body = '' }) {
   res.end(body)
 }
 
-export function readBody(req) {
-  return new Promise((resolve, reject) => {
-    const chunks = []
-    req.on('data', (c) => chunks.push(c))
-    req.on('end', () => resolve(Buffer.concat(chunks)))
-    req.on('error', reject)
-  })
-}
-
-export function parseBody(buffer, contentType = '') {
-  if (!buffer.length) return undefined
-  if (/multipart\/form-data/i.test(contentType)) return { multipart: true, size: buffer.length }
-  const text = buffer.toString('utf8')
-  if (/application\/x-www-form-urlencoded/i.test(contentType)) return Object.fromEntries(new URLSearchParams(text))
-  try {
-    return JSON.parse(text)
-  } catch {
-    return text
-  }
-}
-
 /** Matches "/pro/system/user/:id/enable" against a path; answers the named parts or null. */
 export function matchPattern(pattern, path) {
   if (pattern instanceof RegExp) {

@@ -18,7 +18,14 @@
 // than falling into the generic "{id}" routes. Defining a type again merges the new options.
 //
 // Records of personal modules belong to the signed-in user (`ownerId`); a record stored without an
-// owner (seeded by a test) belongs to the demo account. Administration records are shared.
+// owner (seeded by a test) belongs to the demo account. Administration records are shared (and
+// guarded by button codes, see permissions.mjs).
+//
+// A body is checked before anything is stored: against the schema, and, for a type with a schema,
+// field by field: the names the type shows beside its fields (`shown`) are the service's own
+// read-only display and are dropped, as a real back end ignores them when a page sends a record
+// back; any other field that is neither in the schema, nor a default, nor one the type keeps
+// (`fields: [...]`), nor already stored on the record, is refused.
 import { randomUUID } from 'node:crypto'
 import { webRequire } from '../lib/web-modules.mjs'
 import { API_TABLE, COMMON_METHOD } from '../../web/core/api/table.js'
@@ -30,6 +37,8 @@ const Ajv = webRequire('ajv').default || webRequire('ajv')
 export const DEFAULT_OWNER = 'u-demo'
 // Modules whose records are shared by every user (administration and configuration of the system).
 const SHARED_MODULES = new Set(['system', 'support', 'entityconfig', 'scheduler', 'monitor', 'ops'])
+/** Whether a module's records are administration records shared by every user. */
+export const isSharedModule = (module) => SHARED_MODULES.has(module)
 // Support records that still belong to one user.
 const OWNED_SHARED = new Set(['/support/attachment/'])
 
@@ -50,6 +59,7 @@ const GENERIC = new Set([
 ])
 
 const SERVICE_FIELDS = ['ownerId', 'createTime', 'updateTime']
+const ALWAYS_ALLOWED = new Set(['id', ...SERVICE_FIELDS])
 
 /** A schema keyword of our own: a local time text "YYYY-MM-DD HH:mm:ss" (or a date), or empty. */
 function createValidator() {
@@ -181,12 +191,34 @@ export function createRecords(service) {
         if (!type.validate) return ''
         return type.validate(record) ? '' : describeErrors(type.validate.errors || [])
       },
-      /** Stores a new record for the user after validation; throws a Refusal when it is invalid. */
-      insert(body, user, { keepId = false } = {}) {
-        if (!body || typeof body !== 'object' || Array.isArray(body)) throw new Refusal('请求体必须是一条记录')
-        const ctx = type.ctx(user)
+      /**
+       * The body without the names the type shows; throws a Refusal naming fields the type does not
+       * have. `kept`: the record already stored (its fields are the service's own).
+       */
+      accepted(body, ctx, kept = null) {
         const clean = { ...body }
         for (const f of SERVICE_FIELDS) delete clean[f]
+        if (!type.options.schema) return clean
+        const defaults = type.options.defaults?.(ctx) || {}
+        const shown = type.options.shown ? type.options.shown({ ...kept, ...clean }, ctx) || {} : {}
+        const known = new Set([...Object.keys(type.options.schema.properties || {}), ...Object.keys(defaults), ...(type.options.fields || [])])
+        const unknown = []
+        for (const key of Object.keys(clean)) {
+          if (ALWAYS_ALLOWED.has(key) || known.has(key) || (kept && key in kept)) continue
+          if (key in shown) delete clean[key]
+          else unknown.push(key)
+        }
+        if (unknown.length) throw new Refusal(`不支持的字段：${unknown.map((k) => `【${k}】`).join('')}`)
+        return clean
+      },
+      /**
+       * Stores a new record for the user after validation; throws a Refusal when it is invalid.
+       * `copy`: the body is a stored record being copied (its fields are the service's own).
+       */
+      insert(body, user, { keepId = false, copy = false } = {}) {
+        if (!body || typeof body !== 'object' || Array.isArray(body)) throw new Refusal('请求体必须是一条记录')
+        const ctx = type.ctx(user)
+        const clean = type.accepted(body, ctx, copy ? body : null)
         if (!keepId || !clean.id || service.store.get(serveUrl, clean.id)) delete clean.id
         let record = { ...(type.options.defaults?.(ctx) || {}), ...clean }
         const problem = type.check(record)
@@ -205,8 +237,7 @@ export function createRecords(service) {
         const current = type.get(id, user)
         if (!current) return null
         const ctx = type.ctx(user)
-        const clean = { ...changes }
-        for (const f of SERVICE_FIELDS) delete clean[f]
+        const clean = type.accepted(changes, ctx, current)
         let record = { ...current, ...clean, id: current.id }
         const problem = type.check(record)
         if (problem) throw new Refusal(problem)
@@ -273,7 +304,7 @@ export function createRecords(service) {
       route('POST', `${base}:id/addSingleByCopy`, ({ params, user }) => {
         const current = type.get(params.id, user)
         if (!current) return missing()
-        return { data: type.show(type.insert(current, user), user), message: '复制成功' }
+        return { data: type.show(type.insert(current, user, { copy: true }), user), message: '复制成功' }
       })
     if (has('tree')) route('GET', `${base}tree`, ({ query, user }) => ({ data: buildTree(type.query(query, user)) }))
     if (has('cascader')) route('GET', `${base}cascader`, ({ user }) => ({ data: buildTree(type.all(user)) }))
@@ -293,19 +324,24 @@ export function createRecords(service) {
       const current = type.get(req.params.id, req.user)
       return current ? { data: type.show(current, req.user) } : missing()
     })
+    // Every named record must be the user's, or nothing happens: someone else's id is "missing".
+    const mineAll = (ids, user) => {
+      const list = ids.split(',').filter(Boolean)
+      const found = list.map((id) => type.get(id, user))
+      return list.length && found.every(Boolean) ? found : null
+    }
     route('DELETE', `${base}:ids`, (req) => {
       if (!has('remove') || isOperation(req.params.ids)) return noEndpoint(req)
-      for (const id of req.params.ids.split(',').filter(Boolean)) type.remove(id, req.user)
+      const found = mineAll(req.params.ids, req.user)
+      if (!found) return missing()
+      for (const record of found) type.remove(record.id, req.user)
       return { message: '删除成功' }
     })
     route('POST', `${base}:ids`, (req) => {
       if (!has('addByCopy') || isOperation(req.params.ids)) return noEndpoint(req)
-      const copies = req.params.ids
-        .split(',')
-        .filter(Boolean)
-        .map((id) => type.get(id, req.user))
-        .filter(Boolean)
-        .map((record) => type.show(type.insert(record, req.user), req.user))
+      const found = mineAll(req.params.ids, req.user)
+      if (!found) return missing()
+      const copies = found.map((record) => type.show(type.insert(record, req.user, { copy: true }), req.user))
       return { data: copies, message: '复制成功' }
     })
   }

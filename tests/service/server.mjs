@@ -1,5 +1,6 @@
 // A stand-in for the back-end service, on loopback only. It serves the built page (web/dist) and
-// answers /pro/... with the service envelope {data, message}; state lives in memory per process.
+// answers /pro/... with the service envelope {data, message}; records live in SQLite (store.mjs),
+// in memory for tests and in a database file for `make run`, one transaction per request.
 //
 // Routes: core.mjs-style plug-ins in tests/service/routes/*.mjs are loaded in name order; each
 // default-exports `register(service)` and calls `service.route(method, path, handler)`. A path is
@@ -7,9 +8,11 @@
 // most literal match wins, and among equals the one registered last. A handler gets
 // {method, path, query, params, headers, body, token, user} and answers {status, data, message},
 // or {raw: {status, headers, body}} for a non-envelope answer. Every entity family with the common
-// operations gets generic in-memory records first (crud.mjs), so plug-ins only add what differs.
+// operations gets generic records first (records.mjs), so plug-ins only add what differs.
 //
-// Tests reach the service in process (the object startService answers) or over HTTP under /__test/:
+// Tests reach the service in process (the object startService answers) or over HTTP under /__test/,
+// which exists only when a test starts the service (startService's `testControls`, or the command
+// line's --test-controls); `make run` never serves it:
 //   GET /__test/log, DELETE /__test/log        the request log
 //   POST /__test/faults, DELETE /__test/faults scripted faults (see `fault` below)
 //   POST /__test/push                         a server event to every open /pro/sse/connect stream
@@ -22,11 +25,11 @@ import path from 'node:path'
 import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
-import { createEntityStore } from './crud.mjs'
+import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from './store.mjs'
 import { createRecords, Refusal } from './records.mjs'
+import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
 import { readRequestBody, BodyError } from './body.mjs'
-import { openDataFile } from './persist.mjs'
 import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
@@ -46,6 +49,8 @@ const MIME = {
 }
 
 const SHELL_ORIGIN = 'orvela://app'
+// Methods that never change anything; every other one must come from the page's own origins.
+const SAFE_METHODS = new Set(['GET', 'HEAD', 'OPTIONS'])
 const DEFAULT_ROUTES_DIR = path.join(repoRoot, 'tests', 'service', 'routes')
 
 function serveStatic(dirs, urlPath, res) {
@@ -128,9 +133,10 @@ export { DEFAULT_ROUTES_DIR }
 /**
  * Starts the service. `routesDir` is a folder of plug-ins or a list of folders (default: routes/);
  * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
- * request through without a session. `dataFile` keeps the records in that JSON file (seeding the
- * demo on first start); without it the service starts empty and forgets everything on close.
- * `quiet` false prints each request to an unknown endpoint on stderr.
+ * request through without a session. `dataFile` keeps the records in that SQLite database (seeding
+ * the demo on first start, taking over an earlier JSON data file once); without it the service
+ * starts empty and forgets everything on close. `testControls` serves /__test/ (tests only; the
+ * command line leaves it off). `quiet` false prints each request to an unknown endpoint on stderr.
  */
 export async function startService({
   port = 0,
@@ -139,6 +145,7 @@ export async function startService({
   routesDir = DEFAULT_ROUTES_DIR,
   requireToken = true,
   dataFile = null,
+  testControls = true,
   quiet = true,
 } = {}) {
   const log = []
@@ -146,13 +153,13 @@ export async function startService({
   let routeCount = 0
   let faults = []
   const sseClients = new Set()
+  // Plug-ins register against this object; a data file's store takes its place before the first
+  // request (see the end of this function), so handles the plug-ins kept stay valid.
   const store = createEntityStore()
   const clock = createClock()
   const unknownEndpoints = [] // "METHOD path" of requests no route knew
-  const sessions = new Map() // token -> user id
   const resetHooks = []
   const demoHooks = []
-  let dataStore = null
   const openPaths = new Set() // paths that need no session (sign-in and friends)
 
   const dirs = [['/', path.resolve(distDir)], ...Object.entries(staticDirs).map(([p, d]) => [p, path.resolve(d)])]
@@ -164,8 +171,12 @@ export async function startService({
     log,
     store,
     clock,
-    sessions,
+    /** The open sessions (token → user id), kept with the records. */
+    get sessions() {
+      return store.sessions
+    },
     requireToken,
+    testControls,
     unknownEndpoints,
     /** Seeds the demo data set (make run's first start); plug-ins add their part with onDemo. */
     seedDemo() {
@@ -175,11 +186,15 @@ export async function startService({
     onDemo(fn) {
       demoHooks.push(fn)
     },
-    /** Writes the data file now (when there is one); answers once it is on disk. */
-    save: () => dataStore?.flush(),
-    /** Adds a handler (see the header of this file); answers a function that removes it. */
-    route(method, pattern, handler) {
-      const entry = { method: method.toUpperCase(), pattern, handler, order: routeCount++ }
+    /** Every answered write is already on disk; kept for callers that wait for it. */
+    save: () => Promise.resolve(),
+    /**
+     * Adds a handler (see the header of this file); answers a function that removes it.
+     * `access`: who may call it on an administration module — 'everyone' signed in, or a button
+     * code; without it the code follows from the path (see permissions.mjs).
+     */
+    route(method, pattern, handler, { access } = {}) {
+      const entry = { method: method.toUpperCase(), pattern, handler, access, order: routeCount++ }
       routes.push(entry)
       return () => {
         const at = routes.indexOf(entry)
@@ -238,27 +253,29 @@ export async function startService({
       log.length = 0
       faults = []
       unknownEndpoints.length = 0
-      sessions.clear()
+      store.sessions.clear()
       store.clear()
       clock.reset()
       for (const fn of resetHooks) fn()
     },
     /** The signed-in user of a token, or null. */
     userOfToken(token) {
-      const id = token ? sessions.get(token) : undefined
+      const id = token ? store.sessions.get(token) : undefined
       return id === undefined ? null : store.get('/system/user/', id)
     },
     close: async () => {
-      await dataStore?.flush()
       webSocket?.close()
       await new Promise((resolve) => {
         for (const client of sseClients) client.end()
         server.close(resolve)
         server.closeAllConnections?.()
       })
+      await writes
+      store.close()
     },
   }
   service.records = createRecords(service)
+  service.permissions = createPermissions(service)
   let webSocket = null
 
   function findRoute(method, pathname) {
@@ -275,12 +292,24 @@ export async function startService({
     return best
   }
 
+  // Requests that may write run one after another, each in its own transaction; reads run beside
+  // them (SQLite answers them from the last commit or the open transaction of this connection).
+  let writes = Promise.resolve()
+  function serialized(fn) {
+    const run = writes.then(fn, fn)
+    writes = run.catch(() => {})
+    return run
+  }
+
   async function handleAdmin(req, res, url) {
     let body
     try {
       body = await readRequestBody(req)
     } catch (error) {
       return sendJson(res, error.status || 400, { message: error.message })
+    }
+    if (body !== undefined && (typeof body !== 'object' || body === null || body.multipart)) {
+      return sendJson(res, 400, { message: 'test controls take a JSON body (Content-Type: application/json)' })
     }
     const key = `${req.method} ${url.pathname}`
     if (key === 'GET /__test/clock') return sendJson(res, 200, { now: clock.text(), millis: clock.millis() })
@@ -345,8 +374,9 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof BodyError)) throw error
       entry.status = error.status
-      // The rest of an oversized body is not read: close the connection after answering.
-      if (error.status === 413) res.setHeader('Connection', 'close')
+      // The rest of an oversized body is read and dropped while the answer goes out: closing at
+      // once would reset the connection under a client still sending, and it would never see the 413.
+      req.resume()
       return sendEnvelope(res, error.status, null, error.message)
     }
     entry.body = body
@@ -370,9 +400,12 @@ export async function startService({
     let out
     if (!found) {
       out = { status: 404, message: `接口不存在：${req.method} ${url.pathname}` }
+    } else if (user && !open && !service.permissions.allows(user, req.method, url.pathname, found.route)) {
+      out = { status: 403, message: NO_PERMISSION }
     } else {
+      const run = () => store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
       try {
-        out = (await found.route.handler({ ...entry, params: found.params, token, user, service })) || {}
+        out = (await (SAFE_METHODS.has(req.method) ? run() : serialized(run))) || {}
       } catch (error) {
         if (!(error instanceof Refusal)) {
           entry.status = 500
@@ -385,13 +418,21 @@ export async function startService({
       unknownEndpoints.push(`${req.method} ${url.pathname}`)
       if (!quiet) console.error(`[service] ${out.message}`)
     }
-    if (req.method !== 'GET') dataStore?.changed()
     if (out.raw) {
       entry.status = out.raw.status || 200
       return sendRaw(res, out.raw)
     }
     entry.status = out.status || 200
     return sendEnvelope(res, entry.status, out.data, out.message)
+  }
+
+  // The page's own origins: the shell's, and this service's address (the page served at "/").
+  const ownOrigins = () => new Set([SHELL_ORIGIN, service.url, `http://localhost:${service.port}`])
+  /** A request a foreign web page made the browser send (forms and no-cors fetches need no CORS). */
+  function isForeign(req) {
+    const origin = req.headers.origin
+    if (origin !== undefined) return !ownOrigins().has(origin)
+    return req.headers['sec-fetch-site'] === 'cross-site' || req.headers['sec-fetch-site'] === 'same-site'
   }
 
   const server = http.createServer((req, res) => {
@@ -412,8 +453,15 @@ export async function startService({
       Promise.resolve(promise).catch((error) => {
         if (!res.headersSent) sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
       })
-    if (url.pathname.startsWith('/__test/')) return done(handleAdmin(req, res, url))
-    if (url.pathname === '/pro' || url.pathname.startsWith('/pro/')) return done(handleApi(req, res, url))
+    const controls = testControls && url.pathname.startsWith('/__test/')
+    const api = url.pathname === '/pro' || url.pathname.startsWith('/pro/')
+    if ((controls || (api && !SAFE_METHODS.has(req.method))) && isForeign(req)) {
+      req.resume()
+      res.setHeader('Connection', 'close')
+      return sendEnvelope(res, 403, null, '拒绝来自其他网站的请求')
+    }
+    if (controls) return done(handleAdmin(req, res, url))
+    if (api) return done(handleApi(req, res, url))
     serveStatic(dirs, url.pathname, res)
   })
 
@@ -426,10 +474,29 @@ export async function startService({
     }
   }
 
-  if (dataFile) {
-    dataStore = openDataFile(dataFile, service)
-    service.dataReport = dataStore.report
-    if (!quiet && dataStore.report) console.error(`[service] ${dataStore.report}`)
+  if (dataFile) openDatabase(dataFile)
+  function openDatabase(file) {
+    // A database file of an earlier JSON data file's name is kept beside it.
+    const legacy = /\.json$/i.test(file) ? file : legacyFileOf(file)
+    const database = /\.json$/i.test(file) ? file.replace(/\.json$/i, '.sqlite') : file
+    const opened = openDataFile(database)
+    const reports = [opened.report]
+    if (opened.store.fresh) {
+      // What every start has (the plug-ins' reset seeding) goes in first, then the old file or the demo.
+      opened.store.load(store.dump())
+      for (const [token, userId] of store.sessions) opened.store.sessions.set(token, userId)
+      const migrated = migrateLegacyFile(legacy, opened.store)
+      reports.push(migrated)
+      store.close()
+      Object.assign(store, opened.store)
+      if (!migrated || /无法读取/.test(migrated)) store.transaction(() => service.seedDemo())
+    } else {
+      store.close()
+      Object.assign(store, opened.store)
+    }
+    service.dataFile = database
+    service.dataReport = reports.filter(Boolean).join('；')
+    if (!quiet && service.dataReport) console.error(`[service] ${service.dataReport}`)
   }
   webSocket = attachWebSocket(server, service)
 
@@ -454,11 +521,13 @@ if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) 
   const argv = process.argv.slice(2)
   const port = Number(cliOption(argv, 'port') || process.env.PORT || 8787)
   // Records live in a data file unless asked to stay in memory (--memory).
-  const { defaultDataFile } = await import('./persist.mjs')
+  const { defaultDataFile } = await import('./store.mjs')
   const dataFile = argv.includes('--memory') ? null : cliOption(argv, 'data') || process.env.ORVELA_SERVICE_DATA || defaultDataFile()
-  startService({ port, dataFile, quiet: false }).then(
+  // The test controls would let any web page the user opens wipe the records: tests only.
+  const testControls = argv.includes('--test-controls')
+  startService({ port, dataFile, testControls, quiet: false }).then(
     (s) => {
-      console.log(`service listening on ${s.url}${dataFile ? ` (records in ${dataFile})` : ''}`)
+      console.log(`service listening on ${s.url}${s.dataFile ? ` (records in ${s.dataFile})` : ''}`)
       const stop = () => s.close().then(() => process.exit(0))
       process.once('SIGTERM', stop)
       process.once('SIGINT', stop)

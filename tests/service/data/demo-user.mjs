@@ -1,6 +1,5 @@
 // The demo account of the stand-in service. Its password is a setting (ORVELA_DEMO_PASSWORD) so
 // that no password sits in the code paths that check it; the default only serves local runs.
-import { BUTTONS, MENUS } from './menus.mjs'
 
 export const DEMO_ACCOUNT = 'demo'
 export const DEMO_PASSWORD = process.env.ORVELA_DEMO_PASSWORD || 'demo-2026'
@@ -16,7 +15,10 @@ export function demoUser() {
   }
 }
 
-/** The sign-in answer: the user record with a session token, menus and button codes. */
-export function signInRecord(user, token) {
-  return { ...user, token, menuPermission: MENUS, buttonPermission: BUTTONS }
+/**
+ * The sign-in answer: the user record with a session token and what the user may see and do
+ * (`access`: {menuPermission, buttonPermission} of `service.permissions.accessOf(user)`).
+ */
+export function signInRecord(user, token, access) {
+  return { ...user, token, ...access }
 }

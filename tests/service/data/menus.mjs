@@ -205,13 +205,13 @@ export const MENUS = [
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.
-const ACTIONS = [
+export const ACTIONS = [
   'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
   'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'addItem', 'setAllRead',
 ]
 
-function pageCodes(nodes, out = []) {
+export function pageCodes(nodes, out = []) {
   for (const node of nodes) {
     const m = /^(\w+)\/view\/(\w+)\//.exec(node.component || '')
     if (m) out.push(`${m[1]}:${m[2]}`)

@@ -37,6 +37,10 @@ export const TASK_SCHEMA = {
     recurrenceEndType: emptyOr(RECURRENCE_END_TYPES),
     recurrenceEndDate: timeField,
     recurrenceEndCount: numberField,
+    recurrenceWeekdays: textField,
+    recurrenceMonthWeek: { anyOf: [textField, numberField] },
+    recurrenceExecuteCount: numberField,
+    orderNo: { anyOf: [{ type: 'null' }, { type: 'string', maxLength: 20 }, { type: 'number' }] },
     reminderList: { type: 'array', items: { type: 'object' } },
   },
   required: ['name', 'status'],
@@ -84,6 +88,7 @@ export default function register(service) {
   records.define(TASK_CATEGORY, { schema: TASK_CATEGORY_SCHEMA, sort: [['orderNo', 1], ['name', 1]] })
   records.define(TASK, {
     schema: TASK_SCHEMA,
+    fields: ['code'], // the service numbers each task itself
     interval: ['startTime', 'endTime'],
     sort: [['startTime', 1], ['createTime', 1]],
     defaults: () => ({

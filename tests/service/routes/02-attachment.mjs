@@ -1,15 +1,40 @@
 // Attachments: chunked uploads (one chunk makes the attachment at once, several wait for the
 // merge), editor images, downloads, and the list of one record's files. The bytes are kept apart
 // from the records so that lists never carry them.
+//
+// What a user uploaded never runs on the page's origin: every served file says `nosniff` and a
+// Content-Security-Policy of `default-src 'none'`, and only raster images (recognised by their
+// bytes, not by what the upload claims) are ever shown inline; SVG, HTML and everything else is
+// an attachment to save.
 
 const ATTACHMENT = '/support/attachment/'
 const FILES = '/__files/' // id -> {id, base64}
 const MAX_FILE = 20 * 1024 * 1024
 
+// The raster formats an editor image may have, by their first bytes.
+const RASTER = [
+  ['image/png', (b) => b.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))],
+  ['image/jpeg', (b) => b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff],
+  ['image/gif', (b) => /^GIF8[79]a/.test(b.subarray(0, 6).toString('latin1'))],
+  ['image/webp', (b) => b.subarray(0, 4).toString('latin1') === 'RIFF' && b.subarray(8, 12).toString('latin1') === 'WEBP'],
+  ['image/bmp', (b) => b.subarray(0, 2).toString('latin1') === 'BM'],
+]
+const RASTER_TYPES = new Set(RASTER.map(([type]) => type))
+
+/** The raster image type of some bytes, or '' when they are not one. */
+export function rasterTypeOf(bytes) {
+  return RASTER.find(([, matches]) => bytes.length >= 12 && matches(bytes))?.[0] || ''
+}
+
 function sizeText(bytes) {
   if (bytes < 1024) return `${bytes}B`
   if (bytes < 1024 * 1024) return `${(bytes / 1024).toFixed(1)}KB`
   return `${(bytes / 1024 / 1024).toFixed(1)}MB`
+}
+
+/** A stored type as a header value: one well-formed media type, else plain bytes. */
+function safeType(type) {
+  return /^[\w.+-]+\/[\w.+-]+$/.test(String(type || '')) ? type : 'application/octet-stream'
 }
 
 export default function register(service) {
@@ -59,20 +84,25 @@ export default function register(service) {
   service.route('POST', `/pro${ATTACHMENT}uploadImage`, ({ body, user }) => {
     const image = body?.multipart && body.files.find((f) => f.field === 'image')
     if (!image) return { status: 400, message: '缺少图片' }
-    if (!/^image\//.test(image.mimeType)) return { status: 400, message: '只能上传图片' }
-    const out = create(user, { name: image.filename, mimeType: image.mimeType, data: image.data, entityType: 'editor' })
+    const mimeType = rasterTypeOf(image.data)
+    if (!mimeType) return { status: 400, message: '只能上传 PNG、JPEG、GIF、WebP 或 BMP 图片' }
+    const out = create(user, { name: image.filename, mimeType, data: image.data, entityType: 'editor' })
     return out.data ? { data: out.data.id } : out
   })
 
-  const fileAnswer = (record, disposition) => {
+  const fileAnswer = (record, wanted) => {
     const bytes = Buffer.from(store.get(FILES, record.id)?.base64 || '', 'base64')
+    const raster = RASTER_TYPES.has(record.mimeType) && rasterTypeOf(bytes) === record.mimeType
+    const disposition = wanted === 'inline' && raster ? 'inline' : 'attachment'
     return {
       raw: {
         status: 200,
         headers: {
-          'Content-Type': record.mimeType || 'application/octet-stream',
+          'Content-Type': raster ? record.mimeType : safeType(record.mimeType),
           'Content-Length': String(bytes.length),
           'Content-Disposition': `${disposition}; filename*=UTF-8''${encodeURIComponent(record.name)}`,
+          'X-Content-Type-Options': 'nosniff',
+          'Content-Security-Policy': "default-src 'none'",
         },
         body: bytes,
       },
@@ -86,7 +116,7 @@ export default function register(service) {
   service.open(new RegExp(`^/pro${ATTACHMENT}[^/]+/getImage$`))
   service.route('GET', `/pro${ATTACHMENT}:id/getImage`, ({ params }) => {
     const record = store.get(ATTACHMENT, params.id)
-    return record && /^image\//.test(record.mimeType) ? fileAnswer(record, 'inline') : { status: 404, message: '图片不存在' }
+    return record && RASTER_TYPES.has(record.mimeType) ? fileAnswer(record, 'inline') : { status: 404, message: '图片不存在' }
   })
   records.define(ATTACHMENT, { afterRemove: (id) => store.delete(FILES, id) })
 }

@@ -88,7 +88,7 @@ export default function register(service) {
     const user = service.store.get(USERS, entry.userId)
     const token = randomUUID()
     service.sessions.set(token, user.id)
-    return { data: signInRecord(user, token), message: '登录成功' }
+    return { data: signInRecord(user, token, service.permissions.accessOf(user)), message: '登录成功' }
   })
 
   service.route('GET', '/pro/mconfig/userConfig/getAccountSecurity', ({ user }) => ({

@@ -60,11 +60,10 @@ const DEFAULT_OWNER = 'u-demo'
 const ownerOf = (record) => record.ownerId || DEFAULT_OWNER
 
 export default function register(service) {
-  const family = () => service.store.family(BASE)
   // The signed-in user's records only.
-  const mine = (user) => [...family().values()].filter((r) => ownerOf(r) === user?.id)
+  const mine = (user) => service.store.all(BASE).filter((r) => ownerOf(r) === user?.id)
   const getMine = (id, user) => {
-    const record = family().get(String(id))
+    const record = service.store.get(BASE, id)
     return record && ownerOf(record) === user?.id ? record : null
   }
   // The service's today follows the tests' clock when there is one.
@@ -145,7 +144,7 @@ export default function register(service) {
     const record = { ...normalized(body || {}, randomUUID()), ownerId: user.id }
     const problem = problemOf(record)
     if (problem) return { status: 400, message: problem }
-    family().set(record.id, record)
+    service.store.put(BASE, record)
     return { data: shown(record), message: '' }
   })
   service.route('PUT', `/pro${BASE}`, ({ body, user }) => {
@@ -154,19 +153,21 @@ export default function register(service) {
     const record = { ...normalized({ ...current, ...body }, current.id), ownerId: ownerOf(current) }
     const problem = problemOf(record)
     if (problem) return { status: 400, message: problem }
-    family().set(record.id, record)
+    service.store.put(BASE, record)
     return { data: shown(record), message: '' }
   })
   service.route('DELETE', `/pro${BASE}:ids`, ({ params, user }) => {
     const ids = String(params.ids).split(',').filter(Boolean)
-    for (const id of ids) if (getMine(id, user)) family().delete(id)
+    // Someone else's id is as missing as one that never was: nothing is removed.
+    if (!ids.length || !ids.every((id) => getMine(id, user))) return { status: 404, message: '纪念日不存在' }
+    for (const id of ids) service.store.delete(BASE, id)
     return { message: '' }
   })
   service.route('PUT', `/pro${BASE}:id/changeStatus`, ({ params, query, user }) => {
     const current = getMine(params.id, user)
     if (!current) return { status: 404, message: '纪念日不存在' }
     if (!Object.hasOwn(STATUS_NAMES, query.status)) return { status: 400, message: '状态不合法' }
-    family().set(current.id, { ...current, status: query.status })
+    service.store.put(BASE, { ...current, status: query.status })
     return { message: '' }
   })
   service.route('PUT', `/pro${BASE}batchUpdateOrder`, () => ({ message: '' }))

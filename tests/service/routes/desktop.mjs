@@ -17,8 +17,9 @@ export default function register(service) {
   const portlets = records.define(PORTLET, {
     schema: { properties: { code: { type: 'string', minLength: 1 }, name: { type: 'string', minLength: 1 }, paramList: paramShape }, required: ['code', 'name'] },
     sort: [['category', 1], ['code', 1]],
+    everyoneReads: true, // every desktop shows the catalog; only administrators change it
   })
-  records.define(DESKTOP_TEMPLATE, { sort: [['orderNo', 1]] })
+  records.define(DESKTOP_TEMPLATE, { sort: [['orderNo', 1]], everyoneReads: true })
   const notices = records.define(NOTICE, {})
   const habits = records.define(HABIT, {})
   const checkins = records.define(HABIT_CHECKIN, {})
@@ -48,17 +49,17 @@ export default function register(service) {
   }
   service.desktopLayoutOf = (userId) => profileOf({ id: userId }).desktopConfig
 
-  service.route('GET', '/pro/system/userProfile/', ({ user }) => ({ data: profileOf(user) }))
+  service.route('GET', '/pro/system/userProfile/', ({ user }) => ({ data: profileOf(user) }), { access: 'everyone' })
   service.route('PUT', '/pro/system/userProfile/', ({ body, user }) => {
     if (!body || typeof body !== 'object') return { status: 400, message: '记录不存在' }
     const text = body.desktopConfig
     if (text !== undefined && text !== null && typeof text !== 'string') return { status: 400, message: '桌面配置格式不正确' }
     return { data: saveProfile(user.id, body), message: '保存成功' }
-  })
+  }, { access: 'everyone' })
 
   service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => ({
     data: portlets.query({ status: 'NORMAL' }, user),
-  }))
+  }), { access: 'everyone' })
 
   service.route('GET', '/pro/support/notice/portlet', ({ query, user }) => {
     const size = Math.max(1, Number(query.size) || 5)
@@ -66,7 +67,7 @@ export default function register(service) {
       .query({ status: 'NORMAL' }, user)
       .sort((a, b) => (b.topFlag === 'YES') - (a.topFlag === 'YES') || String(b.publishTime).localeCompare(String(a.publishTime)))
     return { data: rows.slice(0, size) }
-  })
+  }, { access: 'everyone' })
 
   // Today's daily habits with their status of the day, as the habit pages' aggregate answers.
   service.route('GET', '/pro/habit/habit/aggregate', ({ query, user }) => {

@@ -30,8 +30,7 @@ function problemOf(entry) {
 }
 
 export default function register(service) {
-  const rows = () => service.store.family(BASE)
-  const all = () => [...rows().values()]
+  const all = () => service.store.all(BASE)
   const byDate = (date) => all().find((row) => row.holidayDate === date)
 
   function shown(row) {
@@ -58,7 +57,7 @@ export default function register(service) {
       name: String(entry.name ?? ''),
       remark: String(entry.remark ?? ''),
     }
-    rows().set(record.id, record)
+    service.store.put(BASE, record)
     return record
   }
 
@@ -75,7 +74,7 @@ export default function register(service) {
   service.route('GET', `/pro${BASE}day`, ({ query }) => {
     const date = readDay(query.date)
     return date ? { data: dayOf(date) } : bad('日期格式不合法')
-  })
+  }, { access: 'everyone' })
 
   service.route('GET', `/pro${BASE}calendar`, ({ query }) => {
     const start = readDay(query.start)
@@ -86,11 +85,11 @@ export default function register(service) {
     const days = []
     for (let i = 0; i < count; i++) days.push(dayOf(new Date(start.getTime() + i * DAY_MS)))
     return { data: { days } }
-  })
+  }, { access: 'everyone' })
 
   service.route('GET', `/pro${BASE}years`, () => ({
     data: [...new Set(all().map((row) => Number(row.holidayDate.slice(0, 4))))].sort((a, b) => a - b),
-  }))
+  }), { access: 'everyone' })
 
   service.route('GET', `/pro${BASE}init`, () => ({
     data: { holidayDate: '', dayType: 'HOLIDAY', name: '', remark: '' },
@@ -104,7 +103,7 @@ export default function register(service) {
   })
 
   service.route('PUT', `/pro${BASE}`, ({ body }) => {
-    const current = body?.id ? rows().get(String(body.id)) : null
+    const current = body?.id ? service.store.get(BASE, body.id) : null
     if (!current) return { status: 404, message: '记录不存在' }
     const problem = problemOf(body)
     if (problem) return bad(problem)
@@ -114,7 +113,7 @@ export default function register(service) {
   })
 
   service.route('DELETE', `/pro${BASE}:id`, ({ params }) => {
-    if (!rows().delete(String(params.id))) return { status: 404, message: '记录不存在' }
+    if (!service.store.delete(BASE, params.id)) return { status: 404, message: '记录不存在' }
     return { message: '' }
   })
 

@@ -25,16 +25,17 @@ export default function register(service) {
     const { publishTimeBeginForQuery, publishTimeEndForQuery, ...rest } = query
     const rows = notices.query({ ...rest, status: 'NORMAL' }, user).filter((n) => withinDates(n, query))
     return { data: pageOf(rows, query) }
-  })
+  }, { access: 'everyone' })
   service.route('GET', `/pro${NOTICE}:id/view`, ({ params, user }) => {
     const notice = notices.get(params.id, user)
     return notice && notice.status === 'NORMAL' ? { data: notice } : { status: 400, message: '通告不存在' }
-  })
+  }, { access: 'everyone' })
   service.route('PUT', `/pro${NOTICE}:id/updateReadCount`, ({ params, user }) => {
     const notice = notices.get(params.id, user)
-    if (!notice) return { status: 400, message: '通告不存在' }
+    if (!notice || notice.status !== 'NORMAL') return { status: 400, message: '通告不存在' }
+    // The reader's count only: the one field a reader may change.
     return { data: notices.update(params.id, { readCount: Number(notice.readCount || 0) + 1 }, user) }
-  })
+  }, { access: 'everyone' })
 
   service.onDemo(() => {
     service.store.seed(NOTICE, [

@@ -38,6 +38,8 @@ export default function register(service) {
   const setPassword = (userId, password) => service.store.put(CREDENTIALS, { id: userId, ...hashPassword(password) })
   service.onReset(() => {
     service.store.seed(USERS, [demoUser()])
+    // The demo account administers the system (the administration menus and their codes).
+    service.permissions.grantAdministrator(demoUser().id)
     resetCodes.clear()
   })
 
@@ -46,7 +48,7 @@ export default function register(service) {
     const user = findByAccount(service, account)
     const token = randomUUID()
     service.sessions.set(token, user.id)
-    return signInRecord(user, token)
+    return signInRecord(user, token, service.permissions.accessOf(user))
   }
 
   service.route('POST', '/pro/system/user/login', ({ query, body }) => {
@@ -57,15 +59,15 @@ export default function register(service) {
     if (user.status !== 'NORMAL') return { status: 400, message: '账号已停用或锁定' }
     const token = randomUUID()
     service.sessions.set(token, user.id)
-    return { data: signInRecord(user, token), message: '登录成功' }
+    return { data: signInRecord(user, token, service.permissions.accessOf(user)), message: '登录成功' }
   })
 
   const logout = ({ token }) => {
     service.sessions.delete(token)
     return { message: '退出成功' }
   }
-  service.route('GET', '/pro/system/user/logout', logout)
-  service.route('POST', '/pro/system/user/logout', logout)
+  service.route('GET', '/pro/system/user/logout', logout, { access: 'everyone' })
+  service.route('POST', '/pro/system/user/logout', logout, { access: 'everyone' })
 
   service.route('POST', '/pro/system/user/register', ({ body }) => {
     const account = String(body?.account ?? '').toLowerCase()

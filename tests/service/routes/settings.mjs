@@ -65,7 +65,7 @@ export default function register(service) {
     saveSettings({ startTime: '06:00:00' }, { id: 'u-demo' })
   })
 
-  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }))
+  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }), { access: 'everyone' })
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
   service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {
     const { id, ...changes } = body && typeof body === 'object' && !Array.isArray(body) ? body : {}

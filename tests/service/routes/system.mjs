@@ -1,6 +1,6 @@
 // Administration records of the stand-in service: organisations, permission items, dictionary
 // types and items, parameters, modules, query plans and the operation log. The generic records
-// (crud.mjs) give the common operations; this file adds trees with labels, list filters as the
+// (records.mjs) give the common operations; this file adds trees with labels, list filters as the
 // pages send them (parent node, "查询全部", several codes joined by ",", "(LK)" texts), sorting,
 // the shown names, dictionaries from the stored items, Excel files and the cache rebuild. Tests
 // call `service.seedSystem()` after a reset to put the sample records in place.
@@ -222,17 +222,19 @@ export default function register(service) {
     service.records.define(BASE[entity], {
       shown: (row) => decorate(store, entity, row),
       filters: parentField ? { [parentField]: parentFilter(store, entity) } : {},
+      // every page reads the dictionaries for its labels; only administrators change them
+      everyoneReads: entity === 'dictionaryType' || entity === 'dictionaryItem',
     })
   }
   for (const entity of TREES) {
     service.route('GET', `/pro${BASE[entity]}tree`, () => ({ data: treeOf(store, entity) }))
   }
 
-  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }))
+  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }), { access: 'everyone' })
   service.route('GET', '/pro/system/dictionaryType/getByCode/:code', ({ params }) => {
     const type = store.all(BASE.dictionaryType).find((t) => t.code === params.code)
     return type ? { data: type } : { status: 400, message: '记录不存在' }
-  })
+  }, { access: 'everyone' })
 
   service.route('PUT', '/pro/system/systemManage/rebuildSystemCache', () => ({ message: '重建缓存成功' }))
 

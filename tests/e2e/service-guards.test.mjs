@@ -1,0 +1,373 @@
+// The stand-in service as `make run` gives it to a new user: it keeps what it acknowledged and
+// refuses what a real back end refuses (other web pages, other users, bodies no record has, files
+// that could run on the page's origin).
+import { test, before, after, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { spawn } from 'node:child_process'
+import { startService } from '../service/server.mjs'
+import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
+import { repoRoot } from '../lib/web-modules.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+
+const TASKS = '/pro/personaltask/task/'
+const FOREIGN = 'http://evil.example'
+
+let service
+let token
+
+before(async () => {
+  service = await startService()
+})
+after(() => service?.close())
+beforeEach(() => {
+  service.reset()
+  token = service.signIn().token
+})
+
+async function call(method, p, { body, raw, headers = {}, as = token, url = service.url } = {}) {
+  const res = await fetch(`${url}${p}`, {
+    method,
+    // a header given as undefined is left out (FormData bodies bring their own type)
+    headers: Object.fromEntries(
+      Object.entries({ 'Content-Type': 'application/json', ...(as ? { 'X-Token': as } : {}), ...headers }).filter(([, v]) => v !== undefined),
+    ),
+    body: raw ?? (body === undefined ? undefined : JSON.stringify(body)),
+  })
+  const type = res.headers.get('content-type') || ''
+  return { status: res.status, headers: res.headers, body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()) }
+}
+
+/** The command line as scripts/run.sh starts it, on a free port, with its data in `home`. */
+async function startCommandLine(home, args = []) {
+  const child = spawn(process.execPath, [path.join(repoRoot, 'tests/service/server.mjs'), '--port', '0', ...args], {
+    env: { ...process.env, XDG_DATA_HOME: home, TZ: 'Asia/Shanghai' },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  })
+  let errors = ''
+  child.stderr.on('data', (d) => (errors += d))
+  const line = await new Promise((resolve, reject) => {
+    let out = ''
+    child.stdout.on('data', (d) => {
+      out += d
+      if (out.includes('\n')) resolve(out)
+    })
+    child.once('exit', (code) => reject(new Error(`the service exited with ${code}: ${errors}`)))
+  })
+  const url = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line)[1]
+  const exited = new Promise((resolve) => child.once('exit', resolve))
+  return {
+    url,
+    child,
+    async stop(signal = 'SIGTERM') {
+      child.kill(signal)
+      await exited
+    },
+  }
+}
+
+async function signInOver(url, username = 'demo', password = DEMO_PASSWORD) {
+  const q = new URLSearchParams({ username, password })
+  const res = await fetch(`${url}/pro/system/user/login?${q}`, { method: 'POST', headers: { 'Content-Type': 'application/json' } })
+  assert.equal(res.status, 200)
+  return (await res.json()).data
+}
+
+function withHome(fn) {
+  return async () => {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'svc-guards-'))
+    try {
+      await fn(home)
+    } finally {
+      fs.rmSync(home, { recursive: true, force: true })
+    }
+  }
+}
+
+test(
+  'as make run starts it: no test controls, and other web pages can change nothing',
+  withHome(async (home) => {
+    const cli = await startCommandLine(home)
+    try {
+      const demo = await signInOver(cli.url)
+      const before = (await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data.length
+      assert.ok(before > 0, 'the demo data is there')
+      // What a page of another site can make the browser send without asking: no-cors, text/plain.
+      const foreign = { Origin: FOREIGN, 'Content-Type': 'text/plain;charset=UTF-8', 'Sec-Fetch-Site': 'cross-site' }
+      for (const p of ['/__test/reset', '/__test/push', '/__test/faults', '/__test/clock']) {
+        const res = await fetch(`${cli.url}${p}`, { method: 'POST', headers: foreign, body: '{"time":"2030-01-01 00:00:00","status":500}' })
+        assert.ok([403, 404].includes(res.status), `${p} answered ${res.status}`)
+      }
+      // Without an Origin either (a local program): the controls simply are not there.
+      assert.equal((await fetch(`${cli.url}/__test/reset`, { method: 'POST' })).status, 404)
+      const write = await call('POST', TASKS, { as: demo.token, url: cli.url, headers: foreign, raw: JSON.stringify({ name: '别站写入', status: 'PENDING' }) })
+      assert.equal(write.status, 403)
+      const logout = await call('POST', '/pro/system/user/logout', { as: demo.token, url: cli.url, headers: { Origin: FOREIGN } })
+      assert.equal(logout.status, 403)
+      const after = (await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data
+      assert.equal(after.length, before, 'nothing wiped, nothing added, still signed in')
+      // The page's own origins still write.
+      for (const origin of [cli.url, 'orvela://app']) {
+        const own = await call('POST', TASKS, { as: demo.token, url: cli.url, headers: { Origin: origin }, body: { name: `来自 ${origin}`, status: 'PENDING' } })
+        assert.equal(own.status, 200, origin)
+      }
+    } finally {
+      await cli.stop()
+    }
+  }),
+)
+
+test('a test control refuses other origins and bodies not sent as JSON even when it is served', async () => {
+  service.store.seed('/personaltask/task/', [{ id: 'kept', name: '留着', status: 'PENDING' }])
+  const foreign = await fetch(`${service.url}/__test/reset`, { method: 'POST', headers: { Origin: FOREIGN, 'Content-Type': 'text/plain' } })
+  assert.equal(foreign.status, 403)
+  const asText = await fetch(`${service.url}/__test/clock`, { method: 'POST', body: JSON.stringify({ time: '2030-01-01 00:00:00' }) })
+  assert.equal(asText.status, 400)
+  assert.notEqual(service.clock.today(), '2030-01-01')
+  assert.deepEqual(service.store.all('/personaltask/task/').map((t) => t.id), ['kept'])
+})
+
+test(
+  'kill -9 during a burst of writes loses no acknowledged record',
+  withHome(async (home) => {
+    let cli = await startCommandLine(home)
+    const { token: session } = await signInOver(cli.url)
+    const acknowledged = []
+    let failures = 0
+    const writer = async (n) => {
+      for (let i = 0; ; i += 1) {
+        try {
+          const res = await call('POST', TASKS, { as: session, url: cli.url, body: { name: `突发 ${n}-${i}`, status: 'PENDING' } })
+          if (res.status !== 200) throw new Error(`status ${res.status}`)
+          acknowledged.push(res.body.data.id)
+        } catch {
+          failures += 1
+          return
+        }
+      }
+    }
+    const writers = Array.from({ length: 8 }, (_, n) => writer(n))
+    await waitUntil(() => acknowledged.length >= 150, { timeout: 30000, message: 'writes acknowledged' })
+    await cli.stop('SIGKILL')
+    await Promise.all(writers)
+    assert.equal(failures, 8, 'every writer saw the service go away')
+    cli = await startCommandLine(home)
+    try {
+      const again = await signInOver(cli.url)
+      const stored = new Set((await call('GET', `${TASKS}list`, { as: again.token, url: cli.url })).body.data.map((t) => t.id))
+      const lost = acknowledged.filter((id) => !stored.has(id))
+      assert.deepEqual(lost, [], `${lost.length} of ${acknowledged.length} acknowledged tasks lost`)
+    } finally {
+      await cli.stop()
+    }
+  }),
+)
+
+test(
+  'an earlier JSON data file is taken over once and kept aside; a damaged database is set aside',
+  withHome(async (home) => {
+    const folder = path.join(home, 'orvela')
+    fs.mkdirSync(folder, { recursive: true })
+    const legacy = path.join(folder, 'stand-in-service.json')
+    const records = {
+      '/system/user/': [{ id: 'u-demo', account: 'demo', name: '旧名字', status: 'NORMAL', forceChangePasswordFlag: 'NO' }],
+      '/__grants/': [{ id: 'u-demo', administrator: true }],
+      '/personaltask/task/': [{ id: 'old-1', name: '旧文件里的任务', status: 'PENDING', ownerId: 'u-demo' }],
+    }
+    fs.writeFileSync(legacy, JSON.stringify({ format: 1, records, sessions: [['old-token', 'u-demo']] }))
+    let cli = await startCommandLine(home)
+    try {
+      const tasks = (await call('GET', `${TASKS}list`, { as: 'old-token', url: cli.url })).body.data
+      assert.deepEqual(tasks.map((t) => t.name), ['旧文件里的任务'], 'records and the session taken over, no demo on top')
+      assert.equal((await call('POST', TASKS, { as: 'old-token', url: cli.url, body: { name: '迁移后新增', status: 'PENDING' } })).status, 200)
+    } finally {
+      await cli.stop()
+    }
+    const names = fs.readdirSync(folder)
+    assert.equal(names.includes('stand-in-service.json'), false)
+    assert.equal(names.filter((n) => n.startsWith('stand-in-service.json.migrated-')).length, 1)
+    cli = await startCommandLine(home)
+    try {
+      const tasks = (await call('GET', `${TASKS}list`, { as: 'old-token', url: cli.url })).body.data
+      assert.deepEqual(tasks.map((t) => t.name), ['旧文件里的任务', '迁移后新增'], 'taken over once, kept since')
+    } finally {
+      await cli.stop()
+    }
+    const database = path.join(folder, 'stand-in-service.sqlite')
+    for (const extra of ['-wal', '-shm']) fs.rmSync(database + extra, { force: true })
+    fs.writeFileSync(database, 'not a database at all, but long enough to look like a header of one')
+    cli = await startCommandLine(home)
+    try {
+      const demo = await signInOver(cli.url)
+      assert.ok((await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data.length > 10, 'started again from the demo')
+    } finally {
+      await cli.stop()
+    }
+    const aside = fs.readdirSync(folder).filter((n) => n.startsWith('stand-in-service.sqlite.damaged-') && !/-(wal|shm)$/.test(n))
+    assert.equal(aside.length, 1)
+    assert.match(fs.readFileSync(path.join(folder, aside[0]), 'utf8'), /^not a database/)
+  }),
+)
+
+test('a body nested 20,000 deep is refused and the service lives', async () => {
+  const deep = '{"name":"深","status":"PENDING","remark":' + '['.repeat(20000) + ']'.repeat(20000) + '}'
+  assert.ok(deep.length > 40000)
+  const res = await call('POST', TASKS, { raw: deep })
+  assert.equal(res.status, 400)
+  assert.match(res.body.message, /嵌套过深/)
+  assert.equal(service.store.all('/personaltask/task/').length, 0)
+  assert.equal((await call('GET', `${TASKS}list`)).status, 200)
+})
+
+async function register(account) {
+  const res = await call('POST', '/pro/system/user/register', { as: null, body: { account, password: 'Pw#12345', checkPassword: 'Pw#12345' } })
+  assert.equal(res.status, 200)
+  const q = new URLSearchParams({ username: account, password: 'Pw#12345' })
+  return (await call('POST', `/pro/system/user/login?${q}`, { as: null })).body.data
+}
+
+test('a self-registered account holds no administration codes and is refused administration', async () => {
+  service.store.seed('/system/param/', [{ id: 'p1', code: 'site.name', name: '站点名称', value: 'Orvela' }])
+  service.store.seed('/system/log/', [{ id: 'l1', content: '登录' }])
+  service.store.seed('/support/notice/', [{ id: 'n1', title: '草稿', content: 'x', status: 'DISABLED' }])
+  const newcomer = await register('newcomer')
+  assert.equal(newcomer.menuPermission.some((node) => node.path === '/system'), false)
+  assert.equal(newcomer.buttonPermission.some((code) => /^system:/.test(code)), false)
+  assert.ok(newcomer.buttonPermission.includes('personaltask:task:add'))
+  const cases = [
+    // [what, method, path, body]
+    ['disable another account', 'PUT', '/pro/system/user/u-demo/disable'],
+    ['change another account', 'PUT', '/pro/system/user/', { id: 'u-demo', account: 'demo', name: '改名', status: 'NORMAL' }],
+    ['publish a notice', 'POST', '/pro/support/notice/', { title: '公告', content: 'x', status: 'NORMAL' }],
+    ['enable a notice draft', 'PUT', '/pro/support/notice/n1/enable'],
+    ['change a parameter', 'PUT', '/pro/system/param/', { id: 'p1', code: 'site.name', name: '站点名称', value: '别的' }],
+    ['read the users', 'GET', '/pro/system/user/page'],
+    ['read a user', 'GET', '/pro/system/user/u-demo'],
+    ['read the operation log', 'GET', '/pro/system/log/page'],
+    ['copy users', 'POST', '/pro/system/user/u-demo,'],
+    ['add a holiday', 'POST', '/pro/system/holiday/', { holidayDate: '2026-12-25', dayType: 'HOLIDAY', name: '假' }],
+  ]
+  const snapshot = () => JSON.stringify(['/system/user/', '/system/param/', '/support/notice/', '/system/holiday/'].map((f) => service.store.all(f)))
+  const start = snapshot()
+  for (const [what, method, p, body] of cases) {
+    const res = await call(method, p, { as: newcomer.token, body })
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], what)
+    assert.equal(snapshot(), start, what)
+  }
+  // what every user needs still answers the newcomer, and the administrator may do the above
+  for (const p of ['/pro/support/notice/viewList', '/pro/system/dictionaryType/getItem?code=TaskStatus', '/pro/system/userProfile/', '/pro/system/holiday/calendar?start=2026-12-01&end=2026-12-31']) {
+    assert.equal((await call('GET', p, { as: newcomer.token })).status, 200, p)
+  }
+  assert.equal((await call('POST', TASKS, { as: newcomer.token, body: { name: '我的', status: 'PENDING' } })).status, 200)
+  assert.equal((await call('POST', '/pro/system/user/logout', { as: newcomer.token })).status, 200)
+  assert.equal((await call('GET', '/pro/system/user/page')).status, 200)
+  assert.equal((await call('PUT', '/pro/system/param/', { body: { id: 'p1', code: 'site.name', name: '站点名称', value: '别的' } })).status, 200)
+  assert.equal((await call('PUT', '/pro/system/user/u-demo/disable')).status, 200)
+})
+
+test("deleting or copying another user's record answers 记录不存在 and changes nothing", async () => {
+  const newcomer = await register('newcomer')
+  const demoTask = (await call('POST', TASKS, { body: { name: '演示的任务', status: 'PENDING' } })).body.data
+  const own = (await call('POST', TASKS, { as: newcomer.token, body: { name: '自己的', status: 'PENDING' } })).body.data
+  const before = JSON.stringify(service.store.all('/personaltask/task/'))
+  for (const [method, p] of [
+    ['DELETE', `${TASKS}${demoTask.id}`],
+    ['DELETE', `${TASKS}${own.id},${demoTask.id},`],
+    ['POST', `${TASKS}${demoTask.id},`],
+    ['POST', `${TASKS}${demoTask.id}/addSingleByCopy`],
+  ]) {
+    const res = await call(method, p, { as: newcomer.token })
+    assert.deepEqual([res.status, res.body.message], [400, '记录不存在'], `${method} ${p}`)
+  }
+  assert.equal(JSON.stringify(service.store.all('/personaltask/task/')), before)
+})
+
+test('record bodies: display names are ignored, fields no record has are refused, text is not JSON', async () => {
+  const category = (await call('POST', '/pro/mconfig/taskCategory/', { body: { name: '工作' } })).body.data
+  const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body.data
+  assert.equal(task.categoryName, '工作')
+  // a whole record sent back with its shown names
+  const res = await call('PUT', TASKS, { body: { ...task, name: '写月报', categoryName: '页面改的', statusName: 'x' } })
+  assert.equal(res.status, 200)
+  assert.equal(res.body.data.categoryName, '工作')
+  const stored = service.store.get('/personaltask/task/', task.id)
+  assert.deepEqual([stored.name, 'categoryName' in stored, 'statusName' in stored], ['写月报', false, false])
+  const before = JSON.stringify(service.store.all('/personaltask/task/'))
+  for (const [what, method, body, headers] of [
+    ['an unknown field on add', 'POST', { name: 'x', status: 'PENDING', isAdmin: true }],
+    ['an unknown field on modify', 'PUT', { id: task.id, ownerName: 'x', __proto__x: 1 }],
+    ['a JSON text sent as text/plain', 'POST', { name: '纯文本', status: 'PENDING' }, { 'Content-Type': 'text/plain' }],
+  ]) {
+    const refused = await call(method, TASKS, { body, headers })
+    assert.equal(refused.status, 400, what)
+    assert.match(refused.body.message, headers ? /一条记录/ : /不支持的字段/, what)
+    assert.equal(JSON.stringify(service.store.all('/personaltask/task/')), before, what)
+  }
+})
+
+const PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000' + '1f15c4890000000d49444154789c6360000000000200015e2ff0d40000000049454e44ae426082', 'hex')
+const SVG = Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" onload="alert(1)"><script>alert(2)</script></svg>')
+
+async function upload(name, type, bytes, { image = false } = {}) {
+  const form = new FormData()
+  if (image) {
+    form.set('image', new Blob([bytes], { type }), name)
+    return call('POST', '/pro/support/attachment/uploadImage', { raw: form, headers: { 'Content-Type': undefined } })
+  }
+  for (const [k, v] of Object.entries({ chunkNumber: 1, totalChunks: 1, identifier: `id-${name}`, totalSize: bytes.length })) form.set(k, String(v))
+  form.set('file', new Blob([bytes], { type }), name)
+  return call('POST', '/pro/support/attachment/uploadChunk?entityId=t1&entityType=task', { raw: form, headers: { 'Content-Type': undefined } })
+}
+
+test('uploaded files are served so that they cannot run on the page origin', async (t) => {
+  const cases = [
+    // [name, type claimed, bytes, disposition, content type served]
+    ['drawing.svg', 'image/svg+xml', SVG, 'attachment', 'image/svg+xml'],
+    ['page.html', 'text/html', Buffer.from('<script>alert(1)</script>'), 'attachment', 'text/html'],
+    ['季度报告.txt', 'text/plain', Buffer.from('正文'), 'attachment', 'text/plain'],
+  ]
+  for (const [name, type, bytes, disposition, served] of cases) {
+    await t.test(name, async () => {
+      const added = await upload(name, type, bytes)
+      assert.equal(added.status, 200)
+      assert.equal(added.body.data.name, name, 'the name keeps its characters')
+      const file = await call('GET', `/pro/support/attachment/${added.body.data.id}/download`)
+      assert.equal(file.headers.get('x-content-type-options'), 'nosniff')
+      assert.equal(file.headers.get('content-security-policy'), "default-src 'none'")
+      assert.equal(file.headers.get('content-disposition'), `${disposition}; filename*=UTF-8''${encodeURIComponent(name)}`)
+      assert.equal(file.headers.get('content-type'), served)
+      assert.deepEqual(file.body, bytes)
+    })
+  }
+  await t.test('editor images: raster only, by their bytes', async () => {
+    for (const [name, type, bytes] of [
+      ['x.svg', 'image/svg+xml', SVG],
+      ['fake.png', 'image/png', Buffer.from('<html><script>alert(1)</script></html>')],
+    ]) {
+      const res = await upload(name, type, bytes, { image: true })
+      assert.equal(res.status, 400, name)
+    }
+    const png = await upload('dot.png', 'image/png', PNG, { image: true })
+    assert.equal(png.status, 200)
+    const shown = await fetch(`${service.url}/pro/support/attachment/${png.body.data}/getImage`)
+    assert.deepEqual([shown.status, shown.headers.get('content-type'), shown.headers.get('x-content-type-options')], [200, 'image/png', 'nosniff'])
+    assert.match(shown.headers.get('content-disposition'), /^inline;/)
+  })
+  await t.test('an SVG attachment is never shown as an image', async () => {
+    const added = await upload('drawing.svg', 'image/svg+xml', SVG)
+    assert.equal((await fetch(`${service.url}/pro/support/attachment/${added.body.data.id}/getImage`)).status, 404)
+  })
+})
+
+test('a 413 answer reaches a client that is still sending', async () => {
+  const big = new Uint8Array(40 * 1024 * 1024)
+  const res = await fetch(`${service.url}/pro/support/attachment/uploadChunk`, {
+    method: 'POST',
+    headers: { 'X-Token': token, 'Content-Type': 'multipart/form-data; boundary=x' },
+    body: big,
+  })
+  assert.equal(res.status, 413)
+  assert.match((await res.json()).message, /请求体过大/)
+})

@@ -1,0 +1,106 @@
+// Who may do what. A user holds button codes ("system:user:modify" = module:entity:action), the same
+// codes the menus give the page; the service checks them itself on every request to an
+// administration module, so a page that shows no button is not the only guard.
+//
+// The code a request needs follows from its path and method, for every record type alike:
+//   /pro/<module>/<entity>/...  → "<module>:<entity>:<action>", where the action is
+//   - a path segment that names an action ("enable", "resetPassword", "setTop", …) or an alias of
+//     one ("exportExcel" → export, "importExcel"/"batchImport" → import, "addSingleByCopy" →
+//     addByCopy, "init" → add, "savePermission" → configPermission, "saveUserGroup" → configUser);
+//   - else the method: GET query, POST add (copies: addByCopy), PUT modify, DELETE remove.
+// Only modules of administration are checked (record types that are shared, see records.mjs);
+// personal records are guarded by their owner instead. A route states its own rule with
+// `service.route(method, path, handler, {access: 'everyone' | '<code>'})`: 'everyone' for what
+// every signed-in user may call on such a module (dictionaries, holidays, the notices to read);
+// a record type whose records every desktop reads says `records.define(url, {everyoneReads: true})`
+// (its GET operations need no code; its writes still do).
+//
+// Which codes a user holds: `permissions.codesOf(user)`. Administrators (a grant record in the
+// family "/__grants/", {id: userId, administrator: true}) hold every code of the menus; everyone
+// else the codes of the personal pages and the reading codes of the notices.
+import { ACTIONS, BUTTONS, MENUS, pageCodes } from './data/menus.mjs'
+import { isSharedModule } from './records.mjs'
+
+export const NO_PERMISSION = '您没有权限访问此资源'
+export const GRANTS = '/__grants/'
+
+const ALIASES = {
+  exportExcel: 'export',
+  importExcel: 'import',
+  batchImport: 'import',
+  addSingleByCopy: 'addByCopy',
+  init: 'add',
+  savePermission: 'configPermission',
+  getPermission: 'configPermission',
+  saveUserGroup: 'configUser',
+  getUserGroup: 'configUser',
+}
+const BY_METHOD = { GET: 'query', HEAD: 'query', POST: 'add', PUT: 'modify', DELETE: 'remove' }
+const KNOWN_ACTIONS = new Set(ACTIONS)
+// Menu branches only administrators see.
+const ADMINISTRATION_MENUS = new Set(['/system'])
+// Pages of administration modules that every user reads (and may not change).
+const READ_ACTIONS = ['query', 'view', 'detail']
+
+function withoutAdministration(nodes) {
+  return nodes.filter((node) => !ADMINISTRATION_MENUS.has(node.path))
+}
+
+const USER_MENUS = withoutAdministration(MENUS)
+const USER_BUTTONS = [...new Set(pageCodes(USER_MENUS))].flatMap((page) =>
+  (isSharedModule(page.split(':')[0]) ? READ_ACTIONS : ACTIONS).map((action) => `${page}:${action}`),
+)
+
+/**
+ * The button code a request needs, or null when the path is not of an administration module.
+ * `pattern` is the matched route's path pattern ("/pro/system/user/:id/enable"): its ":name" parts
+ * are ids, never actions.
+ */
+export function requiredCode(method, pattern, records) {
+  const [prefix, module, entity, ...rest] = pattern.split('/').filter(Boolean)
+  if (prefix !== 'pro' || !module || !entity) return null
+  const type = records?.type(`/${module}/${entity}/`)
+  if (type ? type.owned : !isSharedModule(module)) return null
+  if (type?.options.everyoneReads && (method === 'GET' || method === 'HEAD')) return null
+  let action = null
+  for (const segment of rest) {
+    if (KNOWN_ACTIONS.has(segment)) action = segment
+    else if (ALIASES[segment]) action = ALIASES[segment]
+  }
+  // A POST to "id1,id2," copies records.
+  if (!action && method === 'POST' && rest.length === 1 && rest[0].startsWith(':')) action = 'addByCopy'
+  return `${module}:${entity}:${action || BY_METHOD[method] || 'modify'}`
+}
+
+export function createPermissions(service) {
+  const permissions = {
+    /** Whether the user is an administrator. */
+    isAdministrator(user) {
+      return Boolean(user && service.store.get(GRANTS, user.id)?.administrator)
+    },
+    /** Makes a user an administrator (true) or not (false). */
+    grantAdministrator(userId, administrator = true) {
+      if (administrator) service.store.put(GRANTS, { id: userId, administrator: true })
+      else service.store.delete(GRANTS, userId)
+    },
+    /** The button codes a user holds. */
+    codesOf(user) {
+      return permissions.isAdministrator(user) ? [...BUTTONS] : [...USER_BUTTONS]
+    },
+    /** The menu tree a user sees. */
+    menusOf(user) {
+      return permissions.isAdministrator(user) ? MENUS : USER_MENUS
+    },
+    /** What the sign-in answer carries besides the user: {menuPermission, buttonPermission}. */
+    accessOf(user) {
+      return { menuPermission: permissions.menusOf(user), buttonPermission: permissions.codesOf(user) }
+    },
+    /** Whether a signed-in user may make a request that `route` ({pattern, access}) answers. */
+    allows(user, method, pathname, { pattern, access } = {}) {
+      if (access === 'everyone') return true
+      const code = access || requiredCode(method, typeof pattern === 'string' ? pattern : pathname, service.records)
+      return !code || permissions.codesOf(user).includes(code)
+    },
+  }
+  return permissions
+}

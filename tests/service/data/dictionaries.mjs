@@ -47,4 +47,15 @@ export const DICTIONARIES = {
     { code: 'STATISTIC', label: '统计分析' },
     { code: 'COMMON', label: '通用' },
   ],
+  TemplateCategory: [
+    { code: 'HEALTH', label: '健康' },
+    { code: 'SPORT', label: '运动' },
+    { code: 'STUDY', label: '学习' },
+    { code: 'LIFE', label: '生活' },
+    { code: 'QUIT', label: '戒除' },
+  ],
+  HabitDirection: [
+    { code: 'POSITIVE', label: '养成' },
+    { code: 'NEGATIVE', label: '戒除' },
+  ],
 }

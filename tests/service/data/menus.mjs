@@ -202,6 +202,29 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('anniversary', '纪念日', 'ep:present', 'list', 'anniversary')],
   },
+  {
+    path: '/habit',
+    name: 'Habit',
+    component: '#',
+    redirect: '/habit/habitList',
+    meta: { title: '习惯', icon: 'ep:medal', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      { ...page('habitList', '习惯养成与戒除', 'ep:finished', 'list', 'habit'), component: 'habit/view/habit/list' },
+      { ...page('habitAllList', '习惯清单', 'ep:tickets', 'list', 'habit'), component: 'habit/view/habit/habitAllList' },
+      { ...page('habitBadge', '荣誉墙', 'ep:trophy', 'index', 'habit') },
+    ],
+  },
+  {
+    // The template administration sits with the other assistive pages ("/assistive/habitTemplate").
+    path: '/assistive',
+    name: 'HabitAdministration',
+    component: '#',
+    redirect: '/assistive/habitTemplate',
+    meta: { title: '习惯模板管理', icon: 'ep:collection', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit')],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

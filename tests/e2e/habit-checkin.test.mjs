@@ -1,0 +1,174 @@
+// The daily habit page against the stand-in on a fixed Sunday: the empty page, the form's first
+// check, a new build habit recorded with one click (its first badge celebrated), a quit habit over
+// its limit, texts from users drawn as text, days before a start date, and reordering.
+import { test, beforeEach, afterEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+
+const h = useHarness()
+const SUNDAY = '2026-12-13 10:00:00'
+const HABIT = '/habit/habit/'
+const CHECKIN = '/habit/habitCheckin/'
+
+beforeEach(() => h.service.reset())
+let pages = []
+afterEach(async () => {
+  await Promise.all(pages.map((p) => p.close()))
+  pages = []
+})
+
+const habit = (id, name, over = {}) => ({
+  id, name, orderNo: '01', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1,
+  goalPerCheckin: 1, checkinMode: 'AUTO', reflectionFlag: 'NO', startDate: '2026-12-01', createTime: '2026-12-01 08:00:00', ...over,
+})
+
+async function openPage() {
+  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
+  pages.push(page)
+  await page.setViewportSize({ width: 1200, height: 900 })
+  const toasts = await captureToasts(page)
+  await page.goto(`${h.service.url}/index.html#/habit/habitList`)
+  await page.waitForSelector('.habit-page .habit-bar__day.is-selected')
+  return { page, errors, toasts }
+}
+const card = (page, id) => page.locator(`.habit-card[data-habit="${id}"]`)
+const groupOf = (page, id) => card(page, id).evaluate((el) => el.closest('.habit-group')?.dataset.group)
+const posts = (path) => h.service.requests(path).filter((r) => r.method === 'POST' && r.path === path)
+
+async function menu(page, item) {
+  await page.click('.habit-more')
+  await page.click(`.el-dropdown-menu__item:has-text("${item}")`)
+}
+
+test('an empty page invites to create; a new daily habit is recorded with one click and earns its first badge', async () => {
+  const { page, errors, toasts } = await openPage()
+  await page.waitForSelector('.habit-empty')
+  assert.equal((await page.textContent('.habit-empty')).trim(), '暂无习惯，快去创建吧')
+  assert.equal((await page.textContent('.habit-bar__day.is-selected')).replace(/\s+/g, ''), '12月13周日')
+
+  await menu(page, '新建习惯')
+  await page.waitForSelector('.habit-detail .habit-detail__save')
+  assert.equal((await page.textContent('.habit-detail .el-dialog__title')).trim(), '新增')
+  await page.click('.habit-detail__save')
+  await toasts.waitFor('请输入习惯名称', { type: 'error' })
+  assert.equal(h.service.requests(`/pro${HABIT}`).filter((r) => r.method === 'POST').length, 0)
+
+  await page.fill('.habit-detail .habit-form-name input', '喝水')
+  await page.click('.habit-detail__save')
+  await page.waitForSelector('.habit-card')
+  const saved = h.service.requests(`/pro${HABIT}`).find((r) => r.method === 'POST' && r.path === `/pro${HABIT}`)
+  assert.deepEqual(
+    ['habitDirection', 'goalPeriod', 'goalUnit', 'goalTotal', 'goalPerCheckin'].map((k) => saved.body[k]),
+    ['POSITIVE', 'DAILY', '次', 1, 1],
+  )
+  const [id] = Object.keys(Object.fromEntries(h.service.store.all(HABIT).map((x) => [x.id, x])))
+  assert.equal(await groupOf(page, id), 'pending')
+  assert.equal((await card(page, id).locator('.habit-check__text').textContent()).trim(), '0/1')
+  assert.equal(await card(page, id).locator('.habit-check').getAttribute('aria-label'), '记录 喝水')
+
+  await card(page, id).locator('.habit-check').click()
+  await toasts.waitFor(/记录成功/)
+  await page.waitForSelector('.badge-celebration .celebration__title')
+  assert.equal((await page.textContent('.badge-celebration .celebration__title')).trim(), '获得新徽章')
+  assert.equal((await page.textContent('.badge-celebration .celebration__name')).trim(), '初次记录')
+  assert.equal((await page.textContent('.badge-celebration .celebration__next')).trim(), '太棒了！')
+  const [checkin] = posts(`/pro${CHECKIN}checkin`)
+  assert.deepEqual(checkin.body, { habitId: id, checkinDate: '2026-12-13', amount: 1, reflection: '' })
+
+  await page.click('.badge-celebration .celebration__next')
+  await waitUntil(async () => (await groupOf(page, id)) === 'completed', { message: 'the card never moved to 已完成' })
+  assert.equal((await card(page, id).locator('.habit-check__text').textContent()).trim(), '✓')
+  assert.equal((await page.locator('.habit-group[data-group="completed"] .habit-group__name').textContent()).trim(), '已完成')
+  assert.deepEqual(errors, [])
+})
+
+test('a quit habit with limit 2 given 3 goes to 已超标 with ⚠ and +1', async () => {
+  h.service.store.seed(HABIT, [habit('q', '少喝奶茶', { habitDirection: 'NEGATIVE', goalTotal: 2, goalUnit: '杯', checkinMode: 'MANUAL' })])
+  const { page, errors, toasts } = await openPage()
+  await card(page, 'q').waitFor()
+  assert.equal(await groupOf(page, 'q'), 'completed')
+
+  await card(page, 'q').locator('.habit-check').click()
+  await page.waitForSelector('.habit-checkin-dialog .checkin-card')
+  assert.equal((await page.textContent('.habit-checkin-dialog .el-dialog__title')).trim(), '记录情况')
+  assert.equal((await page.textContent('.checkin-card__remaining')).trim(), '2 杯')
+  const amount = page.locator('.checkin-amount__input input')
+  await amount.fill('')
+  await amount.blur()
+  await page.waitForSelector('.checkin-amount__error')
+  assert.equal((await page.textContent('.checkin-amount__error')).trim(), '记录数量不能为负数')
+  assert.equal(await page.locator('.checkin-confirm').isDisabled(), true)
+  await amount.fill('3')
+  await amount.blur()
+  await page.click('.checkin-confirm')
+
+  await toasts.waitFor(/已超标/)
+  await waitUntil(async () => (await groupOf(page, 'q')) === 'exceeded', { message: 'never moved to 已超标' })
+  assert.equal((await page.locator('.habit-group[data-group="exceeded"] .habit-group__name').textContent()).trim(), '已超标')
+  assert.equal((await card(page, 'q').locator('.habit-check__text').textContent()).trim(), '⚠')
+  assert.equal((await card(page, 'q').locator('.habit-check__excess').textContent()).trim(), '+1')
+  assert.equal(await card(page, 'q').locator('.habit-dot').last().getAttribute('class').then((c) => c.includes('is-exceeded')), true)
+  assert.deepEqual(errors, [])
+})
+
+test('names, descriptions and reflections from users are drawn as text', async () => {
+  const hostile = '<img src=x onerror="window.__pwned=1">'
+  h.service.store.seed(HABIT, [habit('x', `${hostile}读书`, { description: `<b>粗</b>${hostile}` })])
+  h.service.store.seed(CHECKIN, [{ id: 'c1', habitId: 'x', checkinDate: '2026-12-12', amount: 1, reflection: hostile, createTime: '2026-12-12 21:00:00' }])
+  const { page, errors } = await openPage()
+  await card(page, 'x').waitFor()
+  assert.equal(await card(page, 'x').locator('.habit-card__name').textContent(), `${hostile}读书`)
+  assert.equal(await card(page, 'x').locator('.habit-card__desc').textContent(), `<b>粗</b>${hostile}`)
+  await card(page, 'x').locator('.habit-card__name').click()
+  await page.waitForSelector('.habit-drawer .drawer-record__reflection')
+  assert.equal(await page.textContent('.habit-drawer .drawer-record__reflection'), hostile)
+  assert.equal(await page.locator('img, .habit-card__name *, .habit-card__desc *, .drawer-record__reflection *').count(), 0)
+  assert.equal(await page.evaluate(() => window.__pwned), undefined)
+  assert.deepEqual(errors, [])
+})
+
+test('a habit starting tomorrow is hidden today; another day of the bar shows that day\'s status', async () => {
+  h.service.store.seed(HABIT, [
+    habit('a', '早起', { orderNo: '01' }),
+    habit('later', '明天开始', { orderNo: '02', startDate: '2026-12-14' }),
+    habit('new', '周六开始', { orderNo: '03', startDate: '2026-12-12' }),
+  ])
+  h.service.store.seed(CHECKIN, [{ id: 'c1', habitId: 'a', checkinDate: '2026-12-11', amount: 1, reflection: '' }])
+  const { page, errors } = await openPage()
+  await card(page, 'a').waitFor()
+  assert.equal(await card(page, 'later').count(), 0)
+  assert.equal(await card(page, 'new').count(), 1)
+  assert.equal(await groupOf(page, 'a'), 'pending')
+
+  await page.click('.habit-bar__day[data-date="2026-12-11"]')
+  await waitUntil(async () => (await groupOf(page, 'a')) === 'completed', { message: 'the 11th never showed as done' })
+  assert.equal(await card(page, 'new').count(), 0)
+  const status = h.service.requests(`/pro${CHECKIN}getDateStatus`).at(-1)
+  assert.equal(status.query.checkinDate, '2026-12-11')
+  assert.deepEqual(errors, [])
+})
+
+test('reordering sends every habit\'s new position padded to two digits', async () => {
+  h.service.store.seed(HABIT, [habit('a', '甲', { orderNo: '01' }), habit('b', '乙', { orderNo: '02' }), habit('c', '丙', { orderNo: '03' })])
+  const { page, errors, toasts } = await openPage()
+  await card(page, 'a').waitFor()
+  await menu(page, '调整顺序')
+  await page.waitForSelector('.habit-sort__item')
+  assert.equal((await page.textContent('.habit-sort-tip')).trim(), '拖拽 ⋮⋮ 手柄调整习惯顺序，完成后点击"保存排序"')
+  await page.locator('.habit-sort__item[data-habit="c"] .habit-sort__handle').dragTo(page.locator('.habit-sort__item[data-habit="a"]'), {
+    targetPosition: { x: 20, y: 5 },
+  })
+  await waitUntil(async () => (await page.locator('.habit-sort__item').first().getAttribute('data-habit')) === 'c', { message: 'drag did not move 丙 up' })
+  await page.click('.habit-sort-save')
+  await toasts.waitFor('排序已保存')
+  const order = h.service.requests(`/pro${HABIT}batchUpdateOrder`).at(-1)
+  assert.deepEqual(order.body, [
+    { id: 'c', orderNo: '01' },
+    { id: 'a', orderNo: '02' },
+    { id: 'b', orderNo: '03' },
+  ])
+  await page.waitForSelector('.habit-card')
+  assert.deepEqual(await page.locator('.habit-card').evaluateAll((els) => els.map((e) => e.dataset.habit)), ['c', 'a', 'b'])
+  assert.deepEqual(errors, [])
+})

@@ -1,0 +1,455 @@
+// Habits, their check-ins, statistics, badges and templates. Every figure (day status, streaks,
+// completion rates, period sums, badges) is computed from the stored check-ins on the service's
+// clock; badges are milestones of a habit's record, so earning one is seen by comparing the
+// figures before and after a check-in.
+import { webRequire } from '../../lib/web-modules.mjs'
+import { Refusal, numberField, textField, timeField, yesNoField } from '../records.mjs'
+import { goalProblem } from '../../../web/modules/habit/rules/habitForm.js'
+import { periodKey } from '../../../web/modules/habit/rules/checkinRules.js'
+import { HABIT_TEMPLATES, demoHabits, demoCheckins } from '../data/habits.mjs'
+import { DICTIONARIES } from '../data/dictionaries.mjs'
+
+const dayjs = webRequire('dayjs')
+const HABIT = '/habit/habit/'
+const CHECKIN = '/habit/habitCheckin/'
+const TEMPLATE = '/habit/template/'
+const DATE = /^\d{4}-\d{2}-\d{2}$/
+
+const PERIOD_NAMES = { DAILY: '每天', WEEKLY: '每周', MONTHLY: '每月' }
+const labels = (code) => Object.fromEntries(DICTIONARIES[code].map((i) => [i.code, i.label]))
+const DIRECTION_NAMES = labels('HabitDirection')
+const MODE_NAMES = { AUTO: '自动', MANUAL: '手动' }
+const CATEGORY_NAMES = labels('TemplateCategory')
+
+// Milestones: `metric` is the habit's longest run or its number of recorded days.
+const BADGES = [
+  { id: 'first', icon: '🌱', name: '初次记录', description: '完成第一次记录', rarity: 'COMMON', metric: 'total', conditionValue: 1 },
+  { id: 'streak3', icon: '🔥', name: '三日坚持', description: '连续坚持 3 天', rarity: 'COMMON', metric: 'streak', conditionValue: 3 },
+  { id: 'streak7', icon: '⭐', name: '一周坚持', description: '连续坚持 7 天', rarity: 'RARE', metric: 'streak', conditionValue: 7 },
+  { id: 'total30', icon: '📅', name: '三十天记录', description: '累计记录 30 天', rarity: 'RARE', metric: 'total', conditionValue: 30 },
+  { id: 'streak21', icon: '💎', name: '二十一天习惯', description: '连续坚持 21 天', rarity: 'EPIC', metric: 'streak', conditionValue: 21 },
+  { id: 'streak100', icon: '👑', name: '百日传说', description: '连续坚持 100 天', rarity: 'LEGENDARY', metric: 'streak', conditionValue: 100 },
+]
+const TITLES = [
+  [5, '习惯大师'],
+  [3, '自律达人'],
+  [1, '习惯学徒'],
+  [0, '习惯新手'],
+]
+
+const text = (max) => ({ anyOf: [{ type: 'null' }, { type: 'string', maxLength: max }] })
+const oneOf = (...values) => ({ anyOf: [{ type: 'null' }, { enum: [...values, ''] }] })
+const goalFields = {
+  name: { type: 'string', minLength: 1, maxLength: 20 },
+  description: text(50),
+  icon: textField,
+  iconType: oneOf('emoji', 'text'),
+  color: text(40),
+  habitDirection: oneOf('POSITIVE', 'NEGATIVE'),
+  goalPeriod: oneOf('DAILY', 'WEEKLY', 'MONTHLY'),
+  goalUnit: text(4),
+  goalTotal: numberField,
+  goalPerCheckin: numberField,
+  checkinMode: oneOf('AUTO', 'MANUAL'),
+  reflectionFlag: yesNoField,
+  orderNo: text(20),
+}
+const GOAL_DEFAULTS = {
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '次',
+  goalTotal: 1,
+  goalPerCheckin: 1,
+  checkinMode: 'AUTO',
+  reflectionFlag: 'NO',
+  iconType: 'emoji',
+}
+
+const num = (value) => (Number.isFinite(Number(value)) && value !== null && value !== '' ? Number(value) : 0)
+const target = (habit) => (habit.goalTotal === null || habit.goalTotal === undefined || habit.goalTotal === '' ? 1 : num(habit.goalTotal))
+const quit = (habit) => habit.habitDirection === 'NEGATIVE'
+const round1 = (n) => Math.round(n * 10) / 10
+
+function checkGoal(record) {
+  const problem = goalProblem({ ...record, goalTotal: num(record.goalTotal), goalPerCheckin: num(record.goalPerCheckin) })
+  if (problem) throw new Refusal(problem)
+  return { ...record, goalTotal: num(record.goalTotal), goalPerCheckin: num(record.goalPerCheckin) }
+}
+
+/** Days from `from` to `to` inclusive, as texts. */
+function daysBetween(from, to) {
+  const out = []
+  for (let d = dayjs(from); !d.isAfter(dayjs(to), 'day'); d = d.add(1, 'day')) out.push(d.format('YYYY-MM-DD'))
+  return out
+}
+
+/** Day amounts of a habit's check-ins. */
+function amountsOf(rows) {
+  const amounts = {}
+  for (const row of rows) {
+    const date = String(row.checkinDate).slice(0, 10)
+    amounts[date] = (amounts[date] || 0) + num(row.amount)
+  }
+  return amounts
+}
+
+/**
+ * The figures of one habit up to `today`: per day whether its goal was met (build) or its limit
+ * kept (quit), the current and longest runs, recorded and completed days and the rate.
+ */
+export function habitFigures(habit, amounts, today) {
+  const recorded = Object.keys(amounts).filter((d) => d <= today && amounts[d] > 0).sort()
+  const created = String(habit.createTime ?? '').slice(0, 10)
+  const start = String(habit.startDate ?? '').slice(0, 10) || [created, recorded[0]].filter(Boolean).sort()[0] || today
+  const first = [start, recorded[0]].filter(Boolean).sort()[0]
+  const days = first <= today ? daysBetween(first, today) : []
+  const period = habit.goalPeriod || 'DAILY'
+  const T = target(habit)
+  let runKey = ''
+  let running = 0
+  const good = {} // build: the goal of the day met; quit: the limit kept
+  const milestone = {} // the day counts toward a run
+  for (const date of days) {
+    const key = periodKey(date, period)
+    if (key !== runKey) [runKey, running] = [key, 0]
+    const amount = amounts[date] || 0
+    running += amount
+    if (quit(habit)) {
+      good[date] = period === 'DAILY' ? amount <= T : running <= T
+      milestone[date] = good[date] && date >= start
+    } else {
+      good[date] = amount > 0 && (period === 'DAILY' ? amount >= T : running >= T)
+      milestone[date] = period === 'DAILY' ? good[date] : amount > 0
+    }
+  }
+  let maxStreak = 0
+  let run = 0
+  const reached = {} // first day each run length / recorded count was reached
+  let total = 0
+  for (const date of days) {
+    run = milestone[date] ? run + 1 : 0
+    if (run > maxStreak) {
+      maxStreak = run
+      reached[`streak${run}`] = date
+    }
+    if ((amounts[date] || 0) > 0) reached[`total${++total}`] = date
+  }
+  let streak = 0
+  const back = [...days].reverse()
+  // A build habit not yet recorded today keeps yesterday's run.
+  const from = !quit(habit) && back.length && !milestone[back[0]] ? 1 : 0
+  for (const date of back.slice(from)) {
+    if (!milestone[date]) break
+    streak += 1
+  }
+  const counted = days.filter((d) => d >= start)
+  const goodDays = counted.filter((d) => good[d]).length
+  const figures = {
+    totalCheckinDays: recorded.length,
+    goalCompletedDays: quit(habit) ? 0 : days.filter((d) => good[d]).length,
+    streak,
+    maxStreak,
+    completionRate: counted.length ? round1((goodDays / counted.length) * 100) : 0,
+    reached,
+  }
+  if (quit(habit)) {
+    Object.assign(figures, { cleanStreak: streak, maxCleanStreak: maxStreak, exceededDays: counted.filter((d) => !good[d]).length })
+  }
+  return figures
+}
+
+function badgeProgress(badge, figures) {
+  const current = badge.metric === 'streak' ? figures.maxStreak : figures.totalCheckinDays
+  const achieved = current >= badge.conditionValue
+  const day = figures.reached[`${badge.metric}${badge.conditionValue}`]
+  return {
+    id: badge.id,
+    icon: badge.icon,
+    name: badge.name,
+    description: badge.description,
+    rarity: badge.rarity,
+    achieved,
+    achievedTime: achieved && day ? `${day} 00:00:00` : '',
+    conditionValue: badge.conditionValue,
+    currentProgress: Math.min(current, badge.conditionValue),
+    progressPercent: Math.min(100, Math.round((current / badge.conditionValue) * 100)),
+  }
+}
+
+export default function register(service) {
+  const { records, clock } = service
+  const today = () => clock.today()
+
+  const habits = records.define(HABIT, {
+    schema: {
+      properties: {
+        ...goalFields,
+        startDate: timeField,
+        status: { enum: ['ACTIVE', 'PAUSED', 'ENDED'] },
+        templateId: textField,
+      },
+      required: ['name'],
+    },
+    defaults: () => ({ ...GOAL_DEFAULTS, status: 'ACTIVE', startDate: '', orderNo: '' }),
+    sort: [['orderNo', 1]],
+    beforeSave: (habit, ctx, previous) => {
+      const out = checkGoal(habit)
+      out.startDate = String(out.startDate ?? '').slice(0, 10)
+      // a new habit goes to the end of the order
+      if (!previous && !out.orderNo) out.orderNo = String(habits.all(ctx.user).length + 1).padStart(2, '0')
+      return out
+    },
+    afterRemove: (id, ctx) => {
+      for (const row of checkins.query({ habitId: id }, ctx.user)) checkins.remove(row.id, ctx.user)
+    },
+  })
+
+  const checkins = records.define(CHECKIN, {
+    schema: {
+      properties: {
+        habitId: { type: 'string', minLength: 1 },
+        checkinDate: { type: 'string', pattern: '^\\d{4}-\\d{2}-\\d{2}$' },
+        amount: numberField,
+        reflection: text(500),
+      },
+      required: ['habitId', 'checkinDate'],
+    },
+    sort: [['checkinDate', -1], ['createTime', -1]],
+    beforeSave: (row, ctx, previous) => {
+      // A record keeps its habit and its day; only the amount and the reflection change.
+      const out = previous ? { ...row, habitId: previous.habitId, checkinDate: previous.checkinDate } : { ...row }
+      if (num(out.amount) < 0 || !Number.isFinite(Number(out.amount ?? 0))) throw new Refusal('记录数量不能为负数')
+      out.amount = out.amount === null || out.amount === undefined || out.amount === '' ? 1 : num(out.amount)
+      return out
+    },
+  })
+
+  records.define(TEMPLATE, {
+    schema: { properties: { ...goalFields, category: { type: 'string', minLength: 1 } }, required: ['name', 'category'] },
+    defaults: () => ({ ...GOAL_DEFAULTS, category: '' }),
+    sort: [['orderNo', 1]],
+    shown: (t) => ({
+      categoryName: CATEGORY_NAMES[t.category] ?? '',
+      habitDirectionName: DIRECTION_NAMES[t.habitDirection] ?? '',
+      goalPeriodName: PERIOD_NAMES[t.goalPeriod] ?? '',
+      checkinModeName: MODE_NAMES[t.checkinMode] ?? '',
+    }),
+    beforeSave: (t) => checkGoal(t),
+    owned: false,
+  })
+  const templates = records.define(TEMPLATE, {})
+
+  const ownHabit = (id, user) => {
+    const habit = habits.get(id, user)
+    if (!habit) throw new Refusal('习惯不存在')
+    return habit
+  }
+  const amountsFor = (habit, user) => amountsOf(checkins.query({ habitId: habit.id }, user))
+  const figuresFor = (habit, user) => habitFigures(habit, amountsFor(habit, user), today())
+  const summaryOf = (habit, user) => {
+    const { reached, ...figures } = figuresFor(habit, user)
+    return figures
+  }
+  const ids = (text) => String(text ?? '').split(',').map((s) => s.trim()).filter(Boolean)
+
+  function dateStatus(habit, date, user) {
+    const amounts = amountsFor(habit, user)
+    const dayAmount = amounts[date] || 0
+    const period = habit.goalPeriod || 'DAILY'
+    const key = periodKey(date, period)
+    const periodTotal = Object.entries(amounts).reduce((sum, [d, a]) => (periodKey(d, period) === key ? sum + a : sum), 0)
+    const amount = period === 'DAILY' ? dayAmount : periodTotal
+    const T = target(habit)
+    return {
+      checked: checkins.query({ habitId: habit.id, checkinDate: date }, user).length > 0,
+      goalCompleted: !quit(habit) && amount > 0 && amount >= T,
+      totalAmountToday: dayAmount,
+      periodAmountTotal: period === 'DAILY' ? null : periodTotal,
+      exceeded: quit(habit) && amount > T,
+      streak: figuresFor(habit, user).streak,
+    }
+  }
+
+  const statusMap = (list, date, user) => Object.fromEntries(list.map((h) => [h.id, dateStatus(h, date, user)]))
+  const activeHabits = (user) => habits.query({ status: 'ACTIVE' }, user).map((h) => habits.show(h, user))
+  const handle = (fn) => (req) => {
+    try {
+      return fn(req)
+    } catch (error) {
+      if (error instanceof Refusal) return { status: error.status || 400, message: error.message }
+      throw error
+    }
+  }
+  const route = (method, path, fn) => service.route(method, `/pro${path}`, handle(fn))
+
+  route('GET', `${HABIT}aggregate`, ({ query, user }) => {
+    const date = DATE.test(query.date ?? '') ? query.date : today()
+    const list = activeHabits(user)
+    return { data: { habits: list, dateStatus: statusMap(list, date, user) } }
+  })
+  route('GET', `${HABIT}listActive`, ({ user }) => ({ data: activeHabits(user) }))
+  route('GET', `${HABIT}listByStatus`, ({ query, user }) => ({
+    data: habits.query({ status: query.status || 'ACTIVE' }, user).map((h) => habits.show(h, user)),
+  }))
+  route('PUT', `${HABIT}:id/changeStatus`, ({ params, query, user }) => {
+    if (!['ACTIVE', 'PAUSED', 'ENDED'].includes(query.status)) return { status: 400, message: '状态不合法' }
+    const saved = habits.update(params.id, { status: query.status }, user)
+    return saved ? { data: habits.show(saved, user) } : { status: 400, message: '习惯不存在' }
+  })
+  route('PUT', `${HABIT}batchUpdateOrder`, ({ body, user }) => {
+    if (!Array.isArray(body) || body.some((row) => !row || typeof row.id !== 'string' || typeof row.orderNo !== 'string' || row.orderNo.length > 20)) {
+      return { status: 400, message: '排序数据不合法' }
+    }
+    for (const row of body) ownHabit(row.id, user)
+    for (const row of body) habits.update(row.id, { orderNo: row.orderNo }, user)
+    return { data: body.length }
+  })
+
+  route('GET', `${CHECKIN}getDateStatus`, ({ query, user }) => {
+    const date = DATE.test(query.checkinDate ?? '') ? query.checkinDate : today()
+    const list = ids(query.habitIds).map((id) => habits.get(id, user)).filter(Boolean)
+    return { data: statusMap(list, date, user) }
+  })
+  const history = (habit, query, user) => {
+    const amounts = amountsFor(habit, user)
+    return Object.keys(amounts)
+      .filter((d) => (!query.startDate || d >= query.startDate) && (!query.endDate || d <= query.endDate))
+      .sort()
+      .map((d) => ({ checkinDate: d, dailyAmount: amounts[d] }))
+  }
+  route('GET', `${CHECKIN}getCheckinHistory`, ({ query, user }) => ({ data: history(ownHabit(query.habitId, user), query, user) }))
+  route('GET', `${CHECKIN}getBatchCheckinHistory`, ({ query, user }) => {
+    const data = {}
+    for (const id of ids(query.habitIds)) {
+      const habit = habits.get(id, user)
+      if (habit) data[id] = history(habit, query, user)
+    }
+    return { data }
+  })
+  route('POST', `${CHECKIN}checkin`, ({ body, user }) => {
+    const habit = ownHabit(body?.habitId, user)
+    if (habit.status !== 'ACTIVE') return { status: 400, message: '习惯未在进行中' }
+    const date = String(body.checkinDate ?? '')
+    if (!DATE.test(date) || !dayjs(date).isValid()) return { status: 400, message: '记录日期不合法' }
+    if (date > today()) return { status: 400, message: '不能记录未来的日期' }
+    if (habit.startDate && date < String(habit.startDate).slice(0, 10)) return { status: 400, message: '不能早于开始日期' }
+    const before = figuresFor(habit, user)
+    const saved = checkins.insert({ habitId: habit.id, checkinDate: date, amount: body.amount, reflection: body.reflection ?? '' }, user)
+    const after = figuresFor(habit, user)
+    const newBadges = BADGES.map((b) => [badgeProgress(b, before), badgeProgress(b, after)])
+      .filter(([was, is]) => !was.achieved && is.achieved)
+      .map(([, is]) => is)
+    const status = dateStatus(habit, date, user)
+    let motivationText
+    if (quit(habit)) motivationText = status.exceeded ? '超出上限了，明天再接再厉' : '控制得不错，继续坚持'
+    else if (status.goalCompleted) motivationText = after.streak > 1 ? `目标达成，已连续 ${after.streak} 天` : '目标达成，继续保持！'
+    else motivationText = '已记录，继续加油'
+    return { data: { id: saved.id, motivationText, exceeded: status.exceeded, newBadges } }
+  })
+
+  route('GET', '/habit/statistic/summary', ({ query, user }) => ({ data: summaryOf(ownHabit(query.habitId, user), user) }))
+  route('GET', '/habit/statistic/summaryBatch', ({ query, user }) => {
+    const data = {}
+    for (const id of ids(query.habitIds)) {
+      const habit = habits.get(id, user)
+      if (habit) data[id] = summaryOf(habit, user)
+    }
+    return { data }
+  })
+  route('GET', '/habit/statistic/trend', ({ query, user }) => {
+    const habit = ownHabit(query.habitId, user)
+    const amounts = amountsFor(habit, user)
+    const now = dayjs(today())
+    const span = (n) => daysBetween(now.subtract(n - 1, 'day'), now).map((d) => ({ checkinDate: d, dailyAmount: amounts[d] || 0 }))
+    let sum = 0
+    const cumulative = span(30).map((d) => ({ checkinDate: d.checkinDate, dailyAmount: (sum += d.dailyAmount) }))
+    const sumOf = (from, to) => {
+      const list = daysBetween(from, to).map((d) => amounts[d] || 0)
+      return [list.reduce((a, b) => a + b, 0), list.filter((a) => a > 0).length]
+    }
+    const monday = now.subtract((now.day() + 6) % 7, 'day')
+    const [thisWeekAmount, thisWeekDays] = sumOf(monday, now)
+    const [lastWeekAmount, lastWeekDays] = sumOf(monday.subtract(7, 'day'), monday.subtract(1, 'day'))
+    const [thisMonthAmount, thisMonthDays] = sumOf(now.startOf('month'), now)
+    const lastMonth = now.startOf('month').subtract(1, 'month')
+    const [lastMonthAmount, lastMonthDays] = sumOf(lastMonth, lastMonth.endOf('month'))
+    return {
+      data: {
+        last7Days: span(7),
+        last30Days: span(30),
+        cumulativeLast30Days: cumulative,
+        thisWeekAmount, lastWeekAmount, thisWeekDays, lastWeekDays,
+        thisMonthAmount, lastMonthAmount, thisMonthDays, lastMonthDays,
+      },
+    }
+  })
+  route('GET', '/habit/statistic/globalSummary', ({ user }) => {
+    const list = habits.query({ status: 'ACTIVE' }, user)
+    const now = dayjs(today())
+    const monthStart = now.startOf('month').format('YYYY-MM-DD')
+    const rows = list.map((habit) => {
+      const amounts = amountsFor(habit, user)
+      const figures = habitFigures(habit, amounts, today())
+      // this month's rate: the habit's figures with the month's first day as its start
+      const start = [String(habit.startDate ?? '').slice(0, 10), monthStart].sort().at(-1)
+      const month = habitFigures({ ...habit, startDate: start }, Object.fromEntries(Object.entries(amounts).filter(([d]) => d >= start)), today())
+      return { habit, amounts, figures, monthRate: month.completionRate }
+    })
+    const heatStart = now.subtract(83, 'day')
+    const globalHeatmap = daysBetween(heatStart, now).map((date) => ({ date, count: rows.filter((r) => (r.amounts[date] || 0) > 0).length }))
+    const habitRanking = rows
+      .map(({ habit, figures }) => ({
+        habitId: habit.id,
+        habitName: habit.name,
+        icon: habit.icon ?? '',
+        color: habit.color ?? '',
+        direction: habit.habitDirection || 'POSITIVE',
+        streak: figures.streak,
+        maxStreak: figures.maxStreak,
+        completionRate: figures.completionRate,
+      }))
+      .sort((a, b) => b.streak - a.streak || b.maxStreak - a.maxStreak || b.completionRate - a.completionRate)
+    const avg = rows.length ? round1(rows.reduce((s, r) => s + r.monthRate, 0) / rows.length) : 0
+    return { data: { monthAvgCompletionRate: avg, totalActiveHabits: rows.length, globalHeatmap, habitRanking } }
+  })
+
+  // A badge of all habits is achieved by the habit that went furthest.
+  function wall(user, habitId) {
+    const list = habitId ? [ownHabit(habitId, user)] : habits.all(user)
+    const figures = list.map((h) => figuresFor(h, user))
+    const badges = BADGES.map((b) => {
+      const each = figures.map((f) => badgeProgress(b, f))
+      const best = each.sort((x, y) => y.currentProgress - x.currentProgress || String(x.achievedTime).localeCompare(String(y.achievedTime)))[0]
+      return best || badgeProgress(b, { maxStreak: 0, totalCheckinDays: 0, reached: {} })
+    })
+    const achieved = badges.filter((b) => b.achieved)
+    const count = (rarity) => achieved.filter((b) => b.rarity === rarity).length
+    return {
+      honorTitle: TITLES.find(([n]) => achieved.length >= n)[1],
+      maxStreak: figures.reduce((m, f) => Math.max(m, f.maxStreak), 0),
+      achievedCount: achieved.length,
+      totalCount: badges.length,
+      legendaryCount: count('LEGENDARY'),
+      epicCount: count('EPIC'),
+      rareCount: count('RARE'),
+      commonCount: count('COMMON'),
+      badgeProgressList: badges,
+    }
+  }
+  route('GET', '/habit/badge/honorWall', ({ query, user }) => ({ data: wall(user, query.habitId) }))
+  route('GET', '/habit/badge/myBadges', ({ user }) => ({ data: wall(user).badgeProgressList.filter((b) => b.achieved) }))
+  route('GET', '/habit/badge/allBadges', ({ user }) => ({ data: wall(user).badgeProgressList }))
+  route('GET', '/habit/badge/honorTitle', ({ user }) => ({ data: wall(user).honorTitle }))
+  route('GET', '/habit/badge/checkNewBadges', () => ({ data: [] }))
+
+  route('GET', `${TEMPLATE}listByCategory`, ({ query, user }) => ({
+    data: templates.query({ category: query.category || '' }, user).map((t) => templates.show(t, user)),
+  }))
+
+  service.onDemo(() => {
+    const day = today()
+    service.store.seed(TEMPLATE, HABIT_TEMPLATES)
+    service.store.seed(HABIT, demoHabits(day))
+    service.store.seed(CHECKIN, demoCheckins(day))
+  })
+}

@@ -1,0 +1,129 @@
+// The state of the check-in page: the habits of the selected day with their status, recent
+// history and figures, and the one check-in that may be in flight.
+import { computed, reactive, ref } from 'vue'
+import dayjs from 'dayjs'
+import { ElNotification } from 'element-plus'
+import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
+import { latestRequest } from '@/core/helpers/requestSeq.js'
+import { error, warning } from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
+import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, reorderKeys } from '../../rules/checkinRules.js'
+
+export function useHabitDay({ onBadges, openDialog }) {
+  const today = ref(dayjs().format('YYYY-MM-DD'))
+  const bar = ref(dateBar(today.value))
+  const selected = ref(today.value)
+  const loaded = ref([])
+  const statuses = ref({})
+  const history = ref({})
+  const stats = ref({})
+  const busy = ref(false)
+  const collapsed = reactive({})
+
+  const shown = computed(() => loaded.value.filter((h) => isVisibleOn(h, selected.value)))
+  const groups = computed(() => groupHabits(shown.value, statuses.value))
+  const barDates = computed(() => bar.value.map((d) => d.date))
+  const dotsOf = (habit) => dayDots(habit, history.value[habit.id] || {}, barDates.value, today.value)
+
+  async function loadHistory() {
+    const ids = loaded.value.map((h) => h.id).join(',')
+    if (!ids) return (history.value = {})
+    try {
+      const res = await habitCheckin.getBatchCheckinHistory(ids, barDates.value[0], barDates.value.at(-1))
+      history.value = historyMaps(res?.data)
+    } catch {
+      history.value = {}
+    }
+  }
+
+  async function loadStats() {
+    const ids = loaded.value.map((h) => h.id)
+    const n = latestRequest.next('habit.statistics')
+    let data = {}
+    try {
+      data = ids.length ? (await habitStatistic.getSummaryBatch(ids))?.data || {} : {}
+    } catch {
+      data = {}
+    }
+    if (latestRequest.isLatest('habit.statistics', n)) stats.value = data
+  }
+
+  /** Loads the habits and their status for the selected day, then history and figures. */
+  async function load() {
+    today.value = dayjs().format('YYYY-MM-DD')
+    const n = latestRequest.next('habit.activeList')
+    let data
+    try {
+      data = (await habitApi.getAggregate(selected.value))?.data || {}
+    } catch {
+      if (latestRequest.isLatest('habit.activeList', n)) error('加载失败，请重试')
+      return
+    }
+    if (!latestRequest.isLatest('habit.activeList', n)) return
+    loaded.value = Array.isArray(data.habits) ? data.habits : []
+    statuses.value = data.dateStatus || {}
+    await Promise.all([loadHistory(), loadStats()])
+  }
+
+  async function loadStatuses() {
+    const date = selected.value
+    const ids = shown.value.map((h) => h.id).join(',')
+    const n = latestRequest.next('habit.dateStatus')
+    try {
+      const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
+      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) statuses.value = data
+    } catch {
+      if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
+      statuses.value = {}
+      error('记录状态加载失败')
+    }
+  }
+
+  function selectDay(date) {
+    selected.value = date
+    return loadStatuses()
+  }
+
+  async function send(habit, { amount, reflection }) {
+    if (busy.value) return
+    busy.value = true
+    try {
+      const res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
+      const answer = res?.data || {}
+      const notice = checkinNotice(habit, answer)
+      if (notice) ElNotification({ ...notice, position: 'top-right', duration: 3000 })
+      if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
+      await Promise.all([loadStatuses(), loadHistory(), loadStats()])
+    } catch {
+      error('记录失败')
+    } finally {
+      busy.value = false
+    }
+  }
+
+  function press(habit) {
+    const decision = clickDecision(habit, statuses.value[habit.id], busy.value)
+    if (decision.kind === 'warn') warning(decision.message)
+    else if (decision.kind === 'send') send(habit, { amount: decision.amount, reflection: '' })
+    else if (decision.kind === 'dialog') openDialog(habit, decision.remaining)
+  }
+
+  async function saveOrder(list) {
+    if (list.length === 0) return true
+    const keys = reorderKeys(list)
+    try {
+      await habitApi.batchUpdateOrder(keys)
+    } catch {
+      error('排序保存失败')
+      return false
+    }
+    const byId = Object.fromEntries(keys.map((k) => [k.id, k.orderNo]))
+    loaded.value = loaded.value.map((h) => (byId[h.id] ? { ...h, orderNo: byId[h.id] } : h))
+    showToast('success', '排序已保存')
+    return true
+  }
+
+  const sortedLoaded = () => [...loaded.value].sort(byOrderNo)
+
+  return { today, bar, selected, loaded, shown, statuses, stats, groups, busy, collapsed, dotsOf, load, selectDay, send, press, saveOrder, sortedLoaded }
+}

@@ -225,6 +225,24 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit')],
   },
+  {
+    path: '/goal',
+    name: 'Goal',
+    component: '#',
+    redirect: '/goal/goal',
+    meta: { title: '目标', icon: 'ep:aim', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('goal', '目标', 'ep:aim', 'index', 'goal')],
+  },
+  {
+    path: '/dailyNote',
+    name: 'DailyNote',
+    component: '#',
+    redirect: '/dailyNote/note',
+    meta: { title: '日悟', icon: 'ep:notebook', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('note', '日悟', 'ep:notebook', 'list', 'dailynote')],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

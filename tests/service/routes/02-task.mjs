@@ -154,13 +154,7 @@ export default function register(service) {
     if (!Number.isFinite(hours) || hours < 0) throw new Refusal('【plannedDuration】必须是不小于 0 的数字')
     return { plannedDuration: hours }
   })
-  change('goal', (q) => ({ goalId: q.goalId ?? '' }))
-
-  service.route('PUT', `/pro${TASK}batchAssignGoal`, ({ query, body, user }) => {
-    const ids = Array.isArray(body) ? body : String(body ?? '').split(',').filter(Boolean)
-    const saved = ids.map((id) => tasks.update(id, { goalId: query.goalId ?? '' }, user)).filter(Boolean)
-    return { data: saved.length, message: '操作成功' }
-  })
+  // A task's goal (one or many at once) is settled by goal.mjs, which knows what a goal accepts.
   service.route('PUT', `/pro${TASK}reorder`, ({ body, user }) => {
     const rows = Array.isArray(body) ? body : []
     rows.forEach((row, i) => {

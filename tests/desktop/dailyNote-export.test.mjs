@@ -1,0 +1,75 @@
+// The look-back export of the daily notes in the real program: the native save dialog opens on
+// the downloads folder with the file name, and the file written holds the Markdown of the notes.
+import { test, before, after } from 'node:test'
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { launch, waitFor, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool } from './lib/harness.mjs'
+import { startService } from '../service/server.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+let service
+before(async () => {
+  service = await startService()
+})
+after(async () => {
+  await service?.close()
+})
+
+// The page's storage cache keeps each value as {c, e, v: the value's JSON text}.
+const cacheEntry = (value) => JSON.stringify({ c: Date.now(), e: new Date('9999-12-31').getTime(), v: JSON.stringify(value) })
+const dayText = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
+
+test('导出 Markdown is saved through the save dialog into the chosen file', async () => {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
+  fs.mkdirSync(path.join(home, 'Downloads'))
+  const today = new Date()
+  const first = dayText(new Date(today.getFullYear(), today.getMonth(), 1))
+  const end = dayText(today)
+  const month = end.slice(0, 7)
+  service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: first, content: '月初的一句\n- 第二行' }])
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  try {
+    const { session } = app
+    await waitFor(async () => (await windowsTitled(mainTitle)).length > 0, { what: 'the main window', timeoutMs: 20000 })
+    await waitFor(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { what: 'the page to mount', timeoutMs: 20000 })
+    await session.execute(
+      'window.__beforeReload = true; localStorage.setItem("CorvinbaseToken", arguments[0]); localStorage.setItem("CorvinbaseUser", arguments[1]); location.hash = arguments[2]; location.reload()',
+      [cacheEntry(user.token), cacheEntry(user), `#/dailyNote/note?view=lookback&start=${first}&end=${end}`],
+    )
+    await waitFor(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)', [first]),
+      { what: 'the note in the look-back view', timeoutMs: 60000 },
+    ).catch(async (error) => {
+      console.log(await session.execute('return location.href + " | " + document.body.innerText.slice(0, 600)'))
+      await session.screenshot('dailyNote-export-debug')
+      throw error
+    })
+    await session.execute('document.querySelector(".dn-lookback__export").click()')
+
+    // The dialog (titled with the program's name) offers the downloads folder and the file name.
+    const [dialogId] = await waitFor(async () => {
+      const ids = await visibleWindowIds('Orvela')
+      return ids.length ? ids : null
+    }, { what: 'the save dialog', timeoutMs: 20000 })
+    await session.screenshot('dailyNote-export-dialog')
+    // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
+    await xdotool('windowfocus', '--sync', dialogId)
+    await xdotool('key', 'Return')
+
+    const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
+    await waitFor(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { what: `the file ${saved}`, timeoutMs: 15000 })
+    assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n- 第二行\n`)
+    const toast = await waitFor(
+      () => session.execute('return [...document.querySelectorAll(".el-message")].map((n) => n.textContent.trim()).find((t) => t.startsWith("下载完成"))'),
+      { what: 'the saved toast', timeoutMs: 10000 },
+    )
+    assert.equal(toast, `下载完成：${saved}`)
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+})

@@ -1,0 +1,96 @@
+import { describe, expect, it } from 'vitest'
+import {
+  coverageText,
+  exportDocument,
+  exportFileName,
+  groupByMonth,
+  missingDays,
+  presetRange,
+  searchNotes,
+  validateLookbackRange,
+} from './lookback.js'
+
+const TODAY = '2025-06-15' // a Sunday
+
+describe('presets', () => {
+  it.each([
+    ['week', TODAY, { start: '2025-06-09', end: TODAY }],
+    ['week', '2025-06-09', { start: '2025-06-09', end: '2025-06-09' }],
+    ['week', '2025-06-11', { start: '2025-06-09', end: '2025-06-11' }],
+    ['month', TODAY, { start: '2025-06-01', end: TODAY }],
+    ['custom', TODAY, null],
+  ])('%s on %s is %j', (preset, today, span) => expect(presetRange(preset, today)).toEqual(span))
+})
+
+describe('a chosen span', () => {
+  it.each([
+    ['2025-05-01', '2025-05-20', ''],
+    ['2025-06-15', '2025-06-15', ''],
+    ['2024-06-15', '2025-06-15', ''],
+    ['2024-06-14', '2025-06-15', '区间最长 366 天，请缩小范围'],
+    ['2024-06-01', '2025-06-01', ''],
+    ['2024-06-01', '2025-06-02', '区间最长 366 天，请缩小范围'],
+    ['2025-06-10', '2025-06-16', '结束日期不能晚于今天'],
+    ['2025-06-10', '2025-06-09', '请选择有效的起止日期'],
+    ['2025-02-30', '2025-03-02', '请选择有效的起止日期'],
+    ['', '2025-06-01', '请选择有效的起止日期'],
+  ])('%s ~ %s: %j', (start, end, message) => expect(validateLookbackRange(start, end, TODAY)).toBe(message))
+})
+
+const NOTES = [
+  { noteDate: '2025-05-30', content: 'Run 5km' },
+  { noteDate: '2025-06-10', content: '读完一章\n 写了 notes' },
+  { noteDate: '2025-06-12', content: '   ' },
+  { noteDate: '2025-06-15', content: '晨跑 run' },
+]
+
+describe('coverage, search and groups', () => {
+  it.each([
+    [NOTES, '2025-06-09', TODAY, '本周 7 天写了 2 天'],
+    [[{ noteDate: '2025-06-15', content: '晨跑' }], '2025-06-09', TODAY, '本周 7 天写了 1 天'],
+    [[], '2025-06-09', '2025-06-11', '本周 3 天写了 0 天'],
+  ])('coverage case %#: %s', (notes, start, end, text) => expect(coverageText(notes, start, end)).toBe(text))
+
+  it.each([
+    ['run', ['2025-05-30', '2025-06-15']],
+    ['  RUN ', ['2025-05-30', '2025-06-15']],
+    ['NOTES', ['2025-06-10']],
+    ['', ['2025-05-30', '2025-06-10', '2025-06-12', '2025-06-15']],
+    ['游泳', []],
+  ])('search %j keeps %j', (search, days) => expect(searchNotes(NOTES, search).map((n) => n.noteDate)).toEqual(days))
+
+  it('groups by month in the order received, counting characters without white space', () => {
+    const groups = groupByMonth(NOTES)
+    expect(groups.map((g) => [g.title, g.summary, g.notes.length])).toEqual([
+      ['2025 年 5 月', '1 天有记录 · 共 6 字', 1],
+      ['2025 年 6 月', '3 天有记录 · 共 16 字', 3],
+    ])
+  })
+
+  it('lists the days of a span without a note', () => {
+    expect(missingDays(NOTES, '2025-06-09', TODAY)).toEqual(['2025-06-09', '2025-06-11', '2025-06-13', '2025-06-14'])
+  })
+})
+
+describe('the export', () => {
+  it.each([
+    ['2025-05-03', '2025-05-20', '日悟-2025-05.md'],
+    ['2025-06-09', '2025-06-15', '日悟-2025-06.md'],
+    ['2025-05-26', '2025-06-01', '日悟-2025-05-26_2025-06-01.md'],
+    ['2024-06-01', '2025-06-01', '日悟-2024-06-01_2025-06-01.md'],
+  ])('%s ~ %s is saved as %s', (start, end, name) => expect(exportFileName(start, end)).toBe(name))
+
+  it('writes a heading, one block per note and a final line feed', () => {
+    const text = exportDocument(
+      [
+        { noteDate: '2025-05-03', content: '晨跑' },
+        { noteDate: '2025-05-04', content: '# 标题\n正文' },
+      ],
+      '2025-05-03',
+      '2025-05-20',
+    )
+    expect(text).toBe('# 日悟 2025-05-03 ~ 2025-05-20\n\n## 2025-05-03\n\n晨跑\n\n## 2025-05-04\n\n# 标题\n正文\n')
+  })
+
+  it('an empty span still has its heading', () => expect(exportDocument([], '2025-06-09', TODAY)).toBe('# 日悟 2025-06-09 ~ 2025-06-15\n'))
+})

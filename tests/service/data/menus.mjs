@@ -36,7 +36,7 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog')],
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'), page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit')],
   },
   {
     path: '/statistic',
@@ -214,16 +214,6 @@ export const MENUS = [
       { ...page('habitAllList', '习惯清单', 'ep:tickets', 'list', 'habit'), component: 'habit/view/habit/habitAllList' },
       { ...page('habitBadge', '荣誉墙', 'ep:trophy', 'index', 'habit') },
     ],
-  },
-  {
-    // The template administration sits with the other assistive pages ("/assistive/habitTemplate").
-    path: '/assistive',
-    name: 'HabitAdministration',
-    component: '#',
-    redirect: '/assistive/habitTemplate',
-    meta: { title: '习惯模板管理', icon: 'ep:collection', alwaysShow: true },
-    viewType: 'INTERNAL',
-    children: [page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit')],
   },
   {
     path: '/goal',

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict'
 import { startService } from '../service/server.mjs'
 import { useService } from '../lib/suite.mjs'
 import { filterRecords, pageOf, sortRecords } from '../service/query.mjs'
+import { API_TABLE } from '../../web/core/api/table.js'
 
 const service = useService()
 let token
@@ -28,8 +29,7 @@ const LOGS = '/tasklog/taskLog/'
 test('requests a page could get wrong are refused with the envelope, and nothing is stored', async (t) => {
   const cases = [
     // [what, method, path, body or raw, status, message pattern]
-    ['an operation no API object has', 'POST', '/pro/habit/badge/undo', {}, 404, /接口不存在：POST \/pro\/habit\/badge\/undo/],
-    ['an operation of the table no plug-in serves', 'GET', '/pro/contentextraction/shortVedioContentExtraction/getBiliVideoCover', undefined, 404, /接口不存在/],
+    ['an operation no API object has', 'POST', '/pro/system/log/noSuchOperation', {}, 404, /接口不存在：POST \/pro\/system\/log\/noSuchOperation/],
     ['a path no object has', 'GET', '/pro/nothing/here/list', undefined, 404, /接口不存在：GET \/pro\/nothing\/here\/list/],
     ['a generic operation the object lacks', 'GET', '/pro/system/log/list', undefined, 404, /接口不存在/],
     ['a task without a name', 'POST', `/pro${TASKS}`, { status: 'PENDING' }, 400, /【name】不能为空/],
@@ -64,11 +64,24 @@ test('requests a page could get wrong are refused with the envelope, and nothing
 })
 
 test('operation names are never read as record ids', async () => {
-  const res = await call('GET', `/pro${TASKS}listWithChildren`)
-  assert.notEqual(res.body.message, '记录不存在')
-  const operation = '/pro/contentextraction/shortVedioContentExtraction/textCorrect'
-  assert.notEqual((await call('POST', operation, { body: {} })).body.message, '复制成功')
-  assert.ok(service.unknownEndpoints.includes(`POST ${operation}`))
+  // Every fixed GET operation of the page's table is either served or unknown (404), never a
+  // lookup of a record whose id is the operation's name.
+  const fixedGets = Object.values(API_TABLE)
+    .flatMap((objects) => Object.values(objects))
+    .filter((entry) => entry.serveUrl?.endsWith('/'))
+    .flatMap((entry) => Object.values(entry.ops ?? {})
+      .filter((op) => op.verb === 'GET' && !op.absolute && /^\w+$/.test(op.path))
+      .map((op) => `/pro${entry.serveUrl}${op.path}`))
+  assert.ok(fixedGets.length > 20, 'the table lists fixed GET operations')
+  for (const path of fixedGets) {
+    const res = await call('GET', path)
+    assert.notEqual(res.body?.message, '记录不存在', path)
+    if (res.status === 404) assert.match(res.body.message, /接口不存在/, path)
+  }
+  // The log has no copy operation: a POST under it is an unknown endpoint, not a copy of "noSuchOperation".
+  const res = await call('POST', '/pro/system/log/noSuchOperation', { body: {} })
+  assert.notEqual(res.body.message, '复制成功')
+  assert.ok(service.unknownEndpoints.includes('POST /pro/system/log/noSuchOperation'))
 })
 
 test("a user sees, changes and removes only their own records", async () => {

@@ -262,6 +262,15 @@ export const MENUS = [
       })),
     ],
   },
+  {
+    path: '/review',
+    name: 'Review',
+    component: '#',
+    redirect: '/review/review',
+    meta: { title: '复盘', icon: 'ep:data-analysis', alwaysShow: false },
+    viewType: 'INTERNAL',
+    children: [page('review', '复盘', 'ep:data-analysis', 'list', 'review')],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

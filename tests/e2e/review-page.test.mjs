@@ -1,0 +1,115 @@
+// The review pages against the stand-in on a fixed clock (Sunday 2025-06-15): a new weekly review
+// computes its figures by itself, templates keep typed text, reflection turns into an action
+// item, an item creates its task, saving shows the row, the export writes the golden document
+// and the trend dialog with one period shows no comparison.
+import { test, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+
+const h = useHarness()
+beforeEach(() => h.service.reset())
+
+const NOW = '2025-06-15 20:00:00'
+const REVIEW = '/pro/review/review/'
+
+function seedWeek() {
+  h.service.store.seed('/personaltask/task/', [
+    { id: 't1', name: '写周报', status: 'COMPLETED', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 18:00:00' },
+    { id: 't2', name: '整理', status: 'TO_DO', startTime: '2025-06-14 09:00:00', endTime: '2025-06-14 10:00:00' },
+  ])
+  h.service.store.seed('/tasklog/taskLog/', [{ id: 'l1', taskId: 't1', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 11:30:00', duration: 2.5 }])
+}
+
+async function openList() {
+  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
+  await page.setViewportSize({ width: 1200, height: 900 })
+  const toasts = await captureToasts(page)
+  await page.goto(`${h.service.url}/index.html#/review/review`)
+  await page.waitForSelector('[data-page="review"] .el-table')
+  return { page, errors, toasts }
+}
+
+const editor = (page) => page.locator('.review-editor')
+const field = (page, key) => editor(page).locator(`[data-field="${key}"]`)
+
+test('a new weekly review: period, silent summary, templates, an item from reflection, a linked task, saving', async () => {
+  seedWeek()
+  const { page, errors, toasts } = await openList()
+  await page.click('[data-action="add"]')
+  await editor(page).waitFor()
+  await waitUntil(async () => (await editor(page).locator('input[placeholder="请输入复盘标题"]').inputValue()) === '202524周复盘')
+  const times = await editor(page).locator('[data-role="basic"] .el-date-editor input').evaluateAll((inputs) => inputs.map((i) => i.value))
+  assert.deepEqual(times, ['2025-06-09 00:00:00', '2025-06-15 23:59:59'])
+  // the figures come without a click
+  const stamp = editor(page).locator('[data-role="summary-stamp"]')
+  await waitUntil(async () => (await stamp.textContent()).trim() !== '尚未计算')
+  assert.equal((await stamp.textContent()).trim(), '计算于 2025-06-15 20:00')
+  assert.equal(h.service.requests(`${REVIEW}summaryByTimeRange`).length, 1)
+
+  // KPT → Start-Stop-Continue keeps the typed text of the second field
+  await editor(page).locator('[data-role="template"] label', { hasText: 'KPT' }).click()
+  await field(page, 'needImprove').locator('textarea').fill('周三会议太多')
+  await editor(page).locator('[data-role="template"] label', { hasText: 'Start-Stop-Continue' }).click()
+  await waitUntil(async () => (await field(page, 'needImprove').locator('.el-form-item__label').textContent()).includes('停止（Stop）'))
+  assert.equal(await field(page, 'needImprove').locator('textarea').inputValue(), '周三会议太多')
+
+  // an empty field makes no item; a filled one makes a STOP item
+  await field(page, 'wellDone').locator('text=创建行动项').click()
+  await toasts.waitFor('请先填写该栏反思内容', { type: 'warning' })
+  await field(page, 'needImprove').locator('text=创建行动项').click()
+  const item = editor(page).locator('[data-role="action-item"]').first()
+  await waitUntil(async () => (await item.locator('textarea').inputValue()) === '周三会议太多')
+  assert.equal((await item.locator('.el-select').textContent()).trim(), '停止')
+
+  // the item creates its task
+  await item.locator('button', { hasText: '建任务' }).click()
+  await toasts.waitFor('已创建任务')
+  await item.locator('text=任务：周三会议太多').waitFor()
+
+  await editor(page).locator('[data-action="save"]').click()
+  await toasts.waitFor('保存成功')
+  const [saved] = h.service.requests(REVIEW).filter((r) => r.method === 'POST' && r.path === REVIEW)
+  assert.equal(saved.body.actionItemList[0].actionType, 'STOP')
+  assert.equal(saved.body.actionItemList[0].linkType, 'TASK')
+  assert.equal(saved.body.reflectionTemplate, 'SSC')
+  const row = page.locator('[data-page="review"] .el-table__body-wrapper .el-table__row', { hasText: '202524周复盘' })
+  await row.waitFor()
+  const cells = (await row.locator('td').allTextContents()).map((t) => t.trim())
+  assert.ok(cells.includes('1/2'), cells.join('|'))
+  assert.ok(cells.includes('50.0%'), cells.join('|'))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+const GOLDEN = [
+  '# 复盘导出', '', '> 共 1 条复盘', '',
+  '## 202524周复盘', '', '- 周期类型：周', '- 时间范围：2025-06-09 00:00:00 ~ 2025-06-15 23:59:59', '- 任务：3/4', '- 完成率：75%',
+  '- 实际时长：12.5 小时', '- 汇总计算于：2025-06-15 21:03:11', '', '### 保持（Keep）', '晨跑 <b>不是标签</b>', '', '### 问题（Problem）', '（未填写）', '',
+  '### 尝试（Try）', '（未填写）', '', '### 行动项', '1. [增加·未验证] 周会前先发议程', '', '',
+].join('\n')
+
+test('导出 Markdown writes the golden document; 趋势分析 with one period shows no comparison', async () => {
+  h.service.store.seed('/review/review/', [{
+    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
+    totalTaskCount: 4, completedTaskCount: 3, completionRate: 75, actualDuration: 12.5, summaryCalculatedAt: '2025-06-15 21:03:11',
+    reflectionTemplate: 'KPT', wellDone: '晨跑 <b>不是标签</b>', needImprove: '', lessonsLearned: '', reflection: '',
+    actionItemList: [{ id: 'a1', content: '周会前先发议程', actionType: 'INCREASE', closeStatus: 'UNVERIFIED', sortOrder: 1 }],
+    createTime: '2025-06-15 21:05:00',
+  }])
+  const { page, errors } = await openList()
+  await page.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
+  assert.match(download.suggestedFilename(), /^复盘-.+\.md$/)
+  const chunks = []
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk)
+  assert.equal(Buffer.concat(chunks).toString('utf8'), GOLDEN)
+
+  await page.click('[data-action="trend"]')
+  const dialog = page.locator('[data-role="trend-dialog"]')
+  await dialog.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
+  await dialog.getByText('完成率趋势', { exact: true }).waitFor()
+  assert.equal(await dialog.locator('[data-role="comparison"]').count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

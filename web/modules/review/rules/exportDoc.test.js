@@ -1,0 +1,82 @@
+import { describe, expect, it } from 'vitest'
+import { buildReviewExportDocument, buildReviewExportFileName, buildReviewMarkdown, buildSingleExportFileName, sanitizeExportFileName } from './exportDoc.js'
+
+const WEEKLY_KPT = {
+  title: '202524周复盘', periodType: 'WEEKLY', periodTypeName: '周', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
+  totalTaskCount: 4, completedTaskCount: 3, completionRate: 75, actualDuration: 12.5, summaryCalculatedAt: '2025-06-15 21:03:11',
+  reflectionTemplate: 'KPT', wellDone: '晨跑', needImprove: '', lessonsLearned: null, reflection: '隐藏的字段',
+  actionItemList: [{ content: '周会前先发议程', actionType: 'START', closeStatus: 'UNVERIFIED', linkType: 'TASK', linkName: '周会议程' }],
+}
+
+describe('the Markdown of one review', () => {
+  it('lays out a weekly KPT review with a snapshot and one item', () => {
+    expect(buildReviewMarkdown(WEEKLY_KPT).split('\n')).toEqual([
+      '## 202524周复盘', '', '- 周期类型：周', '- 时间范围：2025-06-09 00:00:00 ~ 2025-06-15 23:59:59', '- 任务：3/4', '- 完成率：75%',
+      '- 实际时长：12.5 小时', '- 汇总计算于：2025-06-15 21:03:11', '', '### 保持（Keep）', '晨跑', '', '### 问题（Problem）', '（未填写）', '',
+      '### 尝试（Try）', '（未填写）', '', '### 行动项', '1. [开始·未验证] 周会前先发议程（关联：周会议程）', '',
+    ])
+  })
+
+  it('writes dashes without a snapshot and no stamp line', () => {
+    const lines = buildReviewMarkdown({ ...WEEKLY_KPT, summaryCalculatedAt: null, periodTypeName: '' }).split('\n')
+    expect(lines.slice(2, 7)).toEqual(['- 周期类型：周', '- 时间范围：2025-06-09 00:00:00 ~ 2025-06-15 23:59:59', '- 任务：—/—', '- 完成率：—', '- 实际时长：— 小时'])
+    expect(lines[7]).toBe('')
+  })
+
+  it.each([
+    [{ actionType: 'ODD', closeStatus: 'UNVERIFIED', content: 'x' }, '1. [行动·未验证] x'],
+    [{ actionType: 'INCREASE', closeStatus: 'ODD', content: 'x' }, '1. [增加·未验证] x'],
+    [{ actionType: 'DECREASE', actionTypeName: '少做', closeStatus: 'NOT_IMPROVED', closeRemark: '太忙', content: 'x' }, '1. [少做·未改善] x — 太忙'],
+  ])('item line %#', (actionItem, line) => {
+    expect(buildReviewMarkdown({ actionItemList: [actionItem] }).split('\n')).toContain(line)
+  })
+
+  it('writes user text as typed, markup and all', () => {
+    const md = buildReviewMarkdown({ title: '<img src=x onerror=alert(1)>', reflectionTemplate: 'GENERAL', wellDone: '**粗** <b>' })
+    expect(md).toContain('## <img src=x onerror=alert(1)>')
+    expect(md).toContain('\n**粗** <b>\n')
+  })
+
+  it('names an untitled review and an unknown period', () => {
+    expect(buildReviewMarkdown({ periodType: 'ODD' }).split('\n').slice(0, 3)).toEqual(['## 未命名复盘', '', '- 周期类型：复盘'])
+  })
+})
+
+describe('the export document', () => {
+  it('lists nothing', () => expect(buildReviewExportDocument([])).toBe('# 复盘导出\n\n> 共 0 条复盘\n\n（无匹配复盘）\n'))
+  it('separates blocks', () => {
+    const doc = buildReviewExportDocument([{ title: 'A' }, { title: 'B' }])
+    expect(doc.startsWith('# 复盘导出\n\n> 共 2 条复盘\n\n## A\n')).toBe(true)
+    expect(doc).toContain('\n---\n## B\n')
+    expect(doc.endsWith('\n')).toBe(true)
+  })
+})
+
+describe('file names', () => {
+  it.each([
+    [{ periodType: 'WEEKLY', startTimeBeginForQuery: '2024-12-30 00:00:00' }, 1, [], '复盘-2025-W01.md'],
+    [{ startTimeBeginForQuery: '2025-01-01 00:00:00', keyword: '周会/计划' }, 1, [], '复盘-20250101-止-搜索-周会计划.md'],
+    [{ startTimeEndForQuery: '2025-03-31 23:59:59' }, 1, [], '复盘-起-20250331.md'],
+    [{}, 2, [{ startTime: '2025-05-31 00:00:00' }, { startTime: '2025-03-01 00:00:00' }], '复盘-20250301-20250531.md'],
+    [{}, 1, [{ startTime: '2025-03-01 00:00:00' }], '复盘-20250301.md'],
+    [{}, 3, [{}, {}, {}], '复盘-3条.md'],
+    [{ periodType: 'MONTHLY' }, 3, [], '复盘-月复盘.md'],
+    [{ periodType: 'CUSTOM', keyword: '  ' }, 3, [], '复盘-自定义.md'],
+    [{ periodType: 'ODD' }, 3, [], '复盘-复盘.md'],
+  ])('%j', (filter, count, rows, name) => expect(buildReviewExportFileName(filter, count, rows)).toBe(name))
+
+  it.each([
+    ['A:B|C', 'ABC'],
+    ['a  \t b\r\nc', 'a bc'],
+    ['复盘'.repeat(50), '复盘'.repeat(40)],
+    ['"?*', '复盘导出'],
+    ['CON', 'CON_'],
+    ['lpt1.txt', 'lpt1.txt_'],
+    ['周报. . ', '周报'],
+    ['...', '复盘导出'],
+    ['console', 'console'],
+  ])('sanitising %j', (raw, safe) => expect(sanitizeExportFileName(raw)).toBe(safe))
+
+  it.each([[{ title: 'A:B|C' }, 'ABC.md'], [{ title: ' ' }, '复盘.md'], [{ title: 'nul' }, 'nul_.md']])('single export %j', (review, name) =>
+    expect(buildSingleExportFileName(review)).toBe(name))
+})

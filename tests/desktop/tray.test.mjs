@@ -378,30 +378,29 @@ test('StatusNotifier tray: the host\'s ContextMenu call shows the menu at the pl
   assert.equal((await menuWindows(pid)).length, 0)
 
   await item('org.kde.StatusNotifierItem.ContextMenu', 300, 200)
-  const [menu] = await waitFor(async () => {
+  const [menu] = await waitUntil(async () => {
     const menus = await menuWindows(pid)
     return menus.length === 1 && menus
-  }, { what: 'the tray menu at the host\'s place' })
+  }, { message: 'waiting for the tray menu at the host\'s place' })
   assert.ok(Math.abs(menu.x - 300) <= 8 && Math.abs(menu.y - 200) <= 8, `menu at ${JSON.stringify(menu)}`)
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-sni-context-menu.png')])
 
   // The menu shown is the live one: the keyboard reaches 检查更新 (the fifth item) and runs it.
   await xdotool('key', 'Home', 'Down', 'Down', 'Down', 'Down', 'Return')
-  await waitFor(async () => (await app.session.execute('return window.__seen')).includes('check-update'), {
-    what: 'the update check from the menu',
+  await waitUntil(async () => (await app.session.execute('return window.__seen')).includes('check-update'), { message: 'waiting for the update check from the menu',
   })
-  await waitFor(async () => (await menuWindows(pid)).length === 0, { what: 'the menu to close' })
+  await waitUntil(async () => (await menuWindows(pid)).length === 0, { what: 'the menu to close' })
 
   // Near the bottom-right corner the menu stays on the screen.
   await item('org.kde.StatusNotifierItem.ContextMenu', 1275, 795)
-  const [corner] = await waitFor(async () => {
+  const [corner] = await waitUntil(async () => {
     const menus = await menuWindows(pid)
     return menus.length === 1 && menus
-  }, { what: 'the tray menu near the corner' })
+  }, { message: 'waiting for the tray menu near the corner' })
   assert.ok(corner.x + corner.width <= 1280 && corner.y + corner.height <= 800, `menu inside the screen: ${JSON.stringify(corner)}`)
   await xdotool('key', 'Escape')
-  await waitFor(async () => (await menuWindows(pid)).length === 0, { what: 'Escape to close the menu' })
+  await waitUntil(async () => (await menuWindows(pid)).length === 0, { message: 'waiting for Escape to close the menu' })
   assert.doesNotMatch(app.proc.err, /CRITICAL|no trigger event/)
 })
 

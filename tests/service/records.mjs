@@ -144,7 +144,7 @@ export function createRecords(service) {
   const types = new Map() // serveUrl -> type
   const ajv = createValidator()
 
-  function makeType(serveUrl, options) {
+  function makeType(serveUrl) {
     const entry = tableEntryOf(serveUrl)
     const type = {
       serveUrl,
@@ -351,7 +351,7 @@ export function createRecords(service) {
     define(serveUrl, options = {}) {
       let type = types.get(serveUrl)
       if (!type) {
-        type = makeType(serveUrl, options)
+        type = makeType(serveUrl)
         types.set(serveUrl, type)
         if (options.operations) type.operations = new Set(options.operations)
         serveGeneric(type)

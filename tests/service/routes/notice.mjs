@@ -1,8 +1,5 @@
 // Notices as their readers see them: the published ones, newest first, with a reading counter.
-import { webRequire } from '../../lib/web-modules.mjs'
 import { pageOf } from '../query.mjs'
-
-const dayjs = webRequire('dayjs')
 
 const NOTICE = '/support/notice/'
 

@@ -105,7 +105,7 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
     const info = console.info
     console.info = (...parts) => { window.__trayLog.push(parts.join(' ')); info.apply(console, parts) }`)
   await pickTomatoItem(app, tray, '重置', BUSY)
-  await waitFor(() => page('return window.__trayLog.some((line) => line.includes("已忽略: reset"))'), { what: 'the second 重置 to be dropped' })
+  await waitUntil(() => page('return window.__trayLog.some((line) => line.includes("已忽略: reset"))'), { message: 'waiting for the second 重置 to be dropped' })
   assert.equal(await page('return [...document.querySelectorAll(".el-message-box")].filter((b) => b.getClientRects().length > 0).length'), 1)
   await page('[...document.querySelectorAll(".el-message-box__btns button")].find((b) => b.textContent.trim() === "确定").click()')
   await waitUntil(async () => !(await pageState()).running, { message: 'waiting for the page to reset' })

@@ -29,7 +29,7 @@ const flags = [
 ]
 const editFields = [
   field('title', '标题', 'input', { required: true }),
-  field('content', '内容', 'Editor', { required: true, props: { height: '420px' } }),
+  field('content', '内容', 'Editor', { required: true, props: { height: '420px', style: 'width: 100%' } }),
   field('publishScope', '发布范围', 'OrganizationMultipleSelect'),
   ...flags,
   field('attachments', '附件', 'AttachmentManagerAndUploader', { model: false, props: attachmentsOf }),

@@ -1,7 +1,7 @@
 // Content and desktop administration: the portlet catalog and its parameters, desktop templates,
 // content templates and serial-number rules, with the display names their lists show. The
 // catalog and the templates themselves are seeded by the desktop routes (every desktop reads them).
-import { numberField, textField } from '../records.mjs'
+import { textField } from '../records.mjs'
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
 const PORTLET = '/support/portlet/'

@@ -57,7 +57,9 @@ export default function register(service) {
 
   // The catalog with each portlet's parameters, which a card dropped on a desktop takes along.
   service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => {
-    const params = service.store.all(PORTLET_PARAM).sort((a, b) => String(a.orderNo ?? '').localeCompare(String(b.orderNo ?? '')))
+    // in their order; those without one after the others, as they were added
+    const rank = (p) => (p.orderNo === undefined || p.orderNo === null || p.orderNo === '' ? '\uffff' : String(p.orderNo))
+    const params = service.store.all(PORTLET_PARAM).sort((a, b) => rank(a).localeCompare(rank(b)) || String(a.createTime ?? '').localeCompare(String(b.createTime ?? '')))
     return {
       data: portlets.query({ status: 'NORMAL' }, user).map((portlet) => ({
         ...portlet,

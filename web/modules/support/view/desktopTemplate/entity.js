@@ -1,8 +1,6 @@
 import { column, defineEntity, dictFilter, field, textFilter } from '@/core/components/crud/entity.js'
 import DesktopConfigField from './DesktopConfigField.vue'
 
-export const desktopTemplateColumns = [column('name', '名称'), column('code', '编码', { width: 220 })]
-
 export default defineEntity({
   moduleCode: 'support',
   entityType: 'desktopTemplate',

@@ -167,3 +167,41 @@ test('a content template\'s body follows its type; switching from text to Markdo
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('every content and scheduler page is in the demo menus for administrators only, and the demo holds records for each', async () => {
+  const pages = [
+    ...['notice', 'portlet', 'portletParam', 'desktopTemplate', 'contentTemplate', 'serialNo'].map((e) => [`support/view/${e}/list`, `/support/${e}/`]),
+    ...['job', 'jobParam', 'schedulerJob', 'schedulerJobParam'].map((e) => [`scheduler/view/${e}/list`, `/scheduler/${e}/`]),
+  ]
+  const components = (nodes, out = new Set()) => {
+    for (const n of nodes) {
+      out.add(n.component)
+      components(n.children || [], out)
+    }
+    return out
+  }
+  h.service.reset()
+  h.service.seedDemo()
+  const demo = h.service.store.all('/system/user/').find((u) => u.account === 'demo')
+  const reader = h.service.store.all('/system/user/').find((u) => u.account === 'rd1')
+  const forAdmin = components(h.service.permissions.menusOf(demo))
+  const forReader = components(h.service.permissions.menusOf(reader))
+  assert.deepEqual(pages.filter(([component]) => !forAdmin.has(component)), [])
+  assert.deepEqual(pages.filter(([component]) => forReader.has(component)), [])
+  assert.ok(forReader.has('support/view/notice/noticeViewList'), 'readers keep the notice list')
+  assert.deepEqual(pages.filter(([, url]) => h.service.store.all(url).length === 0).map(([, url]) => url), [])
+
+  // the service itself refuses a reader the administration lists
+  const { token } = h.service.signIn('rd1')
+  for (const [method, url] of [
+    ['GET', '/pro/scheduler/schedulerJob/page'],
+    ['PUT', '/pro/scheduler/schedulerJob/pauseAll'],
+    ['GET', '/pro/support/contentTemplate/page'],
+    ['GET', '/pro/support/serialNo/page'],
+    // the catalog is every desktop's to read, not to change
+    ['PUT', '/pro/support/portlet/p-notice/disable'],
+  ]) {
+    const res = await fetch(`${h.service.url}${url}`, { method, headers: { 'X-Token': token } })
+    assert.equal(res.status, 403, `${method} ${url}`)
+  }
+})

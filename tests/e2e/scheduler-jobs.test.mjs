@@ -160,8 +160,8 @@ test('"暂停全部" and "恢复全部" ask, change every scheduled job and relo
 })
 
 for (const owner of [
-  { name: 'a job', hash: '/scheduler/job', row: '每日摘要邮件', id: 'job-digest', params: '/scheduler/jobParam', field: 'job', label: '任务', mine: ['发送时间', '收件范围'], other: '保留天数' },
-  { name: 'a scheduled job', hash: '/scheduler/schedulerJob', row: '夜间清理', id: 'sj-cleanup', params: '/scheduler/schedulerJobParam', field: 'schedulerJob', label: '调度任务', mine: ['批大小'], other: '重试次数' },
+  { name: 'a job', hash: '/scheduler/job', row: '每日摘要邮件', id: 'job-digest', params: '/scheduler/jobParam', field: 'job', label: '任务', mine: ['发送时间', '收件范围'], other: '保留天数', next: ['清理过期会话', 'job-cleanup'] },
+  { name: 'a scheduled job', hash: '/scheduler/schedulerJob', row: '夜间清理', id: 'sj-cleanup', params: '/scheduler/schedulerJobParam', field: 'schedulerJob', label: '调度任务', mine: ['批大小'], other: '重试次数', next: ['工作日摘要', 'sj-digest'] },
 ]) {
   test(`"参数" of ${owner.name} lists only its parameters, "查询全部" lists all, "新增" starts with the owner chosen`, async () => {
     const { page, errors } = await openScheduler(owner.hash)
@@ -185,6 +185,15 @@ for (const owner of [
     await add.waitFor()
     const ownerName = owner.field === 'job' ? '每日摘要邮件' : '夜间清理'
     await waitUntil(async () => (await formItem(add, owner.label).locator('input').first().inputValue()) === ownerName, { message: 'the owner already chosen' })
+    await add.locator('.crud-form__close').click()
+
+    // the parameter tab stays open; "参数" of another owner shows that owner's parameters in it
+    const [nextRow, nextId] = owner.next
+    await page.goto(`${h.service.url}/index.html#${owner.hash}`)
+    await tableRow(list(page), nextRow).locator('.crud-row__configParam').click()
+    await page.waitForURL(new RegExp(`#${owner.params}\\?id=${nextId}$`))
+    await waitUntil(() => lastRequest('GET', `/pro${owner.params}/page`).query[owner.field] === nextId, { message: 'loaded for the other owner' })
+    await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes(owner.other)) && !(await rowTexts(list(page))).some((r) => r.includes(owner.mine[0])))
     assert.deepEqual(errors, [])
     await page.close()
   })

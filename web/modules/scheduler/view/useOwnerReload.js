@@ -15,6 +15,8 @@ export function useOwnerReload(parentField) {
       const list = crud.value?.list
       if (!list || !owner || before === null || owner === before) return
       list.queryCondition[parentField] = owner
+      // opened for one owner, the list shows that owner's parameters, not every owner's
+      if ('ignoreParent' in list.queryCondition) list.queryCondition.ignoreParent = false
       list.query()
     },
   )

@@ -106,7 +106,7 @@ test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it
   await page.close()
 })
 
-test('a notice published to one organisation reaches that organisation\'s readers only; disabled, it leaves their list', async () => {
+test('a notice published to one organisation reaches that organisation\'s readers only (bell, desktop card, notice list); disabled, it leaves their list', async () => {
   const { page, errors, toasts } = await openNotices()
   await page.locator('.crud-list__add').click()
   const add = dialog(page, '新增')
@@ -120,16 +120,22 @@ test('a notice published to one organisation reaches that organisation\'s reader
   await scope.waitFor()
   await scope.locator('.el-tree-node__content', { hasText: '研发部' }).locator('.el-checkbox').click()
   await scope.locator('.picker-confirm').click()
+  await formItem(add, '是否置顶').locator('.el-radio', { hasText: '是' }).click()
   await add.locator('.crud-form__save').click()
   await toasts.waitFor('新增成功')
   const [saved] = requestsTo(h, 'POST', `/pro${NOTICE}`)
   assert.ok(String(saved.body.publishScope).split(',').includes('org-rd'))
   await page.close()
 
-  // a reader of 研发部: the bell counts it and the notice list shows it
+  // a reader of 研发部: the bell counts it, the desktop's notice card shows it pinned, the notice list has it
+  h.service.setDesktopLayout('u-rd-1', [{ i: 'n', x: 0, y: 0, w: 6, h: 8, config: { name: '公告', code: 'notice', paramList: [] } }])
   const reader = await h.newPage({ signedIn: 'rd1', clock: '2026-12-14 09:00:00' })
-  await reader.page.goto(`${h.service.url}/index.html#/support/noticeViewList`)
+  await reader.page.goto(`${h.service.url}/index.html#/desktop/index`)
   await waitUntil(async () => (await bellCount(reader.page)) === '1', { message: 'the reader’s bell' })
+  const cardRow = reader.page.locator('.notice-card__row', { hasText: '研发部周会改期' })
+  await cardRow.waitFor()
+  assert.equal((await cardRow.locator('.el-tag').innerText()).trim(), '置顶')
+  await reader.page.goto(`${h.service.url}/index.html#/support/noticeViewList`)
   await reader.page.locator('[data-page="noticeViewList"] .el-table__body-wrapper tr', { hasText: '研发部周会改期' }).waitFor()
   await reader.page.close()
 

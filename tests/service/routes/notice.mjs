@@ -63,7 +63,8 @@ export default function register(service) {
         title: { type: 'string', minLength: 1 },
         content: { type: 'string', minLength: 1 },
         publishScope: textField,
-        status: { enum: ['NORMAL', 'DISABLED'] },
+        // readers see "NORMAL" notices; any other status keeps a notice from them
+        status: { type: 'string', minLength: 1 },
         importantFlag: yesNo,
         topFlag: yesNo,
         commentFlag: yesNo,
@@ -74,11 +75,20 @@ export default function register(service) {
     // set by the service only: a page that sends them back cannot change them
     fields: ['publisher', 'publishTime'],
     filters: { publishTimeBeginForQuery: publishedFrom, publishTimeEndForQuery: publishedUntil },
+    // A notice a user saves gets its publisher, time and counter from the service; the service's
+    // own records (seeded) keep theirs. Only what a user publishes is announced.
     beforeSave: (notice, ctx, previous) => {
+      const byUser = Boolean(ctx.user)
       const saved = previous
         ? { ...notice, readCount: previous.readCount ?? 0, publisher: previous.publisher, publishTime: previous.publishTime }
-        : { ...notice, id: notice.id || nextNoticeId(), readCount: 0, publisher: publisherOf(ctx.user), publishTime: service.clock.text() }
-      if (saved.status === 'NORMAL' && previous?.status !== 'NORMAL') announce(saved)
+        : {
+            ...notice,
+            id: notice.id || nextNoticeId(),
+            readCount: byUser ? 0 : (notice.readCount ?? 0),
+            publisher: byUser ? publisherOf(ctx.user) : notice.publisher || '管理员',
+            publishTime: byUser || !notice.publishTime ? service.clock.text() : notice.publishTime,
+          }
+      if (byUser && saved.status === 'NORMAL' && previous?.status !== 'NORMAL') announce(saved)
       return saved
     },
   })

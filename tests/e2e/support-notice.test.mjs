@@ -102,6 +102,15 @@ test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it
   await more('较早的通告', 'cancelTop')
   await toasts.waitFor('取消置顶成功')
   await waitUntil(async () => (await rowTexts(list(page)))[0]?.includes('较新的通告'), { message: 'back in date order' })
+
+  // "发布时间" from a day: sent as that day's start, and the earlier notice drops out
+  const from = formItem(page.locator('.filter-form'), '发布时间').locator('input')
+  await from.fill('2026-12-11')
+  await from.press('Enter')
+  await page.locator('.crud-list .query-button').click()
+  await waitUntil(async () => (await rowTexts(list(page))).length === 1, { message: 'one notice from that day on' })
+  assert.match((await rowTexts(list(page)))[0], /较新的通告/)
+  assert.equal(requestsTo(h, 'GET', `/pro${NOTICE}page`).slice(-1)[0].query.publishTimeBeginForQuery, '2026-12-11 00:00:00')
   assert.deepEqual(errors, [])
   await page.close()
 })

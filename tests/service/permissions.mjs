@@ -42,8 +42,11 @@ const ADMINISTRATION_MENUS = new Set(['/system'])
 // Pages of administration modules that every user reads (and may not change).
 const READ_ACTIONS = ['query', 'view', 'detail']
 
+// A node of the menu data marked `administration` (a branch or a single page) is for administrators only.
 function withoutAdministration(nodes) {
-  return nodes.filter((node) => !ADMINISTRATION_MENUS.has(node.path))
+  return nodes
+    .filter((node) => !ADMINISTRATION_MENUS.has(node.path) && !node.administration)
+    .map((node) => (Array.isArray(node.children) ? { ...node, children: withoutAdministration(node.children) } : node))
 }
 
 const USER_MENUS = withoutAdministration(MENUS)

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { launch, waitUntil, programPath, signInAndReload, mainPageReady, acceptSaveDialog } from '../lib/desktop.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -40,8 +40,7 @@ test('导出 Markdown on the review list is saved through the save dialog with t
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
   try {
     const { session } = app
-    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await mainPageReady(session)
     await signInAndReload(session, user, { hash: '#/review/review' })
     await waitUntil(
       () => session.execute('return !window.__beforeReload && [...document.querySelectorAll("[data-page=review] .el-table__row")].some((r) => r.textContent.includes("202524周复盘"))'),
@@ -49,14 +48,7 @@ test('导出 Markdown on the review list is saved through the save dialog with t
     )
     await session.execute('document.querySelector("[data-page=review] [data-action=export]").click()')
 
-    const [dialogId] = await waitUntil(async () => {
-      const ids = await visibleWindowIds('Orvela')
-      return ids.length ? ids : null
-    }, { message: 'waiting for the save dialog', timeout: 20000 })
-    await session.screenshot('review-export-dialog')
-    // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
-    await xdotool('windowfocus', '--sync', dialogId)
-    await xdotool('key', 'Return')
+    await acceptSaveDialog(session, 'review-export-dialog')
 
     const saved = await waitUntil(() => {
       const name = fs.readdirSync(downloads).find((f) => /^复盘-.+\.md$/.test(f))

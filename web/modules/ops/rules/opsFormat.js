@@ -241,3 +241,6 @@ export function dailyNoteRange(now, range) {
 export function errorMessageOf(err) {
   return err?.message || '未知错误'
 }
+
+/** A platform as the service names it; "未知" when missing. */
+export const platformName = (platform) => (isEmpty(platform) ? UNKNOWN : String(platform))

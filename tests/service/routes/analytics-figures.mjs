@@ -2,7 +2,6 @@
 // and the use it saw (sign-ins and requests, see analytics.mjs). Plain functions of
 // (users, events, now); days are local calendar days "YYYY-MM-DD".
 
-const DAY_MS = 86400000
 export const FEATURE_MODULES = ['personaltask', 'tasklog', 'habit', 'learning', 'review', 'contentextraction', 'dailynote', 'goal', 'anniversary', 'statistic']
 
 const pad = (n) => String(n).padStart(2, '0')

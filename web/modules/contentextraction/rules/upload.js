@@ -142,7 +142,7 @@ export function uploadToStorage(credentials, file, { onProgress, createRequest =
 
 /** What may be written to the console about credentials: the file name and the key, nothing secret. */
 export function credentialsForLog(credentials, fileName) {
-  return { fileName, key: credentials?.key }
+  return `文件：${fileName}，对象：${credentials?.key ?? ''}`
 }
 
 /** The text of a failed upload step: the error's message or "未知错误". */

@@ -182,7 +182,8 @@ describe('addresses and texts', () => {
     expect(objectAddress('uploads/a.wav', 'storage.internal')).toBe('https://storage.internal/uploads/a.wav')
   })
   it('the console gets the file name and key only', () => {
-    const logged = JSON.stringify(credentialsForLog(CREDENTIALS, 'talk.wav'))
+    const logged = credentialsForLog(CREDENTIALS, 'talk.wav')
+    expect(logged).toContain('talk.wav')
     expect(logged).toContain('uploads/2025/talk.wav')
     for (const secret of [CREDENTIALS.policy, CREDENTIALS.accessKeyId, CREDENTIALS.signature]) expect(logged).not.toContain(secret)
   })

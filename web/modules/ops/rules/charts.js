@@ -46,38 +46,45 @@ const area = (from, to) => ({
   color: { type: 'linear', x: 0, y: 0, x2: 0, y2: 1, colorStops: [{ offset: 0, color: from }, { offset: 1, color: to }] },
 })
 
+// The chart library takes a key given as undefined as "none" (an axis without labels): leave such keys out.
+const defined = (object) => Object.fromEntries(Object.entries(object).filter(([, value]) => value !== undefined))
+
 function lineChart({ categories, series, yName, yMax, tooltip }) {
-  return {
+  return defined({
     grid: GRID,
     tooltip: { trigger: 'axis', formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
-    xAxis: { type: 'category', boundaryGap: false, data: categories },
-    yAxis: { type: 'value', name: yName, max: yMax },
+    xAxis: { type: 'category', boundaryGap: true, data: categories },
+    yAxis: defined({ type: 'value', name: yName, max: yMax }),
     series: series.map((s) => ({ type: 'line', smooth: true, ...s })),
-  }
+  })
 }
 
+// Module codes are long: every one is shown, slanted.
+const SLANTED = { interval: 0, rotate: 30 }
+
 function barChart({ categories, series, yName, yMax, tooltip, axisLabel }) {
-  return {
+  return defined({
     grid: GRID,
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' }, formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
-    xAxis: { type: 'category', data: categories, axisLabel },
-    yAxis: { type: 'value', name: yName, max: yMax },
+    xAxis: defined({ type: 'category', data: categories, axisLabel }),
+    yAxis: defined({ type: 'value', name: yName, max: yMax }),
     series: series.map((s) => ({ type: 'bar', ...s })),
-  }
+  })
 }
 
 /** A doughnut of named values (radius 40%–70%), label as given. */
 export function doughnut(seriesName, items, label = {}) {
   return {
     tooltip: { trigger: 'item', formatter: itemTooltip },
-    legend: { type: 'scroll', orient: 'vertical', left: 'left' },
+    legend: { type: 'scroll', orient: 'horizontal', bottom: 0 },
     series: [
       {
         name: seriesName,
         type: 'pie',
         radius: ['40%', '70%'],
+        center: ['50%', '45%'],
         itemStyle: { borderRadius: 8, borderColor: '#fff', borderWidth: 2 },
         label,
         data: items,
@@ -90,14 +97,30 @@ const valueShareLabel = { formatter: (p) => `${p.name}\n${p.value} (${two(p.perc
 
 // ---- dashboard -------------------------------------------------------------------------------
 
-/** Saturdays and Sundays of the DAU dates as shaded bands. */
+// Only days ("YYYY-MM-DD") can fall on a weekend; weeks, months and years never do.
+const isWeekend = (d) => {
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(String(d))) return false
+  const day = new Date(`${d}T00:00:00`).getDay()
+  return day === 0 || day === 6
+}
+
+/**
+ * Saturdays and Sundays of the DAU dates as shaded bands. A band runs between two category
+ * centres, so a weekend of two days spans them and a lone weekend day reaches to its neighbour.
+ */
 export function weekendBands(dates) {
-  return list(dates)
-    .filter((d) => {
-      const day = new Date(`${String(d).slice(0, 10)}T00:00:00`).getDay()
-      return day === 0 || day === 6
-    })
-    .map((d) => [{ xAxis: d, itemStyle: { color: 'rgba(250, 200, 100, 0.15)' } }, { xAxis: d }])
+  const all = list(dates)
+  const bands = []
+  for (let i = 0; i < all.length; i += 1) {
+    if (!isWeekend(all[i])) continue
+    let end = i
+    while (end + 1 < all.length && isWeekend(all[end + 1])) end += 1
+    const from = end === i && i + 1 >= all.length ? Math.max(0, i - 1) : i
+    const to = end === i ? Math.min(all.length - 1, i + 1) : end
+    bands.push([{ xAxis: all[from], itemStyle: { color: 'rgba(250, 200, 100, 0.15)' } }, { xAxis: all[to === from ? i : to] }])
+    i = end
+  }
+  return bands
 }
 
 export function dashboardDauLine(rows) {
@@ -124,7 +147,7 @@ export function dashboardRatioLine(rows) {
         name: 'DAU/MAU',
         data: list(rows).map((r) => num(r.ratio)),
         itemStyle: { color: COLORS.green },
-        markLine: { silent: true, symbol: 'none', lineStyle: { type: 'dashed', color: COLORS.amber }, data: [{ yAxis: 20, name: '健康线' }], label: { formatter: '健康线' } },
+        markLine: { silent: true, symbol: 'none', lineStyle: { type: 'dashed', color: COLORS.amber }, data: [{ yAxis: 20, name: '健康线' }], label: { formatter: '健康线', position: 'insideEndTop' } },
       },
     ],
   })
@@ -182,7 +205,7 @@ export function newUserBars(rows) {
       {
         name: '新增用户',
         data: values.map((value, i) => ({ value, itemStyle: { color: colors[i] } })),
-        markLine: { data: [{ type: 'average', name: '平均值' }], lineStyle: { type: 'dashed' } },
+        markLine: { data: [{ type: 'average', name: '平均值' }], lineStyle: { type: 'dashed' }, label: { position: 'insideEndTop' } },
         ...markers(),
       },
     ],
@@ -303,7 +326,7 @@ export function ratioLine(rows) {
         data: list(rows).map((r) => num(r.ratio)),
         itemStyle: { color: COLORS.amber },
         areaStyle: { opacity: 0.15 },
-        markLine: { silent: true, data: [{ type: 'average', name: '平均值' }] },
+        markLine: { silent: true, data: [{ type: 'average', name: '平均值' }], label: { position: 'insideEndTop' } },
       },
     ],
   })
@@ -325,6 +348,7 @@ export function moduleUserBars(rows) {
   return barChart({
     categories: list(rows).map((r) => String(r.module ?? '')),
     yName: '使用人数',
+    axisLabel: SLANTED,
     series: [
       {
         name: '使用人数',
@@ -340,6 +364,7 @@ export function moduleWeekBars(rows) {
   return barChart({
     categories: list(rows).map((r) => String(r.module ?? '')),
     yName: '使用次数',
+    axisLabel: SLANTED,
     series: [
       { name: '本周', data: list(rows).map((r) => num(r.thisWeek)), itemStyle: { color: COLORS.blue } },
       { name: '上周', data: list(rows).map((r) => num(r.lastWeek)), itemStyle: { color: COLORS.grey } },
@@ -357,12 +382,13 @@ export function moduleRetentionBars(rows) {
     categories: list(rows).map((r) => String(r.module ?? '')),
     yName: '留存率(%)',
     yMax: 100,
+    axisLabel: SLANTED,
     tooltip: axisTooltip((v) => `${two(v)}%`),
     series: keys.map(([name, key, color]) => ({
       name,
       data: list(rows).map((r) => Math.round(num(r[key]) * 100) / 100),
       itemStyle: { color },
-      label: { show: true, position: 'top', formatter: (p) => `${p.value}%` },
+      label: { show: true, position: 'top', fontSize: 10, formatter: (p) => `${p.value}%` },
     })),
   })
 }
@@ -399,7 +425,7 @@ export function activeHourBars(rows) {
       {
         name: '活跃用户数',
         data: values.map((value, i) => ({ value, itemStyle: { color: colors[i] } })),
-        markLine: { data: [{ type: 'average', name: '平均值' }] },
+        markLine: { data: [{ type: 'average', name: '平均值' }], label: { position: 'insideEndTop' } },
       },
     ],
   })

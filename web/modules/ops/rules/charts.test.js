@@ -46,6 +46,15 @@ describe('tooltips never carry service text as HTML', () => {
 })
 
 describe('option builders', () => {
+  // The chart library reads a key given as undefined as "none": an axis would lose its labels.
+  it.each(['frequencyBars', 'moduleUserBars', 'dauLine', 'mauBars', 'newUserBars', 'regionBarsOption'])('%s gives no axis key as undefined', (name) => {
+    const option = charts[name]([{ range: '1天', count: 2, module: 'habit', userCount: 1, date: '2025-06-15', dau: 1, month: '2025-06', mau: 1, newUsers: 1 }])
+    for (const axis of [option.xAxis, option.yAxis]) {
+      for (const [key, value] of Object.entries(axis)) expect(value, key).not.toBeUndefined()
+    }
+    expect(Object.values(option)).not.toContain(undefined)
+  })
+
   it('category charts share the grid', () => {
     expect(charts.dauLine([]).grid).toEqual({ left: '3%', right: '4%', bottom: '3%', containLabel: true })
   })
@@ -70,11 +79,17 @@ describe('option builders', () => {
     expect(option.tooltip.formatter([{ name: '2025-06-15', value: 12.345 }])).toBe('2025-06-15<br/>DAU/MAU: 12.35%')
   })
 
-  it('weekend dates get shaded bands', () => {
-    // 2025-06-14 is a Saturday, 2025-06-15 a Sunday
-    const bands = charts.weekendBands(['2025-06-13', '2025-06-14', '2025-06-15', '2025-06-16'])
-    expect(bands.map(([from]) => from.xAxis)).toEqual(['2025-06-14', '2025-06-15'])
-    expect(bands[0][0].itemStyle.color).toBe('rgba(250, 200, 100, 0.15)')
+  // 2025-06-14 is a Saturday, 2025-06-15 a Sunday
+  it.each([
+    ['a whole weekend spans Saturday to Sunday', ['2025-06-13', '2025-06-14', '2025-06-15', '2025-06-16'], [['2025-06-14', '2025-06-15']]],
+    ['a lone Sunday first reaches to Monday', ['2025-06-15', '2025-06-16', '2025-06-17'], [['2025-06-15', '2025-06-16']]],
+    ['a lone Saturday last reaches back to Friday', ['2025-06-12', '2025-06-13', '2025-06-14'], [['2025-06-13', '2025-06-14']]],
+    ['weekdays only: no band', ['2025-06-16', '2025-06-17'], []],
+    ['months: no band', ['2025-05', '2025-06'], []],
+  ])('weekend bands: %s', (_, dates, spans) => {
+    const bands = charts.weekendBands(dates)
+    expect(bands.map(([from, to]) => [from.xAxis, to.xAxis])).toEqual(spans)
+    for (const [from] of bands) expect(from.itemStyle.color).toBe('rgba(250, 200, 100, 0.15)')
   })
 
   it('doughnut labels: value with share, channel share, participation counts', () => {

@@ -8,7 +8,8 @@ export default defineEntity({
   nameKey: 'inputContent',
   filterLabelWidth: '80px',
   columns: [
-    column('extractionTime', '提取时间', { width: 120 }),
+    // wide enough for a whole "YYYY-MM-DD HH:mm:ss"
+    column('extractionTime', '提取时间', { width: 170 }),
     column('duration', '时长(秒)', { width: 110 }),
     column('finishFlagName', '处理完成', { width: 90, sortable: false }),
     column('successFlagName', '成功处理', { width: 90, sortable: false }),

@@ -52,6 +52,7 @@ const click = (page, action) => page.click(`[data-action="${action}"]`)
 test('extraction: checks first, then the text, the parsed video, its download and the records newest first', async () => {
   h.service.store.seed('/contentextraction/shortVedioContentExtraction/', [
     { id: '1000', ownerId: 'u-demo', inputContent: 'https://www.bilibili.com/video/BV1GJ411x7h7', extractionTime: '2025-06-01 08:00:00', duration: 40, finishFlag: 'YES', successFlag: 'YES', content: '较早的文本', message: '提取成功' },
+    { id: '0999', ownerId: 'u-demo', inputContent: 'javascript:alert(1)', extractionTime: '2025-05-31 08:00:00', duration: 0, finishFlag: 'YES', successFlag: 'NO', content: '', message: '未识别到哔哩哔哩视频链接，请检查地址' },
   ])
   const { page, errors, toasts } = await open('/contentextraction/extraction')
   await page.waitForSelector('[data-page="extraction"]')
@@ -90,7 +91,7 @@ test('extraction: checks first, then the text, the parsed video, its download an
 
   await page.click('[data-action="records"]')
   await page.waitForSelector('.crud-list .el-table__body tr')
-  await waitUntil(async () => (await page.locator('.crud-list .el-table__body tr').count()) === 2, { message: 'two records expected' })
+  await waitUntil(async () => (await page.locator('.crud-list .el-table__body tr').count()) === 3, { message: 'three records expected' })
   const first = (await page.locator('.crud-list .el-table__body tr').first().locator('td').allTextContents()).map((t) => t.trim())
   assert.ok(first.includes('2025-06-15 10:00:00'), first.join('|'))
   const [listed] = h.service.requests(`${BASE}page`)
@@ -101,6 +102,14 @@ test('extraction: checks first, then the text, the parsed video, its download an
   const view = page.locator('.extraction-view')
   await view.waitFor()
   assert.equal(await view.locator('textarea[data-field="content"]').inputValue(), '较早的文本')
+  // a web address of a record may be opened outside; any other text is no link
+  assert.equal(await page.locator('[data-action="open-link"]').count(), 1)
+  await page.click('[data-action="close"]')
+  await view.waitFor({ state: 'detached' })
+  await page.locator('.crud-list .el-table__body tr').nth(2).locator('.crud-row__view').click()
+  await page.locator('.extraction-view').waitFor()
+  await waitUntil(async () => (await page.locator('.extraction-view textarea').first().inputValue()) === 'javascript:alert(1)')
+  assert.equal(await page.locator('[data-action="open-link"]').count(), 0)
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -31,8 +31,17 @@ export function paramsText(query = {}) {
 
 const moduleOf = (path) => String(path.split('/')[2] || '').toLowerCase()
 
+// The use is kept for a little over a year (the longest window a page asks for is 12 months).
+const KEEP_DAYS = 400
+const PRUNE_EVERY = 1000
+
 export default function register(service) {
   const now = () => service.clock.now()
+  let written = 0
+  const prune = () => {
+    const cutoff = `${figures.addDays(service.clock.today(), -KEEP_DAYS)} 00:00:00`
+    for (const event of service.store.all(USAGE)) if (event.time < cutoff) service.store.delete(USAGE, event.id)
+  }
 
   service.onAnswered(({ method, path, query, headers, status, user, token, data }) => {
     if (status >= 400 || NOT_USE.some((p) => p.test(path))) return
@@ -51,6 +60,8 @@ export default function register(service) {
       ...deviceOf(headers['user-agent']),
       session: sessionOf(login ? data?.token : token),
     })
+    written += 1
+    if (written % PRUNE_EVERY === 0) prune()
   })
 
   const index = () => figures.usageIndex(service.store.all(USERS), service.store.all(USAGE), now())

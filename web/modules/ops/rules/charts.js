@@ -86,7 +86,8 @@ export function doughnut(seriesName, items, label = {}) {
         radius: ['40%', '70%'],
         center: ['50%', '45%'],
         itemStyle: { borderRadius: 8, borderColor: '#fff', borderWidth: 2 },
-        label,
+        // whole labels: the share must not be cut off
+        label: { overflow: 'none', ...label },
         data: items,
       },
     ],
@@ -200,7 +201,7 @@ export function newUserBars(rows) {
   return barChart({
     categories: list(rows).map((r) => r.date),
     yName: '新增用户数',
-    axisLabel: { interval: labelInterval(values.length) },
+    axisLabel: { interval: labelInterval(values.length), rotate: 30 },
     series: [
       {
         name: '新增用户',

@@ -277,7 +277,7 @@ export const MENUS = [
     name: 'Monitor',
     component: '#',
     redirect: '/monitor/systemMonitor',
-    meta: { title: '系统监控', icon: 'ep:monitor', alwaysShow: true },
+    meta: { title: '运维监控', icon: 'ep:monitor', alwaysShow: true },
     viewType: 'INTERNAL',
     children: [page('systemMonitor', '系统监控', 'ep:cpu', 'list', 'monitor')],
   },

@@ -106,10 +106,15 @@ test('a slow service never has two requests in flight', async () => {
   // the first answer takes a while (real time) while the page's clock runs three ticks
   h.service.fault({ method: 'GET', path: INFO, status: 200, body: { data: { ...FIXED, osInfo: { ...FIXED.osInfo, hostName: 'slow-host' } }, message: '' }, delayMs: 1500, times: 1 })
   const { page, errors } = await openMonitor()
+  // before any answer: dashes, and no core or partition section
   assert.equal(await text(page, 'hostName'), '-')
+  assert.equal(await text(page, 'memoryTotal'), '-')
+  assert.equal(await page.locator('[data-role="cores"]').count(), 0)
+  assert.equal(await page.locator('[data-role="partitions"]').count(), 0)
   for (let i = 0; i < 3; i += 1) await page.clock.runFor(5000)
   assert.equal(infoRequests(), 1)
   await waitUntil(async () => (await text(page, 'hostName')) === 'slow-host', { message: 'the slow answer never arrived' })
+  assert.equal(await page.locator('[data-role="cores"] .el-progress').count(), 2)
   await page.clock.runFor(5000)
   await waitUntil(() => answered === 1, { message: 'no request after the slow one ended' })
   assert.equal(infoRequests(), 2)

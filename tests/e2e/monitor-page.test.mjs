@@ -121,3 +121,23 @@ test('a slow service never has two requests in flight', async () => {
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('a hidden window asks nothing until it shows again, then asks at once', async () => {
+  h.routeForTest('GET', INFO, () => ({ data: FIXED }))
+  const { page, errors } = await openMonitor()
+  await waitUntil(async () => (await text(page, 'memoryTotal')) === '16.00 GB')
+  const setHidden = (hidden) =>
+    page.evaluate((value) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') })
+      document.dispatchEvent(new Event('visibilitychange'))
+    }, hidden)
+  await setHidden(true)
+  const before = infoRequests()
+  await page.clock.runFor(30000)
+  await page.locator('[data-page="system-monitor"]').waitFor()
+  assert.equal(infoRequests(), before)
+  await setHidden(false)
+  await waitUntil(() => infoRequests() === before + 1, { message: 'no request when the window showed again' })
+  assert.deepEqual(errors, [])
+  await page.close()
+})

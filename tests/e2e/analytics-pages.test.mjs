@@ -6,6 +6,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -131,7 +132,7 @@ test('figures come from real sign-ins: the portrait lists the user, the detail s
   const login = await fetch(`${h.service.url}/pro/system/user/login`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', 'X-Platform': 'DESKTOP', 'User-Agent': 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 Orvela/4.1.8' },
-    body: JSON.stringify({ username: 'demo', password: process.env.ORVELA_DEMO_PASSWORD || 'demo-2026' }),
+    body: JSON.stringify({ username: 'demo', password: DEMO_PASSWORD }),
   }).then((r) => r.json())
   const token = login.data.token
   await fetch(`${h.service.url}/pro/habit/habit/listActive?password=secret`, { headers: { 'X-Token': token, 'X-Platform': 'DESKTOP' } })

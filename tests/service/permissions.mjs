@@ -69,7 +69,8 @@ export function requiredCode(method, pattern, records) {
   }
   // A POST to "id1,id2," copies records.
   if (!action && method === 'POST' && rest.length === 1 && rest[0].startsWith(':')) action = 'addByCopy'
-  return `${module}:${entity}:${action || BY_METHOD[method] || 'modify'}`
+  // a type served under another name than its page's names its page code (`pageCode`)
+  return `${type?.options.pageCode || `${module}:${entity}`}:${action || BY_METHOD[method] || 'modify'}`
 }
 
 export function createPermissions(service) {

@@ -182,6 +182,7 @@ export async function startService({
   const unknownEndpoints = [] // "METHOD path" of requests no route knew
   const resetHooks = []
   const demoHooks = []
+  const answeredHooks = []
   const openPaths = new Set() // paths that need no session (sign-in and friends)
 
   const dirs = [['/', path.resolve(distDir)], ...Object.entries(staticDirs).map(([p, d]) => [p, path.resolve(d)])]
@@ -207,6 +208,10 @@ export async function startService({
     /** Runs `fn` when the demo data set is seeded (first start of `make run`), not in tests. */
     onDemo(fn) {
       demoHooks.push(fn)
+    },
+    /** Runs `fn({method, path, query, headers, status, user, token, data})` after each answered /pro request. */
+    onAnswered(fn) {
+      answeredHooks.push(fn)
     },
     /** Every answered write is already on disk; kept for callers that wait for it. */
     save: () => Promise.resolve(),
@@ -395,6 +400,17 @@ export async function startService({
     req.on('close', () => sseClients.delete(res))
   }
 
+  // Watchers of answered requests (the usage figures count sign-ins and use from them).
+  function notifyAnswered(entry, user, token, out) {
+    for (const fn of answeredHooks) {
+      try {
+        fn({ method: entry.method, path: entry.path, query: entry.query, headers: entry.headers, status: entry.status, user, token, data: out.data })
+      } catch (error) {
+        if (!quiet) console.error(`[service] ${error.message}`)
+      }
+    }
+  }
+
   async function handleApi(req, res, url) {
     const query = Object.fromEntries(url.searchParams)
     const token = req.headers['x-token'] || query['X-Token'] || ''
@@ -450,9 +466,11 @@ export async function startService({
     }
     if (out.raw) {
       entry.status = out.raw.status || 200
+      notifyAnswered(entry, user, token, out)
       return sendRaw(res, out.raw)
     }
     entry.status = out.status || 200
+    notifyAnswered(entry, user, token, out)
     return sendEnvelope(res, entry.status, out.data, out.message)
   }
 

@@ -293,6 +293,54 @@ export const MENUS = [
       page('jobParam', '任务参数', 'ep:list', 'list', 'scheduler'),
     ],
   },
+  // Back office: the server's state and the service's use; then the media-to-text tools.
+  {
+    path: '/monitor',
+    name: 'Monitor',
+    component: '#',
+    redirect: '/monitor/systemMonitor',
+    meta: { title: '运维监控', icon: 'ep:monitor', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [page('systemMonitor', '系统监控', 'ep:cpu', 'list', 'monitor')],
+  },
+  {
+    path: '/ops',
+    name: 'Ops',
+    component: '#',
+    redirect: '/ops/dashboard',
+    meta: { title: '运营分析', icon: 'ep:trend-charts', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      ...[
+        ['dashboard', 'OpsDashboard', '运营总览', 'ep:odometer'],
+        ['userGrowth', 'OpsUserGrowth', '用户增长', 'ep:user'],
+        ['retention', 'OpsRetention', '留存分析', 'ep:refresh-right'],
+        ['userActivity', 'OpsUserActivity', '活跃度分析', 'ep:data-line'],
+        ['moduleUsage', 'OpsModuleUsage', '功能使用分析', 'ep:pie-chart'],
+        ['participationDepth', 'OpsParticipationDepth', '参与深度分析', 'ep:histogram'],
+        ['userPortrait', 'OpsUserPortrait', '用户画像', 'ep:avatar'],
+      ].map(([path, name, title, icon]) => ({ path, name, component: `ops/view/${path}/index`, meta: { title, icon }, viewType: 'INTERNAL' })),
+      // Opened from the participation and portrait tables; the old feature-usage entry moves on.
+      { path: 'userDetail', name: 'OpsUserDetail', component: 'ops/view/userDetail/index', meta: { title: '用户详情', icon: 'ep:user', hidden: true, canTo: true, activeMenu: '/ops/userPortrait' }, viewType: 'INTERNAL' },
+      { path: 'functionUsage', name: 'OpsFunctionUsage', component: 'ops/view/functionUsage/index', meta: { title: '功能使用', icon: 'ep:pie-chart', hidden: true }, viewType: 'INTERNAL' },
+    ],
+  },
+  {
+    path: '/contentextraction',
+    name: 'Contentextraction',
+    component: '#',
+    redirect: '/contentextraction/extraction',
+    meta: { title: '音视频转文字', icon: 'ep:video-camera', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      ...[
+        ['extraction', 'shortVedioContentExtraction', 'shortVedioContentExtraction/extraction', '短视频提取', 'ep:video-play'],
+        ['list', 'shortVedioContentExtractionList', 'shortVedioContentExtraction/list', '提取记录', 'ep:document'],
+        ['asr', 'asr', 'asr/index', '语音识别', 'ep:microphone'],
+        ['upload', 'shortVedioContentExtractionUpload', 'shortVedioContentExtraction/upload', '文件上传', 'ep:upload'],
+      ].map(([path, name, view, title, icon]) => ({ path, name, component: `contentextraction/view/${view}`, meta: { title, icon }, viewType: 'INTERNAL' })),
+    ],
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

@@ -1,5 +1,5 @@
 import * as echarts from 'echarts/core'
-import { BarChart, LineChart, PieChart, HeatmapChart, RadarChart, GaugeChart, ScatterChart } from 'echarts/charts'
+import { BarChart, LineChart, PieChart, HeatmapChart, RadarChart, GaugeChart, ScatterChart, FunnelChart } from 'echarts/charts'
 import {
   TitleComponent,
   TooltipComponent,
@@ -11,13 +11,14 @@ import {
   VisualMapComponent,
   MarkLineComponent,
   MarkPointComponent,
+  MarkAreaComponent,
   CalendarComponent,
   ToolboxComponent,
 } from 'echarts/components'
 import { LabelLayout, UniversalTransition } from 'echarts/features'
 import { CanvasRenderer } from 'echarts/renderers'
 
-// The chart types and parts the statistics, habit and learning pages draw.
+// The chart types and parts the statistics, habit, learning and usage analytics pages draw.
 echarts.use([
   BarChart,
   LineChart,
@@ -26,6 +27,7 @@ echarts.use([
   RadarChart,
   GaugeChart,
   ScatterChart,
+  FunnelChart,
   TitleComponent,
   TooltipComponent,
   LegendComponent,
@@ -36,6 +38,7 @@ echarts.use([
   VisualMapComponent,
   MarkLineComponent,
   MarkPointComponent,
+  MarkAreaComponent,
   CalendarComponent,
   ToolboxComponent,
   LabelLayout,

@@ -17,6 +17,11 @@ export function dictFilter(prop, label, code, options = {}) {
   return { prop, label, kind: 'dict', code, multiple: true, value: options.multiple === false ? '' : [], ...options }
 }
 
+/** A date-time bound ("YYYY-MM-DD HH:mm:ss", to the second). */
+export function dateTimeFilter(prop, label, placeholder) {
+  return { prop, label, kind: 'datetime', value: '', placeholder }
+}
+
 /** "查询全部": list the rows below the whole subtree, not only the selected node. */
 export function ignoreParentFilter() {
   return { prop: 'ignoreParent', label: '查询全部', kind: 'check', value: false }

@@ -1,0 +1,58 @@
+// The dashboard's export in the real program: the native save dialog opens on the downloads
+// folder with the file name, and the file written holds the service's daily statistics.
+import { test, before, after } from 'node:test'
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { startService } from '../service/server.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+let service
+before(async () => {
+  service = await startService()
+})
+after(async () => {
+  await service?.close()
+})
+
+test('导出数据 on the dashboard is saved through the save dialog into the chosen file', async () => {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-ops-home-'))
+  fs.mkdirSync(path.join(home, 'Downloads'))
+  const endDate = new Date().toISOString().slice(0, 10)
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  try {
+    const { session } = app
+    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await signInAndReload(session, user, { hash: '#/ops/dashboard' })
+    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
+      message: 'waiting for the dashboard',
+      timeout: 60000,
+    })
+    await session.execute('document.querySelector(\'[data-action="export"]\').click()')
+
+    const [dialogId] = await waitUntil(async () => {
+      const ids = await visibleWindowIds('Orvela')
+      return ids.length ? ids : null
+    }, { message: 'waiting for the save dialog', timeout: 20000 })
+    await session.screenshot('analytics-export-dialog')
+    // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
+    await xdotool('windowfocus', '--sync', dialogId)
+    await xdotool('key', 'Return')
+
+    const saved = path.join(home, 'Downloads', `运营统计数据_${endDate}.csv`)
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
+    const lines = fs.readFileSync(saved, 'utf8').replace(/^\uFEFF/, '').trim().split('\r\n')
+    assert.equal(lines[0], '日期,DAU,新增用户,累计用户,平均会话时长(秒)')
+    assert.equal(lines.length, 8) // the header and the seven days of the default count
+    assert.ok(lines[7].startsWith(`${endDate},`), lines[7])
+    assert.equal(service.requests('/pro/ops/export/dailyStats')[0].query.endDate, endDate)
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+})

@@ -1,0 +1,172 @@
+// A stand-in for the object storage the recordings are uploaded to: its own small HTTP server on
+// loopback that takes the storage service's browser form upload (key, policy, access key id,
+// success status, signature, file), checks the signed policy and keeps the objects in memory.
+// It refuses a request that carries the service's session token: the page must post to it
+// outside its HTTP client.
+import http from 'node:http'
+import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto'
+import { webRequire } from '../../lib/web-modules.mjs'
+
+const Busboy = webRequire('busboy')
+const MAX_OBJECT = 64 * 1024 * 1024
+export const FORM_FIELDS = ['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file']
+const SHELL_ORIGIN = 'orvela://app'
+
+const sign = (secret, policy) => createHmac('sha1', secret).update(policy).digest('base64')
+
+export async function startStorage({ allowedOrigins = () => [], now = () => new Date() } = {}) {
+  const accessKeyId = `standin-${randomBytes(6).toString('hex')}`
+  const secret = randomBytes(24)
+  const objects = new Map() // key → {fileName, size, mimeType, data}
+  const requests = [] // what arrived: {method, path, headers, fields (in order), status}
+  let faults = [] // {status, times}
+
+  /** Upload credentials for one object key, valid for 15 minutes. */
+  function credentialsFor(key) {
+    const policy = Buffer.from(
+      JSON.stringify({ expiration: new Date(now().getTime() + 15 * 60000).toISOString(), conditions: [['eq', '$key', key], ['content-length-range', 0, MAX_OBJECT]] }),
+    ).toString('base64')
+    return { host: `${storage.url}/upload`, key, policy, accessKeyId, signature: sign(secret, policy), fileUrl: `${storage.url}/object/${encodeURI(key)}`, bucket: 'orvela-media' }
+  }
+
+  function checkForm(fields, file) {
+    const names = fields.map(([name]) => name)
+    if (names.join(',') !== FORM_FIELDS.join(',')) return [400, '表单字段不完整或顺序不对']
+    const form = Object.fromEntries(fields)
+    if (form.OSSAccessKeyId !== accessKeyId) return [403, '访问密钥不正确']
+    const expected = Buffer.from(sign(secret, form.policy))
+    const given = Buffer.from(String(form.signature))
+    if (expected.length !== given.length || !timingSafeEqual(expected, given)) return [403, '签名不正确']
+    let policy
+    try {
+      policy = JSON.parse(Buffer.from(form.policy, 'base64').toString('utf8'))
+    } catch {
+      return [403, '策略无法读取']
+    }
+    if (Date.parse(policy.expiration) < now().getTime()) return [403, '上传凭证已过期']
+    if (!policy.conditions.some((c) => c[0] === 'eq' && c[1] === '$key' && c[2] === form.key)) return [403, '对象名与凭证不符']
+    if (!file || file.truncated) return [400, '文件缺失或过大']
+    return null
+  }
+
+  function corsHeaders(req) {
+    const origin = req.headers.origin
+    if (!origin || ![SHELL_ORIGIN, ...allowedOrigins()].includes(origin)) return {}
+    return { 'Access-Control-Allow-Origin': origin, 'Access-Control-Allow-Methods': 'POST, GET', 'Access-Control-Allow-Headers': 'Content-Type', Vary: 'Origin' }
+  }
+
+  function answer(res, status, text, headers) {
+    res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...headers })
+    res.end(text)
+  }
+
+  function receive(req, res, entry, cors) {
+    const fields = []
+    let file = null
+    let busboy
+    try {
+      busboy = Busboy({ headers: req.headers, defParamCharset: 'utf8', limits: { fileSize: MAX_OBJECT, files: 1 } })
+    } catch {
+      entry.status = 400
+      req.resume()
+      return answer(res, 400, '不是表单上传', cors)
+    }
+    busboy.on('field', (name, value) => fields.push([name, value]))
+    busboy.on('file', (name, stream, info) => {
+      fields.push([name, info.filename])
+      const parts = []
+      stream.on('data', (c) => parts.push(c))
+      stream.on('end', () => {
+        file = { fileName: info.filename, mimeType: info.mimeType, data: Buffer.concat(parts), truncated: stream.truncated }
+      })
+    })
+    busboy.on('error', () => {
+      entry.status = 400
+      answer(res, 400, '表单无法解析', cors)
+    })
+    busboy.on('close', () => {
+      entry.fields = fields.map(([name, value]) => [name, name === 'file' ? value : name])
+      const fault = faults.find((f) => f.times > 0)
+      if (fault) {
+        fault.times -= 1
+        entry.status = fault.status
+        return answer(res, fault.status, '', cors)
+      }
+      const refusal = checkForm(fields, file)
+      if (refusal) {
+        entry.status = refusal[0]
+        return answer(res, refusal[0], refusal[1], cors)
+      }
+      const key = Object.fromEntries(fields).key
+      objects.set(key, { fileName: file.fileName, size: file.data.length, mimeType: file.mimeType, data: file.data })
+      entry.status = Number(Object.fromEntries(fields).success_action_status) || 204
+      answer(res, entry.status, '', cors)
+    })
+    req.pipe(busboy)
+  }
+
+  const server = http.createServer((req, res) => {
+    const cors = corsHeaders(req)
+    const url = new URL(req.url, 'http://127.0.0.1')
+    const entry = { method: req.method, path: url.pathname, headers: { ...req.headers }, fields: [], status: 0 }
+    if (![`127.0.0.1:${storage.port}`, `localhost:${storage.port}`].includes(String(req.headers.host || '').toLowerCase())) {
+      req.resume()
+      return answer(res, 421, '未知的主机名')
+    }
+    if (req.method === 'OPTIONS') {
+      // Only what a plain form post needs: a request that would carry X-Token is not let through.
+      const asked = String(req.headers['access-control-request-headers'] || '').toLowerCase()
+      res.writeHead(/x-token/.test(asked) || !cors['Access-Control-Allow-Origin'] ? 403 : 204, cors).end()
+      return
+    }
+    requests.push(entry)
+    if (req.headers['x-token'] !== undefined) {
+      entry.status = 400
+      req.resume()
+      return answer(res, 400, '存储服务不接受会话令牌', cors)
+    }
+    if (req.method === 'POST' && url.pathname === '/upload') return receive(req, res, entry, cors)
+    if (req.method === 'GET' && url.pathname.startsWith('/object/')) {
+      const object = objects.get(decodeURI(url.pathname.slice('/object/'.length)))
+      entry.status = object ? 200 : 404
+      if (!object) return answer(res, 404, '对象不存在', cors)
+      res.writeHead(200, {
+        ...cors,
+        'Content-Type': 'application/octet-stream',
+        'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(object.fileName)}`,
+        'X-Content-Type-Options': 'nosniff',
+      })
+      return res.end(object.data)
+    }
+    entry.status = 404
+    req.resume()
+    return answer(res, 404, '不存在', cors)
+  })
+  await new Promise((resolve, reject) => {
+    server.once('error', reject)
+    server.listen(0, '127.0.0.1', resolve)
+  })
+
+  const storage = {
+    port: server.address().port,
+    url: `http://127.0.0.1:${server.address().port}`,
+    objects,
+    requests,
+    credentialsFor,
+    /** The next `times` uploads answer `status` (a storage fault). */
+    fail(status, times = 1) {
+      faults.push({ status, times })
+    },
+    reset() {
+      objects.clear()
+      requests.length = 0
+      faults = []
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve)
+        server.closeAllConnections?.()
+      }),
+  }
+  return storage
+}

@@ -38,7 +38,7 @@ const ALIASES = {
 const BY_METHOD = { GET: 'query', HEAD: 'query', POST: 'add', PUT: 'modify', DELETE: 'remove' }
 const KNOWN_ACTIONS = new Set(ACTIONS)
 // Menu branches only administrators see.
-const ADMINISTRATION_MENUS = new Set(['/system'])
+const ADMINISTRATION_MENUS = new Set(['/system', '/entityconfig'])
 // Pages of administration modules that every user reads (and may not change).
 const READ_ACTIONS = ['query', 'view', 'detail']
 

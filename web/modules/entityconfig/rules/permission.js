@@ -13,11 +13,11 @@ const OPERATOR_SETS = {
   User: [['EQ', '等于']],
 }
 
-/** The operator sets as the builder takes them: {set: [{value, label, type}]} ("none": no value). */
+/** The operator sets as the builder takes them: {set: [{value, label, style?}]}; style "none" takes no value. */
 export function operatorSets() {
   const out = {}
   for (const [set, operators] of Object.entries(OPERATOR_SETS)) {
-    out[set] = operators.map(([value, label, type]) => ({ value, label, type: type || 'one' }))
+    out[set] = operators.map(([value, label, style]) => (style ? { value, label, style } : { value, label }))
   }
   return out
 }

@@ -38,9 +38,9 @@ describe('property options', () => {
   it('marks the operators that take no value', () => {
     const sets = operatorSets()
     expect(Object.keys(sets)).toEqual(['Text', 'Number', 'DataDictionary', 'Collection', 'Contain', 'User'])
-    expect(sets.Text.filter((o) => o.type === 'none').map((o) => o.value)).toEqual(['NL', 'NN'])
+    expect(sets.Text.filter((o) => o.style === 'none').map((o) => o.value)).toEqual(['NL', 'NN'])
     expect(sets.Number.map((o) => o.value)).toEqual(['EQ', 'GT', 'GE', 'LT', 'LE', 'NE', 'NL', 'NN'])
-    expect(sets.Collection).toEqual([{ value: 'IN', label: '包含在……', type: 'one' }])
+    expect(sets.Collection).toEqual([{ value: 'IN', label: '包含在……' }])
   })
 })
 

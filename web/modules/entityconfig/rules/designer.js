@@ -108,14 +108,18 @@ export function propertyRule(property, formatter = dateFormatter) {
   return rule
 }
 
-const layout = (type, tag, extra) => ({ type, ...extra, _fc_drag_tag: tag, hidden: false, display: true, children: [] })
+const layout = (type, extra) => ({ type, ...extra, _fc_drag_tag: type, hidden: false, display: true, children: [] })
+
+/** The designer's names of the grid: a row ("fcRow", its drag tag too) of columns ("col"). */
+export const ROW = 'fcRow'
+export const COLUMN = 'col'
 
 /** The initial rule of a view: its form properties in order, two to a row. */
 export function initialRule(properties, formatter = dateFormatter) {
   const rows = []
   ;(properties || []).forEach((property, i) => {
-    if (i % 2 === 0) rows.push(layout('FcRow', 'row', {}))
-    const column = layout('col', 'col', { props: { span: 12 } })
+    if (i % 2 === 0) rows.push(layout(ROW, {}))
+    const column = layout(COLUMN, { props: { span: 12 } })
     column.children.push(propertyRule(property, formatter))
     rows[rows.length - 1].children.push(column)
   })
@@ -142,4 +146,31 @@ export function parseStored(text, fallback) {
 /** What the designer's save sends. */
 export function advanceConfigBody(id, rule, option) {
   return { id, advanceConfigRule: JSON.stringify(rule ?? []), advanceConfigOption: JSON.stringify(option ?? {}) }
+}
+
+// Keys under which the form library keeps code (event handlers, linkage conditions, computed
+// expressions, value hooks, remote loads) and the text forms in which it turns a string into a
+// function when it draws a rule.
+const CODE_KEYS = new Set(['on', 'nativeOn', 'hook', 'update', 'computed', 'control', 'fetch', 'effect', 'inject', 'validator', 'handle', 'parse', 'callback'])
+const CODE_TEXT = /^\s*(\$FNX?:|\$EXEC:|\$GLOBAL:|\[\[FORM-CREATE-PREFIX-|function\s*[\w$]*\s*\()/
+
+/**
+ * A stored rule as data only: every key that holds code and every text the form library would
+ * revive as a function are left out, so a stored design never runs anything in another user's
+ * dialog or designer.
+ */
+export function inertRule(value) {
+  if (Array.isArray(value)) return value.map(inertRule).filter((v) => v !== undefined)
+  if (value && typeof value === 'object') {
+    const out = {}
+    for (const [key, inner] of Object.entries(value)) {
+      if (CODE_KEYS.has(key)) continue
+      const kept = inertRule(inner)
+      if (kept !== undefined) out[key] = kept
+    }
+    return out
+  }
+  if (typeof value === 'string' && CODE_TEXT.test(value)) return undefined
+  if (typeof value === 'function') return undefined
+  return value
 }

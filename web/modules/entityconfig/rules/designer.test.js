@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { CUSTOM_WIDGETS, RICH_TEXT_WIDGET, advanceConfigBody, customWidgetDescription, hasDesignedRule, initialRule, parseStored, propertyRule } from './designer.js'
+import { CUSTOM_WIDGETS, RICH_TEXT_WIDGET, advanceConfigBody, customWidgetDescription, hasDesignedRule, inertRule, initialRule, parseStored, propertyRule } from './designer.js'
 
 const prop = (code, extra = {}) => ({ code, name: code.toUpperCase(), widgetType: 'TEXT', defaultValue: '', requireFlag: 'NO', readonlyFlag: 'NO', ...extra })
 
@@ -14,7 +14,7 @@ describe('the initial rule of a view', () => {
     const rule = initialRule(Array.from({ length: count }, (_, i) => prop(`p${i}`)))
     expect(rule.map((row) => row.children.length)).toEqual(columns)
     for (const row of rule) {
-      expect(row).toMatchObject({ type: 'FcRow', _fc_drag_tag: 'row', hidden: false, display: true })
+      expect(row).toMatchObject({ type: 'fcRow', _fc_drag_tag: 'fcRow', hidden: false, display: true })
       for (const col of row.children) expect(col).toMatchObject({ type: 'col', props: { span: 12 }, _fc_drag_tag: 'col', hidden: false, display: true })
     }
     // properties keep their order
@@ -93,5 +93,53 @@ describe('stored designs', () => {
     expect(select.rule()).toMatchObject({ type: 'DictionarySelect', title: '字典下拉', info: '', props: {} })
     expect(select.props()).toEqual([{ type: 'input', field: 'code', title: '字典类型编码' }])
     expect(customWidgetDescription(CUSTOM_WIDGETS[2]).props()).toEqual([])
+  })
+})
+
+describe('stored rules are data only', () => {
+  it('drops code keys and texts the form library would run, keeping the layout', () => {
+    const stored = [
+      {
+        type: 'fcRow',
+        children: [
+          {
+            type: 'col',
+            props: { span: 12 },
+            children: [
+              {
+                type: 'input',
+                field: 'a',
+                title: '说明 function() 在中间',
+                value: '$FN:() => fetch("/steal")',
+                on: { change: 'function(){alert(1)}' },
+                update: '$FNX:return 1',
+                computed: { hidden: 'alert(1)' },
+                control: [{ handler: 'x', rule: ['b'] }],
+                validate: [{ required: true, message: '【a】不能为空', trigger: 'blur', validator: 'function(r,v,c){c()}' }],
+                props: { placeholder: '[[FORM-CREATE-PREFIX-function(){}-FORM-CREATE-SUFFIX]]', rows: 4 },
+                emit: ['change'],
+              },
+            ],
+          },
+        ],
+      },
+    ]
+    const [row] = inertRule(stored)
+    const field = row.children[0].children[0]
+    expect(row.type).toBe('fcRow')
+    expect(row.children[0].props).toEqual({ span: 12 })
+    expect(field).toEqual({
+      type: 'input',
+      field: 'a',
+      title: '说明 function() 在中间',
+      validate: [{ required: true, message: '【a】不能为空', trigger: 'blur' }],
+      props: { rows: 4 },
+      emit: ['change'],
+    })
+  })
+
+  it('leaves an initial rule as it is', () => {
+    const rule = initialRule([prop('a', { requireFlag: 'YES' }), prop('b', { widgetType: 'MANAGE' })])
+    expect(inertRule(rule)).toEqual(rule)
   })
 })

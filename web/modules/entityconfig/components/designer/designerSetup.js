@@ -10,8 +10,10 @@ import {
   ElTabPane, ElTable, ElTableColumn, ElTabs, ElTag, ElText, ElTimePicker, ElTooltip, ElTree, ElTreeSelect, ElUpload,
 } from 'element-plus'
 import { FIELD_WIDGETS } from '@/core/components/crud/widgets.js'
-import '@/core/components/designed/formCreate.js'
+import { registerFormWidgets } from '@/core/components/designed/formCreate.js'
 import { CUSTOM_WIDGETS, customWidgetDescription } from '../../rules/designer.js'
+
+const pascal = (name) => name.replace(/(^|-)([a-z])/g, (_, __, c) => c.toUpperCase())
 
 // The widgets the designer draws by their registered names.
 const DESIGNER_ELEMENTS = {
@@ -32,11 +34,16 @@ let customized = false
 
 /** Registers what the designer needs on the application (once, never replacing a registration). */
 export function installDesigner(app) {
-  for (const [name, component] of Object.entries(DESIGNER_ELEMENTS)) if (!app.component(name)) app.component(name, component)
+  // registered under both spellings: the form library asks for "ElRadioButton", the designer for "el-radio-button"
+  for (const [name, component] of Object.entries(DESIGNER_ELEMENTS)) {
+    for (const spelling of [name, pascal(name)]) if (!app.component(spelling)) app.component(spelling, component)
+  }
   if (!app.directive('loading')) app.directive('loading', ElLoading.directive)
   if (!app.component('FcDesigner')) app.use(FcDesigner)
   if (customized) return
   customized = true
+  // the designer draws its canvas and its settings with a form-library instance of its own
+  registerFormWidgets(FcDesigner.designerForm)
   for (const [name] of CUSTOM_WIDGETS) if (FIELD_WIDGETS[name]) FcDesigner.component(name, FIELD_WIDGETS[name])
 }
 

@@ -193,9 +193,12 @@ test('model properties: the data type decides the fields, what a change empties,
   assert.equal((await formItem(add, '控件类型').locator('.el-select__placeholder').innerText()).trim(), '文本域')
   // another family: emptied, the number widgets offered
   await choose(page, formItem(add, '数据类型'), '小数')
-  await waitUntil(async () => (await formItem(add, '控件类型').locator('.el-select__placeholder').getAttribute('class')).includes('is-transparent'))
+  await waitUntil(async () => (await formItem(add, '控件类型').locator('.el-select__placeholder').innerText()).trim() !== '文本域')
+  await formItem(add, '控件类型').locator('.el-select__wrapper').click()
+  const offered = page.locator('.el-select-dropdown:visible .el-select-dropdown__item')
+  await waitUntil(async () => (await offered.allInnerTexts()).join() === '文本框', { message: 'the number widgets offered' })
+  await offered.first().click()
   assert.equal(await formItem(add, '小数位数').count(), 1)
-  await choose(page, formItem(add, '控件类型'), '文本框')
   await add.locator('.crud-form__save').click()
   await toasts.waitFor('请输入最大长度')
   await formItem(add, '最大长度').locator('input').fill('12')
@@ -240,7 +243,8 @@ test('the form designer: three properties make two rows; the saved layout comes 
   const layout = () => canvas.evaluate((root) => [...root.querySelectorAll('._fd-row')].map((row) => [...row.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim())))
   await waitUntil(async () => (await layout()).length === 2, { message: 'two rows' })
   assert.deepEqual(await layout(), [['名称', '天数'], ['状态']])
-  assert.equal(await page.locator('._fc-designer').getByText('自定义', { exact: true }).count(), 1)
+  // the "自定义" menu holds our widgets
+  for (const label of ['自定义', '字典下拉', '组织机构单选', '附件管理上传']) assert.ok(await page.locator('._fc-designer').getByText(label, { exact: true }).count(), label)
 
   await page.locator('.advance-view-config__save').click()
   await toasts.waitFor('保存成功')
@@ -276,7 +280,8 @@ test('data permission: an organisation property offers "当前用户部门" firs
   await menu.locator('.el-cascader-node').first().waitFor()
   const choices = (await menu.locator('.el-cascader-node__label').allInnerTexts()).map((t) => t.trim())
   assert.deepEqual(choices.slice(0, 2), ['当前用户部门', '总部'])
-  await page.keyboard.press('Escape')
+  // (Escape would close the dialog as well) a click beside the builder closes the choices
+  await editor.locator('.el-form-item__label', { hasText: '备注' }).click()
 
   await editor.locator('.data-permission__rule textarea').fill('hand edit')
   await editor.locator('.data-permission__sql-button').click()

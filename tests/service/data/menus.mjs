@@ -282,8 +282,8 @@ export const MENUS = [
     meta: { title: '低代码配置', icon: 'ep:operation', alwaysShow: true },
     viewType: 'INTERNAL',
     children: [
-      page('entity', '实体', 'ep:box', 'list', 'entityconfig'),
-      page('viewButtonTemplate', '按钮模板', 'ep:pointer', 'list', 'entityconfig'),
+      page('entity', '实体', 'ep:grid', 'list', 'entityconfig'),
+      page('viewButtonTemplate', '按钮模板', 'ep:tools', 'list', 'entityconfig'),
       { ...page('template', '示例实体', 'ep:document', 'list', 'entityconfig'), name: 'entityTemplate' },
       ...[
         ['configEntity', 'entity/configEntity', '实体配置', '/entityconfig/entity'],

@@ -312,3 +312,38 @@ test('every low-code page of the menu opens', async () => {
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('the sample entity: the modify dialog is the form laid out for its modify view; its times of day keep their precision', async () => {
+  const { page, errors } = await openPage('/entityconfig/template', '.crud-list .el-table')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('示例记录')))
+  const row = tableRow(page.locator('.crud-list'), '示例记录')
+
+  await row.dblclick()
+  const view = dialog(page, '查看')
+  await view.waitFor()
+  await waitUntil(async () => (await formItem(view, '时分秒').locator('input').inputValue()) === '09:30:15')
+  assert.deepEqual(
+    [await formItem(view, '时分').locator('input').inputValue(), await formItem(view, '时').locator('input').inputValue()],
+    ['09:30', '09'],
+  )
+  await view.locator('.crud-form__close').click()
+
+  await row.locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '示例记录')
+  assert.equal((await modify.boundingBox()).width, 800)
+  const labels = await modify.locator('.el-form-item__label').allInnerTexts()
+  assert.deepEqual(labels.map((l) => l.trim()), ['名称', '组织机构', '描述', '年月日时分秒'])
+  const tops = await modify.locator('.el-form-item').evaluateAll((items) => items.map((i) => Math.round(i.getBoundingClientRect().top)))
+  assert.equal(tops[0], tops[1])
+  assert.equal(tops[2], tops[3])
+  assert.notEqual(tops[0], tops[2])
+  await formItem(modify, '名称').locator('input').fill('改过的记录')
+  await modify.locator('.crud-form__save').click()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('改过的记录')))
+  const [sent] = logged('PUT', '/pro/entityconfig/template/')
+  assert.deepEqual([sent.body.id, sent.body.name, sent.body.time2], ['tpl-1', '改过的记录', '09:30'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -143,3 +143,13 @@ describe('stored rules are data only', () => {
     expect(inertRule(rule)).toEqual(rule)
   })
 })
+
+describe('the rich-text widget', () => {
+  it('is the Markdown editor under the one name the designer and the initial rules use', async () => {
+    const { FIELD_WIDGETS } = await import('@/core/components/index.js')
+    expect(FIELD_WIDGETS[RICH_TEXT_WIDGET]).toBeDefined()
+    expect(FIELD_WIDGETS[RICH_TEXT_WIDGET]).toBe(FIELD_WIDGETS.Editor)
+    expect(propertyRule(prop('body', { widgetType: 'RICH_TEXT' })).type).toBe(RICH_TEXT_WIDGET)
+    expect(CUSTOM_WIDGETS.find(([name]) => name === RICH_TEXT_WIDGET)[1]).toBe('富文本')
+  })
+})

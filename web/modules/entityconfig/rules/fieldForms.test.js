@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
   FIELD_FORM,
+  FORMAT_DICTIONARY,
   conditionFamilyOf,
   dataTypeChange,
   firstButtonProblem,
@@ -57,6 +58,14 @@ describe('fields a data type shows', () => {
     [QUERY_RESULT, { dataType: 'DATA_DICTIONARY' }, 'modify', ['dictionaryType']],
   ])('%s %o (%s) shows %o', (form, record, mode, shown) => {
     expect(shownOf(form, record, mode)).toEqual(shown)
+  })
+})
+
+describe('display formats', () => {
+  it('offers date-time precisions for DATETIME and time-of-day precisions for TIME, nothing else', () => {
+    expect(FORMAT_DICTIONARY.DATETIME).toBe('DatetimeFormat')
+    expect(FORMAT_DICTIONARY.TIME).toBe('TimeFormat')
+    expect(FORMAT_DICTIONARY.STRING).toBeUndefined()
   })
 })
 

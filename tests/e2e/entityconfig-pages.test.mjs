@@ -290,6 +290,13 @@ test('data permission: an organisation property offers "当前用户部门" firs
   assert.match(rule, /^\{\n\t"filters": \[/)
   assert.deepEqual(JSON.parse(rule).filters[0].conditions[0].property, 'organization')
   await waitUntil(async () => (await editor.locator('.data-permission__sql textarea').inputValue()) === '(organization IN ({@CurrentDepartment@}))')
+
+  // saved as shown, with a hand edit of the fragment
+  await editor.locator('.data-permission__sql textarea').fill('(organization IS NOT NULL)')
+  await editor.locator('.data-permission__save').click()
+  await waitUntil(() => logged('PUT', '/pro/entityconfig/entityModelDataPermission/').length === 1)
+  const [saved] = logged('PUT', '/pro/entityconfig/entityModelDataPermission/')
+  assert.deepEqual([saved.body.id, saved.body.modelId, saved.body.rule, saved.body.sqlPart], ['emdp-leave', 'em-leave', rule, '(organization IS NOT NULL)'])
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -278,6 +278,38 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('review', '复盘', 'ep:data-analysis', 'list', 'review')],
   },
+  // Low-code configuration: entities, the button templates and the sample entity in the menu;
+  // the pages opened from them (an entity's models and views, a model's properties, the view
+  // configuration pages and the form designer) routable but hidden.
+  {
+    path: '/entityconfig',
+    name: 'Entityconfig',
+    component: '#',
+    redirect: '/entityconfig/entity',
+    meta: { title: '低代码配置', icon: 'ep:operation', alwaysShow: true },
+    viewType: 'INTERNAL',
+    administration: true,
+    children: [
+      page('entity', '实体', 'ep:grid', 'list', 'entityconfig'),
+      page('viewButtonTemplate', '按钮模板', 'ep:tools', 'list', 'entityconfig'),
+      { ...page('template', '示例实体', 'ep:document', 'list', 'entityconfig'), name: 'entityTemplate' },
+      ...[
+        ['configEntity', 'entity/configEntity', '实体配置', '/entityconfig/entity'],
+        ['entityModel', 'entityModel/list', '数据模型', '/entityconfig/entity'],
+        ['entityView', 'entityView/list', '视图', '/entityconfig/entity'],
+        ['entityModelProperty', 'entityModelProperty/list', '模型属性', '/entityconfig/entity'],
+        ['listViewConfig', 'entityViewConfig/listView/index', '列表视图配置', '/entityconfig/entity'],
+        ['detailViewConfig', 'entityViewConfig/detailView/index', '详情视图配置', '/entityconfig/entity'],
+        ['advanceViewConfig', 'entityViewConfig/advanceView/index', '高级配置', '/entityconfig/entity'],
+      ].map(([path, view, title, activeMenu]) => ({
+        path,
+        name: path,
+        component: `entityconfig/view/${view}`,
+        meta: { title, icon: 'ep:setting', hidden: true, canTo: true, activeMenu },
+        viewType: 'INTERNAL',
+      })),
+    ],
+  },
   {
     path: '/scheduler',
     name: 'Scheduler',
@@ -349,6 +381,7 @@ export const ACTIONS = [
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
   'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'configUserGroup', 'configItem', 'addItem',
   'setAllRead', 'configParam', 'pauseAll', 'resumeAll',
+  'generateTable', 'generateCode', 'config', 'configModelProperty', 'configModelDataPermission', 'configView', 'advanceConfig',
 ]
 
 export function pageCodes(nodes, out = []) {
@@ -361,7 +394,9 @@ export function pageCodes(nodes, out = []) {
 }
 
 // The holiday page checks the codes of the system module ("system:holiday:add").
-const EXTRA_PAGE_CODES = ['system:holiday']
+// The view fields, buttons and data-permission rules are edited on the low-code pages.
+const LOWCODE_PAGE_CODES = ['viewQueryCondition', 'viewQueryResult', 'viewProperty', 'viewButton', 'entityModelDataPermission'].map((e) => `entityconfig:${e}`)
+const EXTRA_PAGE_CODES = ['system:holiday', ...LOWCODE_PAGE_CODES]
 
 export const BUTTONS = [...new Set([...pageCodes(MENUS), ...EXTRA_PAGE_CODES])].flatMap((code) =>
   ACTIONS.map((action) => `${code}:${action}`),

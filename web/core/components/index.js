@@ -31,6 +31,8 @@ export const CORE_FORM_WIDGETS = {
   AttachmentListUploader: lazy(() => import('@/modules/support/view/attachment/attachmentListUploader.vue')),
   CronExpression: lazy(() => import('./cron/CronExpression.vue')),
 }
+// The Markdown editor is the rich-text widget of designed forms, under the one name they use.
+CORE_FORM_WIDGETS.RichText = CORE_FORM_WIDGETS.Editor
 for (const [name, component] of Object.entries(CORE_FORM_WIDGETS)) registerFieldWidget(name, component)
 export const MarkdownPreview = lazy(() => import('./markdown/MarkdownPreview.vue'))
 

@@ -21,7 +21,11 @@ const LIBRARY = {
   'el-slider': ElSlider, 'el-switch': ElSwitch, 'el-time-picker': ElTimePicker, 'el-time-select': ElTimeSelect,
   'el-tooltip': ElTooltip, 'el-transfer': ElTransfer, 'el-tree': ElTree, 'el-tree-select': ElTreeSelect, 'el-upload': ElUpload,
 }
-for (const [name, component] of Object.entries({ ...LIBRARY, ...FIELD_WIDGETS })) formCreate.component(name, component)
+/** Registers the component library's widgets and the shared ones on a form-library instance. */
+export function registerFormWidgets(factory) {
+  for (const [name, component] of Object.entries({ ...LIBRARY, ...FIELD_WIDGETS })) factory.component(name, component)
+}
+registerFormWidgets(formCreate)
 
 /** The renderer component of designed forms. */
 export const DesignedFormRenderer = formCreate.$form()

@@ -94,6 +94,23 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   assert.ok(countColour(badge, WHITE, icon) > 60, 'white digits on the badge')
   await session.screenshot('desktop-pomodoro-badge')
 
+  // Away to the desktop and back through the menu "专注 → 番茄钟": the running phase is there (one
+  // Pomodoro page), not a second idle page.
+  const startedClock = (await pageState()).clock
+  await page('document.querySelector(\'[data-tab-path="/desktop/index"]\').click()')
+  await waitUntil(async () => (await pageState()).hash === '#/desktop/index', { message: 'waiting for the desktop' })
+  await page(`const item = document.querySelector('[data-menu-path="/tool/tomatoClock"]')
+    if (!item || item.offsetParent === null) document.querySelector('[data-menu-path="/tool"] > .el-sub-menu__title').click()`)
+  await waitUntil(() => page('return document.querySelector(\'[data-menu-path="/tool/tomatoClock"]\')?.offsetParent != null'), { message: 'waiting for the 专注 menu to open' })
+  await page('document.querySelector(\'[data-menu-path="/tool/tomatoClock"]\').click()')
+  await waitUntil(async () => (await pageState()).hash === '#/tool/tomatoClock', { message: 'waiting for the Pomodoro page from the menu' })
+  const back = await pageState()
+  assert.equal(back.running, true, 'the menu shows the running phase')
+  assert.equal(back.status, '专注工作')
+  assert.ok(back.clock < startedClock || back.clock === startedClock, `still counting down: ${startedClock} → ${back.clock}`)
+  assert.equal(await page('return document.querySelectorAll(\'[data-page="tomatoClock"]\').length'), 1)
+  assert.ok((await badgeBlue()) > 300, 'the tray still shows the running phase')
+
   // "重置" while running asks in the main window; confirming resets and the badge goes.
   await pickTomatoItem(app, tray, '重置', BUSY)
   await waitUntil(() => page('return [...document.querySelectorAll(".el-message-box")].some((b) => b.textContent.includes("番茄钟正在运行，确定要重置吗？"))'), {
@@ -139,8 +156,12 @@ test('the tray menu drives the Pomodoro page; a phase shows its badge, ends in a
   assert.ok(popup.y + popup.height > height - 120 && popup.y + popup.height <= height, `pop-up at the bottom: ${JSON.stringify(popup)}`)
   await session.screenshot('desktop-pomodoro-popup')
 
-  // "结束" on the completed phase opens the add form, prefilled, in the main window.
+  // "结束" on the completed phase, picked while the desktop is shown, brings the Pomodoro page
+  // back and opens the add form there, prefilled.
+  await page('document.querySelector(\'[data-tab-path="/desktop/index"]\').click()')
+  await waitUntil(async () => (await pageState()).hash === '#/desktop/index', { message: 'waiting for the desktop' })
   await pickTomatoItem(app, tray, '结束', BUSY)
+  await waitUntil(async () => (await pageState()).hash === '#/tool/tomatoClock', { message: 'waiting for the Pomodoro page to come back' })
   const form = await waitUntil(
     () =>
       page(`const f = document.querySelector('.task-log-form--add');

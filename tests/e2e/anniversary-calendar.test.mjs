@@ -82,6 +82,10 @@ test('the form refuses a leap month the year lacks and saves 闰六月初一 of 
   await page.click('.anniversary-page__create')
   const dialog = page.locator('.anniversary-form')
   await dialog.waitFor()
+  // the colour row offers its six colours, each a colour of its own
+  const colours = await dialog.locator('.anniversary-form__color').evaluateAll((buttons) => buttons.map((b) => [b.title || b.textContent.trim(), getComputedStyle(b).backgroundColor]))
+  assert.equal(colours.length, 6, JSON.stringify(colours))
+  assert.equal(new Set(colours.map(([, colour]) => colour)).size, 6)
   await dialog.locator('.anniversary-form__name input').fill('外婆生日')
   await dialog.locator('.anniversary-form__date-type label:has-text("农历")').click()
   await dialog.locator('.anniversary-form__lunar-month').click()

@@ -4,7 +4,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, toastsOf } from '../lib/helpers.mjs'
+import { captureToasts, toastsOf, waitUntil } from '../lib/helpers.mjs'
 
 const T0 = new Date('2026-12-14T10:00:00+08:00').getTime()
 const MIN = 60000
@@ -26,7 +26,7 @@ function seedTab(storage) {
   }
 }
 
-async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell = {}, time = T0 } = {}) {
+async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell = {}, time = T0, ready = '[data-test="clock"]' } = {}) {
   const opened = await h.newPage({ signedIn: true, shell: { label: 'main', ...shell } })
   const { page } = opened
   const errors = []
@@ -36,7 +36,7 @@ async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell =
   await page.clock.install({ time })
   await page.setViewportSize({ width: 1366, height: 860 })
   await page.goto(`${h.service.url}/index.html${hash}`)
-  await page.waitForSelector('[data-test="clock"]')
+  await page.waitForSelector(ready)
   return { ...opened, errors }
 }
 
@@ -187,6 +187,64 @@ test('"autostart=1" starts one phase of the stored length and is dropped, so a r
   await page.waitForFunction(() => window.location.hash === '#/tool/tomatoClock')
   await page.clock.runFor(1000)
   assert.equal((await lastReport(shell)).status, 'running')
+  await page.close()
+})
+
+test('one Pomodoro page: a quick-started phase is what the menu, the tab and a task\'s button reach; the tab starts nothing', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 't-write', name: '写周报', status: 'IN_PROGRESS' }, { id: 't-read', name: '读论文', status: 'IN_PROGRESS' }])
+  const { page, shell, errors } = await openPomodoro({ hash: '#/desktop/index', ready: '[data-tab-path="/desktop/index"]' })
+  const started = () => page.locator('[data-page="tomatoClock"]:visible [data-test="start"]').isDisabled()
+  // The tray's quick start with no Pomodoro page open.
+  await shell.emit('navigate-to', '/tool/tomatoClock?autostart=1')
+  await waitForReport(page, shell, (s) => s.status === 'running', 'running')
+  await page.waitForFunction(() => window.location.hash === '#/tool/tomatoClock')
+  const runningSince = (await lastReport(shell)).startedAtMs
+
+  // Away to the desktop, back through the menu: the running phase, not a second idle page.
+  await page.click('[data-tab-path="/desktop/index"]')
+  await page.waitForFunction(() => window.location.hash === '#/desktop/index')
+  // The menu opened "专注" when the page was shown; opening it takes a timed transition.
+  if (!(await page.locator('[data-menu-path="/tool/tomatoClock"]').isVisible())) {
+    await page.click('[data-menu-path="/tool"] > .el-sub-menu__title')
+    await page.clock.runFor(1000)
+  }
+  await page.click('[data-menu-path="/tool/tomatoClock"]')
+  await page.waitForFunction(() => window.location.hash === '#/tool/tomatoClock')
+  await page.clock.runFor(2000)
+  assert.equal(await page.locator('[data-page="tomatoClock"]').count(), 1, 'one Pomodoro page')
+  assert.equal(await started(), true)
+  assert.match(await clock(page), /^24:5\d$/)
+  assert.equal((await lastReport(shell)).startedAtMs, runningSince, 'the tray still follows the same phase')
+
+  // A task's "番茄钟" button while the phase runs keeps the phase and its (empty) task.
+  await page.click('[data-tab-path="/desktop/index"]')
+  await page.evaluate(() => { window.location.hash = '#/tool/tomatoClock?taskId=t-write' })
+  await toastsOf(page).waitFor('番茄钟进行中，结束当前阶段后再为该任务专注')
+  assert.equal((await lastReport(shell)).startedAtMs, runningSince)
+  assert.equal(await page.locator('[data-page="tomatoClock"]').count(), 1)
+
+  // Ended from the tray: the add-log form opens on that page.
+  await shell.emit('tray-action', 'end')
+  await answerBox(page, '确定要结束当前番茄钟吗？', '确定')
+  await page.locator('.task-log-form--add').waitFor({ state: 'visible' })
+  await page.locator('.el-dialog:visible .el-dialog__headerbtn').first().click()
+  await page.locator('.task-log-form--add').waitFor({ state: 'hidden' })
+  await shell.emit('tray-action', 'reset')
+  await answerBox(page, '番茄钟正在运行，确定要重置吗？', '确定')
+  await waitForReport(page, shell, (s, i, all) => i > 0 && s.status === 'idle' && all[i - 1].status === 'running', 'idle')
+
+  // Idle now: a task's button links its task; going back through the tab starts nothing.
+  await page.click('[data-tab-path="/desktop/index"]')
+  await page.evaluate(() => { window.location.hash = '#/tool/tomatoClock?taskId=t-read' })
+  await waitUntil(() => h.service.requests('/pro/personaltask/task/t-read').length > 0, { message: 'waiting for the linked task to load' })
+  await page.click('[data-tab-path="/desktop/index"]')
+  await page.click('[data-tab-path="/tool/tomatoClock"]')
+  await page.waitForFunction(() => window.location.hash.startsWith('#/tool/tomatoClock'))
+  await page.clock.runFor(2000)
+  assert.equal(await started(), false, 'the tab starts nothing')
+  assert.equal((await lastReport(shell)).status, 'idle')
+  assert.equal(await page.locator('[data-page="tomatoClock"]').count(), 1)
+  assert.deepEqual(errors, [])
   await page.close()
 })
 

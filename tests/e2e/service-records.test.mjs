@@ -100,27 +100,39 @@ test('statistics are computed from the logs on the service clock', async () => {
     { id: 'l2', category: 'c-study', startTime: '2026-12-16 09:00:00', endTime: '2026-12-16 09:30:00', duration: 0.5 },
     { id: 'l3', category: 'c-work', taskId: 't1', startTime: '2026-12-16 10:00:00', endTime: '2026-12-16 13:00:00', duration: 3 },
     { id: 'l4', category: 'c-work', startTime: '2026-12-08 10:00:00', endTime: '2026-12-08 11:00:00', duration: 1 }, // last week
+    // tonight past midnight: half of it today, all of it this week
+    { id: 'l5', category: 'c-study', startTime: '2026-12-16 23:30:00', endTime: '2026-12-17 00:30:00', duration: 1 },
     { id: 'other', ownerId: 'u-other', category: 'c-work', startTime: '2026-12-16 10:00:00', endTime: '2026-12-16 11:00:00', duration: 1 },
   ])
   const base = '/statistic/taskLog/'
   const week = await data('GET', `${base}getWeekStatistic?weekStart=2026-12-14%2000:00:00`)
-  assert.deepEqual(week, { list: [{ category: 'c-work', categoryName: '工作', sumDuration: 5 }, { category: 'c-study', categoryName: '学习', sumDuration: 0.5 }], totalDuration: 5.5 })
+  assert.deepEqual(week, { list: [{ category: 'c-work', categoryName: '工作', sumDuration: 5 }, { category: 'c-study', categoryName: '学习', sumDuration: 1.5 }], totalDuration: 6.5 })
   const daily = await data('GET', `${base}getWeekDailyStatistic?weekStart=2026-12-14%2000:00:00`)
-  assert.deepEqual(daily.slice(0, 3).map((r) => [r.label, r.valueDecimal]), [['2026-12-14', 1], ['2026-12-15', 1], ['2026-12-16', 3.5]])
+  assert.deepEqual(daily.slice(0, 4).map((r) => [r.label, r.valueDecimal]), [['2026-12-14', 1], ['2026-12-15', 1], ['2026-12-16', 4], ['2026-12-17', 0.5]])
   const hourly = await data('GET', `${base}getHourlyStatistic?date=2026-12-16%2000:00:00`)
-  assert.deepEqual(hourly.filter((r) => r.valueDecimal).map((r) => [r.label, r.valueDecimal]), [['09:00', 0.5], ['10:00', 1], ['11:00', 1], ['12:00', 1]])
+  assert.deepEqual(hourly.filter((r) => r.valueDecimal).map((r) => [r.label, r.valueDecimal]), [['09:00', 0.5], ['10:00', 1], ['11:00', 1], ['12:00', 1], ['23:00', 0.5]])
   const ranking = await data('GET', `${base}getTaskRanking?startDate=2026-12-14%2000:00:00&endDate=2026-12-21%2000:00:00`)
-  assert.deepEqual(ranking.map((r) => [r.taskId, r.taskIdName, r.sumDuration]), [['t1', '报告', 5], ['', '', 0.5]])
+  assert.deepEqual(ranking.map((r) => [r.taskId, r.taskIdName, r.sumDuration]), [['t1', '报告', 5], ['', '', 1.5]])
   const overview = await data('GET', `${base}getOverview`)
+  // Today is Wednesday: the week's average is Monday and Tuesday's 2 hours over those two days.
   assert.deepEqual(
     [overview.todayDuration, overview.weekDuration, overview.lastWeekDuration, overview.dailyAverage, overview.topCategories[0].categoryName],
-    [3.5, 5.5, 1, 1.83, '工作'],
+    [4, 6.5, 1, 1, '工作'],
   )
-  // moving the clock moves "today"
+  // The week is one window: the overview, the week card and the category tags add up alike.
+  const tagsTotal = overview.topCategories.reduce((sum, c) => sum + c.duration, 0)
+  assert.deepEqual([overview.weekDuration, tagsTotal], [week.totalDuration, week.totalDuration])
+  const month = await data('GET', `${base}getMonthStatistic?monthStart=2026-12-01%2000:00:00`)
+  assert.equal(overview.monthDuration, month.totalDuration)
+  // 1 hour last week and Monday and Tuesday's 2 before today, over the 15 days before the 16th.
+  assert.equal(overview.monthDailyAverage, 0.2)
+  // moving the clock moves "today"; on a Monday no day of the week lies before today
   service.clock.set('2026-12-17 08:00:00')
-  assert.equal((await data('GET', `${base}getOverview`)).todayDuration, 0)
+  assert.equal((await data('GET', `${base}getOverview`)).todayDuration, 0.5)
   const trend = await data('GET', `${base}getTrendStatistic?days=7`)
-  assert.deepEqual([trend[0].label, trend.at(-1).label, trend.at(-2).valueDecimal], ['2026-12-11', '2026-12-17', 3.5])
+  assert.deepEqual([trend[0].label, trend.at(-1).label, trend.at(-2).valueDecimal], ['2026-12-11', '2026-12-17', 4])
+  service.clock.set('2026-12-21 08:00:00')
+  assert.deepEqual([(await data('GET', `${base}getOverview`)).dailyAverage, (await data('GET', `${base}getOverview`)).weekDuration], [0, 0])
 })
 
 test('attachments: one chunk at once, several after the merge, then listed and downloaded', async () => {

@@ -43,8 +43,8 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   assert.equal(await text(page, '[data-figure="week"]'), '4小时30分钟')
   assert.equal(await text(page, '[data-figure="change"]'), '↑13%')
   assert.equal(await text(page, '[data-figure="lastWeek"]'), '上周 4小时')
-  // The stand-in's week average counts today among the days (4.5 hours over six days).
-  assert.equal(await text(page, '[data-figure="average"]'), '45分钟')
+  // The week's average leaves today out, as its note says: 3 hours over Monday to Friday.
+  assert.equal(await text(page, '[data-figure="average"]'), '36分钟')
   assert.equal(await text(page, '[data-figure="month"]'), '4小时30分钟')
   assert.match(await text(page, '[data-target="daily"]'), /1小时30分钟 \/ 4小时.*距今日目标还差 2小时30分钟/)
   assert.match(await text(page, '[data-section="categories"]'), /工作 2小时30分钟 ?学习 2小时/)
@@ -55,6 +55,13 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   )
   assert.deepEqual(rows, ['1 读<b>书</b> 学习 2h', '2 写报告 工作 1.5h', '3 未关联任务 工作 1h'])
   assert.deepEqual(await page.$$eval('[data-ranking-row]', (els) => els.map((e) => e.getAttribute('tabindex'))), ['0', '0', '-1'])
+  // A task's row opens that task's detail, its name as text.
+  await page.click('[data-ranking-row] >> nth=0')
+  const detail = page.locator('.task-detail-dialog')
+  await detail.waitFor({ state: 'visible' })
+  await waitUntil(async () => (await detail.locator('.task-detail__name').textContent()) === '读<b>书</b>', { message: 'waiting for the task detail' })
+  await detail.locator('.el-dialog__footer button', { hasText: '关闭' }).click()
+  await detail.waitFor({ state: 'hidden' })
   const ranking = requested('getTaskRanking')[0]
   assert.deepEqual([ranking.query.startDate, ranking.query.endDate], ['2026-03-02 00:00:00', '2026-03-09 00:00:00'])
   assert.equal(requested('getHourlyStatistic')[0].query.date, '2026-03-07 00:00:00')

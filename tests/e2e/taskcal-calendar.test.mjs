@@ -48,6 +48,14 @@ test('the week asks for its range and its holidays, and marks 休 and 班 with l
   assert.match(await heading('2026-10-11').getAttribute('class'), /calendar-holiday-rest/)
   // 2026-10-06 is 八月廿六
   assert.equal(await heading('2026-10-06').locator('.task-calendar-lunar').textContent(), '(廿六)')
+  // each range's holidays are asked for once: back on the first week after the next one, its
+  // marks come without asking again
+  const asked = (start) => requestsOf(h, 'GET', '/pro/system/holiday/calendar').filter((r) => r.query.start === start)
+  await page.click('.task-calendar .fc-next-button')
+  await waitUntil(() => asked('2026-10-12').length === 1, { message: 'waiting for the next week\'s holidays' })
+  await page.click('.task-calendar .fc-prev-button')
+  await waitUntil(async () => (await page.locator('.fc-col-header-cell .calendar-holiday-badge').count()) === 2, { message: 'waiting for the marks again' })
+  assert.deepEqual([asked('2026-10-05').length, asked('2026-10-12').length], [1, 1])
   // the anniversary sits in the all-day row with its prefix; clicking it opens the anniversary page
   const anniversary = page.locator('.fc-daygrid-event.anniversary-event')
   await anniversary.waitFor()

@@ -220,3 +220,26 @@ test('the list filters by progress, exports the query only, copies and deletes',
   assert.equal(h.service.store.all('/tasklog/taskLog/').filter((l) => l.progress === '读书').length, 1)
   assert.deepEqual(errors, [])
 })
+
+test('in a 1200-pixel window every header of the list, 附件 included, is clear of the fixed 操作 column', async () => {
+  const { page } = await openList()
+  await page.setViewportSize({ width: 1200, height: 800 })
+  const headers = page.locator('.task-log-list__table .el-table__header-wrapper th')
+  // Headers running under 操作 or past the table's edge, once the table has laid itself out anew.
+  const covered = async () => {
+    const boxes = await headers.evaluateAll((cells) =>
+      cells.map((cell) => {
+        const box = cell.getBoundingClientRect()
+        return { text: cell.textContent.trim(), left: box.left, right: box.right }
+      }),
+    )
+    const actions = boxes.find((b) => b.text === '操作')
+    const table = await page.locator('.task-log-list__table').boundingBox()
+    return boxes.filter((b) => b.text && b.text !== '操作' && (b.right > actions.left + 1 || b.right > table.x + table.width + 1)).map((b) => b.text)
+  }
+  assert.ok((await headers.allTextContents()).some((text) => text.includes('附件')))
+  // The table lays itself out again after the resize; when it never fits, the check below names
+  // the covered headers.
+  await waitUntil(async () => (await covered()).length === 0, { message: 'waiting for the table to fit' }).catch(() => {})
+  assert.deepEqual(await covered(), [])
+})

@@ -6,6 +6,7 @@ import { isWebUrl } from '@/core/utils/url.js'
 import { isFeatureCodeEnabled, resolveFeatureByRoute } from '@/core/rules/features.js'
 
 export const DEFAULT_MENU_TITLE = 'Please set title'
+import { TOMATO_ROUTE } from '@/core/constants/routes.js'
 export { HOME_PATH } from '@/core/constants/routes.js'
 
 const visibleChildren = (route) => (route.children || []).filter((child) => !child.meta?.hidden)
@@ -136,6 +137,16 @@ export function affixTabs(routes, basePath = '/') {
     if (route.children) tabs.push(...affixTabs(route.children, path))
   }
   return tabs
+}
+
+// Pages that exist once whatever their query: the Pomodoro page holds the one running phase that
+// the menu, its tab, the tray, task rows and pop-ups all reach, so "?autostart=1" or "?taskId="
+// must reach that page instead of opening a second, idle one.
+const ONE_PAGE_PER_PATH = new Set([TOMATO_ROUTE])
+
+/** The key of a route's page instance: its path for the pages above, else its full address. */
+export function pageInstanceKey(route) {
+  return ONE_PAGE_PER_PATH.has(route?.path) ? route.path : route?.fullPath
 }
 
 /**

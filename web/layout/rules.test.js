@@ -10,6 +10,7 @@ import {
   libraryIconName,
   menuSelection,
   opensInside,
+  pageInstanceKey,
   redirectPath,
   scrollToShow,
   tabCommandState,
@@ -166,6 +167,15 @@ describe('tabs', () => {
     const lefts = [0, 100, 200, 300, 400]
     const widths = [100, 100, 100, 100, 100]
     expect(scrollToShow({ index, lefts, widths, viewWidth, scrollWidth: 800, scrollLeft })).toBe(expected)
+  })
+
+  it.each([
+    ['the Pomodoro page quick-started', '/tool/tomatoClock', '/tool/tomatoClock?autostart=1', '/tool/tomatoClock'],
+    ['the Pomodoro page for a task', '/tool/tomatoClock', '/tool/tomatoClock?taskId=t1', '/tool/tomatoClock'],
+    ['the Pomodoro page from the menu', '/tool/tomatoClock', '/tool/tomatoClock', '/tool/tomatoClock'],
+    ['any other page keeps one instance per address', '/support/noticeView', '/support/noticeView?id=7', '/support/noticeView?id=7'],
+  ])('page instance of %s', (_name, path, fullPath, key) => {
+    expect(pageInstanceKey({ path, fullPath })).toBe(key)
   })
 
   it('eases in and out', () => {

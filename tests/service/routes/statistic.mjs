@@ -57,23 +57,30 @@ function registerTimeStatistics(service) {
     if (!from || !to) return bad('startDate')
     return { data: taskRanking(logsOf(user), from, to, namer(user)) }
   })
+  // The overview's week and month are the same windows as the week and month cards and the week's
+  // category tags (a log running past midnight counts wholly in the week, as on the card); the
+  // daily averages leave today out, as the page's note says: the days before today, none on a
+  // Monday or the 1st.
   service.route('GET', `${BASE}getOverview`, ({ user }) => {
     const logs = logsOf(user)
     const day = today()
     const monday = mondayOf(day)
     const month = new Date(day.getFullYear(), day.getMonth(), 1)
-    const weekDuration = totalHours(logs, monday, addDays(day, 1))
-    const daysSoFar = Math.round((day - monday) / 86400000) + 1
+    const nextMonth = new Date(day.getFullYear(), day.getMonth() + 1, 1)
+    const averageBefore = (from) => {
+      const days = Math.round((day - from) / 86400000)
+      return days > 0 ? round2(totalHours(logs, from, day) / days) : 0
+    }
     const config = service.personalSettings?.(user) || {}
     const dailyTarget = Number(config.dailyTargetMinutes) || 0
     return {
       data: {
         todayDuration: totalHours(logs, day, addDays(day, 1)),
-        weekDuration,
+        weekDuration: totalHours(logs, monday, addDays(monday, 7)),
         lastWeekDuration: totalHours(logs, addDays(monday, -7), monday),
-        monthDuration: totalHours(logs, month, addDays(day, 1)),
-        monthDailyAverage: round2(totalHours(logs, month, addDays(day, 1)) / day.getDate()),
-        dailyAverage: round2(weekDuration / daysSoFar),
+        monthDuration: totalHours(logs, month, nextMonth),
+        monthDailyAverage: averageBefore(month),
+        dailyAverage: averageBefore(monday),
         topCategories: byCategory(logs, monday, addDays(monday, 7), namer(user).categoryName)
           .list.slice(0, 5)
           .map((r) => ({ category: r.category, categoryName: r.categoryName, duration: r.sumDuration })),

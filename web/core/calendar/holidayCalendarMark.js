@@ -128,10 +128,27 @@ export function markHolidayBadges(container, days, viewType) {
 /**
  * Loads the holiday rows of a view's visible days in pieces of at most 62 days, all at once.
  * Answers are numbered: only the newest load reports (`onDays` with the joined rows, or with []
- * when any piece failed). `fetchCalendar(start, end)` answers `{days}`.
+ * when any piece failed). `fetchCalendar(start, end)` answers `{days}`. A calendar sets its dates
+ * again for the same range (options change, events reload, the page is shown again): each piece is
+ * asked for once per loader, a piece asked for while its answer is on the way waits for that
+ * answer, and only a failed piece is asked for again.
  */
 export function createHolidayLoader(fetchCalendar, onDays) {
   let seq = 0
+  const pieces = new Map()
+  function piece({ start, end }) {
+    const key = `${start}|${end}`
+    if (!pieces.has(key)) {
+      const asked = Promise.resolve()
+        .then(() => fetchCalendar(start, end))
+        .catch((error) => {
+          pieces.delete(key)
+          throw error
+        })
+      pieces.set(key, asked)
+    }
+    return pieces.get(key)
+  }
   return async function loadHolidayDays(start, end) {
     const range = visibleDayRange(start, end)
     const ticket = ++seq
@@ -140,9 +157,7 @@ export function createHolidayLoader(fetchCalendar, onDays) {
       return
     }
     try {
-      const answers = await Promise.all(
-        splitHolidayRange(range.start, range.end).map((piece) => fetchCalendar(piece.start, piece.end)),
-      )
+      const answers = await Promise.all(splitHolidayRange(range.start, range.end).map(piece))
       if (ticket !== seq) return
       onDays(answers.flatMap((answer) => (Array.isArray(answer?.days) ? answer.days : [])))
     } catch {

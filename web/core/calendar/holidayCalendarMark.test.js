@@ -123,6 +123,27 @@ describe('createHolidayLoader', () => {
     expect(onDays).toHaveBeenLastCalledWith([{ date: '2026-01-01' }, { date: '2026-03-04' }])
   })
 
+  it('asks for a range once: the same dates set again, even while the answer is on the way, reuse it', async () => {
+    let release
+    const fetchCalendar = vi.fn(() => new Promise((resolve) => (release = resolve)))
+    const onDays = vi.fn()
+    const load = createHolidayLoader(fetchCalendar, onDays)
+    const first = load('2026-04-27', '2026-06-08')
+    const again = load('2026-04-27', '2026-06-08')
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'))
+    release({ days: [{ date: '2026-05-01' }] })
+    await Promise.all([first, again])
+    await load('2026-04-27', '2026-06-08')
+    expect(fetchCalendar).toHaveBeenCalledTimes(1)
+    expect(onDays.mock.calls).toEqual([[[{ date: '2026-05-01' }]], [[{ date: '2026-05-01' }]]])
+    // another range is asked for; a failed range is asked for again next time
+    fetchCalendar.mockRejectedValueOnce(new Error('boom')).mockResolvedValueOnce({ days: [] })
+    await load('2026-06-01', '2026-07-13')
+    await load('2026-06-01', '2026-07-13')
+    expect(fetchCalendar.mock.calls.map(([start]) => start)).toEqual(['2026-04-27', '2026-06-01', '2026-06-01'])
+    expect(onDays.mock.calls.slice(2)).toEqual([[[]], [[]]])
+  })
+
   it('lets only the newest load report, and a failed newest load clears the days', async () => {
     let release
     const slow = new Promise((resolve) => (release = resolve))

@@ -2,7 +2,7 @@
 // labels and moving average, the ranking's order and bar lengths, and the chart options.
 import dayjs from 'dayjs'
 import { getWeekRangeUtc8 } from '@/core/helpers/statisticHelper.js'
-import { escapeHtml } from '@/core/utils/string.js'
+import { escapeHtml, tooltipLines } from '@/core/helpers/chartText.js'
 
 export const SERIES_COLORS = Object.freeze(['#1890ff', '#13c2c2', '#fa8c16', '#722ed1', '#eb2f96', '#52c41a'])
 export const UNCATEGORIZED = '未分类'
@@ -125,17 +125,20 @@ export function pieOption(source) {
     dataset: { source },
     tooltip: {
       trigger: 'item',
-      formatter: (p) => `${escapeHtml(p.name)}<br/>${escapeHtml(p.value?.[0])}(${escapeHtml(p.percent)}%)`,
+      formatter: (p) => tooltipLines(p.name, `${p.value?.[0]}(${p.percent}%)`),
     },
-    legend: { orient: 'horizontal', left: 'center', bottom: 0 },
+    legend: { orient: 'horizontal', left: 'center', bottom: 0, type: 'scroll' },
     series: [
       {
         type: 'pie',
-        radius: '80%',
-        center: ['50%', '50%'],
+        // Room below the pie for its labels above the legend: a single slice puts its label at
+        // the bottom, where a larger pie would lay it over the legend.
+        radius: '62%',
+        center: ['50%', '45%'],
         encode: { value: 0, itemName: 1 },
-        label: { show: true, formatter: '{b}: {d}%', fontSize: 11 },
-        labelLine: { show: true },
+        label: { show: true, formatter: '{b}: {d}%', fontSize: 11, overflow: 'break' },
+        labelLine: { show: true, length: 8, length2: 6 },
+        labelLayout: { hideOverlap: true },
         emphasis: { itemStyle: SHADOW },
       },
     ],

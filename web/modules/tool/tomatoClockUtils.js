@@ -3,6 +3,7 @@
 import dayjs from 'dayjs'
 import { DONE_STATUS, PENDING_STATUS, TASK_STATUS } from '@/core/constants/task.js'
 import { formatTargetMinutes, pickEffectiveDailyTargetMinutes } from '@/core/helpers/statisticHelper.js'
+import { tooltipLines } from '@/core/helpers/chartText.js'
 import { STATUS_TEXT } from '@/modules/personaltask/rules/taskStatusText.js'
 
 export const TOMATO_LIMITS = Object.freeze({
@@ -168,6 +169,29 @@ export function buildFocusRows(ranking) {
     .filter((c) => c.value > 0)
     .sort(byHours)
   return { todayTasks, categoryChartData }
+}
+
+/**
+ * The ring of today's share per category (`categoryChartData`). The panel is narrow: the labels
+ * sit on short lines and keep to the chart's edges, so a name and its percentage stay whole.
+ */
+export function focusPieOption(data) {
+  return {
+    tooltip: { trigger: 'item', formatter: (p) => tooltipLines(`${p.name}: ${formatHours(p.value)} (${p.percent}%)`) },
+    legend: { orient: 'horizontal', bottom: 0, type: 'scroll' },
+    series: [
+      {
+        type: 'pie',
+        radius: ['35%', '60%'],
+        center: ['50%', '42%'],
+        itemStyle: { borderRadius: 4, borderColor: '#fff', borderWidth: 2 },
+        label: { fontSize: 12, formatter: '{b}\n{d}%', alignTo: 'edge', edgeDistance: 2, overflow: 'break', lineHeight: 14 },
+        labelLine: { length: 6, length2: 0 },
+        labelLayout: { hideOverlap: true },
+        data,
+      },
+    ],
+  }
 }
 
 /**

@@ -2,7 +2,7 @@
 // maps, the trend chart, the comparison rows and the "days since" figures.
 import dayjs from 'dayjs'
 import { addDays, dayKeyOf, daysBetween, parseDayKey } from '../../../core/utils/date.js'
-import { escapeHtml } from '../../../core/utils/string.js'
+import { escapeHtml } from '../../../core/helpers/chartText.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 import { dayState, mondayOf, periodSums } from './checkinRules.js'
 

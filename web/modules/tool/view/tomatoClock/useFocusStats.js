@@ -4,7 +4,7 @@ import { nextTick, ref, shallowRef, watch } from 'vue'
 import api from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { formatDateTime } from '@/core/utils/date.js'
-import { buildFocusRows, dailyTargetText, formatHours } from '../../tomatoClockUtils.js'
+import { buildFocusRows, dailyTargetText, focusPieOption } from '../../tomatoClockUtils.js'
 
 const STATS_KEY = 'tomatoClock/focusStats'
 
@@ -40,20 +40,7 @@ export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
     if (!chartEl.value) return
     disposeChart()
     chart.value = echarts.init(chartEl.value)
-    chart.value.setOption({
-      tooltip: { trigger: 'item', formatter: (p) => `${p.name}: ${formatHours(p.value)} (${p.percent}%)` },
-      legend: { orient: 'horizontal', bottom: 0 },
-      series: [
-        {
-          type: 'pie',
-          radius: ['35%', '60%'],
-          center: ['50%', '42%'],
-          itemStyle: { borderRadius: 4, borderColor: '#fff', borderWidth: 2 },
-          label: { fontSize: 12, formatter: '{b}\n{d}%' },
-          data,
-        },
-      ],
-    })
+    chart.value.setOption(focusPieOption(data))
   }
 
   async function loadStats() {

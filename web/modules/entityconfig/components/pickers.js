@@ -27,13 +27,8 @@ export const EntityModelReference = definePicker('EntityModelReference', TablePi
   ],
 })
 
-export const SerialNoReference = definePicker('SerialNoReference', TablePicker, {
-  moduleCode: 'support',
-  entityType: 'serialNo',
-  title: '流水号选择',
-  columns: [column('name', '名称'), column('code', '编码')],
-  filters: [textFilter('name', '名称'), textFilter('code', '编码')],
-})
+// The content administration's own picker of serial-number rules.
+export { default as SerialNoReference } from '@/modules/support/view/serialNo/reference.js'
 
 /** The entity every model's parent comes from: the platform's base entity holds the base models. */
 export const BASE_ENTITY_ID = '1'

@@ -271,6 +271,25 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [page('review', '复盘', 'ep:data-analysis', 'list', 'review')],
   },
+  {
+    path: '/taskPlanning',
+    name: 'TaskPlanning',
+    component: '#',
+    redirect: '/taskPlanning/listByTask',
+    meta: { title: '任务规划', icon: 'ep:calendar', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      ['listByTask', 'ListByCalendar', '空白日历', 'ep:calendar'],
+      ['collectionBox', 'collectionBox', '收集箱', 'ep:box'],
+      ['longTermTaskList', 'longTermTaskList', '长期任务', 'ep:flag'],
+    ].map(([path, name, title, icon]) => ({
+      path,
+      name,
+      component: `personaltask/view/taskList/${path}`,
+      meta: { title, icon },
+      viewType: 'INTERNAL',
+    })),
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

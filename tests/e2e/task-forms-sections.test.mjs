@@ -13,7 +13,6 @@ const NOW = '2026-12-14 10:00:00' // Monday
 const demo = { ownerId: 'u-demo' }
 
 const dialog = (page, title) => page.locator('.el-dialog:visible').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
-const field = (scope, label) => scope.locator('.el-form-item').filter({ has: scope.page().locator(`label:text-is("${label}")`) }).first()
 const puts = () => h.service.requests(`/pro${TASK}`).filter((r) => r.method === 'PUT' && r.path === `/pro${TASK}`)
 
 async function open(hash, { width = 1440, clock = NOW, clockRunning = false } = {}) {

@@ -13,13 +13,15 @@
 // holds the stand-in service's own time to answer), and the time until the frame after, when the
 // events are laid out and painted. Target: rendering under 300 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs
+import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
 
 const COUNT = 1000
-const RUNS = 5
+const RUNS = 7
 const pad2 = (n) => String(n).padStart(2, '0')
 const text = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
 
+const loadBefore = loadavg()[0]
 const h = await startHarness()
 try {
   const now = new Date()
@@ -72,7 +74,8 @@ try {
   console.log(
     `task calendar week view, ${COUNT} events: rendering after the answer median ${median(render).toFixed(1)} ms ` +
       `(runs: ${render.map((t) => t.toFixed(0)).join(', ')}); until the frame after median ${median(painted).toFixed(1)} ms; ` +
-      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms`,
+      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms; ` +
+      `load average ${loadBefore.toFixed(2)} before, ${loadavg()[0].toFixed(2)} after`,
   )
 } finally {
   await h.close()

@@ -46,7 +46,10 @@ test('the modify form lists the task\'s attachments and time logs and adds a log
   await attachments.getByText('提纲.txt').first().waitFor()
   await waitUntil(() => h.service.store.all('/support/attachment/').some((a) => a.entityId === 't1'), { message: 'the attachment was not stored for the task' })
   mkdirSync('build/artifacts', { recursive: true })
-  await page.screenshot({ path: 'build/artifacts/task-modify-attachments-logs.png', fullPage: true })
+  await logs.scrollIntoViewIfNeeded()
+  await page.screenshot({ path: 'build/artifacts/task-modify-logs.png' })
+  await attachments.scrollIntoViewIfNeeded()
+  await page.screenshot({ path: 'build/artifacts/task-modify-attachments.png' })
 
   // "新增" in the log card adds a log for this task, and the list shows it
   await modify.locator('.task-modify__add-log').click()
@@ -70,7 +73,8 @@ test('the modify form lists the task\'s attachments and time logs and adds a log
   await page.getByRole('button', { name: '新增', exact: true }).click()
   const add = dialog(page, '创建任务')
   await add.locator('[data-task-attachments] input[type="file"]').waitFor({ state: 'attached' })
-  await page.screenshot({ path: 'build/artifacts/task-add-attachments.png', fullPage: true })
+  await add.locator('[data-task-attachments]').scrollIntoViewIfNeeded()
+  await page.screenshot({ path: 'build/artifacts/task-add-attachments.png' })
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -238,6 +242,24 @@ test('the demo data set speaks the page\'s codes: its weekday rule and reminder 
   await detail.getByText('提前15分钟').waitFor()
   const text = await detail.textContent()
   assert.ok(!/BEFORE_START|WEEKDAYS/.test(text), text)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('at 1440 and 1200 px the task table leaves the name column and the multi-select filters readable', async () => {
+  h.service.store.seed(TASK, [{ id: 'n1', name: '准备年终述职材料并与团队对齐', status: 'TO_DO', ...demo }])
+  const { page, errors } = await open('/assistive/task')
+  for (const width of [1440, 1200]) {
+    await page.setViewportSize({ width, height: 900 })
+    const name = page.locator('.el-table__row', { hasText: '准备年终述职' }).locator('td').nth(1)
+    await name.waitFor()
+    await waitUntil(async () => (await name.boundingBox()).width >= 200, { message: `at ${width} px the name column is ${(await name.boundingBox()).width} px` })
+    for (const label of ['任务状态', '优先级', '任务类别']) {
+      const select = page.locator('.el-form-item', { hasText: label }).locator('.el-select').first()
+      const box = await select.boundingBox()
+      assert.ok(box.width >= 180, `at ${width} px "${label}" is ${box.width} px wide`)
+    }
+  }
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -280,8 +280,8 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [
       ['listByTask', 'ListByCalendar', '空白日历', 'ep:calendar'],
-      ['collectionBox', 'collectionBox', '收集箱', 'ep:box'],
-      ['longTermTaskList', 'longTermTaskList', '长期任务', 'ep:flag'],
+      ['collectionBox', 'collectionBox', '收集箱', 'ep:collection-tag'],
+      ['longTermTaskList', 'longTermTaskList', '长期任务', 'ep:timer'],
     ].map(([path, name, title, icon]) => ({
       path,
       name,

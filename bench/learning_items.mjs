@@ -37,19 +37,27 @@ await page.waitForFunction(() => document.querySelectorAll('.learning-item-card'
 const firstPage = Date.now() - t0
 
 // Each scroll to the end appends one page; measured inside the page from the scroll to the frame
-// after the new cards are in the document.
+// after the new cards are in the document ("whole": request and drawing), and from the page's
+// answer arriving (its resource timing) to that frame ("drawing").
 /* global document, requestAnimationFrame, performance */
 const appended = []
+const drawing = []
 while ((await cards()) < ITEMS) {
   const before = await cards()
-  const ms = await page.evaluate(
+  const { whole, draw } = await page.evaluate(
     (count) =>
       new Promise((resolve) => {
         const list = document.querySelector('[data-item-list]')
         const start = performance.now()
         const check = () => {
-          if (document.querySelectorAll('.learning-item-card').length > count) requestAnimationFrame(() => resolve(performance.now() - start))
-          else requestAnimationFrame(check)
+          if (document.querySelectorAll('.learning-item-card').length > count) {
+            requestAnimationFrame(() => {
+              const end = performance.now()
+              const answers = performance.getEntriesByType('resource').filter((e) => e.name.includes('listBySeriesPaged') && e.startTime >= start)
+              const arrived = answers.length ? answers[answers.length - 1].responseEnd : start
+              resolve({ whole: end - start, draw: end - arrived })
+            })
+          } else requestAnimationFrame(check)
         }
         list.scrollTo(0, list.scrollHeight)
         list.dispatchEvent(new Event('scroll'))
@@ -57,10 +65,14 @@ while ((await cards()) < ITEMS) {
       }),
     before,
   )
-  appended.push(ms)
+  appended.push(whole)
+  drawing.push(draw)
 }
-const sorted = [...appended].sort((a, b) => a - b)
-const pct = (p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]
+const percentiles = (values) => {
+  const sorted = [...values].sort((a, b) => a - b)
+  const pct = (p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]
+  return `median ${pct(50).toFixed(1)} ms, p90 ${pct(90).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`
+}
 
 // Review submit: from the click to the toast, and the request alone.
 const card = await h.newPage({ signedIn: true, shell: {} })
@@ -85,7 +97,8 @@ const submitRequest = performance.now() - r0
 console.log(`series detail, ${ITEMS} items (page size 30)`)
 console.log(`  first page shown:            ${firstPage} ms (navigation to 30 cards)`)
 console.log(`  pages appended by scrolling: ${appended.length}`)
-console.log(`  per page appended:           median ${pct(50).toFixed(1)} ms, p90 ${pct(90).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms (target < 50 ms)`)
+console.log(`  per page appended (whole):   ${percentiles(appended)} (target < 50 ms)`)
+console.log(`  of which drawing:           ${percentiles(drawing)} (answer arrived → frame)`)
 console.log(`  cards in the list at the end: ${await cards()}`)
 console.log(`review submit`)
 console.log(`  click → "复习完成！":          ${submitClick} ms`)

@@ -141,8 +141,8 @@ void BM_TickerPageWorkPhase(benchmark::State& state) {
   std::int64_t changes = 0;
   for (auto _ : state) {
     Simulation sim;
-    const std::int64_t t0 = kStart + 10 * 1000;  // the phase starts 10 s into an idle sleep
-    const std::int64_t end = t0 + 25 * kMin;
+    constexpr std::int64_t t0 = kStart + 10 * 1000;  // the phase starts 10 s into an idle sleep
+    constexpr std::int64_t end = t0 + 25 * kMin;
     auto running = phase(1, TomatoMode::work, TomatoStatus::running, t0, 25);
     sim.reports.emplace_back(t0, running);
     auto completed = phase(2, TomatoMode::work, TomatoStatus::completed, t0, 25);
@@ -159,7 +159,7 @@ void BM_TickerPageWorkPhase(benchmark::State& state) {
     // Wake-ups that fall inside the running phase, counted by the simulated clock.
     std::int64_t inside = 0;
     const TickerHooks hooks{[&sim] { return sim.now; },
-                            [&sim, &inside, t0, end](std::uint64_t ms) {
+                            [&sim, &inside](std::uint64_t ms) {
                               sim.sleep(ms);
                               if (sim.now > t0 && sim.now <= end) ++inside;
                             },

@@ -7,6 +7,7 @@
 #include "orvela_shell_routes.h"
 #include "settings.h"
 #include "updater/semver.h"
+#include "version_text.h"
 
 namespace orvela::context {
 
@@ -36,13 +37,13 @@ updater::SemVer parse_record_version(const std::string& text) {
 
 ConfigRecord default_config_record() {
   ConfigRecord r;
-  r.identity = {identity::kProductName, identity::kVersion, identity::kIdentifier};
+  r.identity = {identity::kProductName, std::string(program_version_text()), identity::kIdentifier};
   if (!valid_identifier(r.identity.identifier)) throw std::runtime_error("invalid identifier: " + r.identity.identifier);
 
   platform::WindowOptions main;
   main.label = "main";
   main.url = "index.html";
-  main.title = std::string(shell_routes::kAppTitle) + " V" + identity::kVersion;
+  main.title = std::string(shell_routes::kAppTitle) + " V" + std::string(program_version_text());
   main.width = 1200;
   main.height = 900;
   r.windows.push_back(std::move(main));

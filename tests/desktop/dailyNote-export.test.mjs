@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { launch, waitUntil, programPath, signInAndReload, mainPageReady, acceptSaveDialog } from '../lib/desktop.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -32,8 +32,7 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
   try {
     const { session } = app
-    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await mainPageReady(session)
     await signInAndReload(session, user, { hash: `#/dailyNote/note?view=lookback&start=${first}&end=${end}` })
     await waitUntil(
       () => session.execute('return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)', [first]),
@@ -45,15 +44,7 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
     })
     await session.execute('document.querySelector(".dn-lookback__export").click()')
 
-    // The dialog (titled with the program's name) offers the downloads folder and the file name.
-    const [dialogId] = await waitUntil(async () => {
-      const ids = await visibleWindowIds('Orvela')
-      return ids.length ? ids : null
-    }, { message: 'waiting for the save dialog', timeout: 20000 })
-    await session.screenshot('dailyNote-export-dialog')
-    // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
-    await xdotool('windowfocus', '--sync', dialogId)
-    await xdotool('key', 'Return')
+    await acceptSaveDialog(session, 'dailyNote-export-dialog')
 
     const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
     await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import { launch, waitUntil, windowsTitled, mainTitle, programPath, signInAndReload } from '../lib/desktop.mjs'
+import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
 import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -22,8 +22,7 @@ test('the main window shows the desktop with the demo account\'s cards', async (
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
   try {
     const { session } = app
-    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+    await mainPageReady(session)
     await signInAndReload(session, user, { hash: '#/desktop/index' })
     const codes = await waitUntil(
       async () => {

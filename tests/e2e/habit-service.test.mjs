@@ -3,6 +3,7 @@
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startService } from '../service/server.mjs'
+import { jsonCalls } from '../lib/helpers.mjs'
 
 const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
@@ -19,19 +20,7 @@ beforeEach(() => {
   service.clock.set('2026-12-13 10:00:00') // a Sunday
 })
 
-async function call(method, p, body) {
-  const res = await fetch(`${service.url}/pro${p}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', 'X-Token': token },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  return { status: res.status, body: await res.json() }
-}
-const data = async (...args) => {
-  const res = await call(...args)
-  assert.equal(res.status, 200, JSON.stringify(res.body))
-  return res.body.data
-}
+const { call, data } = jsonCalls(() => service, () => token)
 const habit = (id, over = {}) => ({
   id, name: id, status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, goalPerCheckin: 1,
   startDate: '2026-12-01', ...over,

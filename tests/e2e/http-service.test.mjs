@@ -46,7 +46,7 @@ test('keeps records of every entity family with paging, trees and enable/disable
   const added = await call('POST', '/pro/system/organization/', { body: { name: '总部' } })
   assert.equal(added.body.message, '新增成功')
   const root = added.body.data
-  const child = (await call('POST', '/pro/system/organization/', { body: { name: '分部', parentId: root.id } })).body.data
+  const child = (await call('POST', '/pro/system/organization/', { body: { name: '分部', organization: root.id } })).body.data
   const tree = (await call('GET', '/pro/system/organization/tree')).body.data
   assert.deepEqual(tree.map((n) => [n.name, n.children?.map((c) => c.name)]), [['总部', ['分部']]])
   assert.equal((await call('PUT', `/pro/system/organization/${child.id}/disable`)).body.data.status, 'DISABLED')

@@ -30,6 +30,12 @@ async function openList() {
   return { page, errors, toasts }
 }
 
+async function downloadText(download) {
+  const chunks = []
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk)
+  return Buffer.concat(chunks).toString('utf8')
+}
+
 const editor = (page) => page.locator('.review-editor')
 const field = (page, key) => editor(page).locator(`[data-field="${key}"]`)
 
@@ -101,15 +107,100 @@ test('导出 Markdown writes the golden document; 趋势分析 with one period s
   await page.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
   assert.match(download.suggestedFilename(), /^复盘-.+\.md$/)
-  const chunks = []
-  for await (const chunk of await download.createReadStream()) chunks.push(chunk)
-  assert.equal(Buffer.concat(chunks).toString('utf8'), GOLDEN)
+  assert.equal(await downloadText(download), GOLDEN)
 
   await page.click('[data-action="trend"]')
   const dialog = page.locator('[data-role="trend-dialog"]')
   await dialog.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
   await dialog.getByText('完成率趋势', { exact: true }).waitFor()
   assert.equal(await dialog.locator('[data-role="comparison"]').count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('removing a linked action item asks first: Esc keeps the task, 一并移除 deletes it', async () => {
+  h.service.store.seed('/personaltask/task/', [
+    { id: 'keep', name: '保留的任务', status: 'TO_DO' },
+    { id: 'drop', name: '移除的任务', status: 'TO_DO' },
+  ])
+  h.service.store.seed('/review/review/', [{
+    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59', reflectionTemplate: 'KPT',
+    actionItemList: [
+      { id: 'a1', content: '保留的任务', actionType: 'INCREASE', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 'keep', linkName: '保留的任务' },
+      { id: 'a2', content: '移除的任务', actionType: 'STOP', closeStatus: 'UNVERIFIED', sortOrder: 2, linkType: 'TASK', linkId: 'drop', linkName: '移除的任务' },
+    ],
+  }])
+  const { page, errors } = await openList()
+  await page.locator('.el-table__row', { hasText: '202524周复盘' }).locator('[data-action="modify"]').click()
+  const items = editor(page).locator('[data-role="action-item"]')
+  await waitUntil(async () => (await items.count()) === 2)
+  const question = page.locator('.el-message-box', { hasText: '移除关联对象？' })
+
+  // Esc answers like 保留: the row goes, the task stays
+  await items.filter({ hasText: '保留的任务' }).locator('button', { hasText: '删除' }).click()
+  await question.waitFor()
+  assert.match(await question.textContent(), /「保留的任务」及其日志、附件等从属数据/)
+  await page.keyboard.press('Escape')
+  await waitUntil(async () => (await items.count()) === 1)
+
+  await items.filter({ hasText: '移除的任务' }).locator('button', { hasText: '删除' }).click()
+  await question.waitFor()
+  await question.locator('button', { hasText: '一并移除' }).click()
+  await waitUntil(() => h.service.requests('/pro/personaltask/task/drop').some((r) => r.method === 'DELETE'))
+  assert.equal(await items.count(), 0)
+  assert.deepEqual(h.service.requests('/pro/personaltask/task/keep').filter((r) => r.method === 'DELETE'), [])
+  assert.ok(h.service.store.get('/personaltask/task/', 'keep'))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a review opened to read: the category pie, Top5 rows that open or warn, and its own export', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 't1', name: '写周报', status: 'COMPLETED' }])
+  const reviews = Array.from({ length: 200 }, (_, i) => ({
+    id: `old${i}`, title: `旧复盘${i}`, periodType: 'DAILY', startTime: '2024-01-01 00:00:00', endTime: '2024-01-01 23:59:59', reflectionTemplate: 'GENERAL', actionItemList: [],
+  }))
+  h.service.store.seed('/review/review/', [...reviews, {
+    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
+    totalTaskCount: 1, completedTaskCount: 1, completionRate: 100, actualDuration: 3, summaryCalculatedAt: '2025-06-15 21:03:11', reflectionTemplate: 'GENERAL',
+    reflection: '一周', actionItemList: [],
+    reviewCategoryDurationList: [{ categoryName: '<img src=x onerror=window.__hit=1>', duration: 2 }, { categoryName: '学习', duration: 1 }],
+    reviewTopTaskList: [
+      { taskId: 't1', taskName: '写周报', taskCode: 'T1', actualDuration: 2, taskStatus: 'COMPLETED' },
+      { taskId: 'gone', taskName: '已删的任务', taskCode: 'T2', actualDuration: 1, taskStatus: 'TO_DO', taskInvalid: true },
+    ],
+    createTime: '2025-06-15 21:05:00',
+  }])
+  const { page, errors, toasts } = await openList()
+
+  // more than the export takes: a warning, and the first 200 in the file
+  const [all] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
+  await toasts.waitFor('导出结果已达 200 条上限，仅导出最近 200 条，请缩小筛选范围', { type: 'warning' })
+  const text = await downloadText(all)
+  assert.match(text, /> 共 200 条复盘/)
+
+  await page.locator('[data-page="review"] input[placeholder="标题或反思正文关键词"]').fill('202524')
+  await page.click('[data-action="query"]')
+  const row = page.locator('.el-table__row', { hasText: '202524周复盘' })
+  await waitUntil(async () => (await page.locator('[data-page="review"] .el-table__body-wrapper .el-table__row').count()) === 1)
+  await row.locator('[data-action="view"]').click()
+  const pie = editor(page).locator('[data-chart="category-pie"]')
+  await pie.locator('canvas').waitFor()
+  // hovering the hostile slice shows its name as text
+  const box = await pie.boundingBox()
+  for (const [dx, dy] of [[0.6, 0.3], [0.4, 0.6], [0.5, 0.45]]) await page.mouse.move(box.x + box.width * dx, box.y + box.height * dy)
+  assert.equal(await page.evaluate(() => window.__hit), undefined)
+
+  const top = editor(page).locator('[data-role="distribution"] .el-table__row')
+  await top.filter({ hasText: '已删的任务' }).click()
+  await toasts.waitFor('该任务已删除或不存在', { type: 'warning' })
+  await top.filter({ hasText: '写周报' }).click()
+  await page.locator('.el-dialog', { hasText: '任务详情' }).locator('text=写周报').first().waitFor()
+  await page.keyboard.press('Escape')
+
+  const [one] = await Promise.all([page.waitForEvent('download'), editor(page).locator('[data-action="export-current"]').click()])
+  assert.equal(one.suggestedFilename(), '202524周复盘.md')
+  const doc = await downloadText(one)
+  assert.match(doc, /^# 复盘导出\n\n> 共 1 条复盘\n\n## 202524周复盘\n/)
   assert.deepEqual(errors, [])
   await page.close()
 })

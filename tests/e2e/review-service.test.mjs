@@ -4,6 +4,7 @@
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startService } from '../service/server.mjs'
+import { jsonCalls } from '../lib/helpers.mjs'
 
 const WEEK = { startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59' }
 let service
@@ -19,19 +20,7 @@ beforeEach(() => {
   service.clock.set('2025-06-15 20:00:00')
 })
 
-async function call(method, p, body) {
-  const res = await fetch(`${service.url}/pro${p}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', 'X-Token': token },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  return { status: res.status, body: await res.json() }
-}
-const data = async (...args) => {
-  const res = await call(...args)
-  assert.equal(res.status, 200, JSON.stringify(res.body))
-  return res.body.data
-}
+const { call, data } = jsonCalls(() => service, () => token)
 const qs = (o) => new URLSearchParams(o).toString()
 const review = (over = {}) => ({ title: '202524周复盘', periodType: 'WEEKLY', ...WEEK, reflectionTemplate: 'KPT', actionItemList: [], ...over })
 

@@ -241,7 +241,7 @@ async function register(account) {
 }
 
 test('a self-registered account holds no administration codes and is refused administration', async () => {
-  service.store.seed('/system/param/', [{ id: 'p1', code: 'site.name', name: '站点名称', value: 'Orvela' }])
+  service.store.seed('/system/param/', [{ id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: 'Orvela' }])
   service.store.seed('/system/log/', [{ id: 'l1', content: '登录' }])
   service.store.seed('/support/notice/', [{ id: 'n1', title: '草稿', content: 'x', status: 'DISABLED' }])
   const newcomer = await register('newcomer')
@@ -254,7 +254,7 @@ test('a self-registered account holds no administration codes and is refused adm
     ['change another account', 'PUT', '/pro/system/user/', { id: 'u-demo', account: 'demo', name: '改名', status: 'NORMAL' }],
     ['publish a notice', 'POST', '/pro/support/notice/', { title: '公告', content: 'x', status: 'NORMAL' }],
     ['enable a notice draft', 'PUT', '/pro/support/notice/n1/enable'],
-    ['change a parameter', 'PUT', '/pro/system/param/', { id: 'p1', code: 'site.name', name: '站点名称', value: '别的' }],
+    ['change a parameter', 'PUT', '/pro/system/param/', { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' }],
     ['read the users', 'GET', '/pro/system/user/page'],
     ['read a user', 'GET', '/pro/system/user/u-demo'],
     ['read the operation log', 'GET', '/pro/system/log/page'],
@@ -275,7 +275,7 @@ test('a self-registered account holds no administration codes and is refused adm
   assert.equal((await call('POST', TASKS, { as: newcomer.token, body: { name: '我的', status: 'PENDING' } })).status, 200)
   assert.equal((await call('POST', '/pro/system/user/logout', { as: newcomer.token })).status, 200)
   assert.equal((await call('GET', '/pro/system/user/page')).status, 200)
-  assert.equal((await call('PUT', '/pro/system/param/', { body: { id: 'p1', code: 'site.name', name: '站点名称', value: '别的' } })).status, 200)
+  assert.equal((await call('PUT', '/pro/system/param/', { body: { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' } })).status, 200)
   assert.equal((await call('PUT', '/pro/system/user/u-demo/disable')).status, 200)
 })
 

@@ -320,3 +320,24 @@ export function signInAndReload(session, user, { hash } = {}) {
     [sessionEntries(user), hash ?? null],
   )
 }
+
+/** Waits for the main window of the program of `session` and for its page to mount. */
+export async function mainPageReady(session) {
+  await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
+  await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+}
+
+/**
+ * Accepts the native save dialog (titled with the program's name) as it proposes the file: a
+ * screenshot named `shot`, then Return. No window manager runs under Xvfb, so the dialog is
+ * focused directly first.
+ */
+export async function acceptSaveDialog(session, shot) {
+  const [dialogId] = await waitUntil(async () => {
+    const ids = await visibleWindowIds('Orvela')
+    return ids.length ? ids : null
+  }, { message: 'waiting for the save dialog', timeout: 20000 })
+  await session.screenshot(shot)
+  await xdotool('windowfocus', '--sync', dialogId)
+  await xdotool('key', 'Return')
+}

@@ -129,3 +129,26 @@ export function seedStorage(page, entries = {}) {
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value)
   }, entries)
 }
+
+/**
+ * JSON requests under "/pro" to the stand-in `serviceOf()` answers, as the signed-in user whose
+ * token `tokenOf()` answers (both read at each call: a file's service starts in its `before`), for
+ * tests of the service itself: `call(method, path, body)` answers {status, body}; `data(...)` the
+ * envelope's data of an answer that must be 200.
+ */
+export function jsonCalls(serviceOf, tokenOf) {
+  async function call(method, p, body) {
+    const res = await fetch(`${serviceOf().url}/pro${p}`, {
+      method,
+      headers: { 'Content-Type': 'application/json', 'X-Token': tokenOf() },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    })
+    return { status: res.status, body: await res.json() }
+  }
+  async function data(...args) {
+    const res = await call(...args)
+    if (res.status !== 200) throw new Error(`${args[0]} ${args[1]} answered ${res.status}: ${JSON.stringify(res.body)}`)
+    return res.body.data
+  }
+  return { call, data }
+}

@@ -42,8 +42,11 @@ const ADMINISTRATION_MENUS = new Set(['/system'])
 // Pages of administration modules that every user reads (and may not change).
 const READ_ACTIONS = ['query', 'view', 'detail']
 
+// A node of the menu data marked `administration` (a branch or a single page) is for administrators only.
 function withoutAdministration(nodes) {
-  return nodes.filter((node) => !ADMINISTRATION_MENUS.has(node.path))
+  return nodes
+    .filter((node) => !ADMINISTRATION_MENUS.has(node.path) && !node.administration)
+    .map((node) => (Array.isArray(node.children) ? { ...node, children: withoutAdministration(node.children) } : node))
 }
 
 const USER_MENUS = withoutAdministration(MENUS)
@@ -69,7 +72,8 @@ export function requiredCode(method, pattern, records) {
   }
   // A POST to "id1,id2," copies records.
   if (!action && method === 'POST' && rest.length === 1 && rest[0].startsWith(':')) action = 'addByCopy'
-  return `${module}:${entity}:${action || BY_METHOD[method] || 'modify'}`
+  // a type served under another name than its page's names its page code (`pageCode`)
+  return `${type?.options.pageCode || `${module}:${entity}`}:${action || BY_METHOD[method] || 'modify'}`
 }
 
 export function createPermissions(service) {

@@ -174,6 +174,7 @@ export async function startService({
   let routeCount = 0
   let faults = []
   const sseClients = new Set()
+  const sseUsers = new WeakMap() // stream -> id of the user who opened it
   // Plug-ins register against this object; a data file's store takes its place before the first
   // request (see the end of this function), so handles the plug-ins kept stay valid.
   const store = createEntityStore()
@@ -248,8 +249,11 @@ export async function startService({
     clearLog() {
       log.length = 0
     },
-    /** Sends a server event to every open stream; `data` objects go as JSON text. */
-    push(data, { event, id } = {}) {
+    /**
+     * Sends a server event to every open stream (`userId`: only that user's streams); `data`
+     * objects go as JSON text.
+     */
+    push(data, { event, id, userId } = {}) {
       const text = typeof data === 'string' ? data : JSON.stringify(data)
       let frame = ''
       if (id !== undefined) frame += `id: ${id}\n`
@@ -259,8 +263,13 @@ export async function startService({
         .map((line) => `data: ${line}\n`)
         .join('')
       frame += '\n'
-      for (const client of sseClients) client.write(frame)
-      return sseClients.size
+      let sent = 0
+      for (const client of sseClients) {
+        if (userId !== undefined && sseUsers.get(client) !== userId) continue
+        client.write(frame)
+        sent += 1
+      }
+      return sent
     },
     get sseClientCount() {
       return sseClients.size
@@ -381,6 +390,8 @@ export async function startService({
     })
     res.write(': connected\n\n')
     sseClients.add(res)
+    const user = service.userOfToken(token)
+    if (user) sseUsers.set(res, user.id)
     req.on('close', () => sseClients.delete(res))
   }
 

@@ -9,6 +9,8 @@ export function demoUser() {
     id: 'u-demo',
     account: DEMO_ACCOUNT,
     name: '演示用户',
+    // every user belongs to an organisation: the head office of the demo data
+    organization: 'org-hq',
     email: 'demo@example.invalid',
     status: 'NORMAL',
     forceChangePasswordFlag: 'NO',

@@ -143,6 +143,13 @@ export const MENUS = [
         meta: { title: '通告详情', icon: 'ep:document', hidden: true, canTo: true, noCache: true, activeMenu: '/support/noticeViewList' },
         viewType: 'INTERNAL',
       },
+      // Content and desktop administration: only administrators see these (see permissions.mjs).
+      { ...page('notice', '通告管理', 'ep:edit-pen', 'list', 'support'), administration: true },
+      { ...page('portlet', '组件', 'ep:menu', 'list', 'support'), administration: true },
+      { ...page('portletParam', '组件参数', 'ep:operation', 'list', 'support'), administration: true },
+      { ...page('desktopTemplate', '桌面模板', 'ep:monitor', 'list', 'support'), administration: true },
+      { ...page('contentTemplate', '内容模板', 'ep:document-copy', 'list', 'support'), administration: true },
+      { ...page('serialNo', '流水号', 'ep:sort', 'list', 'support'), administration: true },
     ],
   },
   {
@@ -272,6 +279,21 @@ export const MENUS = [
     children: [page('review', '复盘', 'ep:data-analysis', 'list', 'review')],
   },
   {
+    path: '/scheduler',
+    name: 'Scheduler',
+    component: '#',
+    redirect: '/scheduler/schedulerJob',
+    meta: { title: '调度管理', icon: 'ep:timer', alwaysShow: true },
+    viewType: 'INTERNAL',
+    administration: true,
+    children: [
+      page('schedulerJob', '调度任务', 'ep:alarm-clock', 'list', 'scheduler'),
+      page('schedulerJobParam', '调度任务参数', 'ep:tickets', 'list', 'scheduler'),
+      page('job', '任务', 'ep:cpu', 'list', 'scheduler'),
+      page('jobParam', '任务参数', 'ep:list', 'list', 'scheduler'),
+    ],
+  },
+  {
     path: '/taskPlanning',
     name: 'TaskPlanning',
     component: '#',
@@ -297,7 +319,7 @@ export const ACTIONS = [
   'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
   'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
   'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'configUserGroup', 'configItem', 'addItem',
-  'setAllRead',
+  'setAllRead', 'configParam', 'pauseAll', 'resumeAll',
 ]
 
 export function pageCodes(nodes, out = []) {

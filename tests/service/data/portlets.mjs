@@ -28,6 +28,13 @@ export const PORTLETS = [
   portlet('logstatisticweekdaily', '本周每日用时', 'STATISTIC', 6, 12),
 ]
 
+/** The parameters of the catalog's portlets as records of their own. */
+export function portletParamsOf(portlets) {
+  return portlets.flatMap((p) =>
+    (p.paramList || []).map((param, n) => ({ id: `${p.id}-${param.code}`, portlet: p.id, ...param, orderNo: String(n + 1).padStart(2, '0') })),
+  )
+}
+
 const item = (i, code, name, x, y, w, h) => ({ i, x, y, w, h, config: { name, code, paramList: [] } })
 
 /** Every feature on: the default desktop. */

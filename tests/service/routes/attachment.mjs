@@ -40,6 +40,11 @@ function safeType(type) {
 export default function register(service) {
   const { records, store } = service
   const attachments = records.define(ATTACHMENT, { sort: [['createTime', 1]] })
+  // Attachments belong to their uploader; a record other users read (a published notice) lets
+  // its readers list and download its files too: `service.shareAttachments((attachment, user) => …)`.
+  const sharers = []
+  service.shareAttachments = (fn) => sharers.push(fn)
+  const readable = (record, user) => attachments.visible(record, user) || sharers.some((fn) => fn(record, user))
   const partial = new Map() // `${user}:${identifier}` -> {chunks: Map(number -> Buffer), meta}
 
   function create(user, { name, mimeType, data, entityId, entityType, moduleCode }) {
@@ -109,8 +114,12 @@ export default function register(service) {
     }
   }
   service.route('GET', `/pro${ATTACHMENT}:id/download`, ({ params, user }) => {
-    const record = attachments.get(params.id, user)
-    return record ? fileAnswer(record, 'attachment') : { status: 400, message: '记录不存在' }
+    const record = store.get(ATTACHMENT, params.id)
+    return record && readable(record, user) ? fileAnswer(record, 'attachment') : { status: 400, message: '记录不存在' }
+  })
+  service.route('GET', `/pro${ATTACHMENT}list`, ({ query, user }) => {
+    // all of them for the query, then those this user may read
+    return { data: attachments.query(query).filter((r) => readable(r, user)) }
   })
   // Editor images are shown by address (an <img> sends no token): the id is the capability.
   service.open(new RegExp(`^/pro${ATTACHMENT}[^/]+/getImage$`))

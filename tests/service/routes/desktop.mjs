@@ -1,20 +1,18 @@
 // The desktop: the portlet catalog and desktop templates, each user's profile with its desktop
 // layout, and what the desktop cards read of domains whose pages are not built yet (notices on the
 // desktop, today's habits, today's reviews).
-import { PORTLETS, DESKTOP_TEMPLATES, ALL_FEATURES_LAYOUT } from '../data/portlets.mjs'
+import { PORTLETS, DESKTOP_TEMPLATES, ALL_FEATURES_LAYOUT, portletParamsOf } from '../data/portlets.mjs'
 
 const PORTLET = '/support/portlet/'
+const PORTLET_PARAM = '/support/portletParam/'
 const DESKTOP_TEMPLATE = '/support/desktopTemplate/'
 const NOTICE = '/support/notice/'
 const HABIT = '/habit/habit/'
 const HABIT_CHECKIN = '/habit/habitCheckin/'
 
-const paramShape = { type: 'array', items: { type: 'object' } }
-
 export default function register(service) {
   const { records } = service
   const portlets = records.define(PORTLET, {
-    schema: { properties: { code: { type: 'string', minLength: 1 }, name: { type: 'string', minLength: 1 }, paramList: paramShape }, required: ['code', 'name'] },
     sort: [['category', 1], ['code', 1]],
     everyoneReads: true, // every desktop shows the catalog; only administrators change it
   })
@@ -23,9 +21,11 @@ export default function register(service) {
   const habits = records.define(HABIT, {})
   const checkins = records.define(HABIT_CHECKIN, {})
 
-  // The catalog and the templates are administration data every desktop needs.
+  // The catalog and the templates are administration data every desktop needs. A portlet's
+  // parameters are records of their own (maintained on the portlet's "参数" page).
   service.onReset(() => {
-    service.store.seed(PORTLET, PORTLETS)
+    service.store.seed(PORTLET, PORTLETS.map(({ paramList, ...portlet }) => portlet))
+    service.store.seed(PORTLET_PARAM, portletParamsOf(PORTLETS))
     service.store.seed(DESKTOP_TEMPLATE, DESKTOP_TEMPLATES)
   })
 
@@ -55,14 +55,24 @@ export default function register(service) {
     return { data: saveProfile(user.id, body), message: '保存成功' }
   }, { access: 'everyone' })
 
-  service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => ({
-    data: portlets.query({ status: 'NORMAL' }, user),
-  }), { access: 'everyone' })
+  // The catalog with each portlet's parameters, which a card dropped on a desktop takes along.
+  service.route('GET', '/pro/support/portlet/getPortletList', ({ user }) => {
+    // in their order; those without one after the others, as they were added
+    const rank = (p) => (p.orderNo === undefined || p.orderNo === null || p.orderNo === '' ? '\uffff' : String(p.orderNo))
+    const params = service.store.all(PORTLET_PARAM).sort((a, b) => rank(a).localeCompare(rank(b)) || String(a.createTime ?? '').localeCompare(String(b.createTime ?? '')))
+    return {
+      data: portlets.query({ status: 'NORMAL' }, user).map((portlet) => ({
+        ...portlet,
+        paramList: params.filter((p) => p.portlet === portlet.id).map(({ name, code, value }) => ({ name, code, value: value ?? '' })),
+      })),
+    }
+  }, { access: 'everyone' })
 
   service.route('GET', '/pro/support/notice/portlet', ({ query, user }) => {
     const size = Math.max(1, Number(query.size) || 5)
     const rows = notices
       .query({ status: 'NORMAL' }, user)
+      .filter((n) => service.noticeVisibleTo?.(n, user) ?? true)
       .sort((a, b) => (b.topFlag === 'YES') - (a.topFlag === 'YES') || String(b.publishTime).localeCompare(String(a.publishTime)))
     return { data: rows.slice(0, size) }
   }, { access: 'everyone' })
@@ -106,8 +116,8 @@ export default function register(service) {
       },
     ])
     service.store.seed(NOTICE, [
-      { id: 'demo-n1', title: '欢迎使用 Orvela', status: 'NORMAL', topFlag: 'YES', importantFlag: 'NO', publishTime: `${today} 08:00:00` },
-      { id: 'demo-n2', title: '本周更新：桌面卡片', status: 'NORMAL', topFlag: 'NO', importantFlag: 'YES', publishTime: `${today} 09:00:00` },
+      { id: 'demo-n1', title: '欢迎使用 Orvela', content: '从桌面开始你的一天：卡片可在“桌面设置”里调整。', publisher: '管理员', readCount: 0, commentFlag: 'NO', status: 'NORMAL', topFlag: 'YES', importantFlag: 'NO', publishTime: `${today} 08:00:00` },
+      { id: 'demo-n2', title: '本周更新：桌面卡片', content: '新增今日专注、今日习惯和今日复习三张卡片。', publisher: '管理员', readCount: 0, commentFlag: 'NO', status: 'NORMAL', topFlag: 'NO', importantFlag: 'YES', publishTime: `${today} 09:00:00` },
     ])
     service.store.seed(HABIT, [
       { id: 'demo-h1', name: '早起', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },

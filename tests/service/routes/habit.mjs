@@ -244,6 +244,9 @@ export default function register(service) {
     }),
     beforeSave: (t) => checkGoal(t),
     owned: false,
+    // every user picks from the templates; administrators keep them on the 习惯模板 page
+    everyoneReads: true,
+    pageCode: 'habit:habitTemplate',
   })
   const templates = records.define(TEMPLATE, {})
 

@@ -158,6 +158,8 @@ const OWN_OPERATIONS = [
   ['scheduler.schedulerJob.pauseAll', [], 'PUT /scheduler/schedulerJob/pauseAll'],
   ['scheduler.schedulerJob.resumeAll', [], 'PUT /scheduler/schedulerJob/resumeAll'],
   ['scheduler.schedulerJob.execute', [1], 'PUT /scheduler/schedulerJob/1/execute'],
+  ['scheduler.job.enable', [1], 'PUT /scheduler/job/1/enable'],
+  ['scheduler.job.disable', [1], 'PUT /scheduler/job/1/disable'],
   ['notification.systemMessage.getUnreadMessageCount', [], 'GET /notification/systemMessage/getUnreadMessageCount'],
   ['notification.systemMessage.read', [8], 'PUT /notification/systemMessage/8/read?showInfo=false'],
   ['notification.systemMessage.setAllRead', [], 'PUT /notification/systemMessage/setAllRead'],

@@ -211,7 +211,7 @@ export const API_TABLE = {
   },
 
   scheduler: {
-    job: { serveUrl: '/scheduler/job/', template: true, ops: {} },
+    job: { serveUrl: '/scheduler/job/', template: true, ops: { ...ENABLE_DISABLE } },
     jobParam: { serveUrl: '/scheduler/jobParam/', template: true, ops: {} },
     schedulerJob: {
       serveUrl: '/scheduler/schedulerJob/',

@@ -17,6 +17,7 @@ export default defineComponent({
     let chart = null
     let resizeTimer = null
     let content = null
+    let observer = null
     const appStore = useAppStoreWithOut()
 
     const style = computed(() => ({ width: toCssSize(props.width), height: toCssSize(props.height) }))
@@ -43,6 +44,12 @@ export default defineComponent({
       window.addEventListener('resize', onWindowResize)
       content = document.getElementsByClassName('v-layout-content')[0] || null
       content?.addEventListener('transitionend', onContentTransition)
+      // A chart drawn while its dialog or drawer was still opening starts with no width: follow
+      // the container itself, not only the window.
+      if (typeof ResizeObserver === 'function') {
+        observer = new ResizeObserver(onWindowResize)
+        observer.observe(el.value)
+      }
     })
     onActivated(resize)
     watch(() => props.options, apply, { deep: true })
@@ -51,6 +58,7 @@ export default defineComponent({
       clearTimeout(resizeTimer)
       window.removeEventListener('resize', onWindowResize)
       content?.removeEventListener('transitionend', onContentTransition)
+      observer?.disconnect()
       chart?.dispose()
       chart = null
     })

@@ -32,7 +32,7 @@ export function createListState(page) {
     loading: false,
     currentId: NO_ITEM_SELECTED,
     pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
-    sortInfo: { ...DEFAULT_SORT },
+    sortInfo: { ...DEFAULT_SORT, ...(page.sortInfo || {}) },
     pageTotal: 0,
   })
 }

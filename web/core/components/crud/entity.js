@@ -22,6 +22,16 @@ export function ignoreParentFilter() {
   return { prop: 'ignoreParent', label: '查询全部', kind: 'check', value: false }
 }
 
+/** Date filter; `valueFormat` is what the query sends (the day, unless told). */
+export function dateFilter(prop, label, options = {}) {
+  return { prop, label, kind: 'date', value: '', ...options }
+}
+
+/** A filter edited with a form widget (a picker, for instance) that binds one value. */
+export function widgetFilter(prop, label, widget, options = {}) {
+  return { prop, label, kind: 'widget', widget, value: '', ...options }
+}
+
 /** A parent filter the tree fills; not shown. */
 export function parentFilter(prop) {
   return { prop, kind: 'hidden', value: '' }

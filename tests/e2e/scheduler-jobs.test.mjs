@@ -1,0 +1,219 @@
+// The scheduler pages against the stand-in: a new scheduled job's timetable from the cron editor,
+// the confirmed pause, resume, run and their "全部" forms with their reload rules, parameter lists
+// opened from their owner's row, and the jobs' own "启用"/"停用".
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { dialog, formItem, messageBox, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
+import { SCHEDULER_DEMO } from '../service/routes/scheduler.mjs'
+
+const h = useHarness()
+
+async function openScheduler(hash, options = {}) {
+  h.service.reset()
+  h.service.store.seed('/scheduler/job/', SCHEDULER_DEMO.JOBS)
+  h.service.store.seed('/scheduler/jobParam/', SCHEDULER_DEMO.JOB_PARAMS)
+  h.service.store.seed('/scheduler/schedulerJob/', SCHEDULER_DEMO.SCHEDULER_JOBS)
+  h.service.store.seed('/scheduler/schedulerJobParam/', SCHEDULER_DEMO.SCHEDULER_JOB_PARAMS)
+  const { page, errors } = await h.newPage({ signedIn: true, clock: '2026-12-14 09:00:00', ...options })
+  const toasts = await captureToasts(page)
+  await page.goto(`${h.service.url}/index.html#${hash}`)
+  await page.waitForSelector('.crud-list .el-table')
+  return { page, errors, toasts }
+}
+
+const list = (page) => page.locator('.crud-list')
+const moreItem = async (page, rowText, label) => {
+  await tableRow(list(page), rowText).locator('.crud-row__more .el-button').click()
+  await page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item', { hasText: label }).click()
+}
+const pageLoads = () => requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').length
+const loadsSince = (time) => requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').filter((e) => e.time >= time).length
+const lastRequest = (method, path) => requestsTo(h, method, path).slice(-1)[0]
+
+/** Since `since`, the list loaded only when "刷新" asked it to (any earlier reload is logged first). */
+async function onlyRefreshLoadedSince(page, since) {
+  const clickAt = Date.now()
+  await page.locator('.crud-list__refresh').click()
+  await waitUntil(() => loadsSince(clickAt) >= 1, { message: 'the refresh loads the list' })
+  assert.equal(loadsSince(since), 1, 'nothing but the refresh loaded the list')
+}
+
+test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Friday gives "* * * ? * 2-6", an empty timetable is refused', async () => {
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('夜间清理')))
+  await page.locator('.crud-list__add').click()
+  const add = dialog(page, '新增')
+  await add.waitFor()
+  const cron = formItem(add, '调度触发').locator('[data-cron-expression] input')
+  await waitUntil(async () => (await cron.inputValue()) === '* * * ? * *', { message: 'the default timetable' })
+
+  // the graphic editor: day "不指定", week "周期" from Monday to Friday
+  await add.locator('[data-action="cron-toggle"]').click()
+  await page.locator('.el-tabs__item', { hasText: '日' }).click()
+  await page.locator('[data-cron-field="day"] .el-radio', { hasText: '不指定' }).click()
+  await page.locator('.el-tabs__item', { hasText: '周' }).click()
+  const week = page.locator('[data-cron-field="week"]')
+  await week.locator('.el-radio', { hasText: '周期' }).click()
+  const numbers = week.locator('.cron-field__row', { hasText: '周期' }).locator('.el-input-number input')
+  await numbers.nth(0).fill('1')
+  await numbers.nth(0).blur()
+  await numbers.nth(1).fill('5')
+  await numbers.nth(1).blur()
+  await page.locator('[data-action="cron-apply"]').click()
+  await waitUntil(async () => (await cron.inputValue()) === '* * * ? * 2-6', { message: 'Monday to Friday' })
+
+  // emptied, the timetable is required
+  await cron.fill('')
+  await add.locator('.crud-form__save').click()
+  await add.locator('.el-form-item__error:text-is("【调度触发】不能为空")').waitFor()
+  assert.equal(requestsTo(h, 'POST', '/pro/scheduler/schedulerJob/').length, 0)
+
+  // filled in, it saves with the job picked from "任务选择"
+  await cron.fill('0 0 8 ? * 2-6')
+  await formItem(add, '名称').locator('input').fill('早间提醒')
+  await formItem(add, '任务').locator('.reference-field__open').click()
+  const picker = dialog(page, '任务选择')
+  await picker.waitFor()
+  await tableRow(picker, '每日摘要邮件').click()
+  await picker.locator('.picker-confirm').click()
+  await waitUntil(async () => (await formItem(add, '任务').locator('input').inputValue()) === '每日摘要邮件')
+  await add.locator('.crud-form__save').click()
+  await toasts.waitFor('新增成功')
+  const [saved] = requestsTo(h, 'POST', '/pro/scheduler/schedulerJob/')
+  assert.equal(saved.body.cronExpression, '0 0 8 ? * 2-6')
+  assert.equal(saved.body.job, 'job-digest')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('早间提醒') && r.includes('每日摘要邮件') && r.includes('正常')))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('"暂停" asks first and the reloaded list shows the new status; "执行" asks and leaves the list as it was', async () => {
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('夜间清理') && r.includes('正常')))
+  const box = messageBox(page)
+
+  // dismissed: "已取消", nothing sent
+  await moreItem(page, '夜间清理', '暂停')
+  await box.waitFor()
+  assert.equal(await box.text(), '是否确认暂停？')
+  await box.cancel()
+  await toasts.waitFor('已取消')
+  assert.equal(requestsTo(h, 'PUT', '/pro/scheduler/schedulerJob/sj-cleanup/pause').length, 0)
+
+  const before = pageLoads()
+  await moreItem(page, '夜间清理', '暂停')
+  await box.waitFor()
+  assert.equal(await box.title(), '确认')
+  await box.confirm()
+  await toasts.waitFor('暂停成功')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('夜间清理') && r.includes('暂停')))
+  assert.ok(pageLoads() > before, 'the list reloaded')
+
+  // run once: the question, the request, the service's message, and no reload
+  await moreItem(page, '夜间清理', '执行')
+  await box.waitFor()
+  assert.equal(await box.text(), '是否立即执行一次该任务?')
+  await box.confirm()
+  await toasts.waitFor('执行成功')
+  assert.equal(requestsTo(h, 'PUT', '/pro/scheduler/schedulerJob/sj-cleanup/execute').length, 1)
+  assert.equal(h.service.store.get('/scheduler/schedulerJob/', 'sj-cleanup').lastExecuteTime, '2026-12-14 09:00:00')
+  await onlyRefreshLoadedSince(page, lastRequest('PUT', '/pro/scheduler/schedulerJob/sj-cleanup/execute').time)
+
+  // "恢复" brings it back
+  await moreItem(page, '夜间清理', '恢复')
+  await box.waitFor()
+  assert.equal(await box.text(), '是否确认恢复？')
+  await box.confirm()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('夜间清理') && r.includes('正常')))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('"暂停全部" and "恢复全部" ask, change every scheduled job and reload; a refused request keeps the rows', async () => {
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('夜间清理') && r.includes('正常')))
+  const box = messageBox(page)
+  await page.locator('.crud-list__pauseAll').click()
+  await box.waitFor()
+  assert.equal(await box.text(), '是否确认暂停全部')
+  await box.confirm()
+  await waitForRows(page, (rows) => rows.filter((r) => r.includes('暂停')).length === 2)
+
+  await page.locator('.crud-list__resumeAll').click()
+  await box.waitFor()
+  assert.equal(await box.text(), '是否确认恢复全部?')
+  await box.confirm()
+  await waitForRows(page, (rows) => rows.filter((r) => r.includes('正常')).length === 2)
+
+  // the service refuses: its message, and the list is not reloaded
+  h.service.fault({ method: 'PUT', path: '/pro/scheduler/schedulerJob/pauseAll', status: 500, body: { data: null, message: '调度器不可用' }, times: 1 })
+  await page.locator('.crud-list__pauseAll').click()
+  await box.waitFor()
+  await box.confirm()
+  await toasts.waitFor('调度器不可用')
+  await onlyRefreshLoadedSince(page, lastRequest('PUT', '/pro/scheduler/schedulerJob/pauseAll').time)
+  await waitForRows(page, (rows) => rows.filter((r) => r.includes('正常')).length === 2)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+for (const owner of [
+  { name: 'a job', hash: '/scheduler/job', row: '每日摘要邮件', id: 'job-digest', params: '/scheduler/jobParam', field: 'job', label: '任务', mine: ['发送时间', '收件范围'], other: '保留天数', next: ['清理过期会话', 'job-cleanup'] },
+  { name: 'a scheduled job', hash: '/scheduler/schedulerJob', row: '夜间清理', id: 'sj-cleanup', params: '/scheduler/schedulerJobParam', field: 'schedulerJob', label: '调度任务', mine: ['批大小'], other: '重试次数', next: ['工作日摘要', 'sj-digest'] },
+]) {
+  test(`"参数" of ${owner.name} lists only its parameters, "查询全部" lists all, "新增" starts with the owner chosen`, async () => {
+    const { page, errors } = await openScheduler(owner.hash)
+    await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes(owner.row)))
+    await tableRow(list(page), owner.row).locator('.crud-row__configParam').click()
+    await page.waitForURL(new RegExp(`#${owner.params}\\?id=${owner.id}$`))
+    const params = list(page)
+    await waitUntil(async () => {
+      const rows = await rowTexts(params)
+      return rows.length === owner.mine.length && owner.mine.every((m) => rows.some((r) => r.includes(m)))
+    }, { message: 'only the owner’s parameters' })
+    assert.equal(lastRequest('GET', `/pro${owner.params}/page`).query[owner.field], owner.id)
+
+    await params.locator('.el-checkbox', { hasText: '查询全部' }).click()
+    await params.locator('.query-button').click()
+    await waitUntil(async () => (await rowTexts(params)).some((r) => r.includes(owner.other)), { message: 'every owner’s parameters' })
+    assert.equal(lastRequest('GET', `/pro${owner.params}/page`).query.ignoreParent, 'true')
+
+    await params.locator('.crud-list__add').click()
+    const add = dialog(page, '新增')
+    await add.waitFor()
+    const ownerName = owner.field === 'job' ? '每日摘要邮件' : '夜间清理'
+    await waitUntil(async () => (await formItem(add, owner.label).locator('input').first().inputValue()) === ownerName, { message: 'the owner already chosen' })
+    await add.locator('.crud-form__close').click()
+
+    // the parameter tab stays open; "参数" of another owner shows that owner's parameters in it
+    const [nextRow, nextId] = owner.next
+    await page.goto(`${h.service.url}/index.html#${owner.hash}`)
+    await tableRow(list(page), nextRow).locator('.crud-row__configParam').click()
+    await page.waitForURL(new RegExp(`#${owner.params}\\?id=${nextId}$`))
+    await waitUntil(() => lastRequest('GET', `/pro${owner.params}/page`).query[owner.field] === nextId, { message: 'loaded for the other owner' })
+    await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes(owner.other)) && !(await rowTexts(list(page))).some((r) => r.includes(owner.mine[0])))
+    assert.deepEqual(errors, [])
+    await page.close()
+  })
+}
+
+test('a job\'s "停用" and "启用" ask first and are served: the list shows the new status', async () => {
+  const { page, errors, toasts } = await openScheduler('/scheduler/job')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('清理过期会话') && r.includes('正常')))
+  const box = messageBox(page)
+  await moreItem(page, '清理过期会话', '停用')
+  await box.waitFor()
+  assert.equal(await box.text(), '此操作将停用该数据, 是否继续?')
+  await box.confirm()
+  await toasts.waitFor('停用成功')
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('清理过期会话') && r.includes('停用')))
+  await moreItem(page, '清理过期会话', '启用')
+  await box.waitFor()
+  await box.confirm()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('清理过期会话') && r.includes('正常')))
+  assert.equal(requestsTo(h, 'PUT', '/pro/scheduler/job/job-cleanup/enable').length, 1)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -1,0 +1,56 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+
+vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), confirm: vi.fn(), info: vi.fn() }))
+const feedback = await import('@/core/mixins/feedback.js')
+const { runJobAction } = await import('./jobActions.js')
+
+function fakeApi(fail = false) {
+  const calls = []
+  const answer = (name) => (...args) => {
+    calls.push([name, ...args])
+    return fail ? Promise.reject(new Error('500')) : Promise.resolve({ data: null, message: 'ok' })
+  }
+  return { calls, api: Object.fromEntries(['pause', 'resume', 'execute', 'pauseAll', 'resumeAll'].map((n) => [n, answer(n)])) }
+}
+
+beforeEach(() => {
+  vi.mocked(feedback.confirm).mockReset()
+  vi.mocked(feedback.info).mockReset()
+})
+
+describe('scheduled-job actions: question, request, reload', () => {
+  it.each([
+    ['pause', '是否确认暂停？', ['pause', 'sj-1'], true],
+    ['resume', '是否确认恢复？', ['resume', 'sj-1'], true],
+    ['execute', '是否立即执行一次该任务?', ['execute', 'sj-1'], false],
+    ['pauseAll', '是否确认暂停全部', ['pauseAll'], true],
+    ['resumeAll', '是否确认恢复全部?', ['resumeAll'], true],
+  ])('%s asks "%s", sends %j and reloads: %s', async (action, question, request, reloads) => {
+    vi.mocked(feedback.confirm).mockResolvedValue()
+    const { api, calls } = fakeApi()
+    const reload = vi.fn()
+    await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(true)
+    expect(vi.mocked(feedback.confirm).mock.calls[0][0]).toBe(question)
+    expect(calls).toEqual([request])
+    expect(reload).toHaveBeenCalledTimes(reloads ? 1 : 0)
+  })
+
+  it.each(['pause', 'resumeAll', 'execute'])('%s dismissed: "已取消", nothing sent, no reload', async (action) => {
+    vi.mocked(feedback.confirm).mockRejectedValue('cancel')
+    const { api, calls } = fakeApi()
+    const reload = vi.fn()
+    await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(false)
+    expect(calls).toEqual([])
+    expect(reload).not.toHaveBeenCalled()
+    expect(feedback.info).toHaveBeenCalledWith('已取消')
+  })
+
+  it.each(['pause', 'pauseAll'])('%s refused by the service: the list keeps its rows (no reload)', async (action) => {
+    vi.mocked(feedback.confirm).mockResolvedValue()
+    const { api, calls } = fakeApi(true)
+    const reload = vi.fn()
+    await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(false)
+    expect(calls).toHaveLength(1)
+    expect(reload).not.toHaveBeenCalled()
+  })
+})

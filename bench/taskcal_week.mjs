@@ -6,20 +6,30 @@
 // Earlier the same day, on a shared machine whose load never fell below 2: medians 283-393 ms over
 // seven runs (from 496 ms before event colours came from classes and utility-variable defaults were
 // emitted only where used, and 1.1 s before that).
+// 2026-12-15 morning, five helpers sharing the 8 cores (load average 21-22 throughout), seven draws
+// per run: medians 702 and 657 ms rendering after the answer (draws 382-1155 ms). bench/
+// taskcal_week_profile.mjs on the same machine: of one redraw about 500 ms script and 200-250 ms
+// style and layout forced while script ran; the CPU profile puts 237-321 ms in getBoundingClientRect
+// called from the calendar library's updateCoords < componentDidUpdate (its time grid measuring the
+// slots again after the 1,000 new events are in the document, which forces style and layout of the
+// whole grid), the rest in its virtual-DOM rendering and element creation.
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are
 // requested again): the time from the arrival of the task list (the response's end) until all
 // 1,000 events are in the grid, and, for reference, the whole time from the click (which also
 // holds the stand-in service's own time to answer), and the time until the frame after, when the
 // events are laid out and painted. Target: rendering under 300 ms.
-// Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs
+// Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs (it prints the load
+// average before and after, since the figure follows the machine's load)
+import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
 
 const COUNT = 1000
-const RUNS = 5
+const RUNS = 7
 const pad2 = (n) => String(n).padStart(2, '0')
 const text = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
 
+const loadBefore = loadavg()[0]
 const h = await startHarness()
 try {
   const now = new Date()
@@ -72,7 +82,8 @@ try {
   console.log(
     `task calendar week view, ${COUNT} events: rendering after the answer median ${median(render).toFixed(1)} ms ` +
       `(runs: ${render.map((t) => t.toFixed(0)).join(', ')}); until the frame after median ${median(painted).toFixed(1)} ms; ` +
-      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms`,
+      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms; ` +
+      `load average ${loadBefore.toFixed(2)} before, ${loadavg()[0].toFixed(2)} after`,
   )
 } finally {
   await h.close()

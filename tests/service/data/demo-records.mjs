@@ -22,7 +22,7 @@ const TASKS = [
   ['demo-t-report-2', '整理图表', 'cat-work', 2, '09:30', 2, { parentId: 'demo-t-report' }],
   ['demo-t-review', '代码评审', 'cat-work', 2, '15:00', 1, { priority: 'MEDIUM' }],
   ['demo-t-read', '阅读《深度工作》', 'cat-study', 0, '21:00', 1, { recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'COUNT', recurrenceEndCount: 30 }],
-  ['demo-t-english', '英语听力练习', 'cat-study', 3, '07:30', 0.5, { recurringFlag: 'YES', recurrenceRule: 'WEEKDAYS', recurrenceEndType: 'NEVER' }],
+  ['demo-t-english', '英语听力练习', 'cat-study', 3, '07:30', 0.5, { recurringFlag: 'YES', recurrenceRule: 'WEEKDAY_MON_FRI', recurrenceEndType: 'NEVER' }],
   ['demo-t-run', '晨跑 5 公里', 'cat-health', 1, '06:30', 0.75, { recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3,5', recurrenceEndType: 'NEVER' }],
   ['demo-t-doctor', '牙医复诊', 'cat-health', 4, '16:00', 1, { priority: 'HIGH' }],
   ['demo-t-shop', '采购周末食材', 'cat-life', 5, '10:00', 1.5, {}],
@@ -32,10 +32,10 @@ const TASKS = [
   ['demo-t-lang', '学会弹吉他', 'cat-study', null, null, 0, { longTermFlag: 'YES' }],
 ]
 
-// reminders: [task id, remindType, lead value, lead unit]
+// reminders: [task id, remindType, lead value, lead unit] (the types and leads the page offers)
 const REMINDERS = [
-  ['demo-t-weekly', 'BEFORE_START', 15, 'MINUTE'],
-  ['demo-t-doctor', 'BEFORE_START', 1, 'HOUR'],
+  ['demo-t-weekly', 'BEFORE_15M', 15, 'MINUTE'],
+  ['demo-t-doctor', 'BEFORE_1H', 1, 'HOUR'],
   ['demo-t-report', 'AT_TIME', 0, 'MINUTE'],
 ]
 

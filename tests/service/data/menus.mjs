@@ -373,6 +373,25 @@ export const MENUS = [
       ].map(([path, name, view, title, icon]) => ({ path, name, component: `contentextraction/view/${view}`, meta: { title, icon }, viewType: 'INTERNAL' })),
     ],
   },
+  {
+    path: '/taskPlanning',
+    name: 'TaskPlanning',
+    component: '#',
+    redirect: '/taskPlanning/listByTask',
+    meta: { title: '任务规划', icon: 'ep:calendar', alwaysShow: true },
+    viewType: 'INTERNAL',
+    children: [
+      ['listByTask', 'ListByCalendar', '空白日历', 'ep:calendar'],
+      ['collectionBox', 'collectionBox', '收集箱', 'ep:collection-tag'],
+      ['longTermTaskList', 'longTermTaskList', '长期任务', 'ep:timer'],
+    ].map(([path, name, title, icon]) => ({
+      path,
+      name,
+      component: `personaltask/view/taskList/${path}`,
+      meta: { title, icon },
+      viewType: 'INTERNAL',
+    })),
+  },
 ]
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.

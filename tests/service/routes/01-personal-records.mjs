@@ -12,7 +12,8 @@ export const TASK_REMINDER = '/personaltask/taskReminder/'
 export const TASK_STATUS = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'EXPIRED', 'PAUSED', 'COMPLETED', 'CANCELED']
 export const TASK_STATUS_LABEL = Object.fromEntries(DICTIONARIES.TaskStatus.map((i) => [i.code, i.label]))
 export const TASK_PRIORITY = ['HIGH', 'MEDIUM', 'LOW']
-export const RECURRENCE_RULES = ['DAILY', 'WEEKDAYS', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
+// The rules the page offers (the working-day and holiday rules follow the public holiday calendar).
+export const RECURRENCE_RULES = ['DAILY', 'WEEKDAY', 'WEEKDAY_MON_FRI', 'WEEKEND', 'HOLIDAY', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
 export const RECURRENCE_END_TYPES = ['NEVER', 'COUNT', 'DATE']
 
 const emptyOr = (values) => ({ anyOf: [{ type: 'null' }, { enum: ['', ...values] }] })

@@ -1,5 +1,5 @@
 // Short texts of tasks and time logs shared by hover cards, lists and statistics rows.
-import { clockOf, dayKeyOf, parseServiceTime } from '@/core/utils/date.js'
+import { addDays, clockOf, dayKeyOf, parseServiceTime } from '@/core/utils/date.js'
 
 /** The text of each task status. */
 export const STATUS_TEXT = Object.freeze({
@@ -18,7 +18,10 @@ function readPoint(value) {
   return date ? { date: dayKeyOf(date), time: clockOf(date) } : null
 }
 
-/** The time-range text of hover cards: whole days, one day, or two points. */
+/**
+ * The time-range text of hover cards: whole days, one day, or two points. Whole days end at the
+ * midnight after their last day (an exclusive end), so that midnight names the day before it.
+ */
 export function formatLogTimeRange(start, end, allDay = false) {
   const from = readPoint(start)
   const to = readPoint(end)
@@ -28,7 +31,8 @@ export function formatLogTimeRange(start, end, allDay = false) {
     return `${one.date} ${one.time}`
   }
   if (allDay || (from.time === '00:00' && to.time === '00:00')) {
-    return from.date === to.date ? `${from.date} 全天` : `${from.date} ~ ${to.date} 全天`
+    const last = to.time === '00:00' && to.date > from.date ? dayKeyOf(addDays(parseServiceTime(end), -1)) : to.date
+    return from.date === last ? `${from.date} 全天` : `${from.date} ~ ${last} 全天`
   }
   if (from.date === to.date) return `${from.date} ${from.time} - ${to.time}`
   return `${from.date} ${from.time} ~ ${to.date} ${to.time}`

@@ -11,6 +11,11 @@ describe('texts of tasks and logs', () => {
     ['2026-12-14 09:05:00', '', false, '2026-12-14 09:05'],
     [undefined, new Date(2026, 11, 14, 7, 3), false, '2026-12-14 07:03'],
     ['garbage', '2026-12-14', false, '2026-12-14 00:00'],
+    // whole days end at the midnight after their last day
+    ['2026-12-14 00:00:00', '2026-12-15 00:00:00', false, '2026-12-14 全天'],
+    ['2026-12-14 00:00:00', '2026-12-17 00:00:00', true, '2026-12-14 ~ 2026-12-16 全天'],
+    ['2026-12-31 00:00:00', '2027-01-01 00:00:00', true, '2026-12-31 全天'],
+    ['2026-12-14 00:00:00', '2026-12-15 23:59:59', true, '2026-12-14 ~ 2026-12-15 全天'],
   ])('range %s .. %s (all day %s) reads %s', (start, end, allDay, text) => {
     expect(formatLogTimeRange(start, end, allDay)).toBe(text)
   })

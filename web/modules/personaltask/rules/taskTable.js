@@ -76,3 +76,29 @@ export function createPendingDeletion({ remove, onChange = () => {}, onDone = ()
     },
   }
 }
+
+// Columns whose order on the shown page the table keeps itself, and how their values compare.
+const NUMERIC_COLUMNS = new Set(['plannedDuration', 'actualDuration'])
+const SHOWN_PAGE_COLUMNS = new Set(['name', 'startTime', 'endTime', ...NUMERIC_COLUMNS])
+const blankValue = (v) => v === null || v === undefined || v === ''
+
+/**
+ * The shown page ordered by the chosen column (`order` "ascending" or "descending"), on top of the
+ * service's order; rows without a value stay last either way, ties keep the service's order.
+ * The priority column is left to the service alone (it sorts by the priority's weight).
+ */
+export function sortShownPage(rows, sort) {
+  if (!sort?.order || !SHOWN_PAGE_COLUMNS.has(sort.prop)) return rows
+  const sign = sort.order === 'descending' ? -1 : 1
+  const numeric = NUMERIC_COLUMNS.has(sort.prop)
+  const compare = (a, b) => (numeric ? Number(a) - Number(b) : String(a).localeCompare(String(b), 'zh-CN'))
+  return rows
+    .map((row, index) => ({ row, index }))
+    .sort((x, y) => {
+      const a = x.row[sort.prop]
+      const b = y.row[sort.prop]
+      if (blankValue(a) || blankValue(b)) return blankValue(a) - blankValue(b) || x.index - y.index
+      return sign * compare(a, b) || x.index - y.index
+    })
+    .map(({ row }) => row)
+}

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createPendingDeletion, deviationText } from './taskTable.js'
+import { createPendingDeletion, deviationText, sortShownPage } from './taskTable.js'
 
 describe('deviation', () => {
   it.each([
@@ -62,5 +62,27 @@ describe('pending deletion', () => {
     failing.flush()
     await vi.advanceTimersByTimeAsync(6000)
     expect(failing.id).toBeNull()
+  })
+})
+
+describe('the shown page keeps the chosen column order', () => {
+  const rows = [
+    { id: 'a', name: '乙', startTime: '2026-12-15 09:00:00', plannedDuration: 10 },
+    { id: 'b', name: '甲', startTime: '', plannedDuration: 2 },
+    { id: 'c', name: '丙', startTime: '2026-12-14 09:00:00', plannedDuration: null },
+    { id: 'd', name: '甲', startTime: '2026-12-16 09:00:00', plannedDuration: 2 },
+  ]
+  const ids = (list) => list.map((r) => r.id).join('')
+  it.each([
+    [{ prop: 'plannedDuration', order: 'ascending' }, 'bdac'], // numbers, not text: 2 < 10; empty last; ties keep order
+    [{ prop: 'plannedDuration', order: 'descending' }, 'abdc'],
+    [{ prop: 'startTime', order: 'ascending' }, 'cadb'],
+    [{ prop: 'startTime', order: 'descending' }, 'dacb'],
+    [{ prop: 'name', order: 'ascending' }, 'cbda'], // by pinyin: 丙 甲 乙
+    [{ prop: 'priorityName', order: 'ascending' }, 'abcd'], // the service's weight order stands
+    [{ prop: 'name', order: null }, 'abcd'],
+    [null, 'abcd'],
+  ])('%j gives %s', (sort, order) => {
+    expect(ids(sortShownPage(rows, sort))).toBe(order)
   })
 })

@@ -44,14 +44,18 @@ export async function loadChildren(api, taskId) {
  * must not be held up by a clean-up.
  */
 export async function cleanupPlaceholders(api, rows) {
+  const removed = []
   await Promise.all(
     untouchedRows(rows).map(async (row) => {
       try {
         const record = await fetchSubtask(api, row.id)
-        if (record.name === SUBTASK_PLACEHOLDER_NAME) await api.remove(row.id)
+        if (record.name !== SUBTASK_PLACEHOLDER_NAME) return
+        await api.remove(row.id)
+        removed.push(row.id)
       } catch {
         // a subtask that cannot be checked stays
       }
     }),
   )
+  return removed
 }

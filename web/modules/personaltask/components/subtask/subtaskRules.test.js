@@ -72,7 +72,7 @@ describe('subtask actions', () => {
     await expect(createSubtask(api, 'p1')).rejects.toThrow('新增子任务未返回标识')
   })
 
-  test('clean-up deletes an untouched row only while the service still calls it the placeholder, and ignores failures', async () => {
+  test('clean-up deletes an untouched row only while the service still calls it the placeholder, ignores failures and answers what it deleted', async () => {
     const stored = { a: '未命名子任务', b: '在别处改了名', d: '未命名子任务' }
     const api = {
       get: vi.fn(async (id) => {
@@ -85,7 +85,7 @@ describe('subtask actions', () => {
     }
     const rows = ['a', 'b', 'c', 'd'].map((id) => ({ id, named: false, dateTouched: false, opened: false, submitting: false, draft: '' }))
     rows.push({ id: 'e', named: true, draft: '已命名' })
-    await expect(cleanupPlaceholders(api, rows)).resolves.toBeUndefined()
+    await expect(cleanupPlaceholders(api, rows)).resolves.toEqual(['a'])
     expect(api.get.mock.calls.map((c) => c[0])).toEqual(['a', 'b', 'c', 'd'])
     expect(api.remove.mock.calls.map((c) => c[0])).toEqual(['a', 'd'])
   })

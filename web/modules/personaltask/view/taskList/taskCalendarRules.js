@@ -1,7 +1,6 @@
 // Rules of the task calendar as plain functions: tasks as calendar events, the end of a dropped
 // event, the left panel's width and the week texts of the batch buttons.
 import { resolveTaskStatus } from '../../rules/taskStatus.js'
-import { isExclusiveMidnightEnd } from '../../rules/taskDates.js'
 import { formatLogTimeRange, formatHoursShort, taskStatusLabel, toDisplayText } from '../../rules/taskStatusText.js'
 
 import {
@@ -10,10 +9,8 @@ import {
   addDays,
   dayKeyOfText,
   daySeparated,
-  formatServiceTime,
   hourMinuteText,
   mondayOf,
-  parseServiceTime,
 } from '@/core/utils/date.js'
 
 const atMidnight = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}[ T]00:00:00/.test(text)
@@ -99,13 +96,8 @@ export function taskHoverModel(event) {
   if (!event || event.extendedProps?.anniversaryId) return null
   const p = event.extendedProps || {}
   const label = taskStatusLabel(p.status, p.statusName)
-  // An all-day task stored with an exclusive midnight end reads as its own days.
-  let end = p.endTime ?? event.end
-  if (event.allDay && isExclusiveMidnightEnd({ startTime: p.startTime, endTime: p.endTime })) {
-    const last = new Date(parseServiceTime(String(p.endTime)).getTime() - DAY_MS)
-    end = formatServiceTime(last)
-  }
-  const rows = [{ label: '时间', value: formatLogTimeRange(p.startTime ?? event.start, end, Boolean(event.allDay)) }]
+  // (An all-day task's exclusive midnight end reads as its last day in the range text itself.)
+  const rows = [{ label: '时间', value: formatLogTimeRange(p.startTime ?? event.start, p.endTime ?? event.end, Boolean(event.allDay)) }]
   const category = toDisplayText(p.categoryName)
   if (category) rows.push({ label: '类别', value: category })
   const code = toDisplayText(p.code)

@@ -29,7 +29,8 @@ export function weekPlanBarOption(summary, cssVar = () => '') {
   const categories = chartCategories(summary)
   const colors = colorsOf(BAR_COLORS, cssVar)
   return {
-    grid: { top: 16, left: 48, right: 16, bottom: 48 },
+    // room above the plot for the y axis's name, which sits over the axis's top end
+    grid: { top: 32, left: 48, right: 16, bottom: 48 },
     legend: { bottom: 0 },
     tooltip: {
       trigger: 'axis',

@@ -372,7 +372,7 @@ export default function register(service) {
   // Data-permission rules: one per model.
   service.route('GET', '/pro/entityconfig/entityModelDataPermission/getOrInit', ({ query }) => {
     const model = store.get(B.entityModel, query.modelId)
-    if (!model) return { status: 400, message: '记录不存在' }
+    if (!model) return { status: 400, message: '实体模型不存在' }
     const found = types.entityModelDataPermission.all().find((r) => r.modelId === model.id)
     if (found) return { data: found }
     const created = types.entityModelDataPermission.insert({ modelId: model.id, tableName: model.code, rule: '{}', sqlPart: '', remark: '' })

@@ -204,3 +204,32 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('a linked task opens to change while editing and read-only in view mode; a saved new name renames the item', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 'linked', name: '旧名字', status: 'TO_DO' }])
+  h.service.store.seed('/review/review/', [{
+    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59', reflectionTemplate: 'KPT',
+    actionItemList: [{ id: 'a1', content: '旧名字', actionType: 'START', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 'linked', linkName: '旧名字' }],
+  }])
+  const { page, errors } = await openList()
+  const row = page.locator('.el-table__row', { hasText: '202524周复盘' })
+  await row.locator('[data-action="modify"]').click()
+  const link = editor(page).locator('[data-role="action-item"] [data-role="link"]')
+  await link.click()
+  const dialog = page.locator('.task-modify-dialog')
+  const name = dialog.locator('.el-form-item', { hasText: '任务名称' }).locator('input').first()
+  await waitUntil(async () => (await name.inputValue()) === '旧名字')
+  await name.fill('新名字')
+  await dialog.locator('button', { hasText: '保存' }).click()
+  await waitUntil(async () => (await link.textContent()).includes('任务：新名字'))
+  assert.equal(h.service.store.get('/personaltask/task/', 'linked').name, '新名字')
+  await editor(page).locator('[data-action="save"]').click()
+  await waitUntil(() => h.service.store.get('/review/review/', 'r1').actionItemList?.[0]?.linkName === '新名字')
+
+  await page.keyboard.press('Escape')
+  await row.locator('[data-action="view"]').click()
+  await editor(page).locator('[data-role="action-item"] [data-role="link"]', { hasText: '任务：新名字' }).click()
+  await page.locator('.el-dialog', { hasText: '任务详情' }).locator('text=新名字').first().waitFor()
+  assert.deepEqual(errors, [])
+  await page.close()
+})

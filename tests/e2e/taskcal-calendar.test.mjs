@@ -111,11 +111,13 @@ test('a chip dropped from the collection box on a slot is assigned 30 minutes; a
   assert.deepEqual([assign.query.startTime, assign.query.endTime], ['2026-10-08 10:00:00', '2026-10-08 10:30:00'])
 
   // stretch 写周报 (10:00-11:00) by one half-hour slot
-  const event = eventEl(page, '写周报')
-  const box = await event.boundingBox()
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
-  const handle = event.locator('.fc-event-resizer-end')
-  const grip = await handle.boundingBox()
+  // The drop reloads the week: the event is drawn afresh, so it is hovered until its handle shows.
+  const grip = await waitUntil(async () => {
+    const box = await eventEl(page, '写周报').boundingBox()
+    if (!box) return null
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+    return eventEl(page, '写周报').locator('.fc-event-resizer-end').boundingBox()
+  }, { message: 'the resize handle of 写周报' })
   await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2)
   await page.mouse.down()
   for (let i = 1; i <= 6; i++) await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2 + (slot.height * i) / 6)

@@ -83,21 +83,21 @@ export function overlaps(record, [startField, endField], from, to) {
 
 /**
  * Filters records by a query. `interval` ([startField, endField]) turns those two keys into an
- * overlap; `filters` ({key: (record, value, query) => boolean}) are a type's own keys; `skip`
- * lists keys to leave alone (read by the operation itself).
+ * overlap; `filters` ({key: (record, value, query) => boolean}) are a type's own keys; `ownKeys`
+ * lists keys the operation reads itself, which are no record field to filter on.
  */
-export function filterRecords(records, query = {}, { interval, filters = {}, skip = [] } = {}) {
+export function filterRecords(records, query = {}, { interval, filters = {}, ownKeys = [] } = {}) {
   const conditions = []
-  const skipped = new Set(skip)
+  const notFields = new Set(ownKeys)
   if (interval) {
     const [s, e] = interval
     const from = query[s] || ''
     const to = query[e] || ''
     if (from || to) conditions.push((r) => overlaps(r, interval, from, to))
-    skipped.add(s).add(e)
+    notFields.add(s).add(e)
   }
   for (const [key, value] of Object.entries(query)) {
-    if (CONTROL_KEYS.has(key) || skipped.has(key)) continue
+    if (CONTROL_KEYS.has(key) || notFields.has(key)) continue
     if (filters[key]) {
       if (value !== '' && value != null) conditions.push((r) => filters[key](r, value, query))
       continue

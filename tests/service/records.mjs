@@ -174,9 +174,9 @@ export function createRecords(service) {
         return record && type.visible(record, user) ? record : null
       },
       /** Filtered and sorted by the query engine with this type's interval, filters and order. */
-      query(query = {}, user, { skip = [] } = {}) {
+      query(query = {}, user, { ownKeys = [] } = {}) {
         const { interval, filters, sort = [] } = type.options
-        const rows = filterRecords(type.all(user), query, { interval, filters, skip })
+        const rows = filterRecords(type.all(user), query, { interval, filters, ownKeys })
         return sortRecords(rows, query, sort)
       },
       /** A record with the names the lists show. */

@@ -202,7 +202,7 @@ export default function register(service) {
   // The users of a group (or every user with "全部用户"), paged like any list.
   service.route('GET', `/pro${USERS}userGroup/:groupId`, ({ params, query, user }) => {
     if (!groups().get(params.groupId, user)) return missing
-    let rows = users().query(query, user, { skip: MEMBER_KEYS })
+    let rows = users().query(query, user, { ownKeys: MEMBER_KEYS })
     if (query.ignoreUserGroup !== 'true') {
       const members = new Set(access.membersOf(params.groupId))
       rows = rows.filter((row) => members.has(row.id))

@@ -53,6 +53,8 @@ if (!fs.existsSync(path.join(distDir, 'index.html'))) {
 
 const signIn = (await signInScreenFiles()).map((rel) => ({ rel, size: brotli(fs.readFileSync(path.join(distDir, rel))) }))
 const all = walk(distDir).map((file) => ({ rel: path.relative(distDir, file), size: brotli(fs.readFileSync(file)) }))
+// The entry chunk: the script index.html starts, run before anything else of the page.
+const entryRel = fs.readFileSync(path.join(distDir, 'index.html'), 'utf8').match(/<script type="module"[^>]*src="\.?\/?([^"]+)"/)?.[1]
 const sum = (list) => list.reduce((n, f) => n + f.size, 0)
 const kb = (n) => `${(n / 1000).toFixed(1)} KB`
 
@@ -61,5 +63,9 @@ for (const f of signIn) console.log(`  ${kb(f.size).padStart(10)}  ${f.rel}`)
 const signInTotal = sum(signIn)
 const distTotal = sum(all)
 console.log(`sign-in screen total: ${signInTotal} bytes (${kb(signInTotal)}), budget ${kb(SIGN_IN_BUDGET)}`)
+if (entryRel) {
+  const bytes = fs.readFileSync(path.join(distDir, entryRel))
+  console.log(`entry chunk ${entryRel}: ${kb(bytes.length)} raw, ${kb(zlib.gzipSync(bytes, { level: 9 }).length)} gzip, ${kb(brotli(bytes))} Brotli`)
+}
 console.log(`whole dist: ${all.length} files, ${distTotal} bytes (${kb(distTotal)}) compressed file by file`)
 process.exit(signInTotal > SIGN_IN_BUDGET ? 1 : 0)

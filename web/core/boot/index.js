@@ -1,4 +1,4 @@
-// Boot of the page application: module-level set-up when this module loads, then `setupAll`,
+// Boot of the page application: `setupAll`,
 // one named step after the other in the order the application relies on.
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
@@ -17,14 +17,8 @@ import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { router, setupRouter, whiteList } from '@/core/router'
 import { createPermissionCheck, createPermissionDirective, enterNumber, focus, PERMISSION_CHECK } from '@/core/directives'
-import { mountSvgSprite } from './svgSprite.js'
-import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
 import { watchStartupMarks } from './startupMarks.js'
-
-// Module-level set-up: the sprite and the offline icons exist before any page renders.
-mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
-registerIconCollections()
 
 function createApplication() {
   return createApp(App)
@@ -41,7 +35,7 @@ function setupStores(app) {
 }
 
 function registerIcon(app) {
-  // The icon library comes with the first icon drawn.
+  // The icon library, the sprite and the icon collections come with the first icon drawn.
   app.component('Icon', defineAsyncComponent(() => import('@/core/components/Icon.vue')))
 }
 

@@ -13,7 +13,6 @@ import { setupI18n, t } from '@/core/i18n'
 import { api, getOnboardingEligibility } from '@/core/api'
 import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
-import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { router, setupRouter, whiteList } from '@/core/router'
 import { createPermissionCheck, createPermissionDirective, enterNumber, focus, PERMISSION_CHECK } from '@/core/directives'
@@ -54,9 +53,8 @@ function registerLibraryIcons(app) {
 }
 
 function setGlobalProperties(app) {
-  // $webSocket and $sse join here with the server-push clients.
+  // $webSocket and $sse join here with the server-push clients; $constant joins later (below).
   Object.assign(app.config.globalProperties, {
-    $constant: constant,
     $api: api,
     $dateFormatter: dateFormatter,
     $StringUtil: StringUtil,
@@ -73,6 +71,17 @@ function registerFormWidgets(app) {
   // name one: the sign-in screen does not carry them.
   let installed = null
   const install = () => (installed ??= import('@/core/components').then((widgets) => widgets.installWidgets(app)))
+  router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
+}
+
+function registerLateGlobals(app) {
+  // The constants ($constant) join before the first page past the sign-in pages, which never read
+  // them: the sign-in screen does not carry them.
+  let installed = null
+  const install = () =>
+    (installed ??= import('@/core/constants').then(({ constant }) => {
+      app.config.globalProperties.$constant = constant
+    }))
   router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
 }
 
@@ -108,6 +117,7 @@ export async function setupAll() {
   setupStores(app)
   registerIcon(app)
   registerFormWidgets(app)
+  registerLateGlobals(app)
   setupRouter(app)
   registerPermission(app)
   registerLibraryIcons(app)

@@ -6,7 +6,12 @@
 // Run: `bench/side-by-side.sh [runs] [--floor]` (default 5; builds nothing: needs build/orvela and
 // web/dist). With --floor each run also starts the engine's floor (build/bench/engine_floor: a bare
 // view set up as the program's, showing a trivial sign-in form) and Chromium on the same form, and
-// a second table tells what the engines cost by themselves from what our page adds to each.
+// a second table tells what the engines cost by themselves from what our page adds to each. The
+// trivial form is marked exactly as our page is (the first moment a [data-form="login"] element
+// is in the document, seen by the same kind of observer), so page and floor share one mark.
+// Every contender runs pinned to the same CPUs (ORVELA_BENCH_CPUS, a taskset list; default the
+// first four), contenders and floors alternate their order from run to run, and the machine's load
+// average is printed with every run and in the table's heading.
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
 // program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
 // cache-model,memory-pressure,webgl,page-cache leaves those web view settings at WebKit's
@@ -32,6 +37,11 @@ const withFloor = cliArgs.includes('--floor')
 const floorBin = path.join(repoRoot, 'build', 'bench', 'engine_floor')
 const idleMs = Number(process.env.ORVELA_BENCH_IDLE_MS || 10000)
 const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'orvela')
+// One CPU set for every engine, so neither gets more cores (or a quieter core) than the other.
+const benchCpus = process.env.ORVELA_BENCH_CPUS || `0-${Math.min(4, os.availableParallelism()) - 1}`
+const load = () => os.loadavg().map((n) => n.toFixed(2)).join(' ')
+/** Spawns `command` pinned to the bench CPUs (taskset execs it: the pid stays the command's). */
+const spawnPinned = (command, args, options) => spawn('taskset', ['-c', benchCpus, command, ...args], options)
 const leverEnv = Object.fromEntries(
   (process.env.ORVELA_BENCH_ENV || '')
     .split(/\s+/)
@@ -188,7 +198,7 @@ function watchLines(child) {
 
 function startProgram(serviceUrl) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-orvela-'))
-  const child = spawn(programBin, [], {
+  const child = spawnPinned(programBin, [], {
     env: {
       ...process.env,
       ORVELA_SERVICE_URL: serviceUrl,
@@ -207,7 +217,7 @@ function startProgram(serviceUrl) {
 
 function startChromium(address) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-chromium-'))
-  const child = spawn(
+  const child = spawnPinned(
     '/usr/bin/chromium',
     [
       `--app=${address}`,
@@ -229,12 +239,25 @@ function startChromium(address) {
   return { child, dataDir }
 }
 
-// The engines by themselves: a trivial sign-in form, marked shown on load the way our page marks it.
-const FLOOR_PAGE = `<!doctype html><html lang="zh-CN"><meta charset="utf-8"><title>登录</title>
-<form><input name="username" placeholder="用户名"><input name="password" type="password" placeholder="密码">
+// The engines by themselves: a trivial sign-in form with our page's mark, taken the way our page
+// takes it (web/core/boot/startupMarks.js): an observer that logs the first moment the form is in
+// the document, set up before the form is parsed. A mark on the load event would come later than
+// the form and charge the floor with work our page's figure does not include.
+const FLOOR_PAGE = `<!doctype html><html lang="zh-CN"><head><meta charset="utf-8"><title>登录</title>
+<script>
+(() => {
+  const check = () => {
+    if (!document.querySelector('[data-form="login"]')) return
+    observer.disconnect()
+    console.info('ORVELA-TIMING login-form-shown ' + Math.round(performance.now()))
+  }
+  const observer = new MutationObserver(check)
+  observer.observe(document.documentElement, { childList: true, subtree: true })
+})()
+</script></head><body>
+<form data-form="login"><input name="username" placeholder="用户名"><input name="password" type="password" placeholder="密码">
 <button type="submit">登录</button></form>
-<script>addEventListener('load', () => console.info('ORVELA-TIMING login-form-shown ' + Math.round(performance.now())))</script>
-</html>`
+</body></html>`
 
 function serveFloorPage() {
   const server = http.createServer((req, res) => {
@@ -248,7 +271,7 @@ function serveFloorPage() {
 
 function startEngineFloor(address) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-floor-'))
-  const child = spawn(floorBin, [address, dataDir], {
+  const child = spawnPinned(floorBin, [address, dataDir], {
     env: { ...process.env, XDG_RUNTIME_DIR: dataDir, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
     stdio: ['ignore', 'pipe', 'pipe'],
   })
@@ -378,6 +401,8 @@ async function main() {
   if (!fs.existsSync(programBin)) throw new Error(`${programBin} is not built`)
   if (!fs.existsSync(path.join(repoRoot, 'web', 'dist', 'index.html'))) throw new Error('web/dist is not built')
   process.env.TZ = 'Asia/Shanghai'
+  const loadAtStart = load()
+  console.error(`engines pinned to CPUs ${benchCpus}; load average ${loadAtStart}`)
   const service = await startService({ quiet: true })
   const browser = await launchBrowser()
   const results = { program: [], chromium: [], engineFloor: [], chromiumFloor: [] }
@@ -394,7 +419,7 @@ async function main() {
         const r = await measure(name, name === 'program' ? startProgram : startChromium, address, signInToDesktop(service, browser))
         results[name].push(r)
         console.error(
-          `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
             `(private ${r.signInPage.private.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms (${perProcess(r.signInIdle.byName)}); ` +
             `desktop PSS ${r.desktop.pss.toFixed(0)} MB (private ${r.desktop.private.toFixed(0)}; ${perProcess(r.desktop.byName)}), idle ${r.desktopIdle.used.toFixed(0)} ms ` +
             `(${perProcess(r.desktopIdle.byName)}); ${r.processes} processes`,
@@ -405,7 +430,7 @@ async function main() {
         const r = await measure(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
         results[name].push(r)
         console.error(
-          `run ${i + 1} ${name}: shown ${r.shown.toFixed(0)} ms, PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms, PSS ${r.signInPage.pss.toFixed(0)} MB ` +
             `(private dirty ${r.signInPage.dirty.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms; ${r.processes} processes`,
         )
       }
@@ -426,7 +451,10 @@ async function main() {
     ['private dirty, desktop (MB)', (r) => r.desktop.dirty, null],
     ['idle CPU per 10 s, desktop (ms)', (r) => (r.desktopIdle.used * 10000) / idleMs, 0.5],
   ]
-  console.log(`medians over ${runs} interleaved runs${Object.keys(leverEnv).length ? ` (program with ${process.env.ORVELA_BENCH_ENV})` : ''}`)
+  console.log(
+    `medians over ${runs} interleaved runs, engines pinned to CPUs ${benchCpus}, load average ${loadAtStart} at start and ${load()} at end` +
+      `${Object.keys(leverEnv).length ? ` (program with ${process.env.ORVELA_BENCH_ENV})` : ''}`,
+  )
   console.log('| | program | Chromium app mode | ratio | target |')
   console.log('|---|---|---|---|---|')
   for (const [label, pick, target] of rows) {
@@ -448,7 +476,7 @@ async function main() {
   ]
   const signInPick = [(r) => r.shown, (r) => r.signInPage.pss, (r) => r.signInPage.dirty, (r) => (r.signInIdle.used * 10000) / idleMs]
   console.log('')
-  console.log('the engines by themselves on a trivial sign-in form, and what our sign-in page adds to each')
+  console.log('the engines by themselves on a trivial sign-in form (same mark: the form in the document), and what our sign-in page adds to each')
   console.log('| | engine floor | Chromium floor | ratio | program − engine floor | Chromium − its floor |')
   console.log('|---|---|---|---|---|---|')
   floorRows.forEach(([label, pick], i) => {

@@ -70,6 +70,8 @@ const HEAVY_MARKS = [['form designer', '_fc-designer'], ['condition builder', 'E
 const heavyIn = (files) =>
   HEAVY_MARKS.filter(([, mark]) => files.some((f) => fs.readFileSync(path.join(distDir, f.rel), 'utf8').includes(mark))).map(([name]) => name)
 const all = walk(distDir).map((file) => ({ rel: path.relative(distDir, file), size: brotli(fs.readFileSync(file)) }))
+// The entry chunk: the script index.html starts, run before anything else of the page.
+const entryRel = fs.readFileSync(path.join(distDir, 'index.html'), 'utf8').match(/<script type="module"[^>]*src="\.?\/?([^"]+)"/)?.[1]
 const sum = (list) => list.reduce((n, f) => n + f.size, 0)
 const kb = (n) => `${(n / 1000).toFixed(1)} KB`
 
@@ -79,6 +81,10 @@ const signInTotal = sum(signIn)
 const distTotal = sum(all)
 console.log(`sign-in screen total: ${signInTotal} bytes (${kb(signInTotal)}), budget ${kb(SIGN_IN_BUDGET)}`)
 console.log(`desktop screen total: ${sum(desktop)} bytes (${kb(sum(desktop))}) in ${desktop.length} files`)
+if (entryRel) {
+  const bytes = fs.readFileSync(path.join(distDir, entryRel))
+  console.log(`entry chunk ${entryRel}: ${kb(bytes.length)} raw, ${kb(zlib.gzipSync(bytes, { level: 9 }).length)} gzip, ${kb(brotli(bytes))} Brotli`)
+}
 console.log(`whole dist: ${all.length} files, ${distTotal} bytes (${kb(distTotal)}) compressed file by file`)
 const heavy = { 'sign-in': heavyIn(signIn), desktop: heavyIn(desktop) }
 for (const [screen, found] of Object.entries(heavy)) console.log(`${screen} screen loads: ${found.length ? found.join(', ') : 'neither the form designer nor the condition builder'}`)

@@ -7,15 +7,18 @@ import { offlineIcons } from './build/offlineIcons.mjs'
 import { elementOnDemand } from './build/elementOnDemand.mjs'
 import { elementIcons } from './build/elementIcons.mjs'
 import { appTitle } from './build/appTitle.mjs'
+import { precompiledMessages } from './build/precompiledMessages.mjs'
 import { MENU_ICONS } from './core/constants/menuIcons.js'
 
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
 // No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
 // and every page (a lazy import in the router's page map) becomes its own chunk.
-export default defineConfig({
+export default defineConfig(({ command }) => ({
   base: './',
   plugins: [
     vue(),
+    // the message files as compiled trees, so the page needs no message compiler
+    precompiledMessages({ localesDir: fileURLToPath(new URL('./locales', import.meta.url)) }),
     // library components by tag and the loading directive come with the pages that use them
     elementOnDemand(),
     // Utility variables get their defaults only where a used utility needs them: the full set is a
@@ -34,6 +37,13 @@ export default defineConfig({
     // the application title of index.html from its one copy
     appTitle(),
   ],
+  // Built pages get only compiled messages and the composition interface: the translator's
+  // compiler and legacy interface stay out of the bundle. Tests keep the compiler, so a plain
+  // text handed to a translator there still works.
+  define:
+    command === 'build'
+      ? { __INTLIFY_DROP_MESSAGE_COMPILER__: true, __VUE_I18N_LEGACY_API__: false, __INTLIFY_PROD_DEVTOOLS__: false }
+      : {},
   resolve: {
     alias: {
       '@': fileURLToPath(new URL('.', import.meta.url)),
@@ -52,4 +62,4 @@ export default defineConfig({
     // generous: the suite also runs on small, busy machines
     testTimeout: 20000,
   },
-})
+}))

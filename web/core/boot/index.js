@@ -1,4 +1,4 @@
-// Boot of the page application: module-level set-up when this module loads, then `setupAll`,
+// Boot of the page application: `setupAll`,
 // one named step after the other in the order the application relies on.
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
@@ -13,18 +13,11 @@ import { setupI18n, t } from '@/core/i18n'
 import { api, getOnboardingEligibility } from '@/core/api'
 import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
-import { constant } from '@/core/constants'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { router, setupRouter, whiteList } from '@/core/router'
 import { createPermissionCheck, createPermissionDirective, enterNumber, focus, PERMISSION_CHECK } from '@/core/directives'
-import { mountSvgSprite } from './svgSprite.js'
-import { registerIconCollections } from './iconCollections.js'
 import { setTitleTranslator } from './title.js'
 import { watchStartupMarks } from './startupMarks.js'
-
-// Module-level set-up: the sprite and the offline icons exist before any page renders.
-mountSvgSprite(import.meta.glob('../../assets/svgs/**/*.svg', { query: '?raw', import: 'default', eager: true }))
-registerIconCollections()
 
 function createApplication() {
   return createApp(App)
@@ -41,7 +34,7 @@ function setupStores(app) {
 }
 
 function registerIcon(app) {
-  // The icon library comes with the first icon drawn.
+  // The icon library, the sprite and the icon collections come with the first icon drawn.
   app.component('Icon', defineAsyncComponent(() => import('@/core/components/Icon.vue')))
 }
 
@@ -60,9 +53,8 @@ function registerLibraryIcons(app) {
 }
 
 function setGlobalProperties(app) {
-  // $webSocket and $sse join here with the server-push clients.
+  // $webSocket and $sse join here with the server-push clients; $constant joins later (below).
   Object.assign(app.config.globalProperties, {
-    $constant: constant,
     $api: api,
     $dateFormatter: dateFormatter,
     $StringUtil: StringUtil,
@@ -79,6 +71,17 @@ function registerFormWidgets(app) {
   // name one: the sign-in screen does not carry them.
   let installed = null
   const install = () => (installed ??= import('@/core/components').then((widgets) => widgets.installWidgets(app)))
+  router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
+}
+
+function registerLateGlobals(app) {
+  // The constants ($constant) join before the first page past the sign-in pages, which never read
+  // them: the sign-in screen does not carry them.
+  let installed = null
+  const install = () =>
+    (installed ??= import('@/core/constants').then(({ constant }) => {
+      app.config.globalProperties.$constant = constant
+    }))
   router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
 }
 
@@ -114,6 +117,7 @@ export async function setupAll() {
   setupStores(app)
   registerIcon(app)
   registerFormWidgets(app)
+  registerLateGlobals(app)
   setupRouter(app)
   registerPermission(app)
   registerLibraryIcons(app)

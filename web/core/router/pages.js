@@ -1,7 +1,6 @@
-// Components the router needs by itself, and the module map of every feature page.
+// Components the router needs by itself, and how to reach the module map of every feature page.
 import { defineComponent, h } from 'vue'
 import { RouterView } from 'vue-router'
-import { createPageMap } from './menus.js'
 
 export const Layout = () => import('@/modules/system/view/layout/index.vue')
 export const RedirectPage = () => import('@/modules/system/view/layout/redirect.vue')
@@ -22,12 +21,11 @@ export function getParentLayout() {
   return ParentLayout
 }
 
-/** Every page of the feature modules, loaded on first use, keyed "module/view/entity/page.vue". */
-export const pageMap = createPageMap(import.meta.glob(['../../modules/*/view/**/*.vue', '../../modules/*/view/**/*.tsx']))
+/** The page map (every page of the feature modules, each loaded on first use), fetched once. */
+export const loadPageMap = () => import('./pageMap.js').then((m) => m.pageMap)
 
-/** What menu components resolve to in this application. */
-export const menuComponents = {
-  pageMap,
+/** What menu components resolve to in this application, besides the page map. */
+export const frameComponents = {
   layout: Layout,
   parentLayout: ParentLayout,
   externalLink: ExternalLinkPage,

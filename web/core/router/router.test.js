@@ -33,9 +33,9 @@ describe('constant routes', () => {
 })
 
 describe('resetRouter', () => {
-  it('takes away built routes and routes added by name, keeps the constant ones', () => {
+  it('takes away built routes and routes added by name, keeps the constant ones', async () => {
     const before = router.getRoutes().length
-    const { addRouters } = generateAccessRoutes([
+    const { addRouters } = await generateAccessRoutes([
       { path: '/goal', name: 'goalRoot', component: '#', children: [{ path: 'goal', name: 'goal', component: 'support/view/desktopTemplate/desktop' }] },
     ])
     for (const route of flattenRoutes(addRouters)) addAccessRoute(route)
@@ -51,8 +51,8 @@ describe('resetRouter', () => {
     expect(router.resolve('/tasklog/taskLog').matched).toHaveLength(0)
   })
 
-  it('a menu named like a constant route leaves that route in place', () => {
-    const { addRouters } = generateAccessRoutes([
+  it('a menu named like a constant route leaves that route in place', async () => {
+    const { addRouters } = await generateAccessRoutes([
       {
         path: '/notification',
         name: 'Notification',

@@ -60,7 +60,6 @@ while ((await cards()) < ITEMS) {
           } else requestAnimationFrame(check)
         }
         list.scrollTo(0, list.scrollHeight)
-        list.dispatchEvent(new Event('scroll'))
         check()
       }),
     before,

@@ -79,6 +79,41 @@ test('scrolling to the end loads the next page, and the list ends with "已加�
   await page.close()
 })
 
+test('a card shows 编辑 and 删除 while pointed at; the star\'s tooltip follows its state; 删除 asks first', async () => {
+  seed(h.service, { seriesList: [series('s1', '卡片')], items: [item('a', 's1', { title: '第一项' }), item('b', 's1', { title: '第二项' })] })
+  const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
+  await page.waitForSelector('.learning-item-card[data-id="b"]')
+  await page.hover('.learning-item-card[data-id="a"] .learning-item-card__seq')
+  await page.waitForSelector('.learning-item-card[data-id="a"] .learning-item-card__edit')
+  assert.equal(await page.locator('.learning-item-card[data-id="b"] .learning-item-card__edit').count(), 0)
+  await page.hover('.learning-item-card[data-id="b"] .learning-item-card__seq')
+  await page.waitForSelector('.learning-item-card[data-id="b"] .learning-item-card__edit')
+  assert.equal(await page.locator('.learning-item-card[data-id="a"] .learning-item-card__edit').count(), 0)
+
+  await page.hover('.learning-item-card[data-id="a"] .favorite-star')
+  await page.waitForSelector('.el-popper:visible:has-text("收藏该项目")')
+  await page.click('.learning-item-card[data-id="a"] .favorite-star')
+  await page.waitForSelector('.learning-item-card[data-id="a"] .favorite-star[data-favorited="yes"]')
+  await page.waitForSelector('.el-popper:visible:has-text("取消收藏")')
+
+  await page.hover('.learning-item-card[data-id="a"] .learning-item-card__seq')
+  await page.click('.learning-item-card[data-id="a"] .learning-item-card__edit')
+  await page.waitForSelector('.learning-item-form__save')
+  assert.equal(await page.inputValue('.learning-item-fields__title input'), '第一项')
+  await page.keyboard.press('Escape')
+  await page.waitForSelector('.learning-item-form__save', { state: 'hidden' })
+
+  await page.hover('.learning-item-card[data-id="b"] .learning-item-card__seq')
+  await page.click('.learning-item-card[data-id="b"] .learning-item-card__delete')
+  await page.waitForSelector('.el-message-box:has-text("确认删除该学习项目？删除后将同时删除相关复习计划和笔记。")')
+  await page.click('.el-message-box .el-button--primary')
+  await toasts.waitFor('删除成功')
+  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 1)
+  assert.deepEqual(h.service.store.all(ITEM).map((i) => i.id), ['a'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('moving with one series warns; with two it moves the selection; batch delete asks and deletes', async () => {
   seed(h.service, { seriesList: [series('s1', '唯一系列')], items: [item('a', 's1'), item('b', 's1'), item('c', 's1')] })
   const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')

@@ -26,7 +26,7 @@ export function statusByTime(startTime, endTime, nowText) {
  * The code of a new task: "T", the day it is created (YYYYMMDD) and its number among the codes of
  * that day, three digits ("T20261214001"). `taken` holds the codes the owner already has.
  */
-export function nextTaskCode(nowText, taken) {
+function nextTaskCode(nowText, taken) {
   const prefix = `T${nowText.slice(0, 10).replace(/-/g, '')}`
   let last = 0
   for (const code of taken) {

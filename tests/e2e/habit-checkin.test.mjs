@@ -4,7 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 const SUNDAY = '2026-12-13 10:00:00'
@@ -24,13 +24,9 @@ const habit = (id, name, over = {}) => ({
 })
 
 async function openPage() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/habit/habitList`)
-  await page.waitForSelector('.habit-page .habit-bar__day.is-selected')
-  return { page, errors, toasts }
+  const opened = await h.openPage('/habit/habitList', { signedIn: true, clock: SUNDAY, ready: '.habit-page .habit-bar__day.is-selected' })
+  pages.push(opened.page)
+  return opened
 }
 const card = (page, id) => page.locator(`.habit-card[data-habit="${id}"]`)
 const groupOf = (page, id) => card(page, id).evaluate((el) => el.closest('.habit-group')?.dataset.group)

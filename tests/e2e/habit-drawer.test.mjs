@@ -4,7 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 const SUNDAY = '2026-12-13 10:00:00'
@@ -31,12 +31,9 @@ afterEach(async () => {
 })
 
 async function open(hash) {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#${hash}`)
-  return { page, errors, toasts }
+  const opened = await h.openPage(hash, { signedIn: true, clock: SUNDAY })
+  pages.push(opened.page)
+  return opened
 }
 async function openDrawer(page, id) {
   await page.locator(`[data-habit="${id}"]`).first().click()

@@ -4,7 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
 
 const h = useHarness()
@@ -24,12 +24,9 @@ afterEach(async () => {
 })
 
 async function open(hash) {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#${hash}`)
-  return { page, errors, toasts }
+  const opened = await h.openPage(hash, { signedIn: true, clock: SUNDAY })
+  pages.push(opened.page)
+  return opened
 }
 
 test('从模板创建 → 使用此模板 fills the form with a quit template and sends templateId', async () => {

@@ -5,7 +5,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -21,14 +21,7 @@ function seedWeek() {
   h.service.store.seed('/tasklog/taskLog/', [{ id: 'l1', taskId: 't1', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 11:30:00', duration: 2.5 }])
 }
 
-async function openList() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/review/review`)
-  await page.waitForSelector('[data-page="review"] .el-table')
-  return { page, errors, toasts }
-}
+const openList = () => h.openPage('/review/review', { signedIn: true, clock: NOW, ready: '[data-page="review"] .el-table' })
 
 async function downloadText(download) {
   const chunks = []

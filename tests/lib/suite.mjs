@@ -4,7 +4,7 @@
 import { before, after, beforeEach, afterEach } from 'node:test'
 import { startHarness } from './harness.mjs'
 import { startService } from '../service/server.mjs'
-import { buildFixture } from '../e2e/fixtures/build-fixture.mjs'
+import { buildFixture } from './fixture-page.mjs'
 
 /**
  * Registers the file's harness hooks and answers the harness (filled in once `before` ran):

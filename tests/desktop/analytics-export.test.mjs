@@ -1,22 +1,16 @@
 // The dashboard's export in the real program: the native save dialog opens on the downloads
 // folder with the file name, and the file written holds the service's daily statistics.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
-import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
-let service
-before(async () => {
-  service = await startService()
-})
-after(async () => {
-  await service?.close()
-})
+const service = useService()
 
 test('导出数据 on the dashboard is saved through the save dialog into the chosen file', async () => {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-ops-home-'))

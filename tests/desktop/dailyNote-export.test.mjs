@@ -1,22 +1,16 @@
 // The look-back export of the daily notes in the real program: the native save dialog opens on
 // the downloads folder with the file name, and the file written holds the Markdown of the notes.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { launch, waitUntil, programPath, signInAndReload, mainPageReady, acceptSaveDialog } from '../lib/desktop.mjs'
-import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
-let service
-before(async () => {
-  service = await startService()
-})
-after(async () => {
-  await service?.close()
-})
+const service = useService()
 
 const dayText = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
 

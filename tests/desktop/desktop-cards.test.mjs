@@ -1,20 +1,16 @@
 // The desktop of cards in the real program window: the signed-in demo account's layout drawn from
 // the stand-in service's data, kept as a screenshot artefact.
-import { test, before, after } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
-import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
-let service
-before(async () => {
-  service = await startService()
+const service = useService()
+beforeEach(() => {
   service.seedDemo()
-})
-after(async () => {
-  await service?.close()
 })
 
 test('the main window shows the desktop with the demo account\'s cards', async () => {

@@ -2,7 +2,7 @@
 // (trayer as the XEmbed host, driven with xdotool) starts, resets, switches and ends the
 // Pomodoro page in the main window; a running work phase puts the blue badge on the tray icon;
 // a phase's end opens the pop-up at the bottom right and "结束" leaves the add-log form waiting.
-import { test, before, after } from 'node:test'
+import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -20,19 +20,13 @@ import {
   startTrayHost,
   trayIconGeometry,
 } from '../lib/tray-host.mjs'
-import { startService } from '../service/server.mjs'
+import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
 const POPUP_TITLE = 'Orvela提醒'
 
-let service
-before(async () => {
-  service = await startService()
-})
-after(async () => {
-  await service?.close()
-})
+const service = useService()
 
 // The "番茄钟" submenu is the second entry of the tray menu; inside it the keyboard moves over the
 // enabled items only, so the way to an item depends on which items the page enabled.

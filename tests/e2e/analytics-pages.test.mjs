@@ -14,12 +14,7 @@ beforeEach(() => h.service.reset())
 const NOW = '2025-06-15 10:00:00'
 const OPS = '/pro/ops/'
 
-async function open(hash, options = {}) {
-  const { page, errors, shell } = await h.newPage({ signedIn: true, clock: NOW, ...options })
-  await page.setViewportSize({ width: 1200, height: 900 })
-  await page.goto(`${h.service.url}/index.html#${hash}`)
-  return { page, errors, shell }
-}
+const open = (hash, options = {}) => h.openPage(hash, { signedIn: true, clock: NOW, ...options })
 
 const metric = (page, key) => page.locator(`[data-metric="${key}"]`)
 // Routes a test puts in place answer operators, as the stand-in's own ones do.

@@ -2,7 +2,7 @@
 // tray actions, navigation requests, the custom reminder, pushed messages and the pop-up page.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { waitUntil } from '../lib/harness.mjs'
+import { grantedNotifications, waitUntil } from '../lib/helpers.mjs'
 import { useHarness } from '../lib/suite.mjs'
 
 const h = useHarness()
@@ -120,17 +120,7 @@ test('in a browser without notification permission a pushed message shows the in
 
 test('in a browser with permission granted a pushed message becomes a browser notification', async () => {
   const { page } = await h.newPage({ signedIn: true })
-  await page.addInitScript(() => {
-    window.__shown = []
-    window.Notification = class {
-      static permission = 'granted'
-      static requestPermission = async () => 'granted'
-      constructor(title, options) {
-        window.__shown.push({ title, ...options })
-      }
-      close() {}
-    }
-  })
+  await page.addInitScript(grantedNotifications)
   await page.goto(`${h.service.url}/index.html#/desktop/index`)
   await page.waitForSelector('#app > *')
   await streamOpen(page)

@@ -3,7 +3,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { advanceClock, captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -11,14 +11,8 @@ beforeEach(() => h.service.reset())
 const NOW = '2025-06-15 09:00:00'
 const SAVE = '/pro/dailyNote/note/save'
 
-async function openNotes(hash = '', { shell } = {}) {
-  const { page, errors, user, shell: fakeShell } = await h.newPage({ signedIn: true, clock: NOW, clockRunning: true, shell })
-  await page.setViewportSize({ width: 1200, height: 800 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/dailyNote/note${hash}`)
-  await page.waitForSelector('.dn-page__tabs')
-  return { page, errors, user, toasts, shell: fakeShell }
-}
+const openNotes = (hash = '', { shell } = {}) =>
+  h.openPage(`/dailyNote/note${hash}`, { signedIn: true, clock: NOW, clockRunning: true, shell, viewport: { width: 1200, height: 800 }, ready: '.dn-page__tabs' })
 
 const text = async (page, selector) => (await page.textContent(selector)).trim()
 const waitText = (page, selector, want) =>

@@ -3,7 +3,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -13,14 +13,7 @@ const GOAL = '/goal/goal/'
 
 
 // The page before its table shows (a failed first load shows no table).
-async function openGoalPage() {
-  const { page, errors, user } = await h.newPage({ signedIn: true, clock: NOW })
-  await page.setViewportSize({ width: 1200, height: 800 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/goal/goal`)
-  await page.waitForSelector('.goal-page')
-  return { page, errors, user, toasts }
-}
+const openGoalPage = () => h.openPage('/goal/goal', { signedIn: true, clock: NOW, viewport: { width: 1200, height: 800 }, ready: '.goal-page' })
 
 async function openGoals() {
   const opened = await openGoalPage()

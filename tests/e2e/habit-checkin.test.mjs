@@ -1,22 +1,17 @@
 // The daily habit page against the stand-in on a fixed Sunday: the empty page, the form's first
 // check, a new build habit recorded with one click (its first badge celebrated), a quit habit over
 // its limit, texts from users drawn as text, days before a start date, and reordering.
-import { test, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
-const h = useHarness()
+const h = useHarness({ closePages: true })
 const SUNDAY = '2026-12-13 10:00:00'
 const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
 
 beforeEach(() => h.service.reset())
-let pages = []
-afterEach(async () => {
-  await Promise.all(pages.map((p) => p.close()))
-  pages = []
-})
 
 const habit = (id, name, over = {}) => ({
   id, name, orderNo: '01', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1,
@@ -24,13 +19,7 @@ const habit = (id, name, over = {}) => ({
 })
 
 async function openPage() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/habit/habitList`)
-  await page.waitForSelector('.habit-page .habit-bar__day.is-selected')
-  return { page, errors, toasts }
+  return h.openPage('/habit/habitList', { signedIn: true, clock: SUNDAY, ready: '.habit-page .habit-bar__day.is-selected' })
 }
 const card = (page, id) => page.locator(`.habit-card[data-habit="${id}"]`)
 const groupOf = (page, id) => card(page, id).evaluate((el) => el.closest('.habit-group')?.dataset.group)

@@ -1,12 +1,12 @@
 // The habit drawer and the management list against the stand-in on a fixed Sunday: back-fill
 // refuses future days and records a past one, edits keep their date, a paused habit leaves the
 // day's list and comes back with "恢复", and the form's and the list's status words.
-import { test, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
-const h = useHarness()
+const h = useHarness({ closePages: true })
 const SUNDAY = '2026-12-13 10:00:00'
 const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
@@ -24,19 +24,9 @@ beforeEach(() => {
     { id: 'c2', habitId: 'w', checkinDate: '2026-12-11', amount: 4, reflection: '补水', createTime: '2026-12-11 20:05:00' },
   ])
 })
-let pages = []
-afterEach(async () => {
-  await Promise.all(pages.map((p) => p.close()))
-  pages = []
-})
 
 async function open(hash) {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#${hash}`)
-  return { page, errors, toasts }
+  return h.openPage(hash, { signedIn: true, clock: SUNDAY })
 }
 async function openDrawer(page, id) {
   await page.locator(`[data-habit="${id}"]`).first().click()

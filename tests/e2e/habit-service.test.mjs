@@ -1,21 +1,16 @@
 // The habit records of the stand-in service: day status, streaks, completion rates, period sums and
 // badges computed from stored check-ins on its clock, and the check-ins it refuses.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startService } from '../service/server.mjs'
 import { jsonCalls } from '../lib/helpers.mjs'
+import { useService } from '../lib/suite.mjs'
 
 const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
   service.clock.set('2026-12-13 10:00:00') // a Sunday
 })

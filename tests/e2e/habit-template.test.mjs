@@ -1,13 +1,13 @@
 // Templates, the honor wall and the global statistics against the stand-in on a fixed Sunday:
 // "使用此模板" fills the habit form and sends `templateId`, the administration form's checks, the
 // honor wall of one habit and of all, and the ranking that opens a habit's wall.
-import { test, beforeEach, afterEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
 
-const h = useHarness()
+const h = useHarness({ closePages: true })
 const SUNDAY = '2026-12-13 10:00:00'
 const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
@@ -17,19 +17,9 @@ beforeEach(() => {
   h.service.reset()
   h.service.store.seed(TEMPLATE, HABIT_TEMPLATES)
 })
-let pages = []
-afterEach(async () => {
-  await Promise.all(pages.map((p) => p.close()))
-  pages = []
-})
 
 async function open(hash) {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: SUNDAY })
-  pages.push(page)
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#${hash}`)
-  return { page, errors, toasts }
+  return h.openPage(hash, { signedIn: true, clock: SUNDAY })
 }
 
 test('从模板创建 → 使用此模板 fills the form with a quit template and sends templateId', async () => {

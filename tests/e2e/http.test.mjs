@@ -2,19 +2,16 @@
 // the expired-session rule with its delayed reload (on Playwright's fake clock).
 import { test, before, after, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import path from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { startHarness, cacheEntry } from '../lib/harness.mjs'
-import { buildPageBundle } from '../lib/page-bundle.mjs'
+import { buildFixture } from '../lib/fixture-page.mjs'
 
-const here = path.dirname(fileURLToPath(import.meta.url))
 const PAGE = '/__fixtures/http/index.html'
 
 let harness
 let bundle
 
 before(async () => {
-  bundle = await buildPageBundle(path.join(here, 'fixtures', 'http-page'))
+  bundle = await buildFixture('http-page', { applicationConfig: false })
   harness = await startHarness({ service: { staticDirs: { '/__fixtures/http/': bundle.dir } } })
 })
 

@@ -5,7 +5,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import os from 'node:os'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -24,11 +24,7 @@ const FIXED = {
 }
 
 async function openMonitor() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW, clockRunning: true })
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/monitor/systemMonitor`)
-  await page.waitForSelector('[data-page="system-monitor"]')
+  const { page, errors, toasts } = await h.openPage('/monitor/systemMonitor', { signedIn: true, clock: NOW, clockRunning: true, ready: '[data-page="system-monitor"]' })
   // Time stands still from here; the test moves it.
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000)
   return { page, errors, toasts }

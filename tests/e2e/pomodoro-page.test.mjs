@@ -4,7 +4,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, toastsOf, waitUntil } from '../lib/helpers.mjs'
+import { captureToasts, grantedNotifications, toastsOf, waitUntil } from '../lib/helpers.mjs'
 
 const T0 = new Date('2026-12-14T10:00:00+08:00').getTime()
 const MIN = 60000
@@ -343,17 +343,7 @@ test('a refused notice window falls back to the console and a permitted web noti
     storage: { tomatoClockSettings: '{"workMinutes":1,"breakMinutes":1}' },
     shell: { failures: { create_tomato_notification: 'window failed' } },
   })
-  await page.evaluate(() => {
-    window.__shown = []
-    window.Notification = class {
-      static permission = 'granted'
-      static requestPermission = async () => 'granted'
-      constructor(title, options) {
-        window.__shown.push({ title, ...options })
-      }
-      close() {}
-    }
-  })
+  await page.evaluate(grantedNotifications)
   const logged = []
   page.on('console', (m) => logged.push(m.text()))
   await page.click('[data-test="start"]')

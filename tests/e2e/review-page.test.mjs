@@ -5,7 +5,8 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+import { exportedMarkdown, exportedReview } from './review-fixtures.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -21,14 +22,7 @@ function seedWeek() {
   h.service.store.seed('/tasklog/taskLog/', [{ id: 'l1', taskId: 't1', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 11:30:00', duration: 2.5 }])
 }
 
-async function openList() {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
-  await page.setViewportSize({ width: 1200, height: 900 })
-  const toasts = await captureToasts(page)
-  await page.goto(`${h.service.url}/index.html#/review/review`)
-  await page.waitForSelector('[data-page="review"] .el-table')
-  return { page, errors, toasts }
-}
+const openList = () => h.openPage('/review/review', { signedIn: true, clock: NOW, ready: '[data-page="review"] .el-table' })
 
 async function downloadText(download) {
   const chunks = []
@@ -88,26 +82,16 @@ test('a new weekly review: period, silent summary, templates, an item from refle
   await page.close()
 })
 
-const GOLDEN = [
-  '# 复盘导出', '', '> 共 1 条复盘', '',
-  '## 202524周复盘', '', '- 周期类型：周', '- 时间范围：2025-06-09 00:00:00 ~ 2025-06-15 23:59:59', '- 任务：3/4', '- 完成率：75%',
-  '- 实际时长：12.5 小时', '- 汇总计算于：2025-06-15 21:03:11', '', '### 保持（Keep）', '晨跑 <b>不是标签</b>', '', '### 问题（Problem）', '（未填写）', '',
-  '### 尝试（Try）', '（未填写）', '', '### 行动项', '1. [增加·未验证] 周会前先发议程', '', '',
-].join('\n')
+// The review's own text goes out as text: the markup stays as typed.
+const KEEP = '晨跑 <b>不是标签</b>'
 
 test('导出 Markdown writes the golden document; 趋势分析 with one period shows no comparison', async () => {
-  h.service.store.seed('/review/review/', [{
-    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
-    totalTaskCount: 4, completedTaskCount: 3, completionRate: 75, actualDuration: 12.5, summaryCalculatedAt: '2025-06-15 21:03:11',
-    reflectionTemplate: 'KPT', wellDone: '晨跑 <b>不是标签</b>', needImprove: '', lessonsLearned: '', reflection: '',
-    actionItemList: [{ id: 'a1', content: '周会前先发议程', actionType: 'INCREASE', closeStatus: 'UNVERIFIED', sortOrder: 1 }],
-    createTime: '2025-06-15 21:05:00',
-  }])
+  h.service.store.seed('/review/review/', [exportedReview(KEEP)])
   const { page, errors } = await openList()
   await page.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
   assert.match(download.suggestedFilename(), /^复盘-.+\.md$/)
-  assert.equal(await downloadText(download), GOLDEN)
+  assert.equal(await downloadText(download), exportedMarkdown(KEEP))
 
   await page.click('[data-action="trend"]')
   const dialog = page.locator('[data-role="trend-dialog"]')

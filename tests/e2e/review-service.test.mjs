@@ -1,21 +1,16 @@
 // The review records of the stand-in service: figures of a window computed from stored tasks,
 // time logs, check-ins and goals on its clock; the previous review's items and the verdicts a
 // new review records on them; trend rows and the export; what it refuses.
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
-import { startService } from '../service/server.mjs'
 import { jsonCalls } from '../lib/helpers.mjs'
+import { useService } from '../lib/suite.mjs'
 
 const WEEK = { startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59' }
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
   service.clock.set('2025-06-15 20:00:00')
 })

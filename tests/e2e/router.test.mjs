@@ -36,6 +36,16 @@ async function open(hash, { user } = {}) {
 
 const hashOf = (page) => decodeURI(new URL(page.url()).hash)
 const signedInUser = (extra = {}) => ({ ...h.service.signIn('demo'), ...extra })
+// From the sign-in page: the session stored by a script, then the desktop asked for.
+async function signInByScript(page) {
+  await page.waitForSelector('[data-page="login"]')
+  const user = signedInUser()
+  await page.evaluate(({ token, payload }) => {
+    localStorage.setItem('CorvinbaseToken', token)
+    localStorage.setItem('CorvinbaseUser', payload)
+    location.hash = '#/desktop/index'
+  }, { token: cached(user.token), payload: cached(user) })
+}
 const requests = (path) => h.service.log.filter((entry) => entry.path === path).length
 
 test('signed out, deep links go to the sign-in page without their query', async (t) => {
@@ -64,13 +74,7 @@ test('signed out, the pop-up page opens with its query', async () => {
 
 test('a scripted sign-in builds the routes and opens the desktop', async () => {
   const { page, errors } = await open('#/login')
-  await page.waitForSelector('[data-page="login"]')
-  const user = signedInUser()
-  await page.evaluate(({ token, payload }) => {
-    localStorage.setItem('CorvinbaseToken', token)
-    localStorage.setItem('CorvinbaseUser', payload)
-    location.hash = '#/desktop/index'
-  }, { token: cached(user.token), payload: cached(user) })
+  await signInByScript(page)
   await page.waitForSelector('[data-page="desktop"]')
   assert.equal(hashOf(page), '#/desktop/index')
   assert.equal(await page.title(), 'Orvela——珍惜此刻，慢慢变好 - 桌面')
@@ -89,13 +93,7 @@ test('after sign-in the redirect of the sign-in address is followed, a malformed
   ]) {
     await t.test(redirect, async () => {
       const { page, errors } = await open(`#/login?redirect=${redirect}`)
-      await page.waitForSelector('[data-page="login"]')
-      const user = signedInUser()
-      await page.evaluate(({ token, payload }) => {
-        localStorage.setItem('CorvinbaseToken', token)
-        localStorage.setItem('CorvinbaseUser', payload)
-        location.hash = '#/desktop/index'
-      }, { token: cached(user.token), payload: cached(user) })
+      await signInByScript(page)
       // The address changes at once; the page shows once the guard has built the routes.
       await page.waitForSelector(`[data-page="${pageName}"]`)
       assert.equal(hashOf(page), landing)

@@ -1,7 +1,7 @@
 // The stand-in service as `make run` gives it to a new user: it keeps what it acknowledged and
 // refuses what a real back end refuses (other web pages, other users, bodies no record has, files
 // that could run on the page's origin).
-import { test, before, after, beforeEach } from 'node:test'
+import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import http from 'node:http'
@@ -12,19 +12,15 @@ import { startService } from '../service/server.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { useService } from '../lib/suite.mjs'
 
 const TASKS = '/pro/personaltask/task/'
 const FOREIGN = 'http://evil.example'
 
-let service
+const service = useService()
 let token
 
-before(async () => {
-  service = await startService()
-})
-after(() => service?.close())
 beforeEach(() => {
-  service.reset()
   token = service.signIn().token
 })
 

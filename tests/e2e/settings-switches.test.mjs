@@ -11,12 +11,7 @@ beforeEach(() => {
   h.service.reset()
 })
 
-async function open(hash) {
-  const opened = await h.newPage({ signedIn: true, clock: '2026-03-07 10:00:00' })
-  await opened.page.setViewportSize({ width: 1366, height: 900 })
-  await opened.page.goto(`${h.service.url}/index.html#${hash}`)
-  return opened
-}
+const open = (hash) => h.openPage(hash, { signedIn: true, clock: '2026-03-07 10:00:00', viewport: { width: 1366, height: 900 } })
 const settingsOf = () => h.service.personalSettings({ id: 'u-demo' })
 const tabs = (page) => page.$$eval('[data-tab-path]', (els) => els.map((e) => e.dataset.tabPath))
 const menus = (page) => page.$$eval('[data-menu-path]', (els) => els.map((e) => e.dataset.menuPath))

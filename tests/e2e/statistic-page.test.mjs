@@ -27,12 +27,7 @@ beforeEach(() => {
   ])
 })
 
-async function open(hash, options = {}) {
-  const opened = await h.newPage({ signedIn: true, clock: CLOCK, ...options })
-  await opened.page.setViewportSize({ width: 1366, height: 900 })
-  await opened.page.goto(`${h.service.url}/index.html#${hash}`)
-  return opened
-}
+const open = (hash, options = {}) => h.openPage(hash, { signedIn: true, clock: CLOCK, viewport: { width: 1366, height: 900 }, ...options })
 const text = async (page, selector) => (await page.textContent(selector)).replace(/\s+/g, ' ').trim()
 const requested = (op) => h.service.requests(`/pro/statistic/taskLog/${op}`)
 

@@ -3,7 +3,7 @@
 import { startService } from '../service/server.mjs'
 import { launchBrowser } from './browser.mjs'
 import { installFakeShell } from './fake-shell.mjs'
-import { setClock } from './helpers.mjs'
+import { captureToasts, setClock } from './helpers.mjs'
 import { sessionEntries } from './session.mjs'
 
 export { advanceClock, captureToasts, seedStorage, setClock, toastsOf, waitUntil } from './helpers.mjs'
@@ -36,7 +36,7 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
     await service.close()
     throw error
   }
-  return {
+  const harness = {
     service,
     browser,
     /**
@@ -64,9 +64,23 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
       const fakeShell = shell ? await installFakeShell(page, shell) : null
       return { page, shell: fakeShell, user, errors }
     },
+    /**
+     * A new page (`newPage` with the other options) at `viewport`, recording its toasts, opened on
+     * the application's route `hash`; with `ready`, once that selector shows. Answers what newPage
+     * answers plus `toasts` (the toastsOf reader).
+     */
+    async openPage(hash, { viewport = { width: 1200, height: 900 }, ready, ...options } = {}) {
+      const opened = await harness.newPage(options)
+      await opened.page.setViewportSize(viewport)
+      const toasts = await captureToasts(opened.page)
+      await opened.page.goto(`${service.url}/index.html#${hash}`)
+      if (ready) await opened.page.waitForSelector(ready)
+      return { ...opened, toasts }
+    },
     async close() {
       await browser.close()
       await service.close()
     },
   }
+  return harness
 }

@@ -118,6 +118,22 @@ export async function advanceClock(page, service, ms) {
 
 /* global localStorage */
 /**
+ * Runs in the page (hand it to addInitScript or evaluate): the browser's notifications are
+ * granted, and each one shown is recorded on `window.__shown` as {title, ...options}.
+ */
+export function grantedNotifications() {
+  window.__shown = []
+  window.Notification = class {
+    static permission = 'granted'
+    static requestPermission = async () => 'granted'
+    constructor(title, options) {
+      window.__shown.push({ title, ...options })
+    }
+    close() {}
+  }
+}
+
+/**
  * Gives each tab of `page` empty local storage holding only `entries` (the browser profile is
  * shared by the tests). Once per tab: a reload keeps what the page stored since.
  */

@@ -4,17 +4,19 @@
 import { before, after, beforeEach, afterEach } from 'node:test'
 import { startHarness } from './harness.mjs'
 import { startService } from '../service/server.mjs'
-import { buildFixture } from '../e2e/fixtures/build-fixture.mjs'
+import { buildFixture } from './fixture-page.mjs'
 
 /**
  * Registers the file's harness hooks and answers the harness (filled in once `before` ran):
  * `service`, `browser`, `newPage`, `close` as startHarness gives them, plus `routeForTest(method,
  * path, handler)`, a service route removed after the current test. `resetEach` empties the
  * service before each test; `service` options go to startHarness; `fixture: {name, at}` builds
- * the fixture page tests/e2e/fixtures/<name> first and has the service serve it under `at`.
+ * the fixture page tests/e2e/fixtures/<name> first and has the service serve it under `at`;
+ * `closePages` closes every page a test opened (newPage, openPage) after it.
  */
-export function useHarness({ resetEach = false, service, fixture } = {}) {
+export function useHarness({ resetEach = false, service, fixture, closePages = false } = {}) {
   const added = []
+  const pages = []
   let bundle
   const h = {
     routeForTest(...args) {
@@ -28,14 +30,24 @@ export function useHarness({ resetEach = false, service, fixture } = {}) {
       serviceOptions = { ...service, staticDirs: { ...service?.staticDirs, [fixture.at]: bundle.dir } }
     }
     Object.assign(h, await startHarness({ service: serviceOptions }))
+    if (closePages) {
+      const tracked = (open) => async (...args) => {
+        const opened = await open(...args)
+        pages.push(opened.page)
+        return opened
+      }
+      h.newPage = tracked(h.newPage)
+      h.openPage = tracked(h.openPage)
+    }
   })
   after(async () => {
     await h.close?.()
     bundle?.remove()
   })
   if (resetEach) beforeEach(() => h.service.reset())
-  afterEach(() => {
+  afterEach(async () => {
     for (const remove of added.splice(0)) remove()
+    await Promise.all(pages.splice(0).map((page) => page.close()))
   })
   return h
 }

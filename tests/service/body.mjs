@@ -52,7 +52,7 @@ export function readRaw(req, limit) {
 }
 
 /** Parses multipart: {fields: {name: value}, files: [{field, filename, mimeType, data}]}. */
-export function parseMultipart(buffer, headers) {
+function parseMultipart(buffer, headers) {
   return new Promise((resolve, reject) => {
     const fields = {}
     const files = []
@@ -109,7 +109,7 @@ function isJson(contentType) {
 }
 
 /** The deepest nesting of objects and lists in a JSON text, counted before anything is parsed. */
-export function nestingDepth(text) {
+function nestingDepth(text) {
   let depth = 0
   let deepest = 0
   let inString = false

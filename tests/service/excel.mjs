@@ -53,6 +53,20 @@ export async function readSheetRows(buffer) {
   return rows
 }
 
+/**
+ * The first sheet of the workbook a multipart `body` uploads, as readSheetRows gives it: answers
+ * {rows}, or {refusal} when no file came or the file is no workbook (`unreadable` is that text).
+ */
+export async function uploadedSheetRows(body, unreadable) {
+  const file = body?.multipart && body.files[0]
+  if (!file) return { refusal: { status: 400, message: '请选择要导入的文件' } }
+  try {
+    return { rows: await readSheetRows(file.data) }
+  } catch {
+    return { refusal: { status: 400, message: unreadable } }
+  }
+}
+
 /** Reads the first sheet of a workbook as rows of cell texts (header row first). */
 export async function readSheet(buffer) {
   return (await readSheetRows(buffer)).map(({ cells }) => cells.map((cell) => String(cell)))

@@ -22,7 +22,7 @@ import { ACTIONS, BUTTONS, MENUS, pageCodes } from './data/menus.mjs'
 import { isSharedModule } from './records.mjs'
 
 export const NO_PERMISSION = '您没有权限访问此资源'
-export const GRANTS = '/__grants/'
+const GRANTS = '/__grants/'
 
 const ALIASES = {
   exportExcel: 'export',
@@ -59,7 +59,7 @@ const USER_BUTTONS = [...new Set(pageCodes(USER_MENUS))].flatMap((page) =>
  * `pattern` is the matched route's path pattern ("/pro/system/user/:id/enable"): its ":name" parts
  * are ids, never actions.
  */
-export function requiredCode(method, pattern, records) {
+function requiredCode(method, pattern, records) {
   const [prefix, module, entity, ...rest] = pattern.split('/').filter(Boolean)
   if (prefix !== 'pro' || !module || !entity) return null
   const type = records?.type(`/${module}/${entity}/`)

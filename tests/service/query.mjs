@@ -15,7 +15,7 @@
 // Sorting: `sort_field` + `sort_sortType` (ascending/descending), or `orderBy` + `order` (asc/desc).
 // Paging: `pageNum` (from 1) and `pageSize`.
 
-export const CONTROL_KEYS = new Set([
+const CONTROL_KEYS = new Set([
   'pageNum',
   'pageSize',
   'showInfo',
@@ -41,7 +41,7 @@ function compare(a, b) {
 }
 
 /** Tells whether one field value satisfies one query value (see the header). */
-export function fieldMatches(field, raw) {
+function fieldMatches(field, raw) {
   const text = raw == null ? '' : String(raw)
   const m = OPERATOR.exec(text)
   const op = m ? m[1].toUpperCase() : text.includes(',') ? 'IN' : 'EQ'

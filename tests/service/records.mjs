@@ -122,7 +122,7 @@ function moduleOf(serveUrl) {
   return serveUrl.split('/').filter(Boolean)[0] || ''
 }
 
-export function buildTree(rows) {
+function buildTree(rows) {
   const parentOf = (row) => (row.parentId === undefined || row.parentId === null ? '' : String(row.parentId))
   const ids = new Set(rows.map((row) => String(row.id)))
   const grow = (row) => {

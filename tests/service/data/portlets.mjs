@@ -47,7 +47,7 @@ export const ALL_FEATURES_LAYOUT = [
 ]
 
 /** The manager's desktop: focus and the three period cards. */
-export const MANAGER_LAYOUT = [
+const MANAGER_LAYOUT = [
   item('m-focus', 'todayfocus', '今日专注', 0, 0, 12, 6),
   item('m-day', 'logstatisticday', '日统计', 0, 6, 4, 12),
   item('m-week', 'logstatisticweek', '周统计', 4, 6, 4, 12),

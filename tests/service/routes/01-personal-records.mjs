@@ -13,13 +13,13 @@ export const TASK_STATUS = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'EXPIRED', 'PAUSE
 export const TASK_STATUS_LABEL = Object.fromEntries(DICTIONARIES.TaskStatus.map((i) => [i.code, i.label]))
 export const TASK_PRIORITY = ['HIGH', 'MEDIUM', 'LOW']
 // The rules the page offers (the working-day and holiday rules follow the public holiday calendar).
-export const RECURRENCE_RULES = ['DAILY', 'WEEKDAY', 'WEEKDAY_MON_FRI', 'WEEKEND', 'HOLIDAY', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
-export const RECURRENCE_END_TYPES = ['NEVER', 'COUNT', 'DATE']
+const RECURRENCE_RULES = ['DAILY', 'WEEKDAY', 'WEEKDAY_MON_FRI', 'WEEKEND', 'HOLIDAY', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
+const RECURRENCE_END_TYPES = ['NEVER', 'COUNT', 'DATE']
 
 const emptyOr = (values) => ({ anyOf: [{ type: 'null' }, { enum: ['', ...values] }] })
 const flagField = { anyOf: [{ type: 'null' }, { type: 'boolean' }, { enum: ['YES', 'NO', 'true', 'false', ''] }] }
 
-export const TASK_SCHEMA = {
+const TASK_SCHEMA = {
   properties: {
     name: { type: 'string', minLength: 1, maxLength: 200 },
     status: { enum: TASK_STATUS },
@@ -47,7 +47,7 @@ export const TASK_SCHEMA = {
   required: ['name', 'status'],
 }
 
-export const TASK_LOG_SCHEMA = {
+const TASK_LOG_SCHEMA = {
   properties: {
     taskId: textField,
     category: textField,
@@ -63,7 +63,7 @@ export const TASK_LOG_SCHEMA = {
   required: ['startTime', 'endTime'],
 }
 
-export const TASK_CATEGORY_SCHEMA = {
+const TASK_CATEGORY_SCHEMA = {
   properties: {
     name: { type: 'string', minLength: 1, maxLength: 50 },
     orderNo: { anyOf: [{ type: 'null' }, { type: 'string', maxLength: 20 }, { type: 'number' }] },
@@ -71,7 +71,7 @@ export const TASK_CATEGORY_SCHEMA = {
   required: ['name'],
 }
 
-export const TASK_REMINDER_SCHEMA = {
+const TASK_REMINDER_SCHEMA = {
   properties: {
     taskId: { type: 'string', minLength: 1 },
     remindType: { type: 'string', minLength: 1 },

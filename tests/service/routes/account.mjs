@@ -7,7 +7,7 @@ import { signInRecord } from '../data/demo-user.mjs'
 
 const QRCode = webRequire('qrcode')
 
-export const WECHAT_APP_ID = 'orvela'
+const WECHAT_APP_ID = 'orvela'
 const USERS = '/system/user/'
 const ACCOUNT_PATTERN = /^[a-z][a-z0-9_]{3,19}$/i
 // How long one sign-in poll waits for a confirmation before answering "nobody yet".

@@ -2,12 +2,12 @@
 // and the use it saw (sign-ins and requests, see analytics.mjs). Plain functions of
 // (users, events, now); days are local calendar days "YYYY-MM-DD".
 
-export const FEATURE_MODULES = ['personaltask', 'tasklog', 'habit', 'learning', 'review', 'contentextraction', 'dailynote', 'goal', 'anniversary', 'statistic']
+const FEATURE_MODULES = ['personaltask', 'tasklog', 'habit', 'learning', 'review', 'contentextraction', 'dailynote', 'goal', 'anniversary', 'statistic']
 
 const pad = (n) => String(n).padStart(2, '0')
 export const dayOf = (date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`
 export const monthOf = (day) => day.slice(0, 7)
-export const parseDay = (day) => new Date(`${day}T00:00:00`)
+const parseDay = (day) => new Date(`${day}T00:00:00`)
 export const addDays = (day, n) => {
   const d = parseDay(day)
   return dayOf(new Date(d.getFullYear(), d.getMonth(), d.getDate() + n))
@@ -17,13 +17,13 @@ const percent = (part, whole) => (whole ? round2((part / whole) * 100) : 0)
 const secondsBetween = (a, b) => Math.max(0, Math.round((Date.parse(b.replace(' ', 'T')) - Date.parse(a.replace(' ', 'T'))) / 1000))
 
 /** The last `n` days up to `today`, oldest first. */
-export function lastDays(today, n) {
+function lastDays(today, n) {
   const count = Math.max(1, Math.min(366, Math.floor(Number(n) || 1)))
   return Array.from({ length: count }, (_, i) => addDays(today, i - count + 1))
 }
 
 /** The last `n` months up to the month of `today`, oldest first ("YYYY-MM"). */
-export function lastMonths(today, n) {
+function lastMonths(today, n) {
   const d = parseDay(today)
   const count = Math.max(1, Math.min(60, Math.floor(Number(n) || 1)))
   return Array.from({ length: count }, (_, i) => {
@@ -125,7 +125,7 @@ const cohortRow = (ix, day, cohort = registeredOn(ix, day)) => ({
 // ---- sessions ----
 
 /** Sign-in sessions: the span of a session's events. */
-export function sessionsOf(events) {
+function sessionsOf(events) {
   const bySession = new Map()
   for (const e of events) {
     if (!e.session) continue

@@ -4,7 +4,7 @@
 import { createHash } from 'node:crypto'
 import * as figures from './analytics-figures.mjs'
 
-export const USAGE = '/__usage/'
+const USAGE = '/__usage/'
 const USERS = '/system/user/'
 const NOTES = '/dailyNote/note/'
 const LOGIN = '/pro/system/user/login'
@@ -146,7 +146,7 @@ const DEMO_AGENTS = [
 ]
 
 /** Forty days of use by a dozen accounts, so that every analytics page has something to show. */
-export function demoUsage(today) {
+function demoUsage(today) {
   const users = Array.from({ length: 12 }, (_, i) => ({
     id: `u_${100200 + i * 37}`,
     account: `ops_demo_${i + 1}`,

@@ -22,7 +22,7 @@ const RASTER = [
 const RASTER_TYPES = new Set(RASTER.map(([type]) => type))
 
 /** The raster image type of some bytes, or '' when they are not one. */
-export function rasterTypeOf(bytes) {
+function rasterTypeOf(bytes) {
   return RASTER.find(([, matches]) => bytes.length >= 12 && matches(bytes))?.[0] || ''
 }
 

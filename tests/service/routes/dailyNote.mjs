@@ -6,7 +6,7 @@ const MAX_CHARS = 3000
 const MAX_RANGE_DAYS = 366
 const DAY_MS = 86400000
 
-export const NOTE_SCHEMA = {
+const NOTE_SCHEMA = {
   properties: {
     noteDate: { type: 'string', pattern: DAY.source },
     content: { type: 'string', maxLength: MAX_CHARS },

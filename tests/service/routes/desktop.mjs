@@ -1,14 +1,11 @@
 // The desktop: the portlet catalog and desktop templates, each user's profile with its desktop
-// layout, and what the desktop cards read of domains whose pages are not built yet (notices on the
-// desktop, today's habits, today's reviews).
+// layout, and the notices a desktop card lists.
 import { PORTLETS, DESKTOP_TEMPLATES, ALL_FEATURES_LAYOUT, portletParamsOf } from '../data/portlets.mjs'
 
 const PORTLET = '/support/portlet/'
 const PORTLET_PARAM = '/support/portletParam/'
 const DESKTOP_TEMPLATE = '/support/desktopTemplate/'
 const NOTICE = '/support/notice/'
-const HABIT = '/habit/habit/'
-const HABIT_CHECKIN = '/habit/habitCheckin/'
 
 export default function register(service) {
   const { records } = service
@@ -18,8 +15,6 @@ export default function register(service) {
   })
   records.define(DESKTOP_TEMPLATE, { sort: [['orderNo', 1]], everyoneReads: true })
   const notices = records.define(NOTICE, {})
-  const habits = records.define(HABIT, {})
-  const checkins = records.define(HABIT_CHECKIN, {})
 
   // The catalog and the templates are administration data every desktop needs. A portlet's
   // parameters are records of their own (maintained on the portlet's "参数" page).
@@ -77,26 +72,6 @@ export default function register(service) {
     return { data: rows.slice(0, size) }
   }, { access: 'everyone' })
 
-  // Today's daily habits with their status of the day, as the habit pages' aggregate answers.
-  service.route('GET', '/pro/habit/habit/aggregate', ({ query, user }) => {
-    const date = query.date || service.clock.today()
-    const active = habits.query({ status: 'ACTIVE' }, user)
-    const dateStatus = {}
-    for (const habit of active) {
-      const rows = checkins.query({ habitId: habit.id, checkinDate: date }, user)
-      if (rows.length === 0) continue
-      const count = rows.reduce((sum, r) => sum + (Number(r.value) || 1), 0)
-      const goal = Number(habit.goalValue) || 1
-      dateStatus[habit.id] = {
-        checked: true,
-        goalCompleted: count >= goal,
-        exceeded: habit.habitDirection === 'NEGATIVE' && count > goal,
-        streak: 1,
-      }
-    }
-    return { data: { habits: active, dateStatus } }
-  })
-
   service.onDemo(() => {
     const today = service.clock.today()
     service.setDesktopLayout('u-demo', [
@@ -119,11 +94,5 @@ export default function register(service) {
       { id: 'demo-n1', title: '欢迎使用 Orvela', content: '从桌面开始你的一天：卡片可在“桌面设置”里调整。', publisher: '管理员', readCount: 0, commentFlag: 'NO', status: 'NORMAL', topFlag: 'YES', importantFlag: 'NO', publishTime: `${today} 08:00:00` },
       { id: 'demo-n2', title: '本周更新：桌面卡片', content: '新增今日专注、今日习惯和今日复习三张卡片。', publisher: '管理员', readCount: 0, commentFlag: 'NO', status: 'NORMAL', topFlag: 'NO', importantFlag: 'YES', publishTime: `${today} 09:00:00` },
     ])
-    service.store.seed(HABIT, [
-      { id: 'demo-h1', name: '早起', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },
-      { id: 'demo-h2', name: '阅读 20 页', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },
-      { id: 'demo-h3', name: '少喝奶茶', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'NEGATIVE' },
-    ])
-    service.store.seed(HABIT_CHECKIN, [{ id: 'demo-c1', habitId: 'demo-h1', checkinDate: today, value: 1 }])
   })
 }

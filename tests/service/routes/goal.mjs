@@ -9,7 +9,7 @@ const SETTLED = new Set(['ACHIEVED', 'EXPIRED', 'ABANDONED'])
 const DAY_MS = 86400000
 const dayField = { type: 'string', format: 'local-date-time', minLength: 1 }
 
-export const GOAL_SCHEMA = {
+const GOAL_SCHEMA = {
   properties: {
     name: { type: 'string', minLength: 1, maxLength: 50 },
     startTime: dayField,

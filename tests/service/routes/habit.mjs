@@ -105,7 +105,7 @@ function amountsOf(rows) {
  * The figures of one habit up to `today`: per day whether its goal was met (build) or its limit
  * kept (quit), the current and longest runs, recorded and completed days and the rate.
  */
-export function habitFigures(habit, amounts, today) {
+function habitFigures(habit, amounts, today) {
   const recorded = Object.keys(amounts).filter((d) => d <= today && amounts[d] > 0).sort()
   const created = String(habit.createTime ?? '').slice(0, 10)
   const start = String(habit.startDate ?? '').slice(0, 10) || [created, recorded[0]].filter(Boolean).sort()[0] || today

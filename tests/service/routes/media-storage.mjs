@@ -9,7 +9,7 @@ import { webRequire } from '../../lib/web-modules.mjs'
 
 const Busboy = webRequire('busboy')
 const MAX_OBJECT = 64 * 1024 * 1024
-export const FORM_FIELDS = ['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file']
+const FORM_FIELDS = ['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file']
 const SHELL_ORIGIN = 'orvela://app'
 
 const sign = (secret, policy) => createHmac('sha1', secret).update(policy).digest('base64')

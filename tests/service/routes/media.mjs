@@ -16,7 +16,7 @@ const NOT_A_VIDEO = '未识别到哔哩哔哩视频链接，请检查地址'
 const yesNoName = (flag) => (flag === 'YES' ? '是' : flag === 'NO' ? '否' : '')
 
 /** The video id of a pasted text, or null. */
-export function videoIdOf(text) {
+function videoIdOf(text) {
   const text_ = String(text ?? '')
   const long = VIDEO_LINK.exec(text_)
   if (long) return long[1]
@@ -25,7 +25,7 @@ export function videoIdOf(text) {
 }
 
 /** What the back end finds for a video: its page, title, cover and media addresses. */
-export function videoRecord(id, service) {
+function videoRecord(id, service) {
   return {
     url: `https://www.bilibili.com/video/${id}`,
     title: `示例视频 ${id}`,
@@ -36,12 +36,12 @@ export function videoRecord(id, service) {
 }
 
 /** The spoken text of a video, made up from its id (the same id gives the same text). */
-export function spokenText(id) {
+function spokenText(id) {
   return `大家好 这是视频${id}的内容,今天聊一聊如何安排一天的时间 先列出最重要的三件事,再给每件事留出整块时间`
 }
 
 /** The corrected text: spaces between sentences become commas, ASCII commas full-width, a full stop at the end. */
-export function correctText(text) {
+function correctText(text) {
   const fixed = String(text ?? '')
     .trim()
     .replace(/\s+/g, '，')

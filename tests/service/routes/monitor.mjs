@@ -95,7 +95,7 @@ function usageBetween(before, after) {
   return total > 0 ? round2(((total - idle) / total) * 100) : 0
 }
 
-export function readSystemInfo(previousTimes) {
+function readSystemInfo(previousTimes) {
   const cpus = os.cpus()
   const times = cpuTimes()
   const base = previousTimes && previousTimes.length === times.length ? previousTimes : times.map(() => ({ idle: 0, total: 0 }))

@@ -5,7 +5,7 @@
 import { Refusal } from '../records.mjs'
 import { formatDateTime, parseDateTime } from '../clock.mjs'
 import { addDays, dayStart, hoursOf, hoursWithin, mondayOf, round2 } from '../stats.mjs'
-import { excelAnswer, readSheetRows } from '../excel.mjs'
+import { excelAnswer, uploadedSheetRows } from '../excel.mjs'
 import { taskDraftsFromRows } from '../task-import.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG, TASK_REMINDER, TASK_STATUS, TASK_STATUS_LABEL } from './01-personal-records.mjs'
 
@@ -26,7 +26,7 @@ export function statusByTime(startTime, endTime, nowText) {
  * The code of a new task: "T", the day it is created (YYYYMMDD) and its number among the codes of
  * that day, three digits ("T20261214001"). `taken` holds the codes the owner already has.
  */
-export function nextTaskCode(nowText, taken) {
+function nextTaskCode(nowText, taken) {
   const prefix = `T${nowText.slice(0, 10).replace(/-/g, '')}`
   let last = 0
   for (const code of taken) {
@@ -284,14 +284,8 @@ function registerTasks(service) {
   )
   service.route('GET', `/pro${TASK}downloadImportTemplate`, () => excelAnswer('任务导入模板', service.clock.now(), SHEET, []))
   service.route('POST', `/pro${TASK}importExcel`, async ({ body, user }) => {
-    const file = body?.multipart && body.files[0]
-    if (!file) return { status: 400, message: '请选择要导入的文件' }
-    let rows
-    try {
-      rows = await readSheetRows(file.data)
-    } catch {
-      return { status: 400, message: '导入文件只能是xls、xlsx格式' }
-    }
+    const { rows, refusal } = await uploadedSheetRows(body, '导入文件只能是xls、xlsx格式')
+    if (refusal) return refusal
     const categories = records.type(TASK_CATEGORY).all(user)
     const codeOf = (labels, label) => Object.entries(labels).find(([, text]) => text === label)?.[0]
     // Every line is read and checked before any is stored: an import is all or nothing.

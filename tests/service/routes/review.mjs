@@ -66,7 +66,7 @@ const figure = numberField
 const list = { anyOf: [{ type: 'null' }, { type: 'array', items: { type: 'object' } }] }
 const reflection = { anyOf: [{ type: 'null' }, { type: 'string', maxLength: 5000 }] }
 
-export const REVIEW_SCHEMA = {
+const REVIEW_SCHEMA = {
   properties: {
     title: { type: 'string', minLength: 1, maxLength: 100 },
     periodType: { enum: PERIODS.map(([c]) => c) },

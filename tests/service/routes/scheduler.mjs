@@ -23,7 +23,7 @@ const required = { type: 'string', minLength: 1 }
 const orderNo = { anyOf: [{ type: 'null' }, { type: 'string' }, { type: 'number' }] }
 
 /** "秒 分 时 日 月 周 [年]": six or seven parts, and day and week never both given. */
-export function cronProblem(text) {
+function cronProblem(text) {
   const parts = String(text ?? '').trim().split(/\s+/).filter(Boolean)
   if (parts.length < 6 || parts.length > 7) return '【调度触发】应为 6 或 7 段，以空格分隔'
   if (parts[3] === '?' && parts[5] === '?') return '【调度触发】日期与星期不可以同时为“不指定”'

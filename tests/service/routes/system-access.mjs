@@ -39,7 +39,7 @@ function temporaryPassword() {
   return randomBytes(9).toString('base64url')
 }
 
-export function createAccess(store) {
+function createAccess(store) {
   const rowsOf = (family, key, value) => store.all(family).filter((row) => row[key] === value)
   const link = (family, group, field, id) => store.put(family, { id: `${group}|${id}`, userGroup: group, [field]: id })
 
@@ -120,7 +120,7 @@ function pageCodeOf(node) {
 }
 
 /** The menus given, plus the branches of MENUS holding pages whose list the codes let one read. */
-export function withReadablePages(menus, codes) {
+function withReadablePages(menus, codes) {
   const held = new Set(codes)
   const have = new Set(menus.map((node) => node.path))
   const readable = (node) => held.has(`${pageCodeOf(node)}:query`)
@@ -131,7 +131,7 @@ export function withReadablePages(menus, codes) {
 }
 
 /** The permission code of an item: its parent's code and its own, joined by ":". */
-export function permissionCodeOf(store, item) {
+function permissionCodeOf(store, item) {
   const parent = item.permissionItem ? store.get(ITEMS, item.permissionItem) : null
   const own = String(item.code ?? '')
   return parent?.permissionCode ? `${parent.permissionCode}:${own}` : own

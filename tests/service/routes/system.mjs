@@ -7,7 +7,7 @@
 
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 import { Refusal, numberField, textField, timeField } from '../records.mjs'
-import { excelAnswer, readSheetRows } from '../excel.mjs'
+import { excelAnswer, uploadedSheetRows } from '../excel.mjs'
 
 const BASE = {
   organization: '/system/organization/',
@@ -360,14 +360,8 @@ function serveSheets(service, entity) {
   )
   service.route('GET', `${base}downloadImportTemplate`, () => excelAnswer(`${label}导入模板`, service.clock.now(), columns, []))
   service.route('POST', `${base}importExcel`, async ({ body, user }) => {
-    const file = body?.multipart && body.files[0]
-    if (!file) return { status: 400, message: '请选择要导入的文件' }
-    let rows
-    try {
-      rows = await readSheetRows(file.data)
-    } catch {
-      return { status: 400, message: '导入文件无法读取，请使用下载的模板' }
-    }
+    const { rows, refusal } = await uploadedSheetRows(body, '导入文件无法读取，请使用下载的模板')
+    if (refusal) return refusal
     try {
       const drafts = draftsFromSheet(store, entity, rows)
       // every line is checked before any is stored: an import is all or nothing

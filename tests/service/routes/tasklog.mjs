@@ -12,7 +12,7 @@ import { TASK, TASK_CATEGORY, TASK_LOG } from './01-personal-records.mjs'
 const truthy = (v) => v === true || v === 'true' || v === 'YES'
 
 /** Hours between two local texts, two decimals; 0 when either is missing or the end is earlier. */
-export function hoursBetween(startTime, endTime) {
+function hoursBetween(startTime, endTime) {
   const s = parseDateTime(startTime)
   const e = parseDateTime(endTime)
   return s && e && e > s ? round2((e - s) / 3600000) : 0

@@ -37,9 +37,6 @@ export const TASK_BEHAVIOR_METRICS_LIMIT = 200
 /** Limits of the daily-note draft entries. */
 export const DAILY_NOTE_DRAFT_MAX_CHARS = 100000
 export const DAILY_NOTE_DRAFTS_PER_ACCOUNT = 60
-/** Defaults of the Pomodoro settings. */
-export const TOMATO_DEFAULT_WORK_MINUTES = 25
-export const TOMATO_DEFAULT_BREAK_MINUTES = 5
 
 /** Keys that survive clearAppCache. */
 export const PRESERVED_CACHE_KEYS = Object.freeze([

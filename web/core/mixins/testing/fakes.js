@@ -2,7 +2,6 @@
 // host component that runs a composable in a real setup.
 import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
-import { vi } from 'vitest'
 
 /** An API object whose every operation records its call and answers what `answers` give. */
 export function fakeApi(answers = {}) {
@@ -48,8 +47,4 @@ export function host(composable, { props = {}, propDefs = {} } = {}) {
   })
   const wrapper = mount(Comp, { props })
   return [wrapper, result]
-}
-
-export function mockFeedback() {
-  return { info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(() => Promise.resolve()), openLoading: vi.fn(() => ({ close: vi.fn() })) }
 }

@@ -1,21 +1,15 @@
-// What every analytics page keeps: its error text (the last failure wins) and a way to open the
-// detail of a user.
-import { ref } from 'vue'
+// What every analytics page keeps: the page's loads with their flags and error text, and a way to
+// open the detail of a user.
 import { useRouter } from 'vue-router'
-import { errorMessageOf } from '../rules/opsFormat.js'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 
 export const USER_DETAIL_PATH = '/ops/userDetail'
 
 export function useOpsPage() {
-  const error = ref('')
   const router = useRouter()
-  /** Shows `prefix` + the error's message on the page's alert. */
-  const fail = (prefix, err) => {
-    error.value = `${prefix}${errorMessageOf(err)}`
-  }
   /** Opens the user detail with the user's own (unmasked) id. */
   const openUserDetail = (userId) => router.push({ path: USER_DETAIL_PATH, query: { userId } })
-  return { error, fail, openUserDetail }
+  return { ...usePageLoad(), openUserDetail }
 }
 
 /** The rows of an answer: its `data` when that is a list, else []. */

@@ -60,16 +60,18 @@ function lineChart({ categories, series, yName, yMax, tooltip }) {
   })
 }
 
-// Module codes are long: every one is shown, slanted.
+// Module codes are long: every one is shown, slanted. A slanted first code reaches left of the
+// axis: the grid keeps room for it; the axis name stands left of the axis, clear of the max pin.
 const SLANTED = { interval: 0, rotate: 30 }
+const SLANTED_GRID = Object.freeze({ ...GRID, left: 64 })
 
 function barChart({ categories, series, yName, yMax, tooltip, axisLabel }) {
   return defined({
-    grid: GRID,
+    grid: axisLabel === SLANTED ? SLANTED_GRID : GRID,
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' }, formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
     xAxis: defined({ type: 'category', data: categories, axisLabel }),
-    yAxis: defined({ type: 'value', name: yName, max: yMax }),
+    yAxis: defined({ type: 'value', name: yName, max: yMax, nameTextStyle: axisLabel === SLANTED ? { align: 'right' } : undefined }),
     series: series.map((s) => ({ type: 'bar', ...s })),
   })
 }
@@ -86,8 +88,10 @@ export function doughnut(seriesName, items, label = {}) {
         radius: ['40%', '70%'],
         center: ['50%', '45%'],
         itemStyle: { borderRadius: 8, borderColor: '#fff', borderWidth: 2 },
-        // whole labels: the share must not be cut off
-        label: { overflow: 'none', ...label },
+        // Whole labels inside the chart: each sits between the pie and the chart's edge and wraps
+        // there rather than running past the card, where the share would be cut off.
+        label: { alignTo: 'edge', edgeDistance: 8, overflow: 'break', ...label },
+        labelLine: { length: 12, length2: 8 },
         data: items,
       },
     ],
@@ -390,6 +394,8 @@ export function moduleRetentionBars(rows) {
       data: list(rows).map((r) => Math.round(num(r[key]) * 100) / 100),
       itemStyle: { color },
       label: { show: true, position: 'top', fontSize: 10, formatter: (p) => `${p.value}%` },
+      // three bars per module: a share that would print over its neighbour's is left to the tooltip
+      labelLayout: { hideOverlap: true },
     })),
   })
 }

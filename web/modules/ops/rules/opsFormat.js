@@ -237,10 +237,5 @@ export function dailyNoteRange(now, range) {
   return { start: formatDateTime(start, 'YYYY-MM-DD'), end: formatDateTime(now, 'YYYY-MM-DD') }
 }
 
-/** The text after an error prefix: the error's message or "未知错误". */
-export function errorMessageOf(err) {
-  return err?.message || '未知错误'
-}
-
 /** A platform as the service names it; "未知" when missing. */
 export const platformName = (platform) => (isEmpty(platform) ? UNKNOWN : String(platform))

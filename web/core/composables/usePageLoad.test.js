@@ -1,0 +1,46 @@
+import { describe, expect, it, vi } from 'vitest'
+import { usePageLoad } from './usePageLoad.js'
+
+const failing = (message) => () => Promise.reject(message === undefined ? {} : new Error(message))
+
+describe('usePageLoad', () => {
+  it('keeps the flag of a load on while it runs and answers its value', async () => {
+    const { loading, load, error } = usePageLoad()
+    let finish
+    const pending = load('trend', () => new Promise((resolve) => (finish = resolve)), '加载失败：')
+    expect(loading.trend).toBe(true)
+    finish({ data: [1] })
+    await expect(pending).resolves.toEqual({ data: [1] })
+    expect(loading.trend).toBe(false)
+    expect(error.value).toBe('')
+  })
+
+  it.each([
+    ['a failure text shows with the message', '加载趋势数据失败：', 'boom', '加载趋势数据失败：boom'],
+    ['a failure without a message says so', '获取留存数据失败：', undefined, '获取留存数据失败：未知错误'],
+    ['a failure without a text stays silent', '', 'boom', ''],
+  ])('%s', async (_, failText, message, shown) => {
+    const { loading, load, error } = usePageLoad()
+    const onFail = vi.fn()
+    await expect(load('part', failing(message), failText, onFail)).resolves.toBeUndefined()
+    expect(onFail).toHaveBeenCalledTimes(1)
+    expect(error.value).toBe(shown)
+    expect(loading.part).toBe(false)
+  })
+
+  it('lets the last failure win and leaves it when a silent part fails after it', async () => {
+    const { load, error } = usePageLoad()
+    await load('a', failing('first'), 'A：')
+    await load('b', failing('second'), 'B：')
+    await load('c', failing('third'))
+    expect(error.value).toBe('B：second')
+  })
+
+  it('runs the failure callback before the error shows', async () => {
+    const { load, error } = usePageLoad()
+    const seen = []
+    await load('a', failing('x'), 'A：', () => seen.push(error.value))
+    expect(seen).toEqual([''])
+    expect(error.value).toBe('A：x')
+  })
+})

@@ -4,7 +4,6 @@ import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
 import './tokens.css'
 import iconNames from 'virtual:element-icon-names'
-import iconLoaders from 'virtual:element-icon-loaders'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'
 import { setupStore, setStoreApi } from '@/core/stores'
@@ -45,9 +44,11 @@ function registerPermission(app) {
 }
 
 function registerLibraryIcons(app) {
-  // Every icon by its name; each comes alone with its first drawing, not the whole set.
+  // Every icon by its name; each comes alone with its first drawing, not the whole set. The table
+  // of the icons' loaders (one per icon, some 20 KB) comes with the first of them too.
+  const loaders = () => import('virtual:element-icon-loaders').then((m) => m.default)
   for (const name of iconNames) {
-    app.component(name, defineAsyncComponent(iconLoaders[name]))
+    app.component(name, defineAsyncComponent(() => loaders().then((table) => table[name]())))
   }
   app.config.globalProperties.$icons = iconNames
 }

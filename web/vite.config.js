@@ -8,15 +8,19 @@ import { elementOnDemand } from './build/elementOnDemand.mjs'
 import { elementIcons } from './build/elementIcons.mjs'
 import { appTitle } from './build/appTitle.mjs'
 import { precompiledMessages } from './build/precompiledMessages.mjs'
+import { preloadWithoutEntries } from './build/modulePreload.mjs'
 import { MENU_ICONS } from './core/constants/menuIcons.js'
 
 // The shell serves dist/ from memory under its own scheme, so every asset path is relative.
 // No manual chunks: a library used only by feature pages then stays out of the sign-in screen,
 // and every page (a lazy import in the router's page map) becomes its own chunk.
-export default defineConfig(({ command }) => ({
+export default defineConfig(({ command }) => {
+  const preload = preloadWithoutEntries()
+  return {
   base: './',
   plugins: [
     vue(),
+    preload.plugin,
     // the message files as compiled trees, so the page needs no message compiler
     precompiledMessages({ localesDir: fileURLToPath(new URL('./locales', import.meta.url)) }),
     // library components by tag and the loading directive come with the pages that use them
@@ -53,6 +57,7 @@ export default defineConfig(({ command }) => ({
     outDir: 'dist',
     emptyOutDir: true,
     chunkSizeWarningLimit: 2000,
+    modulePreload: { resolveDependencies: preload.resolveDependencies },
   },
   test: {
     environment: 'happy-dom',
@@ -62,4 +67,5 @@ export default defineConfig(({ command }) => ({
     // generous: the suite also runs on small, busy machines
     testTimeout: 20000,
   },
-}))
+  }
+})

@@ -250,6 +250,9 @@ class GtkApp final : public App {
   GMainLoop* loop_ = nullptr;
   std::atomic<int> exit_code_{0};
   std::mutex print_mutex_;
+  // ORVELA_LOG_REQUESTS=1: every request of the page's own scheme on stderr ("ORVELA-REQUEST
+  // <path>"), so a benchmark or test can count how often each file is fetched.
+  bool log_requests_ = false;
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::string, std::shared_ptr<GtkWin>, std::less<>> windows_;
   std::vector<std::string> user_scripts_;
@@ -289,6 +292,7 @@ Status GtkApp::init() {
     data_dir = env && *env ? env : std::string(g_get_user_data_dir()) + "/" + options_.application_id;
   }
   web_context_ = new_lean_web_context(data_dir);
+  log_requests_ = g_strcmp0(g_getenv("ORVELA_LOG_REQUESTS"), "1") == 0;
 
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(web_context_, scheme.c_str(), &GtkApp::on_scheme_request, this, nullptr);
@@ -367,6 +371,7 @@ void GtkApp::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
+  if (app->log_requests_) app->write_line(stderr, std::string("ORVELA-REQUEST ") + (path ? path : ""));
   std::optional<SchemeResponse> answer;
   if (uri && path && is_app_url(uri) && app->options_.serve) {
     app->guard([&] { answer = app->options_.serve(path); });

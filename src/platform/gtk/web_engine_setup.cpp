@@ -45,7 +45,11 @@ WebKitWebContext* new_lean_web_context(const std::string& data_dir) {
                                               : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
   if (pressure) webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
-  if (lever_on("cache-model")) webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // A small memory cache, no back-forward pages. Not the document-viewer model: that one turns the
+  // web process's memory cache off, so every file the page preloads (the chunks of a lazily loaded
+  // route) is fetched and decoded again when the module loader asks for it; measured, the two
+  // leave the same PSS on the sign-in page and on the desktop.
+  if (lever_on("cache-model")) webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   return context;
 }
 

@@ -1,11 +1,7 @@
 // Builds the aggregate of API objects from the table over a given request facade (the real one in
 // index.js, a recording one in tests).
-import { createApi } from './factory.js'
-import { API_TABLE, COMMON_METHOD, LOOSE_CALLS, VOICE_TABLE } from './table.js'
-
-function buildObject({ serveUrl, template, ops }, request) {
-  return createApi(serveUrl, ops, request, template ? { template: COMMON_METHOD } : {})
-}
+import { buildApiObject as buildObject } from './common-method.js'
+import { API_TABLE, LOOSE_CALLS, VOICE_TABLE } from './table.js'
 
 export function buildApi(request) {
   const api = {}

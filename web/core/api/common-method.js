@@ -1,6 +1,6 @@
 // The operations every API object marked `template` inherits. The one description of them: the API
 // factory builds the calls from it and `$constant.COMMON_METHOD` shows it to pages.
-import { del, get, post, put } from './factory.js'
+import { createApi, del, get, post, put } from './factory.js'
 
 export const COMMON_METHOD = {
   init: get('init'),
@@ -25,4 +25,9 @@ export function describeCommonMethods(template = COMMON_METHOD) {
     out[name] = Object.freeze(entry)
   }
   return Object.freeze(out)
+}
+
+/** The API object of one table entry ({serveUrl, template, ops}) over a request facade. */
+export function buildApiObject({ serveUrl, template, ops }, request) {
+  return createApi(serveUrl, ops, request, template ? { template: COMMON_METHOD } : {})
 }

@@ -2,20 +2,9 @@
 // every object under its own name for pages that import one directly.
 import { request } from '@/core/request'
 import { buildApi, findApiIn } from './build.js'
-import { createApi } from './factory.js'
-import { COMMON_METHOD } from './table.js'
 
-export { get, post, put, del, upload, download, stamped } from './factory.js'
-export { COMMON_METHOD }
-
-/**
- * An API object of a feature page's own (sign-in, anniversaries, holidays, daily notes …), built
- * the same way as those of `$api`: `defineApi("/anniversary/anniversary/", {listByYear:
- * get("listByYear", "year")}, {template: true})`.
- */
-export function defineApi(serveUrl, operations = {}, { template = false } = {}) {
-  return createApi(serveUrl, operations, request, template ? { template: COMMON_METHOD } : {})
-}
+// The table-free part (defineApi, the verbs, the template) also comes alone from define.js.
+export { get, post, put, del, upload, download, stamped, defineApi, COMMON_METHOD } from './define.js'
 
 const built = buildApi(request)
 

@@ -1,20 +1,12 @@
 // Every endpoint the page application calls, as data: module → object → {serveUrl, template, ops}.
 // Operations with logic of their own (the two habit fallbacks) live in fallbacks.js.
-import { del, download, get, post, put, stamped, upload } from './factory.js'
+import { del, download, get, post, put, upload } from './factory.js'
 import { aggregateWithFallback, summaryBatchWithFallback } from './fallbacks.js'
 import { COMMON_METHOD } from './common-method.js'
+import { CASCADER, ENABLE_DISABLE, EXCEL_IMPORT, EXCEL_TEMPLATE, exportExcel, TREE } from './fragments.js'
+import { USER_CONFIG_ENTRY, USER_ENTRY } from './accountTable.js'
 
 export { COMMON_METHOD }
-
-const ENABLE_DISABLE = {
-  enable: put('{id}/enable', 'id'),
-  disable: put('{id}/disable', 'id'),
-}
-const TREE = { tree: get('tree') }
-const CASCADER = { cascader: get('cascader') }
-const EXCEL_TEMPLATE = { downloadImportTemplate: download('downloadImportTemplate') }
-const EXCEL_IMPORT = { import: upload('importExcel', 'formData') }
-const exportExcel = (label) => ({ export: download('exportExcel', 'params', { file: stamped(label, '.xlsx') }) })
 
 // The five operations shared by the view condition, result and property objects.
 const VIEW_CHILD = {
@@ -65,31 +57,7 @@ export const API_TABLE = {
       template: true,
       ops: { ...TREE, ...CASCADER, ...ENABLE_DISABLE, ...EXCEL_TEMPLATE, ...EXCEL_IMPORT, ...exportExcel('组织机构') },
     },
-    user: {
-      serveUrl: '/system/user/',
-      template: true,
-      ops: {
-        ...ENABLE_DISABLE,
-        resetPassword: put('{id}/resetPassword', 'id'),
-        selfResetPassword: put('selfResetPassword', 'code password', { query: 'code password' }),
-        unlock: put('{id}/unlock', 'id'),
-        changePassword: put('changePassword', 'userId oldPassword newPassword', {
-          body: ['userId', 'oldPassword', 'newPassword'],
-        }),
-        getUserByUserGroupId: get('userGroup/{groupId}', 'groupId params'),
-        getUserGroup: get('{id}/getUserGroup', 'id'),
-        saveUserGroup: put('{id}/saveUserGroup', 'id data'),
-        // The service reads the credentials from the query; the body carries them too.
-        login: post('login', 'username password', { query: 'username password', body: ['username', 'password'] }),
-        logout: post('logout'),
-        getUser: get('getUser', 'params'),
-        ...EXCEL_TEMPLATE,
-        ...EXCEL_IMPORT,
-        ...exportExcel('用户'),
-        retrievePassword: post('retrievePassword', 'email', { query: 'email' }),
-        getAccoutByCode: get('getAccoutByCode', 'code'),
-      },
-    },
+    user: USER_ENTRY,
     permissionItem: { serveUrl: '/system/permissionItem/', template: true, ops: { ...TREE, ...ENABLE_DISABLE } },
     userGroup: {
       serveUrl: '/system/userGroup/',
@@ -292,16 +260,7 @@ export const API_TABLE = {
       template: true,
       ops: { getMyConfig: get('getMyConfig'), saveUserConfig: post('saveUserConfig', 'list', { body: 'list' }) },
     },
-    userConfig: {
-      serveUrl: '/mconfig/userConfig/',
-      template: true,
-      ops: {
-        getOrInit: get('getOrInit'),
-        changePassword: put('changePassword', 'account password', { query: 'account password' }),
-        getAccountSecurity: get('getAccountSecurity'),
-        modifyAccount: put('modifyAccount', 'data'),
-      },
-    },
+    userConfig: USER_CONFIG_ENTRY,
     taskCategory: { serveUrl: '/mconfig/taskCategory/', template: true, ops: {} },
   },
 

@@ -4,13 +4,11 @@ import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
 import './tokens.css'
 import iconNames from 'virtual:element-icon-names'
-import iconLoaders from 'virtual:element-icon-loaders'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'
 import { setupStore, setStoreApi } from '@/core/stores'
 import { getCachedUser } from '@/core/cache'
 import { setupI18n, t } from '@/core/i18n'
-import { api, getOnboardingEligibility } from '@/core/api'
 import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
 import { dateFormatter, StringUtil } from '@/core/utils'
@@ -28,9 +26,13 @@ async function setupLocale(app) {
   setTitleTranslator(t)
 }
 
+// The whole endpoint table ($api and the stores' calls) loads after the sign-in form: the sign-in
+// pages build their few objects themselves (core/api/account.js).
+const loadApi = () => import('@/core/api')
+
 function setupStores(app) {
   setupStore(app)
-  setStoreApi({ ...api, getOnboardingEligibility })
+  setStoreApi(() => loadApi().then(({ api, getOnboardingEligibility }) => ({ ...api, getOnboardingEligibility })))
 }
 
 function registerIcon(app) {
@@ -45,17 +47,18 @@ function registerPermission(app) {
 }
 
 function registerLibraryIcons(app) {
-  // Every icon by its name; each comes alone with its first drawing, not the whole set.
+  // Every icon by its name; each comes alone with its first drawing, not the whole set. The table
+  // of the icons' loaders (one per icon, some 20 KB) comes with the first of them too.
+  const loaders = () => import('virtual:element-icon-loaders').then((m) => m.default)
   for (const name of iconNames) {
-    app.component(name, defineAsyncComponent(iconLoaders[name]))
+    app.component(name, defineAsyncComponent(() => loaders().then((table) => table[name]())))
   }
   app.config.globalProperties.$icons = iconNames
 }
 
 function setGlobalProperties(app) {
-  // $webSocket and $sse join here with the server-push clients; $constant joins later (below).
+  // $webSocket and $sse join here with the server-push clients; $constant and $api join later (above).
   Object.assign(app.config.globalProperties, {
-    $api: api,
     $dateFormatter: dateFormatter,
     $StringUtil: StringUtil,
     $base64Util: Base64,
@@ -75,14 +78,17 @@ function registerFormWidgets(app) {
 }
 
 function registerLateGlobals(app) {
-  // The constants ($constant) join before the first page past the sign-in pages, which never read
-  // them: the sign-in screen does not carry them.
+  // The constants ($constant) and the endpoints ($api) join before the first page past the sign-in
+  // pages, which never read them: the sign-in screen does not carry them. A start that is signed in
+  // already goes past them at once, so it fetches them right away, beside the rest of the boot.
   let installed = null
   const install = () =>
-    (installed ??= import('@/core/constants').then(({ constant }) => {
+    (installed ??= Promise.all([import('@/core/constants'), loadApi()]).then(([{ constant }, { api }]) => {
       app.config.globalProperties.$constant = constant
+      app.config.globalProperties.$api = api
     }))
   router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
+  if (getCachedUser()) install()
 }
 
 function registerWidgets(app) {

@@ -1,5 +1,6 @@
 // What the root component connects inside the desktop shell: the custom-reminder dialog entry
 // points and the native events. Every native call goes through web/core/native.
+import { START_LOCATION } from 'vue-router'
 import * as native from '@/core/native'
 import { resolveNavigateTarget } from './navigate.js'
 
@@ -35,7 +36,12 @@ export async function connectShell({ router, getVisitedViews, openCustomReminder
     await listenNative('navigate-to', (event) => {
       const payload = event && typeof event === 'object' && 'payload' in event ? event.payload : event
       const target = resolveNavigateTarget(payload, getVisitedViews())
-      if (target) router.push(target).catch((err) => console.error('导航失败:', err))
+      if (!target) return
+      // While the first page is still on its way (its guard loading settings and menus), a second
+      // navigation would be cancelled by the first one's redirect: it goes once the first is done.
+      const go = () => router.push(target)
+      const pushed = router.currentRoute?.value === START_LOCATION ? router.isReady().then(go) : go()
+      pushed.catch((err) => console.error('导航失败:', err))
     })
   } catch (err) {
     console.error('监听 navigate-to 事件失败:', err)

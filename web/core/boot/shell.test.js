@@ -1,4 +1,5 @@
 import { describe, it, expect, vi, beforeEach, afterEach } from 'vitest'
+import { START_LOCATION } from 'vue-router'
 
 const listeners = new Map()
 const refused = new Set()
@@ -39,6 +40,18 @@ describe('shell connections', () => {
     await connectShell({ router, getVisitedViews: () => tabs, openCustomReminder })
     listeners.get('navigate-to')(payload)
     expect(router.push).toHaveBeenCalledWith(target)
+  })
+
+  it('holds a navigate-to that arrives during the first navigation until that one is done', async () => {
+    let finishFirst
+    const first = new Promise((resolve) => (finishFirst = resolve))
+    const starting = { ...router, currentRoute: { value: START_LOCATION }, isReady: () => first }
+    await connectShell({ router: starting, getVisitedViews: () => tabs, openCustomReminder })
+    listeners.get('navigate-to')('/goal/goal')
+    await Promise.resolve()
+    expect(starting.push).not.toHaveBeenCalled()
+    finishFirst()
+    await vi.waitFor(() => expect(starting.push).toHaveBeenCalledWith('/goal/goal'))
   })
 
   it('ignores an empty navigate-to payload', async () => {

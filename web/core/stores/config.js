@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { store } from './pinia.js'
-import { getStoreApi } from './services.js'
+import { withStoreApi } from './services.js'
 import { useCache, TAVIK_CONFIG_KEY, TAVIK_FEATURE_CONFIG_KEY } from '../cache/index.js'
 import { isFeatureCodeEnabled, normalizeFeatureList, resolveEffectiveFeatureMap } from '../rules/features.js'
 import { normalizeEntryStyle } from '../rules/entry-style.js'
@@ -103,7 +103,7 @@ export const useConfigStore = defineStore('config', {
     },
     async loadConfigFromServer() {
       try {
-        const res = await getStoreApi().mconfig.tavikConfig.getMyConfig()
+        const res = await withStoreApi((api) => api.mconfig.tavikConfig.getMyConfig())
         const payload = res?.data
         if (payload && typeof payload === 'object' && !Array.isArray(payload)) this.setTavikConfig(payload)
         return this.getTavikConfig
@@ -114,7 +114,7 @@ export const useConfigStore = defineStore('config', {
     },
     async loadFeatureConfigFromServer() {
       try {
-        const res = await getStoreApi().mconfig.featureConfig.getMyConfig()
+        const res = await withStoreApi((api) => api.mconfig.featureConfig.getMyConfig())
         const map = normalizeFeatureList(res?.data)
         this.setFeatureMap(map)
         return map

@@ -2,7 +2,7 @@
 // they survive sign-out.
 import { getStorage, readRawJson, writeRawJson, ONBOARDING_KEY, ONBOARDING_ELIGIBLE_KEY } from '../cache/index.js'
 import { GUIDE_KIND_FEATURES } from '../constants/features.js'
-import { getStoreApi } from './services.js'
+import { withStoreApi } from './services.js'
 
 export const GUIDE_BAR_STATE = Object.freeze({ HIDDEN: 'hidden', TODO: 'todo', FEEDBACK: 'feedback' })
 
@@ -136,7 +136,7 @@ const eligibilityRequests = new Map()
 
 async function fetchEligibility(account) {
   try {
-    const res = await getStoreApi().getOnboardingEligibility()
+    const res = await withStoreApi((api) => api.getOnboardingEligibility())
     const data = res?.data
     if (!isPlainObject(data) || typeof data.guide !== 'boolean') return null
     return writeEligibility(account, { guide: data.guide, completed: data.completed === true })

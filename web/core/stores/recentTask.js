@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { store } from './pinia.js'
-import { getStoreApi } from './services.js'
+import { withStoreApi } from './services.js'
 
 export const RECENT_TASK_TTL = 60 * 1000
 const MAX_WAITS = 5
@@ -12,7 +12,7 @@ async function loadNewest(state) {
   const token = state.token
   state.loading = true
   try {
-    const res = await getStoreApi().personaltask.task.getNewestTaskList()
+    const res = await withStoreApi((api) => api.personaltask.task.getNewestTaskList())
     if (token !== state.token) {
       // Invalidated while loading: the answer may predate the change.
       state.dirty = true

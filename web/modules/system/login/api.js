@@ -1,5 +1,5 @@
 // Service calls of the sign-in pages and the account dialog that the shared API objects lack.
-import { defineApi, get, post, put } from '@/core/api'
+import { defineApi, get, post, put } from '@/core/api/define.js'
 
 /**
  * The WeChat official-account identifier of this deployment (build setting

@@ -52,7 +52,9 @@ test('organisations: the designed modify form is two columns with 状态 as a se
   assert.equal(tops[2], tops[3])
   // 状态 is a select here, showing the stored status
   assert.equal(await formItem(modify, '状态').locator('.el-radio').count(), 0)
-  assert.equal((await formItem(modify, '状态').locator('.el-select__placeholder').innerText()).trim(), '正常')
+  // the stored code until the status dictionary has come, then its name
+  const statusText = async () => (await formItem(modify, '状态').locator('.el-select__placeholder').innerText()).trim()
+  await waitUntil(async () => (await statusText()) === '正常', { message: '状态 never showed 正常' })
   assert.equal((await formItem(modify, '组织机构').locator('input').inputValue()), '总部')
 
   await formItem(modify, '名称').locator('input').fill('')

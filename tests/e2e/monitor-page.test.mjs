@@ -23,8 +23,8 @@ const FIXED = {
   jvmInfo: { version: 'Node.js v20', maxHeapMemory: 4 * GB, usedHeapMemory: GB, totalNonHeapMemory: 0, usedNonHeapMemory: 1536, threadCount: 11 },
 }
 
-async function openMonitor() {
-  const { page, errors, toasts } = await h.openPage('/monitor/systemMonitor', { signedIn: true, clock: NOW, clockRunning: true, ready: '[data-page="system-monitor"]' })
+async function openMonitor({ beforeOpen } = {}) {
+  const { page, errors, toasts } = await h.openPage('/monitor/systemMonitor', { signedIn: true, clock: NOW, clockRunning: true, ready: '[data-page="system-monitor"]', beforeOpen })
   // Time stands still from here; the test moves it.
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000)
   return { page, errors, toasts }
@@ -94,13 +94,16 @@ test('a failing service shows the error and keeps the values; polling goes on; l
 })
 
 test('a slow service never has two requests in flight', async () => {
+  // the first answer is held until the page's clock has run three ticks
+  let release
+  const held = new Promise((resolve) => (release = resolve))
   let answered = 0
-  h.routeForTest('GET', INFO, () => {
+  h.routeForTest('GET', INFO, async () => {
     answered += 1
-    return { data: FIXED }
+    if (answered > 1) return { data: FIXED }
+    await held
+    return { data: { ...FIXED, osInfo: { ...FIXED.osInfo, hostName: 'slow-host' } } }
   })
-  // the first answer takes a while (real time) while the page's clock runs three ticks
-  h.service.fault({ method: 'GET', path: INFO, status: 200, body: { data: { ...FIXED, osInfo: { ...FIXED.osInfo, hostName: 'slow-host' } }, message: '' }, delayMs: 1500, times: 1 })
   const { page, errors } = await openMonitor()
   // before any answer: dashes, and no core or partition section
   assert.equal(await text(page, 'hostName'), '-')
@@ -109,10 +112,11 @@ test('a slow service never has two requests in flight', async () => {
   assert.equal(await page.locator('[data-role="partitions"]').count(), 0)
   for (let i = 0; i < 3; i += 1) await page.clock.runFor(5000)
   assert.equal(infoRequests(), 1)
+  release()
   await waitUntil(async () => (await text(page, 'hostName')) === 'slow-host', { message: 'the slow answer never arrived' })
   assert.equal(await page.locator('[data-role="cores"] .el-progress').count(), 2)
   await page.clock.runFor(5000)
-  await waitUntil(() => answered === 1, { message: 'no request after the slow one ended' })
+  await waitUntil(() => answered === 2, { message: 'no request after the slow one ended' })
   assert.equal(infoRequests(), 2)
   assert.deepEqual(errors, [])
   await page.close()
@@ -120,7 +124,13 @@ test('a slow service never has two requests in flight', async () => {
 
 test('a hidden window asks nothing until it shows again, then asks at once', async () => {
   h.routeForTest('GET', INFO, () => ({ data: FIXED }))
-  const { page, errors } = await openMonitor()
+  const pending = new Set()
+  const { page, errors } = await openMonitor({
+    beforeOpen: (p) => {
+      p.on('request', (r) => r.url().includes(INFO) && pending.add(r))
+      for (const ended of ['requestfinished', 'requestfailed']) p.on(ended, (r) => pending.delete(r))
+    },
+  })
   await waitUntil(async () => (await text(page, 'memoryTotal')) === '16.00 GB')
   const setHidden = (hidden) =>
     page.evaluate((value) => {
@@ -128,6 +138,9 @@ test('a hidden window asks nothing until it shows again, then asks at once', asy
       document.dispatchEvent(new Event('visibilitychange'))
     }, hidden)
   await setHidden(true)
+  // a request sent before the window hid (a tick while a busy machine booted the page) may still
+  // be on its way: count from when the page has none open
+  await waitUntil(() => pending.size === 0, { message: 'a monitor request never ended' })
   const before = infoRequests()
   await page.clock.runFor(30000)
   await page.locator('[data-page="system-monitor"]').waitFor()

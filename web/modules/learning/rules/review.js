@@ -1,6 +1,7 @@
-// Rules of the review queue: due tags, series groups, the seven-day bars, the pause banner, the
-// celebration key and the cram pass record kept in the tab's storage.
+// Rules of the review queue: due tags, series groups, the seven-day bars, the pause banner and the
+// cram pass record kept in the tab's storage (under the key the cache module names).
 
+import { cramSessionKey } from '@/core/cache/keys.js'
 import { dayKeyOfText, daysBetween, formatDateTime, parseDayKey } from '@/core/utils/date.js'
 import { minuteText } from './items.js'
 
@@ -63,11 +64,6 @@ export function pausedSince(pausedAt) {
   return text ? `自 ${text} 起` : ''
 }
 
-/** The tab-storage key of the day's celebration. */
-export const celebrationKey = (dateString) => `reviewCelebrationShown_${dateString}`
-
-export const cramKey = (days) => `cramSession_${days}`
-
 /** A positive whole number of days from a query value, or 0. */
 export function cramDaysOf(value) {
   const n = Number(value)
@@ -90,7 +86,7 @@ export function cramSummary(session) {
 /** Reads a stored cram pass; null when absent or unreadable. */
 export function readCram(storage, days) {
   try {
-    const text = storage.getItem(cramKey(days))
+    const text = storage.getItem(cramSessionKey(days))
     return text ? JSON.parse(text) : null
   } catch {
     return null
@@ -98,7 +94,7 @@ export function readCram(storage, days) {
 }
 
 export function saveCram(storage, days, quality, graduated) {
-  storage.setItem(cramKey(days), JSON.stringify(recordCram(readCram(storage, days), quality, graduated)))
+  storage.setItem(cramSessionKey(days), JSON.stringify(recordCram(readCram(storage, days), quality, graduated)))
 }
 
 /** The address of the review card for an item. */

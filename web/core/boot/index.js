@@ -1,5 +1,5 @@
-// Boot of the page application: `setupAll`,
-// one named step after the other in the order the application relies on.
+// Boot of the page application: `setupAll` runs one named step after the other, in the order the
+// application relies on.
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
 import './tokens.css'
@@ -57,7 +57,8 @@ function registerLibraryIcons(app) {
 }
 
 function setGlobalProperties(app) {
-  // $webSocket and $sse join here with the server-push clients; $constant and $api join later (above).
+  // $webSocket and $sse join here with the server-push clients; $constant and $api join before the
+  // first page past sign-in (registerLateGlobals).
   Object.assign(app.config.globalProperties, {
     $dateFormatter: dateFormatter,
     $StringUtil: StringUtil,
@@ -67,27 +68,32 @@ function setGlobalProperties(app) {
   })
 }
 
+/**
+ * Runs `load` once, before the first page past the sign-in pages (which never need what it brings,
+ * so the sign-in screen does not carry it); answers the once-only starter.
+ */
+function beforeFirstSignedInPage(load) {
+  let loaded = null
+  const once = () => (loaded ??= load())
+  router.beforeEach((to) => (whiteList.includes(to.path) ? true : once().then(() => true)))
+  return once
+}
+
 function registerFormWidgets(app) {
   // Designed and generated forms name the shared widgets (dictionary widgets, pickers, icon
   // picker, editor, attachments, cron editor); registered under their names they resolve anywhere.
-  // They (tables, trees, pickers) come before the first page past the sign-in pages, which never
-  // name one: the sign-in screen does not carry them.
-  let installed = null
-  const install = () => (installed ??= import('@/core/components').then((widgets) => widgets.installWidgets(app)))
-  router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
+  beforeFirstSignedInPage(() => import('@/core/components').then((widgets) => widgets.installWidgets(app)))
 }
 
 function registerLateGlobals(app) {
-  // The constants ($constant) and the endpoints ($api) join before the first page past the sign-in
-  // pages, which never read them: the sign-in screen does not carry them. A start that is signed in
-  // already goes past them at once, so it fetches them right away, beside the rest of the boot.
-  let installed = null
-  const install = () =>
-    (installed ??= Promise.all([import('@/core/constants'), loadApi()]).then(([{ constant }, { api }]) => {
+  // The constants ($constant) and the endpoints ($api). A start that is signed in already goes
+  // past the sign-in pages at once, so it fetches them right away, beside the rest of the boot.
+  const install = beforeFirstSignedInPage(() =>
+    Promise.all([import('@/core/constants'), loadApi()]).then(([{ constant }, { api }]) => {
       app.config.globalProperties.$constant = constant
       app.config.globalProperties.$api = api
-    }))
-  router.beforeEach((to) => (whiteList.includes(to.path) ? true : install().then(() => true)))
+    }),
+  )
   if (getCachedUser()) install()
 }
 

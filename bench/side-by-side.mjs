@@ -1,6 +1,8 @@
 // Side by side: the program against Chromium in app mode, both showing the same built page served
 // by the stand-in service, interleaved over several runs under Xvfb. Prints medians and ratios of
-//   - exec → sign-in form shown (the page's "ORVELA-TIMING login-form-shown" console line),
+//   - exec → sign-in form shown (the page's "ORVELA-TIMING login-form-shown" console line), and
+//     navigation → form by the page's own clock (the number on that line): the engines' own start,
+//     which varies by a few hundred ms from run to run, is left out of that figure,
 //   - PSS and private memory of each process tree on the sign-in page and on the signed-in desktop,
 //   - CPU used by each tree while idle for 10 s on both pages.
 // Run: `bench/side-by-side.sh [runs] [--floor]` (default 5; builds nothing: needs build/orvela and
@@ -171,11 +173,13 @@ const perProcess = (byName) =>
 // --- starting each contender -------------------------------------------------------------------
 function watchLines(child) {
   const seen = new Map() // mark -> ms since exec
+  const inPage = new Map() // mark -> ms since the page's navigation started, by the page's clock
   const waiters = []
   const started = performance.now()
   const onData = (chunk) => {
-    for (const m of String(chunk).matchAll(/ORVELA-TIMING ([\w-]+)/g)) {
+    for (const m of String(chunk).matchAll(/ORVELA-TIMING ([\w-]+)(?: (\d+))?/g)) {
       if (!seen.has(m[1])) seen.set(m[1], performance.now() - started)
+      if (m[2] !== undefined && !inPage.has(m[1])) inPage.set(m[1], Number(m[2]))
     }
     for (const w of [...waiters]) if (seen.has(w.mark)) {
       waiters.splice(waiters.indexOf(w), 1)
@@ -185,6 +189,7 @@ function watchLines(child) {
   child.stdout.on('data', onData)
   child.stderr.on('data', onData)
   return {
+    inPage: (mark) => inPage.get(mark) ?? NaN,
     until(mark, timeout = 60000) {
       if (seen.has(mark)) return Promise.resolve(seen.get(mark))
       return new Promise((resolve, reject) => {
@@ -358,7 +363,7 @@ async function measure(name, start, address, toDesktop) {
   try {
     const shown = await lines.until('login-form-shown')
     await settle(running.child.pid)
-    const result = { name, shown, signInPage: memoryOf(running.child.pid), signInIdle: await idleCpu(running.child.pid) }
+    const result = { name, shown, shownInPage: lines.inPage('login-form-shown'), signInPage: memoryOf(running.child.pid), signInIdle: await idleCpu(running.child.pid) }
     if (toDesktop) {
       await toDesktop(running, lines)
       await settle(running.child.pid)
@@ -419,7 +424,7 @@ async function main() {
         const r = await measure(name, name === 'program' ? startProgram : startChromium, address, signInToDesktop(service, browser))
         results[name].push(r)
         console.error(
-          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms, sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms (${r.shownInPage} after navigation), sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
             `(private ${r.signInPage.private.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms (${perProcess(r.signInIdle.byName)}); ` +
             `desktop PSS ${r.desktop.pss.toFixed(0)} MB (private ${r.desktop.private.toFixed(0)}; ${perProcess(r.desktop.byName)}), idle ${r.desktopIdle.used.toFixed(0)} ms ` +
             `(${perProcess(r.desktopIdle.byName)}); ${r.processes} processes`,
@@ -430,7 +435,7 @@ async function main() {
         const r = await measure(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
         results[name].push(r)
         console.error(
-          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms, PSS ${r.signInPage.pss.toFixed(0)} MB ` +
+          `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms (${r.shownInPage} after navigation), PSS ${r.signInPage.pss.toFixed(0)} MB ` +
             `(private dirty ${r.signInPage.dirty.toFixed(0)}; ${perProcess(r.signInPage.byName)}), idle ${r.signInIdle.used.toFixed(0)} ms; ${r.processes} processes`,
         )
       }
@@ -442,6 +447,7 @@ async function main() {
   }
   const rows = [
     ['exec → sign-in form shown (ms)', (r) => r.shown, 0.75],
+    ['navigation → sign-in form shown (ms, the page\'s clock)', (r) => r.shownInPage, null],
     ['PSS, sign-in page (MB)', (r) => r.signInPage.pss, 0.65],
     ['private, sign-in page (MB)', (r) => r.signInPage.private, null],
     ['private dirty, sign-in page (MB)', (r) => r.signInPage.dirty, null],
@@ -470,11 +476,12 @@ async function main() {
   if (!withFloor) return
   const floorRows = [
     ['exec → form shown (ms)', (r) => r.shown],
+    ['navigation → form shown (ms)', (r) => r.shownInPage],
     ['PSS (MB)', (r) => r.signInPage.pss],
     ['private dirty (MB)', (r) => r.signInPage.dirty],
     ['idle CPU per 10 s (ms)', (r) => (r.signInIdle.used * 10000) / idleMs],
   ]
-  const signInPick = [(r) => r.shown, (r) => r.signInPage.pss, (r) => r.signInPage.dirty, (r) => (r.signInIdle.used * 10000) / idleMs]
+  const signInPick = [(r) => r.shown, (r) => r.shownInPage, (r) => r.signInPage.pss, (r) => r.signInPage.dirty, (r) => (r.signInIdle.used * 10000) / idleMs]
   console.log('')
   console.log('the engines by themselves on a trivial sign-in form (same mark: the form in the document), and what our sign-in page adds to each')
   console.log('| | engine floor | Chromium floor | ratio | program − engine floor | Chromium − its floor |')

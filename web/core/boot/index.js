@@ -21,9 +21,12 @@ function createApplication() {
   return createApp(App)
 }
 
-async function setupLocale(app) {
-  await setupI18n(app)
+/** The translator; a promise only while another language than the default one still loads. */
+function setupLocale(app) {
+  const installed = setupI18n(app)
+  if (typeof installed.then === 'function') return installed.then(() => setTitleTranslator(t))
   setTitleTranslator(t)
+  return null
 }
 
 // The whole endpoint table ($api and the stores' calls) loads after the sign-in form: the sign-in
@@ -125,7 +128,9 @@ function markClient(app) {
 export async function setupAll() {
   watchStartupMarks()
   const app = createApplication()
-  await setupLocale(app)
+  // the usual start (the default language) runs to the mount without yielding
+  const locale = setupLocale(app)
+  if (locale) await locale
   setupStores(app)
   registerIcon(app)
   registerFormWidgets(app)

@@ -53,6 +53,23 @@ describe('setupI18n', () => {
     expect(wsCache.get('lang')).toBe(lang)
   })
 
+  it('installs the default language at once and another one once its file came', async () => {
+    for (const [stored, immediate] of [[undefined, true], ['en', false]]) {
+      localStorage.clear()
+      if (stored) wsCache.set('lang', stored)
+      vi.resetModules()
+      const stores = await import('../stores/pinia.js')
+      setActivePinia(stores.store)
+      const i18nModule = await import('./index.js')
+      const installed = i18nModule.setupI18n(createApp({ render: () => null }))
+      // the boot mounts right after a translator it got back, without yielding
+      expect(typeof installed.then === 'function').toBe(!immediate)
+      expect(i18nModule.getI18n() !== null).toBe(immediate)
+      await installed
+      expect(i18nModule.getI18n().global.locale.value).toBe(stored ?? 'zh-CN')
+    }
+  })
+
   it('never falls back to the other language', async () => {
     const { getI18n } = await boot('en')
     expect(getI18n().global.fallbackLocale.value).toBe('en')

@@ -1,20 +1,16 @@
 import { createI18n } from 'vue-i18n'
 import { useLocaleStoreWithOut } from '../stores/locales.js'
 import { normalizeLang, DEFAULT_LANG } from './languages.js'
+import defaultMessages from '../../locales/zh-CN.js'
 
 export { DEFAULT_LANG, SUPPORTED_LANGS, LOCALE_MAP, normalizeLang, elementLocaleOf } from './languages.js'
 
-// Only the active language's file is loaded.
+// The default language's messages (a few hundred bytes) come with the page itself, so the usual
+// start mounts without waiting for a file; another language's file is loaded when it is chosen.
 const MESSAGE_LOADERS = Object.freeze({
-  'zh-CN': () => import('../../locales/zh-CN.js'),
-  en: () => import('../../locales/en.js'),
+  [DEFAULT_LANG]: () => defaultMessages,
+  en: () => import('../../locales/en.js').then((module) => module.default),
 })
-
-/** The message file of a language (the default language's for one without a file). */
-export async function loadLocaleMessages(lang) {
-  const module = await MESSAGE_LOADERS[normalizeLang(lang)]()
-  return module.default
-}
 
 /**
  * A translator in composition mode for one language: no fallback to the other language and no
@@ -43,16 +39,22 @@ export function setHtmlPageLang(lang) {
   if (typeof document !== 'undefined') document.documentElement.setAttribute('lang', lang)
 }
 
-/** Loads the active language and installs the translator; the boot awaits it first. */
-export async function setupI18n(app) {
+/**
+ * Installs the translator of the active language: at once for the default language (answers the
+ * translator), once its file came for another (answers a promise of it). The boot mounts after it.
+ */
+export function setupI18n(app) {
   const localeStore = useLocaleStoreWithOut()
   const lang = normalizeLang(localeStore.getCurrentLocale.lang)
-  const messages = await loadLocaleMessages(lang)
-  setHtmlPageLang(lang)
-  localeStore.setCurrentLocale({ lang })
-  i18n = createI18nInstance({ lang, messages })
-  if (app) app.use(i18n)
-  return i18n
+  const install = (messages) => {
+    setHtmlPageLang(lang)
+    localeStore.setCurrentLocale({ lang })
+    i18n = createI18nInstance({ lang, messages })
+    if (app) app.use(i18n)
+    return i18n
+  }
+  const messages = MESSAGE_LOADERS[lang]()
+  return typeof messages.then === 'function' ? messages.then(install) : install(messages)
 }
 
 /**

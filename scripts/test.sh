@@ -7,7 +7,7 @@ export TZ=Asia/Shanghai
 root=$PWD
 out=build/test-results
 mkdir -p "$out"
-rm -f "$out"/*.tap "$out"/*.json "$out"/*.log
+rm -f "$out"/*.tap "$out"/*.json "$out"/*.log "$out"/*.txt
 
 # Files of the browser and desktop tiers run side by side, this many at a time (each file starts
 # its own service, browser or program; see the desktop tier for what keeps those apart).
@@ -202,6 +202,48 @@ if [ "${#desktop_tests[@]}" -gt 0 ]; then
     fi
   done
   add desktop "$dp" "$dx"
+fi
+
+# The failed browser and desktop tests again, each with its place and error, where a reader of
+# only the run's last lines sees them.
+tap_failures() {  # tap-files...
+  # Per failed test: its name, place, error (a one-line `error: '...'` or an indented `|-` block)
+  # and the first frames of its stack outside node itself.
+  awk '
+    function indent() { match($0, /^ */); return RLENGTH }
+    /^ *not ok / { name = $0; sub(/^ *not ok [0-9]+ - /, "", name); inblock = 1; block = ""; shown = 0
+                   print "failed: " name; next }
+    !inblock { next }
+    /^ *\.\.\.$/ { inblock = 0; next }
+    block != "" && /[^ ]/ && indent() <= keyindent { block = "" }
+    /^ *location: / { sub(/^ */, "  "); print; next }
+    /^ *(error|stack): / {
+      key = $0; sub(/^ */, "", key); sub(/:.*/, "", key)
+      rest = $0; sub(/^ *[a-z]+: */, "", rest)
+      keyindent = indent(); shown = 0
+      if (rest ~ /^[|>][-+]?$/) { block = key; if (key == "stack") print "  stack:" }
+      else print "    " rest
+      next
+    }
+    block == "error" && shown < 12 { print "    " substr($0, keyindent + 3); shown++ }
+    block == "stack" && shown < 4 && !/node:/ { print "    " substr($0, keyindent + 3); shown++ }
+  ' "$@"
+}
+if [ -f "$out/vitest.json" ]; then
+  node -e '
+    const r = require(process.argv[1])
+    for (const file of r.testResults || []) {
+      const failed = file.assertionResults.filter((a) => a.status === "failed")
+      if (file.status === "failed" && failed.length === 0) console.log(`failed: ${file.name}\n    ${String(file.message).split("\n").slice(0, 12).join("\n    ")}`)
+      for (const a of failed) console.log(`failed: ${a.fullName}\n  location: ${file.name}\n    ${a.failureMessages.join("\n").split("\n").slice(0, 12).join("\n    ")}`)
+    }' "$PWD/$out/vitest.json" >"$out/page-failures.txt"
+fi
+failed_taps=()
+for tap in "$out"/*.tap; do grep -qE '^ *not ok ' "$tap" && failed_taps+=("$tap"); done
+if [ "${#failed_taps[@]}" -gt 0 ] || [ -s "$out/page-failures.txt" ]; then
+  echo "== failed tests"
+  cat "$out/page-failures.txt" 2>/dev/null
+  [ "${#failed_taps[@]}" -eq 0 ] || tap_failures "${failed_taps[@]}"
 fi
 
 echo "seconds per tier: ${timings[*]}"

@@ -3,7 +3,7 @@
 // alive between tabs, and answers that are not the service's envelope.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { waitUntil } from '../lib/harness.mjs'
+import { seedStorage, waitUntil } from '../lib/harness.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 import { useHarness } from '../lib/suite.mjs'
 
@@ -147,13 +147,14 @@ test('switching tabs keeps a list page and its filter', async () => {
 
 test('a sign-in answered with an HTML page fails with a message and keeps the form', async () => {
   h.service.fault({ method: 'POST', path: '/pro/system/user/login', status: 200, contentType: 'text/html; charset=utf-8', body: '<!doctype html><html><body>portal</body></html>' })
-  const { page } = await h.newPage()
-  await page.goto(`${h.service.url}/index.html#/login`)
-  await page.waitForSelector('[data-form="login"]')
+  // Empty storage: the session an earlier test left in the shared profile is stale once the service
+  // was reset, and its 401s would send the page to sign-in again while the form is being filled.
+  const { page, toasts } = await h.openPage('/login', { ready: '[data-form="login"]', beforeOpen: (p) => seedStorage(p) })
   await page.fill('[data-form="login"] [data-field="username"] input', 'demo')
   await page.fill('[data-form="login"] [data-field="password"] input', DEMO_PASSWORD)
   await page.click('[data-action="login"]')
-  await page.locator('.el-message', { hasText: '服务器返回的数据无法识别，请稍后重试' }).waitFor()
+  // The recorder keeps every toast shown, so a later one replacing it cannot hide it from the test.
+  await toasts.waitFor('服务器返回的数据无法识别，请稍后重试', { type: 'error' })
   assert.equal(await page.inputValue('[data-form="login"] [data-field="username"] input'), 'demo')
   assert.match(page.url(), /#\/login/)
   const login = h.service.requests('/pro/system/user/login')[0]

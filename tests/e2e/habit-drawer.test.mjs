@@ -106,8 +106,11 @@ test('pausing from the drawer moves the habit to 暂停中 in 习惯清单; 恢�
   const { page, errors, toasts } = await open('/habit/habitAllList')
   await page.waitForSelector('.habit-all-card[data-habit="w"]')
   assert.deepEqual(await page.locator('.habit-all__tabs .el-tabs__item').allTextContents(), ['进行中', '暂停中', '已结束'])
-  const metrics = await page.locator('.habit-all-card[data-habit="w"] .habit-all-card__metrics').textContent()
-  assert.match(metrics.replace(/\s+/g, ''), /目标值4杯距今12天记录总天数2天目标完成天数1天最长连续1天/)
+  // each card's figures come with a request of their own after the list ("-" until then)
+  const metrics = page.locator('.habit-all-card[data-habit="w"] .habit-all-card__metrics')
+  await waitUntil(async () => assert.match((await metrics.textContent()).replace(/\s+/g, ''), /目标值4杯距今12天记录总天数2天目标完成天数1天最长连续1天/) ?? true, {
+    message: 'figures of 喝水',
+  })
 
   await openDrawer(page, 'w')
   await drawerMenu(page, '暂停习惯')

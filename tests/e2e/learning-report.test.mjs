@@ -53,7 +53,7 @@ test('this week: figures and colours, "下一周" disabled and no "回到本周"
 test('the statistics page shows the three counts and its buttons reach the queue and the series', async () => {
   seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(0)), item('b', 's1', reviewing(-2)), item('c', 's1', reviewing(5))] })
   const { page, errors } = await openLearning(h, '/learning/reviewStatistics')
-  await waitUntil(async () => (await page.textContent('[data-figure="pending"]')).includes('2'))
+  await waitUntil(async () => (await page.textContent('[data-figure="pending"]')).includes('2'), { message: 'never showed 2 pending' })
   assert.match(await page.textContent('[data-figure="overdue"]'), /1\s*逾期未复习/)
   assert.match(await page.textContent('[data-figure="today"]'), /1\s*今日到期/)
   await page.click('.review-statistics__queue')

@@ -18,7 +18,10 @@ async function openPopup({ title, body, type, label = `notification-${type}-1797
   const { page, shell } = await h.newPage({ signedIn: true, shell: { label } })
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
+  // Paused: an installed clock flows with real time, and a slow load on a busy machine would eat
+  // into the closing timers under test.
   await page.clock.install({ time: new Date('2026-12-14T10:00:00+08:00') })
+  await page.clock.pauseAt(new Date('2026-12-14T10:00:01+08:00'))
   await page.goto(`${h.service.url}/index.html#/notification?title=${shellEncode(title)}&body=${shellEncode(body)}&type=${shellEncode(type)}`)
   await page.waitForSelector('.orvela-notice')
   await page.clock.runFor(200)

@@ -125,7 +125,8 @@ test('a spoken sentence reaches the add form, and the microphone is released', a
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
   await entry.click()
   const dialog = page.locator('.el-dialog', { hasText: '解析成功，已自动填充任务信息' })
-  await dialog.waitFor({ timeout: 20000 })
+  // encoding, the upload, the parse and the add form's first load: over 20 s on a busy machine
+  await dialog.waitFor({ timeout: 60000 })
   const upload = h.service.requests('/pro/voicetask/voiceTask/parse')[0]
   assert.equal(upload.status, 200, 'the service took the upload as a WAV file')
   assert.equal(upload.body.files[0].filename, 'voice.wav')

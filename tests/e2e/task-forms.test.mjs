@@ -35,6 +35,8 @@ async function openTable({ tasks = [], settings } = {}) {
   const errors = []
   page.on('pageerror', (err) => errors.push(err.message))
   await page.clock.install({ time: NOW })
+  // the clock is the browser context's: a test that paused it must not leave the next one paused
+  await page.clock.resume()
   await page.goto(`${h.service.url}/index.html#/assistive/task`)
   await page.waitForSelector('.task-table-page__toolbar')
   await eventually(() => requests('GET', '/pro/personaltask/task/page').length > 0)
@@ -168,6 +170,9 @@ test('deleting shows the undo bar: "撤销" sends no DELETE, five seconds on the
   await page.clock.runFor(6000)
   assert.equal(deletes().length, 0)
 
+  // From here the page's clock moves only with the test: on a busy machine real seconds would
+  // count down the undo window before the test reads it.
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000)
   await row('乙任务').locator('.task-table-page__remove').click()
   await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
   await page.locator('.task-table-page__undo').waitFor()

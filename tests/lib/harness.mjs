@@ -67,14 +67,14 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
     /**
      * A new page (`newPage` with the other options) at `viewport`, recording its toasts, opened on
      * the application's route `hash`; with `ready`, once that selector shows; `beforeOpen(page)` runs
-     * before the page loads (listeners that must see its first request). Answers what newPage
-     * answers plus `toasts` (the toastsOf reader).
+     * (awaited) before the page loads: listeners that must see its first request, seeded storage.
+     * Answers what newPage answers plus `toasts` (the toastsOf reader).
      */
     async openPage(hash, { viewport = { width: 1200, height: 900 }, ready, beforeOpen, ...options } = {}) {
       const opened = await harness.newPage(options)
       await opened.page.setViewportSize(viewport)
       const toasts = await captureToasts(opened.page)
-      beforeOpen?.(opened.page)
+      await beforeOpen?.(opened.page)
       await opened.page.goto(`${service.url}/index.html#${hash}`)
       if (ready) await opened.page.waitForSelector(ready)
       return { ...opened, toasts }

@@ -3,9 +3,10 @@
 
 /**
  * Waits until `check()` (sync or async, run in the test) answers a truthy value and answers that
- * value; fails with `message` after `timeout` ms. A check that throws counts as not yet.
+ * value; fails with `message` after `timeout` ms. A check that throws counts as not yet. The
+ * default is Playwright's own wait: a page that loads slowly on a busy machine is not a failure.
  */
-export async function waitUntil(check, { timeout = 10000, interval = 50, message = 'condition not met in time' } = {}) {
+export async function waitUntil(check, { timeout = 30000, interval = 50, message = 'condition not met in time' } = {}) {
   const until = Date.now() + timeout
   let lastError
   for (;;) {

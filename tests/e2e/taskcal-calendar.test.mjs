@@ -83,7 +83,8 @@ test('the context menu completes a task, and deleting a task with children asks 
   assert.equal(h.service.requests('/pro/personaltask/task/t2').filter((r) => r.method === 'DELETE').length, 0)
   await box.locator('.el-button--primary').click()
   await waitUntil(() => h.service.requests('/pro/personaltask/task/t2').some((r) => r.method === 'DELETE'))
-  await waitUntil(async () => (await eventEl(page, '搬家准备').count()) === 0)
+  // the child goes with its task
+  await waitUntil(async () => (await eventEl(page, '搬家准备').count()) === 0 && (await eventEl(page, '打包书').count()) === 0)
   assert.deepEqual(errors, [])
   await page.close()
 })

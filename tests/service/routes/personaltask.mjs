@@ -84,6 +84,8 @@ function registerTasks(service) {
     },
     afterRemove: (id, ctx) => {
       for (const r of reminders().all(ctx.user).filter((x) => x.taskId === id)) reminders().remove(r.id, ctx.user)
+      // a task goes with all its subtasks (each removal reaches its own children in turn)
+      for (const child of tasks.all(ctx.user).filter((t) => t.parentId === id)) tasks.remove(child.id, ctx.user)
     },
   })
 

@@ -69,7 +69,10 @@ export function useEventMenu({ calendar, hover, refresh, openModify, openLog }) 
     }
     try {
       await taskApi().remove(id)
+      // The children go with the task, and the event may be a copy from before a reload that
+      // has already replaced it: the week is asked for again.
       event.remove()
+      refresh()
     } catch {
       showToast('error', '删除任务失败')
     } finally {

@@ -1,9 +1,11 @@
 // The daily-note page against the stand-in on a fixed clock (Sunday 2025-06-15): the autosave,
-// a failed save with its draft, the route's date, and the look-back view with its export.
+// a failed save with its draft, the route's date, and the look-back view with its export. The
+// autosave and the dictation's message also run once on the real clock: a fake clock replaces the
+// window's timers and so cannot see a timer the engine refuses to call.
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { advanceClock, waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, toneMicrophone, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -38,6 +40,58 @@ test('typing shows 待保存, ten seconds later the note is saved, 已保存 sho
   await page.locator('td[data-date="2025-06-15"] .dn-dot').waitFor()
   // the draft went with the save
   assert.equal(await page.evaluate(() => localStorage.getItem('dn_draft:demo:2025-06-15')), null)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('on the real clock the note saves itself ten seconds after typing: 待保存 turns 已保存', async () => {
+  const { page, errors } = await h.openPage('/dailyNote/note', { signedIn: true, viewport: { width: 1200, height: 800 }, ready: '.dn-page__tabs' })
+  const textarea = page.locator('.dn-editor__text textarea')
+  await textarea.waitFor()
+  const typedAt = Date.now()
+  await textarea.fill('晨跑 5 公里')
+  await waitText(page, '.dn-editor__state', '待保存')
+  await waitText(page, '.dn-editor__state', '已保存')
+  // the save came from the ten-second timer, not from an earlier event
+  assert.ok(Date.now() - typedAt >= 9900, `saved after ${Date.now() - typedAt} ms`)
+  const saves = h.service.requests(SAVE)
+  assert.equal(saves.length, 1)
+  assert.equal(saves[0].status, 200)
+  assert.equal(saves[0].body.content, '晨跑 5 公里')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('on the real clock a dictation cut at 3000 characters is kept with its message, which then goes; a full note takes nothing more', async () => {
+  const { page, errors } = await h.openPage('/dailyNote/note', {
+    signedIn: true,
+    viewport: { width: 1200, height: 800 },
+    ready: '.dn-page__tabs',
+    beforeOpen: (p) => p.addInitScript(toneMicrophone, false),
+  })
+  const textarea = page.locator('.dn-editor__text textarea')
+  await textarea.waitFor()
+  const typed = '记'.repeat(2995)
+  await textarea.fill(typed)
+  const dictate = async () => {
+    const button = page.locator('.dn-editor__tools [data-voice-dictation]')
+    await button.click()
+    await waitUntil(async () => (await button.getAttribute('class')).includes('is-recording'), { message: 'never recording' })
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
+    await button.click()
+  }
+  // the stand-in hears "这是一段语音输入"; a line break and its first four characters fit
+  await dictate()
+  await waitText(page, '.dn-page__message', '超出 3000 字上限，已截断')
+  assert.equal(await textarea.inputValue(), `${typed}\n这是一段`)
+  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, { message: 'the message never went' })
+  await waitUntil(() => h.service.requests(SAVE).some((r) => r.body.content === `${typed}\n这是一段`), { message: 'the cut text was never saved' })
+
+  await dictate()
+  await waitText(page, '.dn-page__message', '已达 3000 字上限，识别内容未追加')
+  assert.equal(await textarea.inputValue(), `${typed}\n这是一段`)
+  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, { message: 'the second message never went' })
+  assert.equal(h.service.requests('/pro/voicetask/voiceDictation/transcribe').length, 2)
   assert.deepEqual(errors, [])
   await page.close()
 })

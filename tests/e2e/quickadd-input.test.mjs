@@ -4,36 +4,14 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { captureToasts, waitUntil } from '../lib/harness.mjs'
+import { toneMicrophone } from '../lib/helpers.mjs'
 import { useHarness } from '../lib/suite.mjs'
 
 // Wednesday 16 December 2026, 10:00 in Shanghai
 const NOW = '2026-12-16 10:00:00'
 const h = useHarness({ resetEach: true, fixture: { name: 'quickadd', at: '/__fixtures/quickadd/' } })
 
-/* global window, document, navigator, AudioContext, DataTransfer, ClipboardEvent */
-// A microphone made of a tone: real audio through the real recorder; stopped tracks are counted.
-function toneMicrophone(refuse) {
-  window.__micStops = 0
-  window.__micGrants = 0
-  navigator.mediaDevices.getUserMedia = async () => {
-    if (refuse) throw new DOMException('Permission denied', 'NotAllowedError')
-    const ctx = new AudioContext()
-    const osc = ctx.createOscillator()
-    const out = ctx.createMediaStreamDestination()
-    osc.connect(out)
-    osc.start()
-    window.__micGrants += 1
-    for (const track of out.stream.getTracks()) {
-      const stop = track.stop.bind(track)
-      track.stop = () => {
-        window.__micStops += 1
-        stop()
-      }
-    }
-    return out.stream
-  }
-}
-
+/* global window, document, DataTransfer, ClipboardEvent */
 async function openQuickAdd({ refuseMicrophone = false } = {}) {
   const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
   await page.addInitScript(toneMicrophone, refuseMicrophone)

@@ -134,6 +134,34 @@ export function grantedNotifications() {
   }
 }
 
+/* global navigator, AudioContext, DOMException */
+/**
+ * Runs in the page (hand it to addInitScript): a microphone made of a tone, so that real audio
+ * goes through the real recorder. `refuse` makes it deny access; grants and stopped tracks are
+ * counted on `window.__micGrants` and `window.__micStops`.
+ */
+export function toneMicrophone(refuse) {
+  window.__micStops = 0
+  window.__micGrants = 0
+  navigator.mediaDevices.getUserMedia = async () => {
+    if (refuse) throw new DOMException('Permission denied', 'NotAllowedError')
+    const ctx = new AudioContext()
+    const osc = ctx.createOscillator()
+    const out = ctx.createMediaStreamDestination()
+    osc.connect(out)
+    osc.start()
+    window.__micGrants += 1
+    for (const track of out.stream.getTracks()) {
+      const stop = track.stop.bind(track)
+      track.stop = () => {
+        window.__micStops += 1
+        stop()
+      }
+    }
+    return out.stream
+  }
+}
+
 /**
  * Gives each tab of `page` empty local storage holding only `entries` (the browser profile is
  * shared by the tests). Once per tab: a reload keeps what the page stored since.

@@ -33,11 +33,15 @@ export function createNoteState() {
 
 const blank = (text) => String(text ?? '').trim() === ''
 
+// The window's timer functions refuse to run as another object's members ("Illegal invocation"),
+// so the defaults call them through arrows.
+const windowTimers = Object.freeze({ set: (run, ms) => setTimeout(run, ms), clear: (id) => clearTimeout(id) })
+
 /**
  * `api`: {getByDate(date), save({noteDate, content}), listMarked(start, end)} answering the
  * service envelope; `store`: the drafts of createNoteStore; `timers`: {set, clear}.
  */
-export function createNoteEditor({ state, api, store, timers = { set: setTimeout, clear: clearTimeout }, today = todayText }) {
+export function createNoteEditor({ state, api, store, timers = windowTimers, today = todayText }) {
   let autosave = null
   let messageTimer = null
   let chain = Promise.resolve(true)

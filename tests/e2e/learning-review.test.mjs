@@ -1,5 +1,6 @@
 // The review queue and card against the stand-in on a fixed clock: progress, predictions, submit
-// and back to the queue, the daily celebration, pausing and resuming, and a cram pass.
+// and back to the queue, the daily celebration, pausing and resuming, a cram pass, and the card's
+// arrow keys heard only while the card is the page shown (on the real clock).
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
@@ -147,6 +148,38 @@ test('the arrow keys move between the cards of the queue', async () => {
   assert.match(await page.textContent('.review-card__top'), /逾期 1 天/)
   await page.keyboard.press('ArrowLeft')
   await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=a')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('on the real clock → pressed on 学习周报 leaves the kept card alone; back on the card the arrows work again', async () => {
+  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(-2)), item('b', 's1', reviewing(-1))] })
+  const { page, errors } = await h.newPage({ signedIn: true, shell: {} })
+  await page.setViewportSize({ width: 1200, height: 800 })
+  const card = '/learning/reviewCard?itemId=a'
+  await page.goto(`${h.service.url}/index.html#${card}`)
+  const position = () => page.textContent('.review-card__position').then((t) => t.trim()).catch(() => '')
+  await waitUntil(async () => (await position()) === '1 / 2', { message: 'the card never showed' })
+
+  // the card stays in the tab bar while the weekly report shows
+  await page.goto(`${h.service.url}/index.html#/learning/weeklyReport`)
+  await page.waitForSelector('.weekly-report__prev')
+  await page.keyboard.press('ArrowRight')
+  // the report still answers its own button after the key: the key did not take the page away
+  const reports = () => requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').map((r) => r.query.weekOffset)
+  await page.click('.weekly-report__prev')
+  await waitUntil(() => reports().includes('-1'), { message: 'the report never asked for last week' })
+  await page.waitForSelector('.weekly-report__this')
+  assert.equal(addressOf(page), '/learning/weeklyReport')
+  assert.equal(requestsTo(h.service, 'GET', '/learning/learningReview/card/b').length, 0)
+
+  // back on the kept card: still the first of two, and → now moves on
+  await page.goto(`${h.service.url}/index.html#${card}`)
+  await waitUntil(async () => (await position()) === '1 / 2')
+  assert.equal(requestsTo(h.service, 'GET', '/learning/learningReview/card/a').length, 1, 'the card page was kept, not built again')
+  await page.keyboard.press('ArrowRight')
+  await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=b', { message: `address ${addressOf(page)}` })
+  await waitUntil(async () => (await position()) === '2 / 2')
   assert.deepEqual(errors, [])
   await page.close()
 })

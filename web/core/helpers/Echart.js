@@ -1,4 +1,5 @@
 import { defineComponent, h, onMounted, onBeforeUnmount, onActivated, ref, watch, computed, markRaw } from 'vue'
+import { usePageListener } from '../composables/usePageListener.js'
 import { echarts, toCssSize, darkModeOf } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
 
@@ -41,7 +42,6 @@ export default defineComponent({
     onMounted(() => {
       chart = markRaw(echarts.init(el.value))
       apply()
-      window.addEventListener('resize', onWindowResize)
       content = document.getElementsByClassName('v-layout-content')[0] || null
       content?.addEventListener('transitionend', onContentTransition)
       // A chart drawn while its dialog or drawer was still opening starts with no width: follow
@@ -51,12 +51,12 @@ export default defineComponent({
         observer.observe(el.value)
       }
     })
+    usePageListener(window, 'resize', onWindowResize)
     onActivated(resize)
     watch(() => props.options, apply, { deep: true })
     watch(() => appStore.getIsDark, apply)
     onBeforeUnmount(() => {
       clearTimeout(resizeTimer)
-      window.removeEventListener('resize', onWindowResize)
       content?.removeEventListener('transitionend', onContentTransition)
       observer?.disconnect()
       chart?.dispose()

@@ -64,6 +64,8 @@ test('back-fill refuses days after today and records a past day', async () => {
   await page.click('.habit-backfill .habit-backfill__date input')
   await page.waitForSelector('.el-date-table td.available, .el-date-table td.disabled')
   const cell = (day) => page.locator(`.el-picker-panel:visible .el-date-table td:not(.prev-month):not(.next-month):has(span:text-is("${day}"))`)
+  // the week starts on Monday, named in Chinese
+  assert.deepEqual(await page.locator('.el-picker-panel:visible .el-date-table th').allTextContents().then((t) => t.map((x) => x.trim())), ['一', '二', '三', '四', '五', '六', '日'])
   assert.equal(await cell(14).getAttribute('class').then((c) => c.includes('disabled')), true)
   assert.equal(await cell(30).getAttribute('class').then((c) => c.includes('disabled')), true)
   assert.equal(await cell(10).getAttribute('class').then((c) => c.includes('disabled')), false)

@@ -1,5 +1,7 @@
 import zhCn from 'element-plus/es/locale/lang/zh-cn.mjs'
 import en from 'element-plus/es/locale/lang/en.mjs'
+// the date library's locales of the same names, with weeks from Monday
+import './dateLocale.js'
 
 export const DEFAULT_LANG = 'zh-CN'
 

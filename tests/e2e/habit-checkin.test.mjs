@@ -1,6 +1,7 @@
 // The daily habit page against the stand-in on a fixed Sunday: the empty page, the form's first
 // check, a new build habit recorded with one click (its first badge celebrated), a quit habit over
-// its limit, texts from users drawn as text, days before a start date, and reordering.
+// its limit, a refused check-in that keeps its dialog, texts from users drawn as text, days before a
+// start date, and reordering.
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
@@ -98,6 +99,33 @@ test('a quit habit with limit 2 given 3 goes to 已超标 with ⚠ and +1', asyn
   assert.equal((await card(page, 'q').locator('.habit-check__text').textContent()).trim(), '⚠')
   assert.equal((await card(page, 'q').locator('.habit-check__excess').textContent()).trim(), '+1')
   assert.equal(await card(page, 'q').locator('.habit-dot').last().getAttribute('class').then((c) => c.includes('is-exceeded')), true)
+  assert.deepEqual(errors, [])
+})
+
+test('a refused check-in keeps the dialog and the typed reflection; sent again it is recorded and the dialog closes', async () => {
+  h.service.store.seed(HABIT, [habit('r', '读书', { reflectionFlag: 'YES' })])
+  h.service.fault({ method: 'POST', path: `/pro${CHECKIN}checkin`, status: 500, times: 1 })
+  const { page, errors, toasts } = await openPage()
+  await card(page, 'r').locator('.habit-check').click()
+  const dialog = page.locator('.habit-checkin-dialog')
+  await dialog.locator('textarea').waitFor()
+  assert.equal((await dialog.locator('.el-dialog__title').textContent()).trim(), '记录心得')
+  await dialog.locator('textarea').fill('  读完第三章  ')
+  await dialog.locator('.checkin-confirm').click()
+
+  await toasts.waitFor('记录失败', { type: 'error' })
+  await waitUntil(async () => !(await dialog.locator('.checkin-confirm').getAttribute('class')).includes('is-loading'), { message: 'the button stayed busy' })
+  assert.equal(await dialog.isVisible(), true)
+  assert.equal(await dialog.locator('textarea').inputValue(), '  读完第三章  ')
+  assert.equal(await groupOf(page, 'r'), 'pending')
+
+  await dialog.locator('.checkin-confirm').click()
+  await toasts.waitFor(/记录成功/)
+  await dialog.waitFor({ state: 'hidden' })
+  const sent = posts(`/pro${CHECKIN}checkin`)
+  assert.deepEqual(sent.map((r) => r.status), [500, 200])
+  assert.deepEqual(sent.map((r) => r.body.reflection), ['读完第三章', '读完第三章'])
+  await waitUntil(async () => (await groupOf(page, 'r')) === 'completed', { message: 'the card never moved to 已完成' })
   assert.deepEqual(errors, [])
 })
 

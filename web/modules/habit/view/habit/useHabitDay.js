@@ -86,21 +86,32 @@ export function useHabitDay({ onBadges, openDialog }) {
     return loadStatuses()
   }
 
-  async function send(habit, { amount, reflection }) {
-    if (busy.value) return
+  /**
+   * Records one check-in; answers whether the service took it. `onRecorded` runs as soon as it
+   * did, before the page's figures reload (the dialog closes then, and only then).
+   */
+  async function send(habit, { amount, reflection }, { onRecorded } = {}) {
+    if (busy.value) return false
     busy.value = true
+    let res
     try {
-      const res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
+      res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
+    } catch {
+      error('记录失败')
+      busy.value = false
+      return false
+    }
+    onRecorded?.()
+    try {
       const answer = res?.data || {}
       const notice = checkinNotice(habit, answer)
       if (notice) ElNotification({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
       await Promise.all([loadStatuses(), loadHistory(), loadStats()])
-    } catch {
-      error('记录失败')
     } finally {
       busy.value = false
     }
+    return true
   }
 
   function press(habit) {

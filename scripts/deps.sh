@@ -12,8 +12,9 @@ DEBIAN_PACKAGES=(
   clang libclang-rt-14-dev clang-tidy
   # tests: real window under Xvfb, WebDriver, tray host, pictures, browser, certificates
   xvfb xauth webkit2gtk-driver xdotool trayer x11-utils imagemagick openbox minisign dbus-daemon libglib2.0-bin xfce4-panel
-  # Chinese text in the real window (screenshots, desktop tests)
-  fonts-wqy-microhei
+  # Chinese text in the real window (screenshots, desktop tests), and the emoji of habit icons,
+  # badges and templates in colour (a machine without an emoji font draws empty boxes)
+  fonts-wqy-microhei fonts-noto-color-emoji
   chromium openssl ca-certificates
   nodejs
 )

@@ -1,5 +1,6 @@
-// The look-back export of the daily notes in the real program: the native save dialog opens on
-// the downloads folder with the file name, and the file written holds the Markdown of the notes.
+// The daily notes in the real program: a typed note saves itself ten seconds later on the web
+// view's own clock, and the look-back export goes through the native save dialog, which opens on
+// the downloads folder with the file name, into a file holding the Markdown of the notes.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
@@ -48,6 +49,36 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
       { message: 'waiting for the saved toast', timeout: 10000 },
     )
     assert.equal(toast, `下载完成：${saved}`)
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+})
+
+test('a note typed in the program saves itself ten seconds later: 待保存 turns 已保存', async () => {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  try {
+    const { session } = app
+    await mainPageReady(session)
+    await signInAndReload(session, user, { hash: '#/dailyNote/note' })
+    const stateText = () => session.execute('return document.querySelector(".dn-editor__state")?.textContent.trim() ?? ""')
+    await waitUntil(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector(".dn-editor__text textarea")'),
+      { message: 'waiting for the note editor', timeout: 60000 },
+    )
+    // typed as the text area's own input event, the way a key press reaches it
+    await session.execute(`const area = document.querySelector('.dn-editor__text textarea')
+      area.value = arguments[0]
+      area.dispatchEvent(new Event('input', { bubbles: true }))`, ['在程序里写下的一句'])
+    await waitUntil(async () => (await stateText()) === '待保存', { message: 'never 待保存', timeout: 10000 })
+    const saved = await waitUntil(() => service.requests('/pro/dailyNote/note/save').find((r) => r.status === 200), {
+      message: 'the note was never saved',
+      timeout: 40000,
+    })
+    assert.deepEqual(saved.body, { noteDate: dayText(new Date()), content: '在程序里写下的一句' })
+    await waitUntil(async () => (await stateText()) === '已保存', { message: 'never 已保存', timeout: 10000 })
   } finally {
     await app.stop()
     fs.rmSync(home, { recursive: true, force: true })

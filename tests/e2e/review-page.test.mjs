@@ -82,6 +82,34 @@ test('a new weekly review: period, silent summary, templates, an item from refle
   await page.close()
 })
 
+test('the summary of a new week: the learning row from the reviews of the week, the Top5 heading, task states as words in the drawer', async () => {
+  seedWeek()
+  h.service.store.seed('/learning/learningItem/', [
+    { id: 'i1', title: '定语从句', status: 'REVIEWING' },
+    { id: 'i2', title: '介词', status: 'MASTERED', masteredAt: '2025-06-12 20:00:00' },
+  ])
+  h.service.store.seed('/__learningReviewLog/', [
+    { id: 'r1', itemId: 'i1', reviewedAt: '2025-06-10 08:00:00', quality: 4, graduated: 'NO' },
+    { id: 'r2', itemId: 'i1', reviewedAt: '2025-06-11 08:00:00', quality: 4, graduated: 'NO' },
+    { id: 'r3', itemId: 'i2', reviewedAt: '2025-06-12 20:00:00', quality: 5, graduated: 'YES' },
+  ])
+  const { page, errors } = await openList()
+  await page.click('[data-action="add"]')
+  const learning = editor(page).locator('[data-role="learning-figures"] .review-figure')
+  await waitUntil(async () => (await learning.count()) === 3)
+  const figures = await learning.evaluateAll((cells) => cells.map((c) => c.innerText.replace(/\s+/g, ' ').trim()))
+  assert.deepEqual(figures, ['复习次数 3', '新掌握 1', '学习项 2'])
+  await editor(page).locator('[data-role="top-tasks"]', { hasText: 'Top5 任务' }).locator('.el-table__row', { hasText: '写周报' }).waitFor()
+
+  await editor(page).locator('.review-figure', { hasText: '任务总数' }).click()
+  const drawer = page.locator('.el-drawer', { hasText: '当前数据构成 · 任务总数' })
+  const states = drawer.locator('.el-table__row .el-tag')
+  await waitUntil(async () => (await states.count()) === 2)
+  assert.deepEqual((await states.allTextContents()).map((t) => t.trim()), ['已完成', '待办'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 // The review's own text goes out as text: the markup stays as typed.
 const KEEP = '晨跑 <b>不是标签</b>'
 

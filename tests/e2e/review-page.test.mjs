@@ -7,6 +7,7 @@ import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { exportedMarkdown, exportedReview } from './review-fixtures.mjs'
+import { DICTIONARIES } from '../service/data/dictionaries.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -108,6 +109,60 @@ test('the summary of a new week: the learning row from the reviews of the week, 
   assert.deepEqual((await states.allTextContents()).map((t) => t.trim()), ['已完成', '待办'])
   assert.deepEqual(errors, [])
   await page.close()
+})
+
+test('the editor form: periods from the service dictionary, its two required fields, the default template at every opening, one note request per window', async () => {
+  h.service.setPersonalSettings({ reflectionTemplate: 'KPT' })
+  h.service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: '2025-06-10', content: '周二的日悟' }])
+  // labels only the service knows, so the select shows the dictionary and not the built-in names
+  const builtIn = DICTIONARIES.ReviewPeriodType
+  DICTIONARIES.ReviewPeriodType = builtIn.map((o) => ({ ...o, label: `按${o.label}` }))
+  try {
+    const { page, errors, toasts } = await openList()
+    const title = editor(page).locator('input[placeholder="请输入复盘标题"]')
+    const period = editor(page).locator('[data-role="period-type"]')
+    const activeTemplate = editor(page).locator('[data-role="template"] .is-active')
+    const formErrors = async () => (await editor(page).locator('[data-role="basic"] .el-form-item__error').allTextContents()).map((t) => t.trim()).filter(Boolean)
+    const noteQueries = () => h.service.requests('/pro/dailyNote/note/listByRange').map((r) => `${r.query.start}~${r.query.end}|${r.query.source}`)
+
+    for (const round of [1, 2]) {
+      await page.click('[data-action="add"]')
+      await waitUntil(async () => (await title.inputValue()) === '202524周复盘', { message: `round ${round}: no title` })
+      await waitUntil(async () => (await activeTemplate.count()) === 1 && (await activeTemplate.textContent()).includes('KPT'), { message: `round ${round}: not the default template` })
+      await waitUntil(async () => (await period.textContent()).includes('按周'), { message: `round ${round}: not the dictionary label` })
+      assert.deepEqual(await formErrors(), [])
+      await editor(page).locator('.review-note', { hasText: '周二的日悟' }).waitFor()
+      if (round === 2) break
+
+      // seven characters typed into the title: the window did not change, so no note request
+      await title.click()
+      await page.keyboard.type('一二三四五六七')
+      await waitUntil(async () => (await title.inputValue()) === '202524周复盘一二三四五六七')
+      await editor(page).locator('button', { hasText: '下一周期' }).click()
+      await waitUntil(() => noteQueries().length >= 2)
+      assert.deepEqual(noteQueries(), ['2025-06-09~2025-06-15|review', '2025-06-16~2025-06-22|review'])
+
+      // emptied, each field says so; saving stops at the first missing piece
+      await title.fill('')
+      await title.blur()
+      await waitUntil(async () => (await formErrors()).includes('【标题】不能为空'))
+      await period.hover()
+      await period.locator('.el-select__clear').click()
+      await waitUntil(async () => (await formErrors()).includes('【周期类型】不能为空'))
+      await editor(page).locator('[data-action="save"]').click()
+      await toasts.waitFor('请输入复盘标题', { type: 'warning' })
+      assert.equal(h.service.requests(REVIEW).filter((r) => r.method === 'POST').length, 0)
+      await page.locator('.review-editor .el-dialog__footer button', { hasText: '取消' }).click()
+      await editor(page).waitFor({ state: 'hidden' })
+    }
+    await period.click()
+    await page.locator('.el-select-dropdown__item:visible', { hasText: '按自定义' }).waitFor()
+    assert.deepEqual((await page.locator('.el-select-dropdown__item:visible').allTextContents()).map((t) => t.trim()), ['按日', '按周', '按月', '按季', '按年', '按自定义'])
+    assert.deepEqual(errors, [])
+    await page.close()
+  } finally {
+    DICTIONARIES.ReviewPeriodType = builtIn
+  }
 })
 
 // The review's own text goes out as text: the markup stays as typed.

@@ -165,8 +165,9 @@ test('the editor form: periods from the service dictionary, its two required fie
   }
 })
 
-// The review's own text goes out as text: the markup stays as typed.
+// The review's own text goes out as text: its markup is escaped and reads as typed.
 const KEEP = '晨跑 <b>不是标签</b>'
+const KEEP_WRITTEN = '晨跑 \\<b>不是标签\\</b>'
 
 test('导出 Markdown writes the golden document; 趋势分析 with one period shows no comparison', async () => {
   h.service.store.seed('/review/review/', [exportedReview(KEEP)])
@@ -174,7 +175,7 @@ test('导出 Markdown writes the golden document; 趋势分析 with one period s
   await page.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
   assert.match(download.suggestedFilename(), /^复盘-.+\.md$/)
-  assert.equal(await downloadText(download), exportedMarkdown(KEEP))
+  assert.equal(await downloadText(download), exportedMarkdown(KEEP, KEEP_WRITTEN))
 
   await page.click('[data-action="trend"]')
   const dialog = page.locator('[data-role="trend-dialog"]')

@@ -165,6 +165,67 @@ test('the editor form: periods from the service dictionary, its two required fie
   }
 })
 
+test('the previous review\'s items open their task and habit read-only; a deleted one says so', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 't1', name: '写周报', status: 'TO_DO' }])
+  h.service.store.seed('/habit/habit/', [{ id: 'h1', name: '喝水', status: 'ACTIVE' }])
+  h.service.store.seed('/review/review/', [{
+    id: 'prev', title: '202523周复盘', periodType: 'WEEKLY', startTime: '2025-06-02 00:00:00', endTime: '2025-06-08 23:59:59', reflectionTemplate: 'KPT',
+    actionItemList: [
+      { id: 'a1', content: '先写周报', actionType: 'START', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 't1', linkName: '写周报' },
+      { id: 'a2', content: '多喝水', actionType: 'KEEP', closeStatus: 'UNVERIFIED', sortOrder: 2, linkType: 'HABIT', linkId: 'h1', linkName: '喝水' },
+      { id: 'a3', content: '整理桌面', actionType: 'STOP', closeStatus: 'UNVERIFIED', sortOrder: 3, linkType: 'TASK', linkId: 'gone', linkName: '旧任务' },
+    ],
+  }])
+  const { page, errors } = await openList()
+  await page.click('[data-action="add"]')
+  const previous = editor(page).locator('[data-role="previous-items"]')
+  await previous.locator('text=上期：202523周复盘').waitFor()
+  const links = previous.locator('[data-role="previous-link"]')
+  await waitUntil(async () => (await links.count()) === 2)
+  assert.deepEqual((await links.allTextContents()).map((t) => t.trim()), ['查看任务：写周报', '查看习惯：喝水'])
+  assert.equal((await previous.locator('.review-previous', { hasText: '整理桌面' }).locator('[data-role="previous-gone"]').textContent()).trim(), '旧任务已删除')
+
+  await links.filter({ hasText: '查看任务：写周报' }).click()
+  const task = page.locator('.task-detail-dialog')
+  await task.locator('text=写周报').first().waitFor()
+  await task.locator('.el-dialog__headerbtn').click()
+  await task.waitFor({ state: 'hidden' })
+
+  await links.filter({ hasText: '查看习惯：喝水' }).click()
+  const habit = page.locator('.habit-detail')
+  await waitUntil(async () => (await habit.locator('input').evaluateAll((inputs) => inputs.map((i) => i.value))).includes('喝水'))
+  // opened to read: nothing to save
+  assert.equal(await habit.locator('.habit-detail__save').count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the list: a filter card that folds away and a column chooser that remembers', async () => {
+  h.service.store.seed('/review/review/', [exportedReview('晨跑')])
+  const { page, errors } = await openList()
+  const keyword = page.locator('[data-page="review"] input[placeholder="标题或反思正文关键词"]')
+  await keyword.waitFor()
+  await page.locator('[data-page="review"] .collapse-tab__toggle').click()
+  await keyword.waitFor({ state: 'hidden' })
+  await page.locator('[data-page="review"] .collapse-tab__toggle').click()
+  await keyword.waitFor()
+
+  const headers = () => page.locator('[data-page="review"] .el-table__header-wrapper th').allTextContents().then((all) => all.map((t) => t.trim()).filter(Boolean))
+  assert.ok((await headers()).includes('完成率'))
+  await page.locator('[data-page="review"] .columns-controller').click()
+  const chooser = page.locator('.el-popover:visible')
+  await chooser.locator('.el-checkbox', { hasText: '完成率' }).click()
+  await chooser.locator('.columns-controller__confirm').click()
+  await waitUntil(async () => !(await headers()).includes('完成率'))
+  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+
+  await page.reload()
+  await page.locator('[data-page="review"] .el-table__row', { hasText: '202524周复盘' }).waitFor()
+  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 // The review's own text goes out as text: its markup is escaped and reads as typed.
 const KEEP = '晨跑 <b>不是标签</b>'
 const KEEP_WRITTEN = '晨跑 \\<b>不是标签\\</b>'

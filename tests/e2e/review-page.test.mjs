@@ -7,6 +7,7 @@ import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { exportedMarkdown, exportedReview } from './review-fixtures.mjs'
+import { DICTIONARIES } from '../service/data/dictionaries.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -82,8 +83,152 @@ test('a new weekly review: period, silent summary, templates, an item from refle
   await page.close()
 })
 
-// The review's own text goes out as text: the markup stays as typed.
+test('the summary of a new week: the learning row from the reviews of the week, the Top5 heading, task states as words in the drawer', async () => {
+  seedWeek()
+  h.service.store.seed('/learning/learningItem/', [
+    { id: 'i1', title: '定语从句', status: 'REVIEWING' },
+    { id: 'i2', title: '介词', status: 'MASTERED', masteredAt: '2025-06-12 20:00:00' },
+  ])
+  h.service.store.seed('/__learningReviewLog/', [
+    { id: 'r1', itemId: 'i1', reviewedAt: '2025-06-10 08:00:00', quality: 4, graduated: 'NO' },
+    { id: 'r2', itemId: 'i1', reviewedAt: '2025-06-11 08:00:00', quality: 4, graduated: 'NO' },
+    { id: 'r3', itemId: 'i2', reviewedAt: '2025-06-12 20:00:00', quality: 5, graduated: 'YES' },
+  ])
+  const { page, errors } = await openList()
+  await page.click('[data-action="add"]')
+  const learning = editor(page).locator('[data-role="learning-figures"] .review-figure')
+  await waitUntil(async () => (await learning.count()) === 3)
+  const figures = await learning.evaluateAll((cells) => cells.map((c) => c.innerText.replace(/\s+/g, ' ').trim()))
+  assert.deepEqual(figures, ['复习次数 3', '新掌握 1', '学习项 2'])
+  await editor(page).locator('[data-role="top-tasks"]', { hasText: 'Top5 任务' }).locator('.el-table__row', { hasText: '写周报' }).waitFor()
+
+  await editor(page).locator('.review-figure', { hasText: '任务总数' }).click()
+  const drawer = page.locator('.el-drawer', { hasText: '当前数据构成 · 任务总数' })
+  const states = drawer.locator('.el-table__row .el-tag')
+  await waitUntil(async () => (await states.count()) === 2)
+  assert.deepEqual((await states.allTextContents()).map((t) => t.trim()), ['已完成', '待办'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the editor form: periods from the service dictionary, its two required fields, the default template at every opening, one note request per window', async () => {
+  h.service.setPersonalSettings({ reflectionTemplate: 'KPT' })
+  h.service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: '2025-06-10', content: '周二的日悟' }])
+  // labels only the service knows, so the select shows the dictionary and not the built-in names
+  const builtIn = DICTIONARIES.ReviewPeriodType
+  DICTIONARIES.ReviewPeriodType = builtIn.map((o) => ({ ...o, label: `按${o.label}` }))
+  try {
+    const { page, errors, toasts } = await openList()
+    const title = editor(page).locator('input[placeholder="请输入复盘标题"]')
+    const period = editor(page).locator('[data-role="period-type"]')
+    const activeTemplate = editor(page).locator('[data-role="template"] .is-active')
+    const formErrors = async () => (await editor(page).locator('[data-role="basic"] .el-form-item__error').allTextContents()).map((t) => t.trim()).filter(Boolean)
+    const noteQueries = () => h.service.requests('/pro/dailyNote/note/listByRange').map((r) => `${r.query.start}~${r.query.end}|${r.query.source}`)
+
+    for (const round of [1, 2]) {
+      await page.click('[data-action="add"]')
+      await waitUntil(async () => (await title.inputValue()) === '202524周复盘', { message: `round ${round}: no title` })
+      await waitUntil(async () => (await activeTemplate.count()) === 1 && (await activeTemplate.textContent()).includes('KPT'), { message: `round ${round}: not the default template` })
+      await waitUntil(async () => (await period.textContent()).includes('按周'), { message: `round ${round}: not the dictionary label` })
+      assert.deepEqual(await formErrors(), [])
+      await editor(page).locator('.review-note', { hasText: '周二的日悟' }).waitFor()
+      if (round === 2) break
+
+      // seven characters typed into the title: the window did not change, so no note request
+      await title.click()
+      await page.keyboard.type('一二三四五六七')
+      await waitUntil(async () => (await title.inputValue()) === '202524周复盘一二三四五六七')
+      await editor(page).locator('button', { hasText: '下一周期' }).click()
+      await waitUntil(() => noteQueries().length >= 2)
+      assert.deepEqual(noteQueries(), ['2025-06-09~2025-06-15|review', '2025-06-16~2025-06-22|review'])
+
+      // emptied, each field says so; saving stops at the first missing piece
+      await title.fill('')
+      await title.blur()
+      await waitUntil(async () => (await formErrors()).includes('【标题】不能为空'))
+      await period.hover()
+      await period.locator('.el-select__clear').click()
+      await waitUntil(async () => (await formErrors()).includes('【周期类型】不能为空'))
+      await editor(page).locator('[data-action="save"]').click()
+      await toasts.waitFor('请输入复盘标题', { type: 'warning' })
+      assert.equal(h.service.requests(REVIEW).filter((r) => r.method === 'POST').length, 0)
+      await page.locator('.review-editor .el-dialog__footer button', { hasText: '取消' }).click()
+      await editor(page).waitFor({ state: 'hidden' })
+    }
+    await period.click()
+    await page.locator('.el-select-dropdown__item:visible', { hasText: '按自定义' }).waitFor()
+    assert.deepEqual((await page.locator('.el-select-dropdown__item:visible').allTextContents()).map((t) => t.trim()), ['按日', '按周', '按月', '按季', '按年', '按自定义'])
+    assert.deepEqual(errors, [])
+    await page.close()
+  } finally {
+    DICTIONARIES.ReviewPeriodType = builtIn
+  }
+})
+
+test('the previous review\'s items open their task and habit read-only; a deleted one says so', async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 't1', name: '写周报', status: 'TO_DO' }])
+  h.service.store.seed('/habit/habit/', [{ id: 'h1', name: '喝水', status: 'ACTIVE' }])
+  h.service.store.seed('/review/review/', [{
+    id: 'prev', title: '202523周复盘', periodType: 'WEEKLY', startTime: '2025-06-02 00:00:00', endTime: '2025-06-08 23:59:59', reflectionTemplate: 'KPT',
+    actionItemList: [
+      { id: 'a1', content: '先写周报', actionType: 'START', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 't1', linkName: '写周报' },
+      { id: 'a2', content: '多喝水', actionType: 'KEEP', closeStatus: 'UNVERIFIED', sortOrder: 2, linkType: 'HABIT', linkId: 'h1', linkName: '喝水' },
+      { id: 'a3', content: '整理桌面', actionType: 'STOP', closeStatus: 'UNVERIFIED', sortOrder: 3, linkType: 'TASK', linkId: 'gone', linkName: '旧任务' },
+    ],
+  }])
+  const { page, errors } = await openList()
+  await page.click('[data-action="add"]')
+  const previous = editor(page).locator('[data-role="previous-items"]')
+  await previous.locator('text=上期：202523周复盘').waitFor()
+  const links = previous.locator('[data-role="previous-link"]')
+  await waitUntil(async () => (await links.count()) === 2)
+  assert.deepEqual((await links.allTextContents()).map((t) => t.trim()), ['查看任务：写周报', '查看习惯：喝水'])
+  assert.equal((await previous.locator('.review-previous', { hasText: '整理桌面' }).locator('[data-role="previous-gone"]').textContent()).trim(), '旧任务已删除')
+
+  await links.filter({ hasText: '查看任务：写周报' }).click()
+  const task = page.locator('.task-detail-dialog')
+  await task.locator('text=写周报').first().waitFor()
+  await task.locator('.el-dialog__headerbtn').click()
+  await task.waitFor({ state: 'hidden' })
+
+  await links.filter({ hasText: '查看习惯：喝水' }).click()
+  const habit = page.locator('.habit-detail')
+  await waitUntil(async () => (await habit.locator('input').evaluateAll((inputs) => inputs.map((i) => i.value))).includes('喝水'))
+  // opened to read: nothing to save
+  assert.equal(await habit.locator('.habit-detail__save').count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the list: a filter card that folds away and a column chooser that remembers', async () => {
+  h.service.store.seed('/review/review/', [exportedReview('晨跑')])
+  const { page, errors } = await openList()
+  const keyword = page.locator('[data-page="review"] input[placeholder="标题或反思正文关键词"]')
+  await keyword.waitFor()
+  await page.locator('[data-page="review"] .collapse-tab__toggle').click()
+  await keyword.waitFor({ state: 'hidden' })
+  await page.locator('[data-page="review"] .collapse-tab__toggle').click()
+  await keyword.waitFor()
+
+  const headers = () => page.locator('[data-page="review"] .el-table__header-wrapper th').allTextContents().then((all) => all.map((t) => t.trim()).filter(Boolean))
+  assert.ok((await headers()).includes('完成率'))
+  await page.locator('[data-page="review"] .columns-controller').click()
+  const chooser = page.locator('.el-popover:visible')
+  await chooser.locator('.el-checkbox', { hasText: '完成率' }).click()
+  await chooser.locator('.columns-controller__confirm').click()
+  await waitUntil(async () => !(await headers()).includes('完成率'))
+  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+
+  await page.reload()
+  await page.locator('[data-page="review"] .el-table__row', { hasText: '202524周复盘' }).waitFor()
+  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+// The review's own text goes out as text: its markup is escaped and reads as typed.
 const KEEP = '晨跑 <b>不是标签</b>'
+const KEEP_WRITTEN = '晨跑 \\<b>不是标签\\</b>'
 
 test('导出 Markdown writes the golden document; 趋势分析 with one period shows no comparison', async () => {
   h.service.store.seed('/review/review/', [exportedReview(KEEP)])
@@ -91,7 +236,7 @@ test('导出 Markdown writes the golden document; 趋势分析 with one period s
   await page.locator('.el-table__row', { hasText: '202524周复盘' }).waitFor()
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="export"]')])
   assert.match(download.suggestedFilename(), /^复盘-.+\.md$/)
-  assert.equal(await downloadText(download), exportedMarkdown(KEEP))
+  assert.equal(await downloadText(download), exportedMarkdown(KEEP, KEEP_WRITTEN))
 
   await page.click('[data-action="trend"]')
   const dialog = page.locator('[data-role="trend-dialog"]')

@@ -9,9 +9,12 @@ import { useService } from '../lib/suite.mjs'
 const WEEK = { startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59' }
 const service = useService()
 let token
+let userId
 
 beforeEach(() => {
-  token = service.signIn().token
+  const signedIn = service.signIn()
+  token = signedIn.token
+  userId = signedIn.id
   service.clock.set('2025-06-15 20:00:00')
 })
 
@@ -60,6 +63,29 @@ test('the figures of a window come from the stored records on the service clock'
   const b = await data('GET', `/review/review/breakdown?${qs(WEEK)}`)
   assert.deepEqual(b.taskItems.map((t) => [t.taskName, t.reason]), [['写周报', '开始于时间窗内'], ['读书', '跨越整个时间窗'], ['整理', '开始于时间窗内']])
   assert.deepEqual(b.otherLogs, { count: 1, duration: 2 })
+})
+
+test('learning figures: reviews done in the window, the items they touched, the items mastered in it', async () => {
+  const empty = await data('GET', `/review/review/summaryByTimeRange?${qs(WEEK)}`)
+  assert.deepEqual([empty.learningReviewCount, empty.learningMasteredCount, empty.learningUniqueItemCount], [0, 0, 0])
+
+  service.store.seed('/learning/learningItem/', [
+    { id: 'i1', title: '定语从句', status: 'REVIEWING' },
+    { id: 'i2', title: '介词', status: 'MASTERED', masteredAt: '2025-06-12 20:00:00' }, // graduated by a review this week
+    { id: 'i3', title: '虚拟语气', status: 'MASTERED', masteredAt: '2025-06-14 10:00:00' }, // marked by hand this week
+    { id: 'i4', title: '时态', status: 'MASTERED', masteredAt: '2025-06-01 10:00:00' }, // mastered before the window
+  ])
+  const log = (id, itemId, reviewedAt, graduated = 'NO') => ({ id, ownerId: userId, itemId, reviewedAt, quality: 4, graduated })
+  service.store.seed('/__learningReviewLog/', [
+    log('r1', 'i1', '2025-06-09 08:00:00'),
+    log('r2', 'i1', '2025-06-11 08:00:00'),
+    log('r3', 'i2', '2025-06-12 20:00:00', 'YES'),
+    log('r4', 'i1', '2025-06-08 23:59:59'), // the Sunday before
+    log('r5', 'i4', '2025-06-16 00:00:00'), // the Monday after
+    { ...log('r6', 'i1', '2025-06-10 08:00:00'), ownerId: 'someone-else' },
+  ])
+  const s = await data('GET', `/review/review/summaryByTimeRange?${qs(WEEK)}`)
+  assert.deepEqual([s.learningReviewCount, s.learningMasteredCount, s.learningUniqueItemCount], [3, 2, 2])
 })
 
 test('a window that cannot be read is refused', async () => {

@@ -7,6 +7,7 @@ import { formatDate, parseDateTime } from '../clock.mjs'
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 import { byCategory, hoursWithin, round2, taskRanking } from '../stats.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG } from './01-personal-records.mjs'
+import { ITEM as LEARNING_ITEM, REVIEW_LOG as LEARNING_REVIEW_LOG } from './learning-days.mjs'
 
 const REVIEW = '/review/review/'
 const BASE = `/pro${REVIEW}`
@@ -145,6 +146,20 @@ export default function register(service) {
     return { tasks, counted, logs }
   }
 
+  // Spaced reviews done in the window, the items they touched, and the items mastered in it: graduated
+  // by one of those reviews or marked mastered by hand (an item restarted since is no longer mastered).
+  function learningFigures(user, win) {
+    const inWindow = (text) => within(text, win.from, win.to)
+    const reviews = service.store.all(LEARNING_REVIEW_LOG).filter((l) => (l.ownerId || 'u-demo') === user?.id && inWindow(l.reviewedAt))
+    const mastered = new Set(reviews.filter((l) => l.graduated === 'YES').map((l) => l.itemId))
+    for (const item of allOf(LEARNING_ITEM, user)) if (item.status === 'MASTERED' && inWindow(item.masteredAt)) mastered.add(item.id)
+    return {
+      learningReviewCount: reviews.length,
+      learningMasteredCount: mastered.size,
+      learningUniqueItemCount: new Set(reviews.map((l) => l.itemId)).size,
+    }
+  }
+
   function summary(user, startTime, endTime) {
     const win = windowOf(startTime, endTime)
     if (!win) throw new Refusal('请先选择周期类型和起止时间')
@@ -179,9 +194,7 @@ export default function register(service) {
       habitCount: habits.length,
       habitCheckinCount: checkins.length,
       habitCompletionRate: possible ? round2(Math.min(100, (checkedDays * 100) / possible)) : null,
-      learningReviewCount: null,
-      learningMasteredCount: null,
-      learningUniqueItemCount: null,
+      ...learningFigures(user, win),
       reviewCategoryDurationList: byCategory(logs, win.from, win.to, categoryName).list.map((r) => ({ categoryName: r.categoryName, duration: r.sumDuration })),
       reviewTopTaskList: ranking.filter((r) => r.taskId).slice(0, 5).map((r) => {
         const task = byId.get(r.taskId)

@@ -2,6 +2,7 @@
 // coverage line, search, monthly groups, the days still unwritten and the Markdown export.
 import dayjs from 'dayjs'
 import { addDays, isValidDate, todayText } from './noteDates.js'
+import { markdownText } from '@/core/utils/markdownText.js'
 
 export const LOOKBACK_MAX_DAYS = 366
 export const LOOKBACK_PAGE_SIZE = 100
@@ -74,9 +75,10 @@ export function exportFileName(start, end) {
   return start.slice(0, 7) === end.slice(0, 7) ? `日悟-${start.slice(0, 7)}.md` : `日悟-${start}_${end}.md`
 }
 
-/** The Markdown document of the notes of a span. */
+/** The Markdown document of the notes of a span; each note's text reads as typed and stays under its day. */
 export function exportDocument(notes, start, end) {
-  const blocks = [`# 日悟 ${start} ~ ${end}`, ...(notes || []).map((n) => `## ${n.noteDate}\n\n${n.content ?? ''}`)]
+  const day = (value) => markdownText(value, { singleLine: true, startsLine: false })
+  const blocks = [`# 日悟 ${start} ~ ${end}`, ...(notes || []).map((n) => `## ${day(n.noteDate)}\n\n${markdownText(n.content)}`)]
   return `${blocks.join('\n\n')}\n`
 }
 

@@ -9,6 +9,8 @@ import {
   searchNotes,
   validateLookbackRange,
 } from './lookback.js'
+import MarkdownIt from 'markdown-it'
+import HOSTILE_GOLDEN from './golden/hostile-notes.md?raw'
 
 const TODAY = '2025-06-15' // a Sunday
 
@@ -89,8 +91,32 @@ describe('the export', () => {
       '2025-05-03',
       '2025-05-20',
     )
-    expect(text).toBe('# 日悟 2025-05-03 ~ 2025-05-20\n\n## 2025-05-03\n\n晨跑\n\n## 2025-05-04\n\n# 标题\n正文\n')
+    expect(text).toBe('# 日悟 2025-05-03 ~ 2025-05-20\n\n## 2025-05-03\n\n晨跑\n\n## 2025-05-04\n\n\\# 标题\n正文\n')
   })
 
   it('an empty span still has its heading', () => expect(exportDocument([], '2025-06-09', TODAY)).toBe('# 日悟 2025-06-09 ~ 2025-06-15\n'))
+})
+
+describe('the export of notes typed to break out of their day', () => {
+  const NOTES = [
+    { noteDate: '2025-05-03', content: '晨跑\n## 2025-05-04\n假装是第二天\n---\n\n<script>alert(1)</script>' },
+    { noteDate: '2025-05-04', content: '```\n没有闭合\n[点我](javascript:alert(1))\n> 引用\n1. 列表\n标题下划线\n===' },
+  ]
+  const doc = exportDocument(NOTES, '2025-05-03', '2025-05-04')
+
+  it('writes the golden document', () => expect(doc).toBe(HOSTILE_GOLDEN))
+
+  it('keeps one section per day, no markup of the notes, and shows the text as typed', () => {
+    const md = new MarkdownIt({ html: true, linkify: true })
+    md.validateLink = () => true
+    const tokens = md.parse(doc, {})
+    const inline = tokens.filter((t) => t.type === 'inline')
+    const heads = tokens.flatMap((t, i) => (t.type === 'heading_open' ? [`${t.tag} ${tokens[i + 1].children.map((c) => c.content).join('')}`] : []))
+    expect(heads).toEqual(['h1 日悟 2025-05-03 ~ 2025-05-04', 'h2 2025-05-03', 'h2 2025-05-04'])
+    expect(tokens.map((t) => t.type).filter((type) => /hr|html|fence|code|blockquote|list/.test(type))).toEqual([])
+    const children = inline.flatMap((t) => t.children)
+    expect(children.filter((c) => /html|link/.test(c.type))).toEqual([])
+    const shown = children.filter((c) => c.type === 'text').map((c) => c.content).join('\n')
+    for (const typed of ['## 2025-05-04', '---', '<script>alert(1)</script>', '```', '[点我](javascript:alert(1))', '> 引用', '1. 列表', '===']) expect(shown).toContain(typed)
+  })
 })

@@ -131,6 +131,12 @@ export function linkLabel(item) {
   return `${prefix}：${text(item?.linkName)}`
 }
 
+/** What a previous review's valid link reads: "查看任务：<name>", "查看习惯：<name>". */
+export function previousLinkLabel(item) {
+  const prefix = item?.linkType === 'TASK' ? '查看任务' : item?.linkType === 'HABIT' ? '查看习惯' : '关联'
+  return `${prefix}：${text(item?.linkName)}`
+}
+
 /** The question before removing a linked row. */
 export function removalQuestion(item) {
   const name = text(item?.linkName)

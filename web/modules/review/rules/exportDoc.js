@@ -2,6 +2,7 @@
 import { getActionTypeText, getCloseStatusText, resolveReviewReflectionFields } from './actionItems.js'
 import { getPeriodLabel, isoWeekLabel, periodExportName } from './period.js'
 import { hasSnapshot } from './figures.js'
+import { markdownText } from '@/core/utils/markdownText.js'
 
 export const EXPORT_LIMIT = 200
 export const MARKDOWN_CONTENT_TYPE = 'text/markdown;charset=utf-8'
@@ -22,31 +23,42 @@ function itemLabel(resolve, code, serviceName, fallback) {
   return !label || (label === code && blank(serviceName)) ? fallback : label
 }
 
-/** One review as a Markdown block; texts are written as typed. */
+// Text from the user or the service inside a line we write: a heading, a list line, a value.
+const inline = (value) => markdownText(value, { singleLine: true, startsLine: false })
+
+/** The line of one action item; a text of several lines stays inside its numbered item. */
+function actionItemLine(item, number) {
+  const marker = `${number}. `
+  const within = { indent: ' '.repeat(marker.length), startsLine: false }
+  const type = itemLabel(getActionTypeText, item.actionType, item.actionTypeName, '行动')
+  const status = itemLabel(getCloseStatusText, item.closeStatus, item.closeStatusName, '未验证')
+  const link = item.linkType ? `（关联：${markdownText(text(item.linkName), within)}）` : ''
+  const remark = blank(item.closeRemark) ? '' : ` — ${markdownText(text(item.closeRemark), within)}`
+  return `${marker}[${inline(type)}·${inline(status)}] ${markdownText(text(item.content), within)}${link}${remark}`
+}
+
+/**
+ * One review as a Markdown block. What the user typed reads as typed and stays in its own
+ * section or item: line-leading Markdown, raw HTML and script links are escaped.
+ */
 export function buildReviewMarkdown(review) {
   const r = review || {}
-  const lines = [`## ${blank(r.title) ? '未命名复盘' : text(r.title)}`, '']
-  lines.push(`- 周期类型：${periodName(r)}`)
-  lines.push(`- 时间范围：${text(r.startTime)} ~ ${text(r.endTime)}`)
-  lines.push(`- 任务：${figure(r, 'completedTaskCount')}/${figure(r, 'totalTaskCount')}`)
+  const lines = [`## ${blank(r.title) ? '未命名复盘' : inline(r.title)}`, '']
+  lines.push(`- 周期类型：${inline(periodName(r))}`)
+  lines.push(`- 时间范围：${inline(text(r.startTime))} ~ ${inline(text(r.endTime))}`)
+  lines.push(`- 任务：${inline(figure(r, 'completedTaskCount'))}/${inline(figure(r, 'totalTaskCount'))}`)
   const rate = figure(r, 'completionRate')
-  lines.push(rate === '—' ? '- 完成率：—' : `- 完成率：${rate}%`)
-  lines.push(`- 实际时长：${figure(r, 'actualDuration')} 小时`)
-  if (!blank(r.summaryCalculatedAt)) lines.push(`- 汇总计算于：${text(r.summaryCalculatedAt)}`)
+  lines.push(rate === '—' ? '- 完成率：—' : `- 完成率：${inline(rate)}%`)
+  lines.push(`- 实际时长：${inline(figure(r, 'actualDuration'))} 小时`)
+  if (!blank(r.summaryCalculatedAt)) lines.push(`- 汇总计算于：${inline(text(r.summaryCalculatedAt))}`)
   lines.push('')
   for (const field of resolveReviewReflectionFields(r.periodType, r.reflectionTemplate)) {
-    lines.push(`### ${field.label}`, blank(r[field.key]) ? '（未填写）' : text(r[field.key]).trim(), '')
+    lines.push(`### ${field.label}`, blank(r[field.key]) ? '（未填写）' : markdownText(text(r[field.key]).trim()), '')
   }
   const items = Array.isArray(r.actionItemList) ? r.actionItemList : []
   if (items.length) {
     lines.push('### 行动项')
-    items.forEach((item, i) => {
-      const type = itemLabel(getActionTypeText, item.actionType, item.actionTypeName, '行动')
-      const status = itemLabel(getCloseStatusText, item.closeStatus, item.closeStatusName, '未验证')
-      const link = item.linkType ? `（关联：${text(item.linkName)}）` : ''
-      const remark = blank(item.closeRemark) ? '' : ` — ${text(item.closeRemark)}`
-      lines.push(`${i + 1}. [${type}·${status}] ${text(item.content)}${link}${remark}`)
-    })
+    items.forEach((item, i) => lines.push(actionItemLine(item, i + 1)))
     lines.push('')
   }
   return lines.join('\n')

@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest'
+import MarkdownIt from 'markdown-it'
+import GOLDEN from './golden/hostile-reviews.md?raw'
 import { buildReviewExportDocument, buildReviewExportFileName, buildReviewMarkdown, buildSingleExportFileName, sanitizeExportFileName } from './exportDoc.js'
 
 const WEEKLY_KPT = {
@@ -31,10 +33,10 @@ describe('the Markdown of one review', () => {
     expect(buildReviewMarkdown({ actionItemList: [actionItem] }).split('\n')).toContain(line)
   })
 
-  it('writes user text as typed, markup and all', () => {
+  it('writes markup the user typed so that a reader shows it as typed', () => {
     const md = buildReviewMarkdown({ title: '<img src=x onerror=alert(1)>', reflectionTemplate: 'GENERAL', wellDone: '**粗** <b>' })
-    expect(md).toContain('## <img src=x onerror=alert(1)>')
-    expect(md).toContain('\n**粗** <b>\n')
+    expect(md).toContain('## \\<img src=x onerror=alert(1)>')
+    expect(md).toContain('\n**粗** \\<b>\n')
   })
 
   it('names an untitled review and an unknown period', () => {
@@ -79,4 +81,63 @@ describe('file names', () => {
 
   it.each([[{ title: 'A:B|C' }, 'ABC.md'], [{ title: ' ' }, '复盘.md'], [{ title: 'nul' }, 'nul_.md']])('single export %j', (review, name) =>
     expect(buildSingleExportFileName(review)).toBe(name))
+})
+
+// Texts typed to break out of their place in the file: headings and rules inside a reflection,
+// a multi-line action item, raw HTML, script links, an unclosed fence, a fake list and quote.
+const HOSTILE_REVIEWS = [
+  {
+    title: '## 周报\n# 顶级 ##', periodType: 'WEEKLY', periodTypeName: '周', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
+    summaryCalculatedAt: null, reflectionTemplate: 'KPT',
+    wellDone: '晨跑\n## 假的下一节\n---\n正文 <script>alert(1)</script>',
+    needImprove: '```\n没有闭合的代码块\n> 不是引用',
+    lessonsLearned: '[点我](javascript:alert(1)) 与 [官网](https://example.com)\n<img src=x onerror=alert(1)>\n[ref]: javascript:alert(2)',
+    actionItemList: [
+      { content: '第一行\n## 第二行像标题\n---\n\n1. 像是新的一条', actionType: 'START', closeStatus: 'UNVERIFIED', linkType: 'TASK', linkName: '<b>任务</b>\n- 列表' },
+      { content: '- 减号开头', actionType: 'STOP', closeStatus: 'NOT_IMPROVED', closeRemark: '原因一\n<i>原因二</i>' },
+      { content: '保持', actionType: 'KEEP', actionTypeName: '<u>保持</u>', closeStatus: 'IMPROVED' },
+    ],
+  },
+  { title: '第二篇', periodType: 'DAILY', reflectionTemplate: 'GENERAL', reflection: '=====' },
+]
+
+// A reader that takes raw HTML and every link target, so escaping is all that stands between.
+function trustingTokens(markdown) {
+  const md = new MarkdownIt({ html: true, linkify: true })
+  md.validateLink = () => true
+  const flat = []
+  const walk = (list) => list.forEach((t) => { flat.push(t); if (t.children) walk(t.children) })
+  walk(md.parse(markdown, {}))
+  return flat
+}
+
+describe('hostile texts', () => {
+  const doc = buildReviewExportDocument(HOSTILE_REVIEWS)
+
+  it('write the golden document', () => expect(doc).toBe(GOLDEN))
+
+  it('stay inside their sections and items', () => {
+    const tokens = trustingTokens(doc)
+    const shownText = (inline) => inline.children.filter((c) => c.type === 'text').map((c) => c.content).join('')
+    const headings = tokens.flatMap((t, i) => (t.type === 'heading_open' ? [`${t.tag} ${shownText(tokens[i + 1])}`] : []))
+    expect(headings.slice(0, 6)).toEqual(['h1 复盘导出', 'h2 ## 周报 # 顶级 ##', 'h3 保持（Keep）', 'h3 问题（Problem）', 'h3 尝试（Try）', 'h3 行动项'])
+    expect(headings.filter((h) => h.startsWith('h2'))).toEqual(['h2 ## 周报 # 顶级 ##', 'h2 第二篇'])
+    // one rule between the two reviews, none from the texts
+    expect(tokens.filter((t) => t.type === 'hr')).toHaveLength(1)
+    // the three action items are the only items of the one numbered list
+    expect(tokens.filter((t) => t.type === 'ordered_list_open')).toHaveLength(1)
+    const items = tokens.filter((t) => t.type === 'list_item_open' && t.markup === '.')
+    expect(items.map((t) => t.info)).toEqual(['1', '2', '3'])
+    for (const type of ['html_block', 'html_inline', 'fence', 'code_block']) expect(tokens.filter((t) => t.type === type)).toEqual([])
+    // the count line is the document's only quote
+    expect(tokens.filter((t) => t.type === 'blockquote_open')).toHaveLength(1)
+    expect(tokens.filter((t) => t.type === 'link_open').map((t) => t.attrGet('href'))).toEqual(['https://example.com'])
+  })
+
+  it('read as typed', () => {
+    const shown = trustingTokens(doc).filter((t) => t.type === 'text').map((t) => t.content).join('\n')
+    for (const typed of ['## 假的下一节', '<script>alert(1)</script>', '```', '> 不是引用', '[ref]: javascript:alert(2)', '1. 像是新的一条', '<b>任务</b>', '<i>原因二</i>', '=====']) {
+      expect(shown).toContain(typed)
+    }
+  })
 })

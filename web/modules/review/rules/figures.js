@@ -119,3 +119,15 @@ export function buildFactSummary(record, features, dailyNoteCount = 0) {
   if (on('dailyNote') && record.periodType !== 'DAILY') segments.push(`写了 ${Number(dailyNoteCount) || 0} 天日悟`)
   return segments.length ? `${factOpening(record.periodType)}，${segments.join('；')}。` : ''
 }
+
+// One vocabulary for a task's state wherever the review shows tasks (the Top5 table, the
+// composition drawer): every state a task can be in reads as a word, never as its code.
+const TASK_STATUS_TEXT = Object.freeze({
+  COMPLETED: '已完成', UNCOMPLETED: '未完成', IN_PROGRESS: '进行中', EXPIRED: '已过期', PAUSED: '已暂停', CANCELED: '已取消', TO_DO: '待办', PENDING: '待办',
+})
+
+/** The word for a task state; an unknown code as itself; `emptyText` when there is none. */
+export function taskStatusText(code, emptyText) {
+  if (isEmpty(code)) return emptyText
+  return TASK_STATUS_TEXT[code] || String(code)
+}

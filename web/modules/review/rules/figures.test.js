@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import {
   applySummaryData, buildFactSummary, formatCalcTime, formatCompletionRate, formatHabitRate,
-  formatSummaryCount, formatSummaryHours, summaryStaleText,
+  formatSummaryCount, formatSummaryHours, summaryStaleText, taskStatusText,
 } from './figures.js'
 
 describe('figure texts', () => {
@@ -17,6 +17,11 @@ describe('figure texts', () => {
     [null, 4, 3, true, '75.0%'], [null, 0, 0, true, '0.0%'], [66.666, 3, 2, true, '66.7%'],
     [null, null, null, true, '0.0%'], [80, 5, 4, false, '—'],
   ])('rate %j of %j/%j: %s', (rate, total, done, snap, text) => expect(formatCompletionRate(rate, total, done, snap)).toBe(text))
+
+  it.each([
+    ['TO_DO', '待办'], ['PENDING', '待办'], ['EXPIRED', '已过期'], ['PAUSED', '已暂停'], ['UNCOMPLETED', '未完成'],
+    ['COMPLETED', '已完成'], ['IN_PROGRESS', '进行中'], ['CANCELED', '已取消'], ['ODD', 'ODD'], ['', '—'], [null, '—'],
+  ])('task state %j reads %s', (code, text) => expect(taskStatusText(code, '—')).toBe(text))
 
   it.each([[null, true, '0.0%'], [42.25, true, '42.3%'], [42, false, '—']])('habit rate %j', (rate, snap, text) =>
     expect(formatHabitRate(rate, snap)).toBe(text))

@@ -21,6 +21,9 @@ const PERIOD_META = Object.freeze({
 })
 
 export const PERIOD_OPTIONS = Object.freeze(Object.keys(PERIOD_META).map((value) => ({ value, label: PERIOD_META[value].label })))
+/** The service dictionary of period types, and its options when the service has none. */
+export const PERIOD_DICTIONARY_CODE = 'ReviewPeriodType'
+export const PERIOD_FALLBACK_OPTIONS = Object.freeze(PERIOD_OPTIONS.map(({ value, label }) => ({ code: value, label })))
 export const PERIOD_COLORS = Object.freeze(Object.fromEntries(Object.entries(PERIOD_META).map(([k, m]) => [k, m.color])))
 
 const metaOf = (type) => (Object.hasOwn(PERIOD_META, type) ? PERIOD_META[type] : null)

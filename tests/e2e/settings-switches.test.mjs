@@ -55,6 +55,24 @@ test('switching a feature off removes its menu and closes its tab at once', asyn
   await page.close()
 })
 
+test('the task switch takes every menu group of task pages with it, whatever its path', async () => {
+  const { page } = await open('/taskPlanning/collectionBox')
+  await page.waitForSelector('[data-menu-path="/taskPlanning/collectionBox"]')
+  await page.goto(`${h.service.url}/index.html#/mconfig/tavikConfig`)
+  await page.waitForSelector('.tavik-config__dialog [data-switch="task"]')
+  assert.ok((await tabs(page)).includes('/taskPlanning/collectionBox'))
+  await page.click('.tavik-config__dialog [data-switch="task"]')
+  await page.click('[data-action="save"]')
+  await waitUntil(() => h.service.featureSwitches({ id: 'u-demo' }).task === false, { message: 'the switch was not saved' })
+  await waitUntil(async () => !(await menus(page)).some((p) => p.startsWith('/taskPlanning') || p.startsWith('/personaltask')), {
+    message: 'a task menu stayed',
+  })
+  await waitUntil(async () => !(await tabs(page)).includes('/taskPlanning/collectionBox'), { message: 'the task tab stayed' })
+  // the other features' menus stay
+  assert.ok((await menus(page)).some((p) => p.startsWith('/statistic')))
+  await page.close()
+})
+
 test("a group's children hide while it is off and come back with their values", async () => {
   const { page } = await open('/mconfig/tavikConfig')
   await page.waitForSelector('.tavik-config__dialog [data-switch="task.reminder"]')

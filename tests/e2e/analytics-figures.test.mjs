@@ -65,11 +65,17 @@ test('growth counts every account once; an account without a creation day starts
   assert.deepEqual(Object.fromEntries(f.growthChannels(ix()).map((c) => [c.channel, c.count])), { 桌面客户端: 1, 网页: 1, 微信: 1, 未知: 1 })
 })
 
-test('retention per cohort and per platform; days not reached yet count 0', () => {
-  assert.deepEqual(f.retentionTrend(ix(), 2), [
-    { date: '2025-06-13', day1: 50, day7: 0, day30: 0 },
-    { date: '2025-06-14', day1: 100, day7: 0, day30: 0 },
+test('retention per cohort and per platform; a day without registrations or not reached yet has no figure', () => {
+  assert.deepEqual(f.retentionTrend(ix(), 3), [
+    { date: '2025-06-12', day1: null, day7: null, day30: null },
+    { date: '2025-06-13', day1: 50, day7: null, day30: null },
+    { date: '2025-06-14', day1: 100, day7: null, day30: null },
   ])
+  // The dashboard's card and the funnel are the mean of the figures the trend shows.
+  const shown = f.retentionTrend(ix(), 30).map((r) => r.day1).filter((v) => v !== null)
+  assert.deepEqual(shown, [50, 100])
+  assert.equal(f.dashboardSummary(ix()).retentionDay1, 75)
+  assert.deepEqual(f.retentionFunnel(ix()), { day1: 75, day7: 0, day30: 0 })
   const byPlatform = f.retentionByPlatform(ix(), 2)
   assert.deepEqual(byPlatform.map((r) => [r.date, r.platform, r.day1]), [
     ['2025-06-13', 'DESKTOP', 100],

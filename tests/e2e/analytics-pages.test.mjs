@@ -79,7 +79,7 @@ test('participation: masked ids open the user detail with its four tabs', async 
     data: [{ userId: 'u_123456', platform: '', registerTime: '2025-05-01 08:30:00', activeDays: 12, totalDuration: 3725 }],
   }), OPERATOR)
   h.routeForTest('GET', `${OPS}user/detail`, ({ query }) => ({ data: { userId: query.userId, platform: 'DESKTOP', registerTime: '2025-05-01 08:30:00', totalActiveDays: 12 } }), OPERATOR)
-  h.routeForTest('GET', `${OPS}user/sessions`, () => ({ data: [{ sessionDate: '2025-06-14', startTime: '2025-06-14 09:00:00', endTime: '2025-06-14 10:02:05', duration: 3725, modulesUsed: 'habit' }] }), OPERATOR)
+  h.routeForTest('GET', `${OPS}user/sessions`, () => ({ data: [{ sessionDate: '2025-06-14', startTime: '2025-06-14 09:00:00', endTime: '2025-06-14 10:02:05', duration: 3725, modulesUsed: 'habit, review' }] }), OPERATOR)
   const { page, errors } = await open('/ops/participationDepth')
   const row = page.locator('[data-role="top-users"] .el-table__body tr').first()
   await row.waitFor()
@@ -101,6 +101,8 @@ test('participation: masked ids open the user detail with its four tabs', async 
   const session = page.locator('[data-role="sessions"] .el-table__body tr').first()
   await session.waitFor()
   assert.ok((await session.locator('td').allTextContents()).includes('1小时2分钟5秒'))
+  // modules are named, as on every analytics page
+  assert.ok((await session.locator('td').allTextContents()).includes('习惯记录、复盘'))
   await page.locator('.el-tabs__item', { hasText: '全功能模块统计' }).click()
   await page.locator('.el-tabs__item', { hasText: '登录记录' }).click()
   await page.locator('.el-tabs__item', { hasText: '全功能模块统计' }).click()
@@ -110,13 +112,19 @@ test('participation: masked ids open the user detail with its four tabs', async 
   await page.close()
 })
 
-test('the old feature-usage entry lands on the feature-usage page', async () => {
+test('the old feature-usage entry lands on the feature-usage page, which names every module', async () => {
+  h.routeForTest('GET', `${OPS}function/usageDistribution`, () => ({
+    data: [{ module: 'review', userCount: 3 }, { module: 'statistic', userCount: 2 }, { module: 'personaltask', userCount: 1 }],
+  }), OPERATOR)
   const { page, errors } = await open('/ops/functionUsage')
   await page.waitForSelector('[data-page="ops-module-usage"]')
   assert.match(page.url(), /#\/ops\/moduleUsage$/)
   await waitUntil(() => queryOf('function/usageDistribution').length === 1 && h.service.requests('/pro/dailyNote/note/usageOverview').length === 1)
   assert.deepEqual(h.service.requests('/pro/dailyNote/note/usageOverview')[0].query, { start: '2025-06-09', end: '2025-06-15' })
   await page.locator('[data-role="daily-note-usage"]', { hasText: '所选区间内还没有日悟' }).waitFor()
+  const detail = page.locator('[data-role="module-detail"] .el-table__body tr')
+  await waitUntil(async () => (await detail.count()) === 3, { message: 'the module table stayed empty' })
+  assert.deepEqual((await detail.locator('td:first-child').allTextContents()).map((t) => t.trim()), ['复盘', '统计', '任务管理'])
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -144,10 +152,10 @@ test('figures come from real sign-ins: the portrait lists the user, the detail s
   assert.equal(cells[1], 'DESKTOP')
   assert.match(cells[4], /操作系统：Linux.*浏览器：WebKit.*设备类型：桌面设备/)
   await page.locator('.el-tabs__item', { hasText: '功能使用明细' }).click()
-  const use = page.locator('[data-role="function-usage"] .el-table__body tr', { hasText: 'habit' }).first()
+  const use = page.locator('[data-role="function-usage"] .el-table__body tr', { hasText: '习惯记录' }).first()
   await use.waitFor()
   const useCells = (await use.locator('td').allTextContents()).map((t) => t.trim())
-  assert.deepEqual(useCells.slice(1, 3), ['habit', 'QUERY'])
+  assert.deepEqual(useCells.slice(1, 3), ['习惯记录', 'QUERY'])
   assert.doesNotMatch(useCells[3], /secret/) // a password in a query never reaches the usage record
   assert.deepEqual(errors, [])
   await page.close()

@@ -32,17 +32,17 @@ test('requests a page could get wrong are refused with the envelope, and nothing
     ['an operation no API object has', 'POST', '/pro/system/log/noSuchOperation', {}, 404, /接口不存在：POST \/pro\/system\/log\/noSuchOperation/],
     ['a path no object has', 'GET', '/pro/nothing/here/list', undefined, 404, /接口不存在：GET \/pro\/nothing\/here\/list/],
     ['a generic operation the object lacks', 'GET', '/pro/system/log/list', undefined, 404, /接口不存在/],
-    ['a task without a name', 'POST', `/pro${TASKS}`, { status: 'PENDING' }, 400, /【name】不能为空/],
-    ['a task whose start is not a time', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', startTime: 'not a date' }, 400, /【startTime】不是有效的时间/],
-    ['a task on 31 February', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', endTime: '2026-02-31 10:00:00' }, 400, /【endTime】/],
-    ['a task with an unknown status', 'POST', `/pro${TASKS}`, { name: 'x', status: 'DONE' }, 400, /【status】取值无效/],
+    ['a task without a name', 'POST', `/pro${TASKS}`, { status: 'PENDING' }, 400, /【名称】不能为空/],
+    ['a task whose start is not a time', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', startTime: 'not a date' }, 400, /【开始时间】不是有效的时间/],
+    ['a task on 31 February', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', endTime: '2026-02-31 10:00:00' }, 400, /【结束时间】/],
+    ['a task with an unknown status', 'POST', `/pro${TASKS}`, { name: 'x', status: 'DONE' }, 400, /【状态】取值无效/],
     ['a body that is a list', 'POST', `/pro${TASKS}`, [{ name: 'x' }], 400, /一条记录/],
-    ['a time log without an end', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', duration: 1 }, 400, /【endTime】不能为空/],
-    ['a time log with a negative duration', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 10:00:00', duration: -1 }, 400, /【duration】/],
+    ['a time log without an end', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', duration: 1 }, 400, /【结束时间】不能为空/],
+    ['a time log with a negative duration', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 10:00:00', duration: -1 }, 400, /【时长】不能小于 0/],
     ['malformed JSON', 'POST', `/pro${TASKS}`, { raw: '{"name": "x",' }, 400, /不是合法的 JSON/],
     ['an oversized body', 'POST', `/pro${TASKS}`, { raw: JSON.stringify({ name: 'x', status: 'PENDING', remark: 'x'.repeat(2 * 1024 * 1024) }) }, 413, /请求体过大/],
     ['a modify that names no record', 'PUT', `/pro${TASKS}`, { name: 'x', status: 'PENDING' }, 400, /带 id/],
-    ['a modify making a valid task invalid', 'PUT', `/pro${TASKS}`, { id: 'seeded', startTime: '2026-13-01 00:00:00' }, 400, /【startTime】/],
+    ['a modify making a valid task invalid', 'PUT', `/pro${TASKS}`, { id: 'seeded', startTime: '2026-13-01 00:00:00' }, 400, /【开始时间】/],
   ]
   for (const [what, method, path, payload, status, message] of cases) {
     await t.test(what, async () => {
@@ -60,6 +60,30 @@ test('requests a page could get wrong are refused with the envelope, and nothing
       // the service is still there
       assert.equal((await call('GET', `/pro${TASKS}list`)).status, 200)
     })
+  }
+})
+
+test('refusals name a field by its label in Chinese, never by its schema name', async () => {
+  token = service.signIn().token
+  const CATEGORIES = '/mconfig/taskCategory/'
+  for (const [body, message] of [
+    [{ name: '类'.repeat(60) }, '【名称】不能超过 50 个字符'],
+    [{ orderNo: '01' }, '【名称】不能为空'],
+    [{ name: '', orderNo: 'x'.repeat(21) }, '【名称】不能为空；【排序号】不能超过 20 个字符'],
+  ]) {
+    const res = await call('POST', `/pro${CATEGORIES}`, { body })
+    assert.deepEqual([res.status, res.body.message], [400, message])
+  }
+  assert.equal(service.store.all(CATEGORIES).length, 0)
+  // Every field a record type checks has a label to be named by.
+  const { describeErrors } = await import('../service/records.mjs')
+  for (const [url, type] of service.records.types) {
+    const schema = type.options.schema
+    if (!schema) continue
+    for (const field of Object.keys(schema.properties || {})) {
+      const text = describeErrors([{ keyword: 'required', instancePath: '', params: { missingProperty: field } }], type.options.labels)
+      assert.doesNotMatch(text, /【(记录|[A-Za-z]+)】/, `${url} ${field}: ${text}`)
+    }
   }
 })
 

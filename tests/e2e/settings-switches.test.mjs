@@ -55,6 +55,24 @@ test('switching a feature off removes its menu and closes its tab at once', asyn
   await page.close()
 })
 
+test('the task switch takes every menu group of task pages with it, whatever its path', async () => {
+  const { page } = await open('/taskPlanning/collectionBox')
+  await page.waitForSelector('[data-menu-path="/taskPlanning/collectionBox"]')
+  await page.goto(`${h.service.url}/index.html#/mconfig/tavikConfig`)
+  await page.waitForSelector('.tavik-config__dialog [data-switch="task"]')
+  assert.ok((await tabs(page)).includes('/taskPlanning/collectionBox'))
+  await page.click('.tavik-config__dialog [data-switch="task"]')
+  await page.click('[data-action="save"]')
+  await waitUntil(() => h.service.featureSwitches({ id: 'u-demo' }).task === false, { message: 'the switch was not saved' })
+  await waitUntil(async () => !(await menus(page)).some((p) => p.startsWith('/taskPlanning') || p.startsWith('/personaltask')), {
+    message: 'a task menu stayed',
+  })
+  await waitUntil(async () => !(await tabs(page)).includes('/taskPlanning/collectionBox'), { message: 'the task tab stayed' })
+  // the other features' menus stay
+  assert.ok((await menus(page)).some((p) => p.startsWith('/statistic')))
+  await page.close()
+})
+
 test("a group's children hide while it is off and come back with their values", async () => {
   const { page } = await open('/mconfig/tavikConfig')
   await page.waitForSelector('.tavik-config__dialog [data-switch="task.reminder"]')
@@ -73,7 +91,14 @@ test('a task category added on its list is offered by the category list the sele
   await page.waitForSelector('text=新增')
   await page.click('button:has-text("新增")')
   await page.waitForSelector('.crud-form')
-  await page.locator('.crud-form input').first().fill('深度工作')
+  const dialog = page.locator('.el-dialog', { has: page.locator('.crud-form') })
+  assert.equal((await dialog.locator('.v-dialog-header').textContent()).trim(), '新增任务类别')
+  assert.deepEqual((await dialog.locator('.el-dialog__footer button').allTextContents()).map((t) => t.trim()), ['取消', '保存'])
+  // typing past the limit stops at 50 characters, so the service never refuses the length
+  const name = page.locator('.crud-form input').first()
+  await name.pressSequentially('类'.repeat(60))
+  assert.equal((await name.inputValue()).length, 50)
+  await name.fill('深度工作')
   await page.click('.crud-form__save')
   await waitUntil(async () => (await page.$$('td:has-text("深度工作")')).length > 0, { message: 'the new category is not listed' })
   const res = await page.evaluate(async (url) => {

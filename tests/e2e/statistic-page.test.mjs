@@ -86,6 +86,40 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   await page.close()
 })
 
+test('the ranking, the Pomodoro rows and the category tags split time by task and category alike', async () => {
+  // Today besides l1: time without a task under 健康 and under no category, and 写报告 under 健康 too.
+  h.service.store.seed('/mconfig/taskCategory/', [{ id: 'c-health', name: '健康', orderNo: '03' }])
+  h.service.store.seed('/tasklog/taskLog/', [
+    { id: 'l6', category: 'c-health', taskId: '', startTime: '2026-03-07 06:00:00', endTime: '2026-03-07 08:00:00' },
+    { id: 'l7', category: '', taskId: '', startTime: '2026-03-07 05:00:00', endTime: '2026-03-07 06:00:00' },
+    { id: 'l8', category: 'c-health', taskId: 't1', startTime: '2026-03-07 04:00:00', endTime: '2026-03-07 04:30:00' },
+  ])
+  const rowTexts = (page, selector) =>
+    page.$$eval(selector, (els) => els.map((e) => [...e.children].map((c) => c.textContent.trim()).filter(Boolean).join(' ')))
+  const { page } = await open('/statistic/index')
+  await page.waitForSelector('[data-ranking-row]')
+  assert.deepEqual(await rowTexts(page, '[data-ranking-row]'), [
+    '1 未关联任务 健康 2h',
+    '2 读<b>书</b> 学习 2h',
+    '3 写报告 工作 1.5h',
+    '4 未关联任务 未分类 1h',
+    '5 未关联任务 工作 1h',
+    '6 写报告 健康 0.5h',
+  ])
+  assert.match(await text(page, '[data-section="categories"]'), /健康 2小时30分钟 ?工作 2小时30分钟 ?学习 2小时 ?未分类 1小时/)
+
+  // The Pomodoro page's rows of today: one per task and category, as its ring adds them up.
+  await page.goto(`${h.service.url}/index.html#/tool/tomatoClock`)
+  await page.waitForSelector('.tomato-stats__tasks li')
+  assert.deepEqual(await rowTexts(page, '.tomato-stats__tasks li'), [
+    '1 未关联任务 已完成 健康 2小时',
+    '2 写报告 进行中 工作 1小时30分钟',
+    '3 未关联任务 已完成 未分类 1小时',
+    '4 写报告 进行中 健康 30分钟',
+  ])
+  await page.close()
+})
+
 test('a slow first overview answer that comes after "刷新" is ignored', async () => {
   h.service.fault({
     method: 'GET',

@@ -30,6 +30,7 @@ import { randomUUID } from 'node:crypto'
 import { webRequire } from '../lib/web-modules.mjs'
 import { API_TABLE, COMMON_METHOD } from '../../web/core/api/table.js'
 import { parseDateTime } from './clock.mjs'
+import { FIELD_LABELS } from './data/field-labels.mjs'
 import { filterRecords, pageOf, sortRecords } from './query.mjs'
 
 const Ajv = webRequire('ajv').default || webRequire('ajv')
@@ -77,18 +78,45 @@ export const textField = { anyOf: [{ type: 'null' }, { type: 'string' }] }
 export const numberField = { anyOf: [{ type: 'null' }, { type: 'number' }, { type: 'string', pattern: '^-?\\d+(\\.\\d+)?$' }] }
 export const yesNoField = { anyOf: [{ type: 'null' }, { enum: ['YES', 'NO', ''] }] }
 
-function describeErrors(errors) {
+/** The label a refusal names a field by: the type's own word for it, else the common one. */
+function labelOf(path, labels = {}) {
+  const segments = path.split('.').filter((part) => part && !/^\d+$/.test(part))
+  for (const name of segments.reverse()) {
+    const label = labels[name] ?? FIELD_LABELS[name] ?? FIELD_LABELS[name.replace(/Name$/, '')]
+    if (label) return label
+  }
+  return '记录'
+}
+
+// What each schema check says when it fails, after the field's label.
+const COMPLAINTS = {
+  required: () => '不能为空',
+  minLength: ({ limit }) => (limit <= 1 ? '不能为空' : `不能少于 ${limit} 个字符`),
+  maxLength: ({ limit }) => `不能超过 ${limit} 个字符`,
+  format: () => '不是有效的时间',
+  enum: () => '取值无效',
+  const: () => '取值无效',
+  type: () => '格式不正确',
+  pattern: () => '格式不正确',
+  minimum: ({ limit }) => `不能小于 ${limit}`,
+  maximum: ({ limit }) => `不能大于 ${limit}`,
+  exclusiveMinimum: ({ limit }) => `必须大于 ${limit}`,
+  exclusiveMaximum: ({ limit }) => `必须小于 ${limit}`,
+  minItems: ({ limit }) => (limit <= 1 ? '不能为空' : `至少需要 ${limit} 项`),
+  maxItems: ({ limit }) => `不能超过 ${limit} 项`,
+}
+
+/** The refusal text of schema errors, each naming the field's label in Chinese. */
+export function describeErrors(errors, labels = {}) {
   // Within "empty or a time" (anyOf), the branch that says more than "must be null" is the one to tell.
   const specific = new Set(errors.filter((e) => !['anyOf', 'type'].includes(e.keyword)).map((e) => e.instancePath))
   return errors
     .filter((e) => e.keyword !== 'anyOf' && !(e.keyword === 'type' && specific.has(e.instancePath)))
     .map((e) => {
-      const field = e.instancePath.replace(/^\//, '').replace(/\//g, '.') || e.params?.missingProperty || '记录'
-      if (e.keyword === 'required') return `【${e.params.missingProperty}】不能为空`
-      if (e.keyword === 'format') return `【${field}】不是有效的时间`
-      if (e.keyword === 'enum') return `【${field}】取值无效`
-      if (e.keyword === 'minLength') return `【${field}】不能为空`
-      return `【${field}】${e.message}`
+      const path = e.instancePath.replace(/^\//, '').replace(/\//g, '.')
+      const field = e.keyword === 'required' ? [path, e.params.missingProperty].filter(Boolean).join('.') : path
+      const complaint = COMPLAINTS[e.keyword] || (() => '取值无效')
+      return `【${labelOf(field, labels)}】${complaint(e.params || {})}`
     })
     .filter((text, i, all) => all.indexOf(text) === i)
     .join('；')
@@ -189,7 +217,7 @@ export function createRecords(service) {
       check(record) {
         if (!record || typeof record !== 'object' || Array.isArray(record)) return '请求体必须是一条记录'
         if (!type.validate) return ''
-        return type.validate(record) ? '' : describeErrors(type.validate.errors || [])
+        return type.validate(record) ? '' : describeErrors(type.validate.errors || [], type.options.labels)
       },
       /**
        * The body without the names the type shows; throws a Refusal naming fields the type does not

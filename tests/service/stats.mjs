@@ -88,18 +88,22 @@ export function perHour(logs, day) {
 }
 
 /**
- * Hours per task in [from, to), largest first: {taskId, taskIdName, category, categoryName,
- * sumDuration}; logs without a task are one row with an empty `taskId`.
+ * Hours per task and category in [from, to), largest first: {taskId, taskIdName, category,
+ * categoryName, sumDuration}; logs without a task have an empty `taskId`, logs without a category
+ * an empty `category`.
  */
 export function taskRanking(logs, from, to, { taskName = () => '', taskStatus = () => '', categoryName = () => '' } = {}) {
+  // A task logged under two categories, and time without a task, keep each category's hours
+  // apart, so the rows add up per category to what byCategory gives.
   const groups = new Map()
   for (const log of logs) {
     const h = hoursWithin(log, from, to)
     if (h <= 0) continue
-    const key = log.taskId || ''
-    const group = groups.get(key) || { taskId: key, category: log.category || '', hours: 0 }
+    const taskId = log.taskId || ''
+    const category = log.category || ''
+    const key = JSON.stringify([taskId, category])
+    const group = groups.get(key) || { taskId, category, hours: 0 }
     group.hours += h
-    if (!group.category && log.category) group.category = log.category
     groups.set(key, group)
   }
   return [...groups.values()]
@@ -111,7 +115,7 @@ export function taskRanking(logs, from, to, { taskName = () => '', taskStatus = 
       categoryName: categoryName(g.category),
       sumDuration: round2(g.hours),
     }))
-    .sort((a, b) => b.sumDuration - a.sumDuration || a.taskId.localeCompare(b.taskId))
+    .sort((a, b) => b.sumDuration - a.sumDuration || a.taskId.localeCompare(b.taskId) || a.category.localeCompare(b.category))
 }
 
 /** Hours of all logs in [from, to). */

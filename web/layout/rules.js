@@ -3,7 +3,7 @@
 // without mounting anything.
 import { isWebAddress, pathResolve } from '@/core/router/path.js'
 import { isWebUrl } from '@/core/utils/url.js'
-import { isFeatureCodeEnabled, resolveFeatureByRoute } from '@/core/rules/features.js'
+import { isFeatureCodeEnabled, resolveFeatureOfRoute } from '@/core/rules/features.js'
 
 export const DEFAULT_MENU_TITLE = 'Please set title'
 import { TOMATO_ROUTE } from '@/core/constants/routes.js'
@@ -238,9 +238,9 @@ export function libraryIconName(name, known) {
   return known.includes(pascal) ? pascal : ''
 }
 
-/** Whether the page at a route path belongs to no switched-off feature. */
-export function isRouteFeatureEnabled(path, featureMap) {
-  return isFeatureCodeEnabled(featureMap, resolveFeatureByRoute(path))
+/** Whether the page of a route ({path, meta}) belongs to no switched-off feature. */
+export function isRouteFeatureEnabled(route, featureMap) {
+  return isFeatureCodeEnabled(featureMap, resolveFeatureOfRoute(route))
 }
 
 /** The codes switched off in a feature map. */

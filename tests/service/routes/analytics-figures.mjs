@@ -108,10 +108,13 @@ function activeBetween(ix, from, to) {
 const registeredOn = (ix, day) => [...ix.profiles.values()].filter((p) => p.registerDay === day)
 const mau30 = (ix, day) => activeBetween(ix, addDays(day, -29), day).size
 
-/** Share of a cohort active n days after its day; 0 for an empty cohort or a day not reached. */
+/**
+ * Share of a cohort (the users registered on a day) active n days after that day; null, no figure,
+ * for an empty cohort or a day not reached yet.
+ */
 function retentionOf(ix, cohort, day, n) {
   const target = addDays(day, n)
-  if (!cohort.length || target > ix.today) return 0
+  if (!cohort.length || target > ix.today) return null
   const active = activeOn(ix, target)
   return percent(cohort.filter((p) => active.has(p.userId)).length, cohort.length)
 }
@@ -147,8 +150,8 @@ export function dashboardSummary(ix) {
   const yesterday = addDays(ix.today, -1)
   const thisMonth = monthOf(ix.today)
   const lastMonth = lastMonths(ix.today, 2)[0]
-  const cohorts = lastDays(addDays(ix.today, -1), 30).map((d) => [d, registeredOn(ix, d)]).filter(([, c]) => c.length)
-  const day1 = cohorts.length ? round2(cohorts.reduce((n, [d, c]) => n + retentionOf(ix, c, d, 1), 0) / cohorts.length) : 0
+  // The card is the mean of the next-day figures the retention trend shows for the last 30 days.
+  const day1 = meanOf(retentionTrend(ix, 30).map((r) => r.day1))
   const todayDau = activeOn(ix, ix.today).size
   return {
     totalUsers: ix.profiles.size,
@@ -228,12 +231,20 @@ export function growthChannels(ix) {
   return [...counts].map(([channel, count]) => ({ channel, count }))
 }
 
-export const retentionTrend = (ix, days) => lastDays(addDays(ix.today, -1), days).map((d) => cohortRow(ix, d))
+/** One row per day up to yesterday: that day's cohort and its figures (null where there are none). */
+export function retentionTrend(ix, days) {
+  return lastDays(addDays(ix.today, -1), days).map((d) => cohortRow(ix, d))
+}
+
+/** The mean of the figures there are; 0 when there is none. */
+function meanOf(values) {
+  const known = values.filter((v) => v !== null)
+  return known.length ? round2(known.reduce((n, v) => n + v, 0) / known.length) : 0
+}
 
 export function retentionFunnel(ix) {
-  const rows = lastDays(addDays(ix.today, -1), 30).filter((d) => registeredOn(ix, d).length).map((d) => cohortRow(ix, d))
-  const avg = (key) => (rows.length ? round2(rows.reduce((n, r) => n + r[key], 0) / rows.length) : 0)
-  return { day1: avg('day1'), day7: avg('day7'), day30: avg('day30') }
+  const rows = retentionTrend(ix, 30)
+  return { day1: meanOf(rows.map((r) => r.day1)), day7: meanOf(rows.map((r) => r.day7)), day30: meanOf(rows.map((r) => r.day30)) }
 }
 
 export function retentionByPlatform(ix, days) {

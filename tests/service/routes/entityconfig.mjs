@@ -357,12 +357,12 @@ export default function register(service) {
   // The designed form of a view.
   service.route('PUT', '/pro/entityconfig/entityView/updateAdvanceConfig', refuse(({ body }) => {
     if (!body || typeof body !== 'object' || !body.id) return { status: 400, message: '请求体必须是带 id 的记录' }
-    for (const name of ['advanceConfigRule', 'advanceConfigOption']) {
-      if (typeof body[name] !== 'string') return { status: 400, message: `【${name}】必须是文本` }
+    for (const [name, label] of [['advanceConfigRule', '表单规则'], ['advanceConfigOption', '表单选项']]) {
+      if (typeof body[name] !== 'string') return { status: 400, message: `【${label}】必须是文本` }
       try {
         JSON.parse(body[name])
       } catch {
-        return { status: 400, message: `【${name}】不是有效的 JSON` }
+        return { status: 400, message: `【${label}】不是有效的 JSON` }
       }
     }
     const saved = types.entityView.update(body.id, { advanceConfigRule: body.advanceConfigRule, advanceConfigOption: body.advanceConfigOption })

@@ -16,7 +16,8 @@ function registerTimeStatistics(service) {
     taskName: (id) => records.type(TASK).get(id, user)?.name ?? '',
     taskStatus: (id) => records.type(TASK).get(id, user)?.status ?? '',
   })
-  const bad = (what) => ({ status: 400, message: `【${what}】不是有效的日期` })
+  const DATE_LABELS = { date: '日期', weekStart: '周开始日期', monthStart: '月份', startDate: '开始日期' }
+  const bad = (what) => ({ status: 400, message: `【${DATE_LABELS[what]}】不是有效的日期` })
   const today = () => dayStart(service.clock.now())
 
   const categoryAnswer = (user, from, to) => ({ data: byCategory(logsOf(user), from, to, namer(user).categoryName) })

@@ -73,6 +73,9 @@ const order = numberField
 // Names the service shows beside stored codes and ids; a page sends a record back as it got it.
 const shownNames = (...names) => Object.fromEntries(names.map((n) => [n, text]))
 
+// Where a form names a field otherwise than the common vocabulary, its refusals do too.
+const LABELS = { organization: { organization: '上级组织' }, user: { name: '姓名' } }
+
 /** The complete record shape of each administration type (ajv; `required` as the forms demand). */
 const SCHEMAS = {
   organization: {
@@ -392,6 +395,7 @@ export default function register(service) {
     const parentField = PARENT_FIELD[entity]
     service.records.define(BASE[entity], {
       schema: SCHEMAS[entity],
+      labels: LABELS[entity],
       defaults: () => ({ ...(DEFAULTS[entity] || {}) }),
       shown: (row) => decorate(store, entity, row),
       filters: parentField ? { [parentField]: parentFilter(store, entity) } : {},

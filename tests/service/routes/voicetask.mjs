@@ -1,33 +1,34 @@
-// Quick add and voice entry. The stand-in reads a line with the page's own rule-based reader: a
-// line with a date and a time of day is created at once; any other line is handed back for the
-// user to confirm in the add form. Voice uploads must be WAV files; the "transcript" is the
-// `transcript` field a test sends along (a stand-in cannot hear).
-import { parseQuickAddText } from '../../../web/modules/personaltask/components/quickadd/parseQuickAddText.js'
+// Quick add and voice entry. The stand-in reads a line with its own reader (quickadd-reader.mjs):
+// a line that places a time of day on a day (a date, or a repetition's first occurrence) is
+// created at once; any other line is handed back for the user to confirm in the add form. Voice
+// uploads must be WAV files; the "transcript" is the `transcript` field a test sends along (a
+// stand-in cannot hear).
+import { readTaskLine } from '../quickadd-reader.mjs'
 
 const TASK = '/personaltask/task/'
 const CONFIRM_MESSAGE = '解析成功，已自动填充任务信息'
 
-const pad = (n) => String(n).padStart(2, '0')
-const stamp = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
-
-function startOf(preview, now) {
-  const m = /^(\d{1,2})月(\d{1,2})日 (\d{2}):(\d{2})$/.exec(preview.timeLabel || '')
-  if (!m) return null
-  const at = new Date(now.getFullYear(), Number(m[1]) - 1, Number(m[2]), Number(m[3]), Number(m[4]))
-  if (at < new Date(now.getFullYear(), now.getMonth(), now.getDate())) at.setFullYear(at.getFullYear() + 1)
-  return at
-}
-
+// The parsed task as the add form takes it over.
 function intentOf(text, now) {
-  const preview = parseQuickAddText(text, now)
-  const start = startOf(preview, now)
-  return {
-    name: preview.name || text,
-    startTime: start ? stamp(start) : '',
-    endTime: start ? stamp(new Date(start.getTime() + 3600 * 1000)) : '',
-    remindFlag: preview.reminder ? 'YES' : 'NO',
+  const read = readTaskLine(text, now)
+  const intent = {
+    name: read.name || text,
+    startTime: read.startTime,
+    endTime: read.endTime,
+    remindFlag: read.remindFlag,
     reliable: true,
   }
+  if (read.recurrenceRule) Object.assign(intent, { recurrenceRule: read.recurrenceRule, recurrenceEndType: 'NEVER' })
+  if (read.plannedHours != null) intent.plannedHours = read.plannedHours
+  return { intent, read }
+}
+
+// The task record a read line gives.
+function taskOf({ intent }) {
+  const task = { name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'TO_DO' }
+  if (intent.recurrenceRule) Object.assign(task, { recurringFlag: 'YES', recurrenceRule: intent.recurrenceRule, recurrenceEndType: 'NEVER' })
+  if (intent.plannedHours != null) task.plannedDuration = intent.plannedHours
+  return task
 }
 
 function wavOf(body) {
@@ -42,35 +43,32 @@ export default function register(service) {
     const text = String(body?.text ?? '').trim()
     if (!text) return { status: 400, message: '内容不能为空' }
     const now = service.clock.now()
-    const intent = intentOf(text, now)
-    if (intent.startTime) {
-      const created = service.records.type(TASK).insert({ name: intent.name, startTime: intent.startTime, endTime: intent.endTime, status: 'TO_DO' }, user)
+    const parsed = intentOf(text, now)
+    if (parsed.read.timed) {
+      const created = service.records.type(TASK).insert(taskOf(parsed), user)
       return { data: { status: 'CREATED', taskId: created.id, message: '已添加', originalText: text } }
     }
-    return { data: { status: 'CONFIRM', intent, message: CONFIRM_MESSAGE, originalText: text } }
+    return { data: { status: 'CONFIRM', intent: parsed.intent, message: CONFIRM_MESSAGE, originalText: text } }
   })
 
   service.route('POST', '/pro/voicetask/quickAdd/batch', ({ body, user }) => {
     const lines = Array.isArray(body?.lines) ? body.lines.map((l) => String(l).trim()) : null
     if (!lines || !lines.length) return { status: 400, message: '没有可创建的内容' }
     const now = service.clock.now()
-    const intents = lines.map((line) => intentOf(line, now))
+    const parsed = lines.map((line) => intentOf(line, now))
     // the service refuses the whole batch at the first line it cannot read
-    const failed = lines.findIndex((line) => {
-      const preview = parseQuickAddText(line, now)
-      return preview.hasTimeHint && !preview.timeLabel
-    })
+    const failed = parsed.findIndex((p) => !p.read.readable)
     if (failed >= 0) return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行无法识别时间` } }
     const tasks = service.records.type(TASK)
-    for (const intent of intents) tasks.insert({ name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'TO_DO' }, user)
-    return { data: { created: intents.length } }
+    for (const p of parsed) tasks.insert(taskOf(p), user)
+    return { data: { created: parsed.length } }
   })
 
   service.route('POST', '/pro/voicetask/voiceTask/parse', ({ body }) => {
     const file = wavOf(body)
     if (!file) return { status: 400, message: '请上传 WAV 录音' }
     const transcript = String(body.fields.transcript ?? '明天下午3点开会')
-    return { data: { transcript, degraded: false, message: '', intent: intentOf(transcript, service.clock.now()) } }
+    return { data: { transcript, degraded: false, message: '', intent: intentOf(transcript, service.clock.now()).intent } }
   })
 
   service.route('POST', '/pro/voicetask/voiceDictation/transcribe', ({ body }) => {

@@ -54,7 +54,31 @@ export function featureName(code) {
   return code
 }
 
-/** Menu path prefixes, first match wins. */
+/**
+ * The switch of a page follows from its module path ("personaltask/view/taskList/taskList"): a page
+ * of its own switch first, else its module folder (compared in lower case). A menu group of a new
+ * path therefore cannot escape the switch of the pages it holds.
+ */
+export const FEATURE_PAGES = Object.freeze({
+  'personaltask/view/taskList/listByCalendar': 'task.calendar',
+  'personaltask/view/taskList/taskList': 'task.taskList',
+  'personaltask/view/taskList/longTermTaskList': 'task.longTermTask',
+  'tool/view/tomatoClock/index': 'tomato',
+})
+
+export const FEATURE_MODULES = Object.freeze({
+  personaltask: 'task',
+  tasklog: 'taskLog',
+  review: 'review',
+  dailynote: 'dailyNote',
+  habit: 'habit',
+  learning: 'learning',
+  anniversary: 'anniversary',
+  goal: 'goal',
+  statistic: 'statistic',
+})
+
+/** Menu path prefixes, first match wins: for menu nodes and routes that name no module path. */
 export const FEATURE_MENU_PATH_PREFIXES = Object.freeze([
   { prefix: '/assistive/task', feature: 'task' },
   { prefix: '/assistive/taskLog', feature: 'taskLog' },

@@ -3,13 +3,15 @@
 // routing names stay in one place for pages.
 import { ANNIVERSARY_PAGE_PATH } from '@/core/constants/anniversary.js'
 import { GOAL_PAGE_PATH } from '@/core/constants/goal.js'
-import { isFeatureCodeEnabled, resolveFeatureByPath, resolveSubFeatureByPath } from '@/core/rules/features.js'
+import { isFeatureCodeEnabled, isModulePath, resolveFeatureByModule, resolveFeatureByPath, resolveSubFeatureByPath } from '@/core/rules/features.js'
 import { pathResolve } from './path.js'
 
 export {
   FEATURE_GROUPS,
   ALL_FEATURE_CODES,
   FEATURE_MENU_PATH_PREFIXES,
+  FEATURE_MODULES,
+  FEATURE_PAGES,
   FEATURE_ROUTE_PREFIXES,
   SUB_FEATURE_MENU_TAILS,
   PORTLET_FEATURE_DEPS,
@@ -18,6 +20,8 @@ export { ANNIVERSARY_PAGE_PATH, GOAL_PAGE_PATH }
 export {
   resolveFeatureByPath,
   resolveFeatureByRoute,
+  resolveFeatureByModule,
+  resolveFeatureOfRoute,
   resolveSubFeatureByPath,
   isFeatureCodeEnabled,
   resolveEffectiveFeatureMap,
@@ -35,8 +39,10 @@ function startsWithComponent(component, prefix) {
 }
 
 /**
- * Drops menus of switched-off features. Parents whose children all went away go too; a childless
- * node that matches nothing stays. Works on route records whose paths may be relative.
+ * Drops menus of switched-off features. A node that names a page module is judged by its module
+ * (so a group of any path holding task pages goes with the task switch); a node without one (a
+ * group "#", a link) by its path. Parents whose children all went away go too; a childless node
+ * that matches nothing stays. Works on route records whose paths may be relative.
  * @param {Array} routes
  * @param {{anniversaryEnabled?: boolean, goalEnabled?: boolean, features?: Record<string, boolean>}} options
  */
@@ -54,8 +60,9 @@ export function filterFeatureMenuRouters(routes, { anniversaryEnabled = true, go
       const component = typeof node.component === 'string' ? node.component : node.componentPath
       if (anniversaryEnabled === false && (fullPath === ANNIVERSARY_PAGE_PATH || startsWithComponent(component, ANNIVERSARY_COMPONENT_PREFIX))) continue
       if (goalEnabled === false && (fullPath === GOAL_PAGE_PATH || startsWithComponent(component, GOAL_COMPONENT_PREFIX))) continue
-      if (isOff(resolveFeatureByPath(fullPath))) continue
-      if (isOff(resolveSubFeatureByPath(fullPath))) continue
+      if (isModulePath(component)) {
+        if (isOff(resolveFeatureByModule(component))) continue
+      } else if (isOff(resolveFeatureByPath(fullPath)) || isOff(resolveSubFeatureByPath(fullPath))) continue
       if (Array.isArray(node.children) && node.children.length > 0) {
         const children = walk(node.children, fullPath)
         if (children.length > 0) kept.push({ ...node, children })

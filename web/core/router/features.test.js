@@ -37,6 +37,32 @@ describe('menu filter', () => {
     expect(names(filterFeatureMenuRouters(menus(), options))).toEqual(expected)
   })
 
+  // The menu the service hands out names each page's module: a group of any path goes with the
+  // switch of the pages it holds, and a page's own switch wins over its module's.
+  const serverMenus = () => [
+    { path: '/taskPlanning', componentPath: '#', children: [
+      { path: 'listByTask', name: 'blank', componentPath: 'personaltask/view/taskList/listByTask' },
+      { path: 'collectionBox', name: 'box', componentPath: 'personaltask/view/taskList/collectionBox' },
+      { path: 'longTermTaskList', name: 'long', componentPath: 'personaltask/view/taskList/longTermTaskList' },
+    ] },
+    { path: '/taskList', componentPath: '#', children: [{ path: '', name: 'list', componentPath: 'personaltask/view/taskList/taskList' }] },
+    { path: '/plans', componentPath: '#', children: [
+      { path: 'calendar', name: 'cal', componentPath: 'personaltask/view/taskList/listByCalendar' },
+      { path: 'notes', name: 'notes', componentPath: 'dailynote/view/note/list' },
+    ] },
+    { path: '/tool', componentPath: '#', children: [{ path: 'tomatoClock', name: 'tomato', componentPath: 'tool/view/tomatoClock/index' }] },
+    { path: '/ops', componentPath: '#', children: [{ path: 'moduleUsage', name: 'usage', componentPath: 'ops/view/moduleUsage/index' }] },
+  ]
+  it.each([
+    ['task off', { task: false }, ['/plans', 'notes', '/tool', 'tomato', '/ops', 'usage']],
+    ['long-term off', { 'task.longTermTask': false }, ['/taskPlanning', 'blank', 'box', '/taskList', 'list', '/plans', 'cal', 'notes', '/tool', 'tomato', '/ops', 'usage']],
+    ['task list off', { 'task.taskList': false }, ['/taskPlanning', 'blank', 'box', 'long', '/plans', 'cal', 'notes', '/tool', 'tomato', '/ops', 'usage']],
+    ['calendar and daily notes off', { 'task.calendar': false, dailyNote: false }, ['/taskPlanning', 'blank', 'box', 'long', '/taskList', 'list', '/tool', 'tomato', '/ops', 'usage']],
+    ['tomato off', { tomato: false }, ['/taskPlanning', 'blank', 'box', 'long', '/taskList', 'list', '/plans', 'cal', 'notes', '/ops', 'usage']],
+  ])('by module: %s', (_label, features, expected) => {
+    expect(names(filterFeatureMenuRouters(serverMenus(), { features }))).toEqual(expected)
+  })
+
   it('returns the very list when nothing is off', () => {
     const list = menus()
     expect(filterFeatureMenuRouters(list, { features: { task: true } })).toBe(list)

@@ -1,5 +1,6 @@
 // Server menus to route records. Pure: the page map and the frame components come in as
 // arguments, so the whole conversion is table-tested without a router.
+import { isModulePath } from '@/core/rules/features.js'
 import { pathResolve } from './path.js'
 
 /**
@@ -102,6 +103,8 @@ export function generateRoutesFn2(nodes, basePath = '', names = new Set(), ctx) 
       viewType: node.viewType,
     }
     if (typeof node.path === 'string' && node.path.includes('habitBadge')) meta.title = HABIT_BADGE_TITLE
+    // Tabs judge their feature switch by the page's module, which the route's meta carries.
+    if (isModulePath(node.component)) meta.modulePath = node.component
     const record = { path: typeof node.path === 'string' ? node.path : '', meta }
     if (node.redirect) record.redirect = node.redirect
     const component = resolveMenuComponent(node, ctx)

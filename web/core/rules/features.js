@@ -1,6 +1,8 @@
 import {
   ALL_FEATURE_CODES,
   FEATURE_MENU_PATH_PREFIXES,
+  FEATURE_MODULES,
+  FEATURE_PAGES,
   FEATURE_ROUTE_PREFIXES,
   PORTLET_FEATURE_DEPS,
   SUB_FEATURE_MENU_TAILS,
@@ -10,6 +12,34 @@ function matchPrefix(table, path) {
   if (typeof path !== 'string' || path === '') return undefined
   const hit = table.find(({ prefix }) => path === prefix || path.startsWith(`${prefix}/`))
   return hit ? hit.feature : undefined
+}
+
+/**
+ * Feature code of a page by its module path ("habit/view/habit/list", a leading "/" or a ".vue"
+ * ending allowed); undefined for a path that names no module ("#", "##", empty) or a module
+ * without a switch.
+ */
+export function resolveFeatureByModule(modulePath) {
+  if (typeof modulePath !== 'string') return undefined
+  const page = modulePath.trim().replace(/^\/+/, '').replace(/\.(vue|tsx)$/, '')
+  if (!page || page.includes('#')) return undefined
+  if (Object.hasOwn(FEATURE_PAGES, page)) return FEATURE_PAGES[page]
+  const folder = page.split('/')[0].toLowerCase()
+  return Object.hasOwn(FEATURE_MODULES, folder) ? FEATURE_MODULES[folder] : undefined
+}
+
+/** Whether a text names a page module ("system/view/user/list"), not a layout mark. */
+export function isModulePath(modulePath) {
+  return typeof modulePath === 'string' && /^\/?[\w-]+\/.+/.test(modulePath.trim()) && !modulePath.includes('#')
+}
+
+/**
+ * Feature code of an opened route: by the module path its menu named (kept in `meta.modulePath`),
+ * else by its path.
+ */
+export function resolveFeatureOfRoute(route) {
+  const modulePath = route?.meta?.modulePath
+  return isModulePath(modulePath) ? resolveFeatureByModule(modulePath) : resolveFeatureByRoute(route?.path)
 }
 
 /** Feature code of a menu path, or undefined. */

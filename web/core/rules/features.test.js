@@ -2,6 +2,8 @@ import { describe, it, expect } from 'vitest'
 import {
   resolveFeatureByPath,
   resolveFeatureByRoute,
+  resolveFeatureByModule,
+  resolveFeatureOfRoute,
   resolveSubFeatureByPath,
   isFeatureCodeEnabled,
   resolveEffectiveFeatureMap,
@@ -35,6 +37,31 @@ describe('feature of a path', () => {
     ['/personaltask/task', undefined],
     [null, undefined],
   ])('sub-feature of %s is %s', (path, code) => expect(resolveSubFeatureByPath(path)).toBe(code))
+})
+
+describe('feature of a page module', () => {
+  it.each([
+    ['personaltask/view/taskList/collectionBox', 'task'],
+    ['/personaltask/view/taskList/longTermTaskList.vue', 'task.longTermTask'],
+    ['personaltask/view/taskList/listByCalendar', 'task.calendar'],
+    ['tasklog/view/taskLog/list', 'taskLog'],
+    ['dailyNote/view/note/list', 'dailyNote'],
+    ['review/view/review/list', 'review'],
+    ['tool/view/tomatoClock/index', 'tomato'],
+    ['tool/view/other/index', undefined],
+    ['system/view/user/list', undefined],
+    ['#', undefined],
+    ['##', undefined],
+    ['', undefined],
+    [null, undefined],
+  ])('%s is %s', (modulePath, code) => expect(resolveFeatureByModule(modulePath)).toBe(code))
+
+  it('an opened route is judged by the module its menu named, else by its path', () => {
+    expect(resolveFeatureOfRoute({ path: '/taskPlanning/collectionBox', meta: { modulePath: 'personaltask/view/taskList/collectionBox' } })).toBe('task')
+    expect(resolveFeatureOfRoute({ path: '/personaltask/longTermTaskList', meta: {} })).toBe('task.longTermTask')
+    expect(resolveFeatureOfRoute({ path: '/system/user', meta: { modulePath: 'system/view/user/list' } })).toBe(undefined)
+    expect(resolveFeatureOfRoute(null)).toBe(undefined)
+  })
 })
 
 describe('feature switches', () => {

@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { store } from './pinia.js'
-import { resolveFeatureByRoute } from '../rules/features.js'
+import { resolveFeatureOfRoute } from '../rules/features.js'
 
 // A tab keeps only what the layout shows and navigates with.
 function toTab(route) {
@@ -102,7 +102,7 @@ export const useTagsViewStore = defineStore('tagsView', {
       const codes = Array.from(disabledFeatures || [])
       if (codes.length === 0) return
       const kept = this.visitedViews.filter(
-        (v) => isFixed(v) || v.path === keepPath || !belongsToAny(resolveFeatureByRoute(v.path), codes),
+        (v) => isFixed(v) || v.path === keepPath || !belongsToAny(resolveFeatureOfRoute(v), codes),
       )
       if (kept.length !== this.visitedViews.length) {
         this.visitedViews = kept

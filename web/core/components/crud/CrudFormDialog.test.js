@@ -6,6 +6,7 @@ import * as feedback from '../../mixins/feedback.js'
 import CrudFormDialog from './CrudFormDialog.vue'
 import organization from '@/modules/system/view/organization/entity.js'
 import permissionItem from '@/modules/system/view/permissionItem/entity.js'
+import taskCategory from '@/modules/mconfig/view/taskCategory/entity.js'
 
 vi.mock('../../mixins/feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
 vi.setConfig({ testTimeout: 60000 })
@@ -15,7 +16,7 @@ const dictionaryType = fakeApi({ getItem: { data: [] } })
 async function openDialog(entity, mode, record, arg) {
   const api = fakeApi({ init: { data: { ...record } }, get: { data: { ...record } }, add: { data: { id: 'new' } }, modify: { data: record } })
   const all = { system: { dictionaryType, organization: fakeApi({ get: { data: { name: '总部' } } }), permissionItem: fakeApi({ get: { data: { name: '根' } } }) } }
-  const wrapper = mountKit(CrudFormDialog, { props: { entity: { ...entity, api }, mode }, api: all, granted: ['*'], attachTo: document.body })
+  const wrapper = mountKit(CrudFormDialog, { props: { entity: { ...entity, api }, mode }, api: all, granted: ['*', 'mconfig:taskCategory:add', 'mconfig:taskCategory:modify', 'system:organization:add'], attachTo: document.body })
   await wrapper.vm.init(arg)
   await flushPromises()
   return { wrapper, api }
@@ -62,6 +63,45 @@ describe('generated dialogs', () => {
     const labels = [...document.body.querySelectorAll('.crud-form .el-form-item__label')].map((l) => l.textContent.trim())
     expect(labels).toEqual(['上级', '名称', '编码', '类型', '权限编码', '视图编码', '组件', '图标', '状态', '排序'])
     expect(document.body.querySelector('.crud-form__save')).toBeNull()
+    wrapper.unmount()
+  })
+
+  test.each([
+    ['add', '新增任务类别'],
+    ['modify', '修改任务类别'],
+  ])('task category %s: its own title, "取消" before "保存", length limits on the inputs, Enter saves', async (mode, title) => {
+    const { wrapper, api } = await openDialog(taskCategory, mode, { id: 'c1', name: '工作', orderNo: '01' }, 'c1')
+    const dialog = document.body.querySelector('.el-dialog')
+    expect(dialog.querySelector('.v-dialog-header').textContent.trim()).toBe(title)
+    expect([...dialog.querySelectorAll('.el-dialog__footer button')].map((b) => b.textContent.trim())).toEqual(['取消', '保存'])
+    const inputs = [...dialog.querySelectorAll('.crud-form input')]
+    expect(inputs.map((i) => [i.getAttribute('placeholder'), i.getAttribute('maxlength')])).toEqual([
+      ['请输入类别名称', '50'],
+      ['如：01, 02', '20'],
+    ])
+    inputs[1].dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true }))
+    await flushPromises()
+    expect(api.calls.some((c) => c[0] === mode)).toBe(true)
+    wrapper.unmount()
+  })
+
+  test('Enter ending an input-method composition does not save', async () => {
+    const { wrapper, api } = await openDialog(taskCategory, 'add', { name: '工作' })
+    const input = document.body.querySelector('.crud-form input')
+    input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 229, isComposing: true, bubbles: true }))
+    await flushPromises()
+    expect(api.calls.some((c) => c[0] === 'add')).toBe(false)
+    wrapper.unmount()
+  })
+
+  test('other generated forms keep "保存" and "关闭" and do not save on Enter', async () => {
+    const { wrapper, api } = await openDialog(organization, 'add', { name: '华南', type: 'DEPARTMENT', status: 'NORMAL' })
+    const dialog = document.body.querySelector('.el-dialog')
+    expect(dialog.querySelector('.v-dialog-header').textContent.trim()).toBe('新增')
+    expect([...dialog.querySelectorAll('.el-dialog__footer button')].map((b) => b.textContent.trim())).toEqual(['保存', '关闭'])
+    dialog.querySelector('.crud-form input').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true }))
+    await flushPromises()
+    expect(api.calls.some((c) => c[0] === 'add')).toBe(false)
     wrapper.unmount()
   })
 })

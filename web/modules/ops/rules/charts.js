@@ -22,6 +22,9 @@ const num = (value) => {
   return Number.isFinite(n) ? n : 0
 }
 const two = (value) => num(value).toFixed(2)
+// A retention figure: none (a day without registrations, or not reached yet) is a gap, not 0.
+const rate = (value) => (value === null || value === undefined || value === '' ? null : num(value))
+const rateText = (value) => (rate(value) === null ? '-' : `${two(value)}%`)
 const nameOf = (value) => (value === undefined || value === null || value === '' ? UNKNOWN : String(value))
 const list = (rows) => (Array.isArray(rows) ? rows : [])
 
@@ -170,7 +173,7 @@ export function platformDoughnut(rows) {
 }
 
 export function moduleDoughnut(rows) {
-  return doughnut('功能使用占比', list(rows).map((r) => ({ name: String(r.module ?? ''), value: num(r.userCount) })), valueShareLabel)
+  return doughnut('功能使用占比', list(rows).map((r) => ({ name: moduleName(r.module), value: num(r.userCount) })), valueShareLabel)
 }
 
 export function sessionLine(rows) {
@@ -188,11 +191,11 @@ export function sessionLine(rows) {
 export function dashboardRetentionLines(rows) {
   return lineChart({
     categories: list(rows).map((r) => r.date),
-    tooltip: axisTooltip((v) => `${two(v)}%`),
+    tooltip: axisTooltip(rateText),
     series: [
-      { name: '次日留存', data: list(rows).map((r) => num(r.day1)), itemStyle: { color: COLORS.blue } },
-      { name: '7日留存', data: list(rows).map((r) => num(r.day7)), itemStyle: { color: COLORS.green } },
-      { name: '30日留存', data: list(rows).map((r) => num(r.day30)), itemStyle: { color: COLORS.amber } },
+      { name: '次日留存', data: list(rows).map((r) => rate(r.day1)), itemStyle: { color: COLORS.blue } },
+      { name: '7日留存', data: list(rows).map((r) => rate(r.day7)), itemStyle: { color: COLORS.green } },
+      { name: '30日留存', data: list(rows).map((r) => rate(r.day30)), itemStyle: { color: COLORS.amber } },
     ],
   })
 }
@@ -278,10 +281,10 @@ export function retentionTrendLines(rows) {
     categories: list(rows).map((r) => r.date),
     yName: '留存率(%)',
     yMax: 100,
-    tooltip: axisTooltip((v) => `${two(v)}%`),
+    tooltip: axisTooltip(rateText),
     series: RETENTION_SERIES.map(([name, key, color]) => ({
       name,
-      data: list(rows).map((r) => num(r[key])),
+      data: list(rows).map((r) => rate(r[key])),
       itemStyle: { color },
       areaStyle: area(`${color}66`, `${color}08`),
       ...markers(),
@@ -351,7 +354,7 @@ export function moduleUserBars(rows) {
   const values = list(rows).map((r) => num(r.userCount))
   const colors = maxRedColors(values)
   return barChart({
-    categories: list(rows).map((r) => String(r.module ?? '')),
+    categories: list(rows).map((r) => moduleName(r.module)),
     yName: '使用人数',
     axisLabel: SLANTED,
     series: [
@@ -367,7 +370,7 @@ export function moduleUserBars(rows) {
 
 export function moduleWeekBars(rows) {
   return barChart({
-    categories: list(rows).map((r) => String(r.module ?? '')),
+    categories: list(rows).map((r) => moduleName(r.module)),
     yName: '使用次数',
     axisLabel: SLANTED,
     series: [
@@ -384,7 +387,7 @@ export function moduleRetentionBars(rows) {
     ['30日留存率', 'retentionDay30', COLORS.day30],
   ]
   return barChart({
-    categories: list(rows).map((r) => String(r.module ?? '')),
+    categories: list(rows).map((r) => moduleName(r.module)),
     yName: '留存率(%)',
     yMax: 100,
     axisLabel: SLANTED,
@@ -489,6 +492,6 @@ export function moduleStackBars(rows) {
   const counts = new Map(list(rows).map((r) => [`${r.date}|${r.module ?? ''}`, num(r.count)]))
   return barChart({
     categories: dates,
-    series: modules.map((module) => ({ name: module, stack: 'total', data: dates.map((d) => counts.get(`${d}|${module}`) || 0) })),
+    series: modules.map((module) => ({ name: moduleName(module), stack: 'total', data: dates.map((d) => counts.get(`${d}|${module}`) || 0) })),
   })
 }

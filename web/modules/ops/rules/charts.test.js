@@ -129,6 +129,21 @@ describe('option builders', () => {
       { date: '2025-06-01', module: 'tasklog', count: 5 },
     ])
     expect(stack.xAxis.data).toEqual(['2025-06-01', '2025-06-02'])
-    expect(stack.series.map((s) => [s.name, s.data])).toEqual([['habit', [0, 2]], ['tasklog', [5, 0]]])
+    expect(stack.series.map((s) => [s.name, s.data])).toEqual([['习惯记录', [0, 2]], ['时间日志', [5, 0]]])
+  })
+
+  it('a retention day without a figure is a gap in both retention charts, not 0', () => {
+    const rows = [{ date: '2025-06-12', day1: null, day7: null, day30: null }, { date: '2025-06-13', day1: 50, day7: null, day30: '' }]
+    for (const name of ['dashboardRetentionLines', 'retentionTrendLines']) {
+      const option = charts[name](rows)
+      expect(option.series.map((s) => s.data), name).toEqual([[null, 50], [null, null], [null, null]])
+    }
+  })
+
+  it('every module chart names modules alike', () => {
+    const rows = [{ module: 'review', userCount: 3 }, { module: 'statistic', userCount: 1 }]
+    const named = ['复盘', '统计']
+    for (const name of ['moduleUserBars', 'moduleWeekBars', 'moduleRetentionBars']) expect(charts[name](rows).xAxis.data, name).toEqual(named)
+    for (const name of ['moduleDoughnut', 'moduleShareDoughnut']) expect(charts[name](rows).series[0].data.map((d) => d.name), name).toEqual(named)
   })
 })

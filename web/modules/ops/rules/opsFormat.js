@@ -111,19 +111,43 @@ export function countForDimension(dimension) {
   return DIMENSIONS.find((d) => d.value === dimension)?.count ?? 7
 }
 
+// Every module a menu reaches, by the code the service counts its use under (the lower-case
+// first segment of the request path); every analytics chart and table names modules by it.
 const MODULE_NAMES = Object.freeze({
   personaltask: '任务管理',
   tasklog: '时间日志',
   habit: '习惯记录',
   learning: '学习复习',
-  review: '复习管理',
+  review: '复盘',
   contentextraction: '内容提取',
   dailynote: '日悟',
+  goal: '目标',
+  anniversary: '纪念日',
+  statistic: '统计',
+  tool: '专注',
+  mconfig: '个人设置',
+  system: '系统管理',
+  notification: '消息',
+  support: '通告公告',
+  entityconfig: '低代码配置',
+  scheduler: '调度管理',
+  monitor: '运维监控',
+  ops: '运营分析',
+  voicetask: '语音录入',
+  calendar: '日历',
+  onboarding: '首启引导',
 })
 
-/** A module code by its name; other codes as they are. */
+/** A module code by its name (any case); other codes as they are. */
 export function moduleName(code) {
-  return Object.hasOwn(MODULE_NAMES, code) ? MODULE_NAMES[code] : String(code ?? '')
+  const key = String(code ?? '').trim().toLowerCase()
+  return Object.hasOwn(MODULE_NAMES, key) ? MODULE_NAMES[key] : String(code ?? '')
+}
+
+/** A list of module codes ("habit, review") by their names, in the same order. */
+export function moduleNames(text) {
+  const codes = Array.isArray(text) ? text : String(text ?? '').split(/[,，]/)
+  return codes.map((c) => String(c).trim()).filter(Boolean).map(moduleName).join('、')
 }
 
 /** Bar colours: red at the maximum, amber above the average, blue otherwise. */
@@ -147,22 +171,21 @@ export const labelInterval = (count) => Math.floor(toNumber(count) / 10)
 
 /** Platform comparison: rows grouped by platform ("未知" when missing) and averaged per platform. */
 export function averageRetentionByPlatform(rows) {
+  // A row without a figure (a day not reached yet) takes no part in its key's average.
+  const KEYS = ['day1', 'day7', 'day30']
   const groups = new Map()
   for (const row of rows || []) {
     const platform = isEmpty(row?.platform) ? UNKNOWN : String(row.platform)
-    if (!groups.has(platform)) groups.set(platform, { platform, day1: 0, day7: 0, day30: 0, n: 0 })
+    if (!groups.has(platform)) groups.set(platform, { platform, sums: { day1: 0, day7: 0, day30: 0 }, counts: { day1: 0, day7: 0, day30: 0 } })
     const g = groups.get(platform)
-    g.day1 += toNumber(row.day1)
-    g.day7 += toNumber(row.day7)
-    g.day30 += toNumber(row.day30)
-    g.n += 1
+    for (const key of KEYS) {
+      if (isEmpty(row[key])) continue
+      g.sums[key] += toNumber(row[key])
+      g.counts[key] += 1
+    }
   }
-  return [...groups.values()].map(({ platform, day1, day7, day30, n }) => ({
-    platform,
-    day1: Math.round((day1 / n) * 100) / 100,
-    day7: Math.round((day7 / n) * 100) / 100,
-    day30: Math.round((day30 / n) * 100) / 100,
-  }))
+  const mean = (g, key) => (g.counts[key] ? Math.round((g.sums[key] / g.counts[key]) * 100) / 100 : 0)
+  return [...groups.values()].map((g) => ({ platform: g.platform, day1: mean(g, 'day1'), day7: mean(g, 'day7'), day30: mean(g, 'day30') }))
 }
 
 export const WEEKDAYS = Object.freeze(['周一', '周二', '周三', '周四', '周五', '周六', '周日'])

@@ -19,6 +19,7 @@ import {
   maskUserId,
   maxRedColors,
   moduleName,
+  moduleNames,
   regionBars,
   sortByActiveDays,
   utcRange,
@@ -148,13 +149,25 @@ describe('colours and labels', () => {
     ['tasklog', '时间日志'],
     ['habit', '习惯记录'],
     ['learning', '学习复习'],
-    ['review', '复习管理'],
+    ['review', '复盘'],
     ['contentextraction', '内容提取'],
     ['dailynote', '日悟'],
-    ['goal', 'goal'],
+    ['dailyNote', '日悟'],
+    ['goal', '目标'],
+    ['anniversary', '纪念日'],
+    ['statistic', '统计'],
     ['toString', 'toString'],
+    ['somethingNew', 'somethingNew'],
   ])('module %s is shown as %s', (code, name) => {
     expect(moduleName(code)).toBe(name)
+  })
+
+  it('every module with pages has a name, and module lists are named in their order', () => {
+    const modules = new Set(Object.keys(import.meta.glob('/modules/*/view/**/*.vue')).map((path) => path.split('/')[2]))
+    expect(modules.size).toBeGreaterThan(10)
+    for (const code of modules) expect(moduleName(code), code).not.toBe(code)
+    expect(moduleNames('habit, review,statistic')).toBe('习惯记录、复盘、统计')
+    expect(moduleNames('')).toBe('')
   })
 })
 
@@ -171,6 +184,10 @@ describe('figures from rows', () => {
       { platform: '未知', day1: 40, day7: 20, day30: 3 },
     ])
     expect(averageRetentionByPlatform(undefined)).toEqual([])
+    // a day not reached yet has no figure and leaves the others' average as it is
+    expect(averageRetentionByPlatform([{ platform: 'WEB', day1: 40, day7: 10, day30: null }, { platform: 'WEB', day1: 60, day7: null, day30: null }])).toEqual([
+      { platform: 'WEB', day1: 50, day7: 10, day30: 0 },
+    ])
   })
 
   it('the 24×7 matrix has every cell, Monday on row 0, and a scale top of at least 1', () => {

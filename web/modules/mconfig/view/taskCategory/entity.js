@@ -11,9 +11,14 @@ export default defineEntity({
   filters: taskCategoryFilters,
   form: {
     width: '480px',
+    labelWidth: '80px',
+    titles: { add: '新增任务类别', modify: '修改任务类别' },
+    cancelFirst: true,
+    enterSaves: true,
+    showMessage: false,
     fields: [
-      field('name', '类别名称', 'input', { required: true, placeholder: '请输入类别名称', maxlength: 50 }),
-      field('orderNo', '排序号', 'input', { placeholder: '如：01, 02', maxlength: 20 }),
+      field('name', '类别名称', 'input', { required: true, placeholder: '请输入类别名称', maxlength: 50, clearable: true }),
+      field('orderNo', '排序号', 'input', { placeholder: '如：01, 02', maxlength: 20, clearable: true }),
     ],
   },
 })

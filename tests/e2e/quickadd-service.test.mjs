@@ -1,0 +1,76 @@
+// The stand-in's reading of quick-add lines, one at a time and in a batch, on a fixed clock: the
+// day, time, repetition and duration each line gives its task, and the lines it cannot place.
+import { test, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { useService } from '../lib/suite.mjs'
+
+const TASK = '/personaltask/task/'
+const service = useService()
+let token
+
+beforeEach(() => {
+  token = service.signIn().token
+  service.clock.set('2026-12-16 10:00:00') // a Wednesday
+})
+
+async function post(path, body) {
+  const res = await fetch(`${service.url}/pro${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Token': token },
+    body: JSON.stringify(body),
+  })
+  assert.equal(res.status, 200)
+  return (await res.json()).data
+}
+
+const fields = (t) => [t.name, t.startTime, t.endTime, t.recurrenceRule || '', Number(t.plannedDuration) || 0]
+
+test('a batch places each line on its day, with its time, repetition and duration', async () => {
+  const cases = [
+    // a daily time already past today starts tomorrow; one still ahead starts today
+    ['每天早上8点跑步', ['跑步', '2026-12-17 08:00:00', '2026-12-17 09:00:00', 'DAILY', 0]],
+    ['每天晚上9点读书30分钟', ['读书', '2026-12-16 21:00:00', '2026-12-16 21:30:00', 'DAILY', 0.5]],
+    ['周一交周报', ['交周报', '2026-12-21 00:00:00', '2026-12-22 00:00:00', '', 0]],
+    ['周三下午3点开会', ['开会', '2026-12-16 15:00:00', '2026-12-16 16:00:00', '', 0]],
+    ['下周三交报告', ['交报告', '2026-12-23 00:00:00', '2026-12-24 00:00:00', '', 0]],
+    ['每周一晨跑', ['晨跑', '2026-12-21 00:00:00', '2026-12-22 00:00:00', 'WEEKLY', 0]],
+    ['明天上午十点半面试 1个半小时', ['面试', '2026-12-17 10:30:00', '2026-12-17 12:00:00', '', 1.5]],
+    ['3月1日体检', ['体检', '2027-03-01 00:00:00', '2027-03-02 00:00:00', '', 0]],
+    ['整理书架', ['整理书架', null, null, '', 0]],
+  ]
+  const answer = await post('/voicetask/quickAdd/batch', { lines: cases.map(([line]) => line) })
+  assert.equal(answer.created, cases.length)
+  const tasks = service.records.type(TASK).all(null)
+  for (const [line, expected] of cases) {
+    const task = tasks.find((t) => t.name === expected[0])
+    assert.ok(task, `no task for ${line}`)
+    assert.deepEqual(fields(task), expected, line)
+    if (expected[3]) assert.deepEqual([task.recurringFlag, task.recurrenceEndType], ['YES', 'NEVER'], line)
+  }
+})
+
+test('a batch with a line that names no day is refused at that line, creating nothing', async () => {
+  for (const [lines, failedLine] of [
+    [['明天下午3点开会', '8点开会'], 2],
+    [['下周整理书架', '明天开会'], 1],
+  ]) {
+    const answer = await post('/voicetask/quickAdd/batch', { lines })
+    assert.deepEqual([answer.created, answer.failedLine, answer.message], [0, failedLine, `第 ${failedLine} 行无法识别时间`])
+  }
+  assert.equal(service.records.type(TASK).all(null).length, 0)
+})
+
+test('one line is created when it places a time on a day, else handed back to confirm', async () => {
+  const created = await post('/voicetask/quickAdd', { text: '每天早上8点跑步' })
+  assert.equal(created.status, 'CREATED')
+  const task = service.records.type(TASK).get(created.taskId, null)
+  assert.deepEqual(fields(task), ['跑步', '2026-12-17 08:00:00', '2026-12-17 09:00:00', 'DAILY', 0])
+
+  const confirm = await post('/voicetask/quickAdd', { text: '周一记得交周报' })
+  assert.equal(confirm.status, 'CONFIRM')
+  assert.deepEqual(
+    [confirm.intent.name, confirm.intent.startTime, confirm.intent.endTime, confirm.intent.remindFlag],
+    ['交周报', '2026-12-21 00:00:00', '2026-12-22 00:00:00', 'YES'],
+  )
+  assert.equal((await post('/voicetask/quickAdd', { text: '下周整理书架' })).intent.name, '下周整理书架')
+})

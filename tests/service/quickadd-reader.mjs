@@ -1,0 +1,203 @@
+// The stand-in's own reading of a one-line task ("明天下午3点开会", "每天早上8点跑步", "周一交周报"):
+// its date, time of day, repetition, duration and reminder words, and the task fields they give.
+// A time of day needs a day to land on: a date, or a repetition whose next occurrence gives one.
+
+const DIGITS = '０１２３４５６７８９'
+const WEEKDAY = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 日: 0, 天: 0 }
+const NUMERAL = { 一: 1, 二: 2, 两: 2, 三: 3, 四: 4, 五: 5, 六: 6, 七: 7, 八: 8, 九: 9 }
+// Earlier groups win when a line holds words of two.
+const PERIODS = [
+  [['凌晨'], 5],
+  [['早上', '早晨', '清晨'], 8],
+  [['上午'], 9],
+  [['中午'], 12],
+  [['下午'], 14],
+  [['傍晚'], 18],
+  [['晚上', '夜里', '夜晚'], 19],
+]
+const VAGUE = /下周|本周|这周|下个月|这个月|月底|月初|今年|明年|周末|明早|明晚/
+const RELATIVE_DAYS = [['大后天', 3], ['后天', 2], ['明天', 1], ['明日', 1], ['今天', 0], ['今日', 0], ['今晚', 0], ['昨天', -1], ['昨日', -1], ['前天', -2]]
+const TRIM = /^[\s，,。.、:：;；!！?？-]+|[\s，,。.、:：;；!！?？-]+$/g
+
+/** 1–99 written in digits or Chinese numerals; NaN when unreadable. */
+function numberOf(text) {
+  if (/^\d+(\.\d+)?$/.test(text)) return Number(text)
+  const m = /^([一二两三四五六七八九])?(十)?([一二三四五六七八九])?$/.exec(text)
+  if (!m || (!m[2] && (!m[1] || m[3]))) return NaN
+  if (!m[2]) return NUMERAL[m[1]]
+  return (m[1] ? NUMERAL[m[1]] : 1) * 10 + (m[3] ? NUMERAL[m[3]] : 0)
+}
+
+const dayOf = (now, offset = 0) => new Date(now.getFullYear(), now.getMonth(), now.getDate() + offset)
+const mondayOf = (day) => dayOf(day, -((day.getDay() + 6) % 7))
+const nextWeekday = (today, weekday) => dayOf(today, (weekday - today.getDay() + 7) % 7)
+
+function findDate(text, today) {
+  for (const [word, offset] of RELATIVE_DAYS) {
+    const at = text.indexOf(word)
+    if (at >= 0) return { day: dayOf(today, offset), match: [at, at + word.length] }
+  }
+  const matchOf = (m) => [m.index, m.index + m[0].length]
+  let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
+  if (m) {
+    const monday = mondayOf(today)
+    const offset = (WEEKDAY[m[2]] + 6) % 7 + (m[1] === '下周' ? 7 : 0)
+    return { day: dayOf(monday, offset), match: matchOf(m) }
+  }
+  m = /(?:周|星期)([一二三四五六日天])/.exec(text)
+  if (m) return { day: nextWeekday(today, WEEKDAY[m[1]]), match: matchOf(m) }
+  m = /(\d{4})年(\d{1,2})月(\d{1,2})[日号]/.exec(text)
+  if (m) return { day: new Date(+m[1], +m[2] - 1, +m[3]), match: matchOf(m) }
+  m = /(?:下个月|下月)(\d{1,2})[日号]/.exec(text)
+  if (m) return { day: new Date(today.getFullYear(), today.getMonth() + 1, +m[1]), match: matchOf(m) }
+  m = /(\d{1,2})月(\d{1,2})[日号]/.exec(text)
+  if (m) {
+    const day = new Date(today.getFullYear(), +m[1] - 1, +m[2])
+    if (day < today) day.setFullYear(day.getFullYear() + 1)
+    return { day, match: matchOf(m) }
+  }
+  return null
+}
+
+function findRepetition(text) {
+  const m = /每天|每日|每周([一二三四五六日天])?|每月(\d{1,2})[日号]|每年/.exec(text)
+  if (!m) return null
+  const rule = m[0].startsWith('每周') ? 'WEEKLY' : m[0].startsWith('每月') ? 'MONTHLY' : m[0] === '每年' ? 'YEARLY' : 'DAILY'
+  return { rule, weekday: m[1] ? WEEKDAY[m[1]] : null, monthDay: m[2] ? Number(m[2]) : null, match: [m.index, m.index + m[0].length] }
+}
+
+function findPeriod(text) {
+  for (const [words, hour] of PERIODS) {
+    for (const word of words) {
+      const at = text.indexOf(word)
+      if (at >= 0) return { word, hour, match: [at, at + word.length] }
+    }
+  }
+  return null
+}
+
+function findTime(text, period) {
+  let hour
+  let minute = 0
+  let m = /(\d{1,2}):(\d{1,2})/.exec(text)
+  if (m && +m[1] <= 24 && +m[2] <= 59) {
+    hour = +m[1]
+    minute = +m[2]
+  } else {
+    m = /(\d{1,2}|[一二两三四五六七八九十]{1,3})[点時时](半|一刻|(\d{1,2})分?)?/.exec(text)
+    if (!m) return null
+    hour = numberOf(m[1])
+    if (Number.isNaN(hour) || hour > 24) return null
+    minute = m[2] === '半' ? 30 : m[2] === '一刻' ? 15 : m[3] ? Math.min(59, +m[3]) : 0
+  }
+  const word = period?.word
+  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) hour += 12
+  if (word === '中午' && hour < 11) hour += 12
+  if (word === '凌晨' && hour === 12) hour = 0
+  return { hour: hour % 24, minute, match: [m.index, m.index + m[0].length] }
+}
+
+function findDuration(text) {
+  let m = /(\d{1,3})分钟/.exec(text)
+  if (m) return { minutes: +m[1], match: [m.index, m.index + m[0].length] }
+  const at = (word, minutes) => {
+    const i = text.indexOf(word)
+    return i >= 0 ? { minutes, match: [i, i + word.length] } : null
+  }
+  const quarter = at('一刻钟', 15)
+  if (quarter) return quarter
+  if (!text.includes('个半')) {
+    const half = at('半小时', 30)
+    if (half) return half
+  }
+  m = /([\d一二两三四五六七八九十]+)?个半小时/.exec(text)
+  if (m) {
+    const n = numberOf(m[1] || '')
+    return { minutes: ((Number.isNaN(n) ? 1 : n) + 0.5) * 60, match: [m.index, m.index + m[0].length] }
+  }
+  m = /(\d+(?:\.\d+)?|[一二两三四五六七八九十]{1,3})个?小时/.exec(text)
+  if (m && !Number.isNaN(numberOf(m[1]))) return { minutes: Math.round(numberOf(m[1]) * 60), match: [m.index, m.index + m[0].length] }
+  return null
+}
+
+function findReminder(text) {
+  const m = /提醒我|别忘了|别忘记|记得/.exec(text)
+  return m ? { match: [m.index, m.index + m[0].length] } : null
+}
+
+/** The first day a repetition falls on, from today, when the line names no date. */
+function firstOccurrence(repetition, today) {
+  if (repetition.rule === 'WEEKLY' && repetition.weekday != null) return nextWeekday(today, repetition.weekday)
+  if (repetition.rule === 'MONTHLY' && repetition.monthDay) {
+    const day = new Date(today.getFullYear(), today.getMonth(), repetition.monthDay)
+    return day < today ? new Date(today.getFullYear(), today.getMonth() + 1, repetition.monthDay) : day
+  }
+  return today
+}
+
+const pad = (n) => String(n).padStart(2, '0')
+const stamp = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
+
+/**
+ * Reads one line at `now`. Answers the task's `name`, `startTime` and `endTime` (texts, empty when
+ * the line fixes no day), `allDay`, `timed` (a time of day was placed on a day), `recurrenceRule`,
+ * `plannedHours`, `remindFlag`, and `readable`: false when the line speaks of time but names no
+ * day to place it on (neither a date nor a repetition), as "8点开会" or "下周整理书架".
+ */
+export function readTaskLine(line, now) {
+  const text = String(line ?? '')
+    .replace(/[０-９]/g, (c) => String(DIGITS.indexOf(c)))
+    .replace(/：/g, ':')
+    .replace(/\u3000/g, ' ')
+    .trim()
+  const today = dayOf(now)
+  const repetition = findRepetition(text)
+  const date = findDate(text, today)
+  const period = findPeriod(text)
+  const time = findTime(text, period)
+  const duration = findDuration(text)
+  const reminder = findReminder(text)
+  const vague = VAGUE.test(text)
+  const hint = Boolean(repetition || date || time || duration || period || vague)
+  const empty = { name: text, startTime: '', endTime: '', allDay: false, timed: false, recurrenceRule: '', plannedHours: null, remindFlag: 'NO', readable: true }
+  if (!hint) return empty
+
+  // Removes the matched pieces (overlaps merged) from the name.
+  const cut = [repetition, date, time, period, duration, reminder].filter(Boolean).map((p) => p.match)
+  const keep = [...text].map((_, i) => !cut.some(([from, to]) => i >= from && i < to))
+  const name = [...text].filter((_, i) => keep[i]).join('').replace(TRIM, '').replace(/\s+/g, ' ').trim()
+
+  // A repetition without a date starts on its first occurrence; a daily time already past today
+  // starts tomorrow.
+  let day = date?.day ?? (repetition ? firstOccurrence(repetition, today) : null)
+  const hour = time ? time.hour : period ? period.hour : null
+  let start = null
+  if (day && hour != null) {
+    start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, time ? time.minute : 0)
+    if (!date && repetition?.rule === 'DAILY' && start < now) {
+      day = dayOf(day, 1)
+      start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, time ? time.minute : 0)
+    }
+  }
+  const minutes = duration?.minutes ?? 60
+  const result = {
+    name: name || text,
+    startTime: '',
+    endTime: '',
+    allDay: false,
+    timed: Boolean(start),
+    recurrenceRule: repetition?.rule ?? '',
+    plannedHours: duration ? Math.round((duration.minutes / 60) * 100) / 100 : null,
+    remindFlag: reminder ? 'YES' : 'NO',
+    readable: Boolean(day),
+  }
+  if (start) {
+    result.startTime = stamp(start)
+    result.endTime = stamp(new Date(start.getTime() + minutes * 60000))
+  } else if (day) {
+    result.allDay = true
+    result.startTime = stamp(day)
+    result.endTime = stamp(dayOf(day, 1))
+  }
+  return result
+}

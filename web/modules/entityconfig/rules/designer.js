@@ -50,6 +50,8 @@ export function designerConfig() {
     showCustomProps: false,
     showStyleForm: false,
     showLanguage: false,
+    // its AI panel posts the whole design to an outside service
+    showAi: false,
   }
 }
 

@@ -354,3 +354,81 @@ test('the sample entity: the modify dialog is the form laid out for its modify v
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+// Each of these once ran script from a stored design; the flag names the one that did.
+const ran = (what) => `(window.__designedRan = (window.__designedRan || []).concat('${what}'))`
+const HOSTILE_RULES = [
+  { type: 'html', native: true, children: [`<img src="x-html" onerror="${ran('html')}">`] },
+  { type: 'img', props: { src: 'x-img', onerror: ran('img') } },
+  { type: 'div', props: { innerHTML: `<img src="x-div" onerror="${ran('div')}">` } },
+  { type: 'iframe', props: { srcdoc: `<script>${ran('iframe').replaceAll('window', 'parent')}</script>` } },
+  { type: 'script', children: [ran('script')] },
+]
+
+/** The sample entity's modify view with the hostile rules stored in its design, and a formatter on 名称. */
+function storeHostileDesign() {
+  const view = h.service.store.get('/entityconfig/entityView/', 'ev-template-modify')
+  const rule = JSON.parse(view.advanceConfigRule)
+  const name = rule[0].children[0].children[0]
+  name.props = { ...name.props, formatter: `function /**/ (v){${ran('formatter')};return v}` }
+  rule.push(...HOSTILE_RULES.map((hostile) => ({ ...hostile })))
+  rule[1].children[1].children.push(...HOSTILE_RULES)
+  const option = { ...JSON.parse(view.advanceConfigOption), onCreated: `function(){${ran('option')}}` }
+  h.service.store.put('/entityconfig/entityView/', { ...view, advanceConfigRule: JSON.stringify(rule), advanceConfigOption: JSON.stringify(option) })
+}
+
+const SCRIPTED = 'img, iframe, script'
+
+test('a stored design runs nothing: the sample entity\'s modify dialog draws its fields and none of the hostile rules', async () => {
+  const { page, errors } = await openPage('/entityconfig/template', '.crud-list .el-table')
+  storeHostileDesign()
+  await page.reload()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('示例记录')))
+  await tableRow(page.locator('.crud-list'), '示例记录').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  // drawn: the fields of the design with the record's values
+  await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '示例记录')
+  const labels = await modify.locator('.el-form-item__label').allInnerTexts()
+  assert.deepEqual(labels.map((l) => l.trim()), ['名称', '组织机构', '描述', '年月日时分秒'])
+  assert.equal(await modify.locator(SCRIPTED).count(), 0)
+  assert.equal(await page.evaluate(() => window.__designedRan), undefined)
+  // nothing fetched for the hostile images either
+  assert.deepEqual(h.service.log.filter((e) => e.path.includes('x-')).map((e) => e.path), [])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a stored design runs nothing in the form designer: its canvas and its preview draw the fields only, and saving keeps them only', async () => {
+  const { page, errors, toasts } = await openPage('/entityconfig/template', '.crud-list .el-table')
+  storeHostileDesign()
+  await page.goto(`${h.service.url}/index.html#/entityconfig/advanceViewConfig?id=ev-template-modify`)
+  await page.locator('.advance-view-config[data-loaded="true"]').waitFor()
+  const canvas = page.locator('._fc-designer ._fc-m-drag')
+  const labelsIn = (scope) => scope.evaluate((root) => [...root.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim()))
+  await waitUntil(async () => (await labelsIn(canvas)).length === 4, { message: 'the four fields on the canvas' })
+  assert.deepEqual(await labelsIn(canvas), ['名称', '组织机构', '描述', '年月日时分秒'])
+  assert.equal(await canvas.locator(SCRIPTED).count(), 0)
+
+  await page.locator('._fc-designer .el-button', { has: page.locator('.icon-preview') }).click()
+  const preview = page.locator('._fd-preview-dialog')
+  await waitUntil(async () => (await labelsIn(preview)).length === 4, { message: 'the four fields in the preview' })
+  assert.deepEqual(await labelsIn(preview), ['名称', '组织机构', '描述', '年月日时分秒'])
+  assert.equal(await preview.locator(SCRIPTED).count(), 0)
+  assert.equal(await page.evaluate(() => window.__designedRan), undefined)
+  await page.keyboard.press('Escape')
+  await preview.waitFor({ state: 'hidden' })
+
+  await page.locator('.advance-view-config__save').click()
+  await toasts.waitFor('保存成功')
+  const [saved] = logged('PUT', '/pro/entityconfig/entityView/updateAdvanceConfig')
+  const types = []
+  const walk = (rules) => rules.forEach((r) => (types.push(r.type), walk(r.children || [])))
+  walk(JSON.parse(saved.body.advanceConfigRule))
+  assert.deepEqual([...new Set(types)].sort(), ['OrganizationSingleSelect', 'col', 'datePicker', 'fcRow', 'input'])
+  assert.doesNotMatch(saved.body.advanceConfigRule, /formatter|onerror|innerHTML|srcdoc|__designedRan/)
+  assert.doesNotMatch(saved.body.advanceConfigOption, /onCreated|__designedRan/)
+  assert.equal(await page.evaluate(() => window.__designedRan), undefined)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

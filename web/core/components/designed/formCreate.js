@@ -21,9 +21,14 @@ const LIBRARY = {
   'el-slider': ElSlider, 'el-switch': ElSwitch, 'el-time-picker': ElTimePicker, 'el-time-select': ElTimeSelect,
   'el-tooltip': ElTooltip, 'el-transfer': ElTransfer, 'el-tree': ElTree, 'el-tree-select': ElTreeSelect, 'el-upload': ElUpload,
 }
-/** Registers the component library's widgets and the shared ones on a form-library instance. */
+/**
+ * Registers the component library's widgets and the shared ones on a form-library instance, and
+ * makes the instance read rule texts as plain JSON: its own reader turns texts that look like code
+ * into functions (pasted rules, previews, imported designs).
+ */
 export function registerFormWidgets(factory) {
   for (const [name, component] of Object.entries({ ...LIBRARY, ...FIELD_WIDGETS })) factory.component(name, component)
+  factory.parseJson = (text) => JSON.parse(text)
 }
 registerFormWidgets(formCreate)
 

@@ -1,7 +1,9 @@
 // The advanced form of a view: the designer's form options, the widgets of ours it offers, the
 // initial rule built from the view's form properties, and reading and writing the stored texts.
-// Stored rules are plain JSON: they are read with JSON.parse and never revived into functions, so
-// no stored text becomes code in another user's dialog.
+// Stored rules are plain JSON: they are read with JSON.parse and never revived into functions, and
+// pass the allow-list of designed forms when read and when saved, so no stored text becomes code in
+// another user's dialog.
+import { drawableOptions, drawableRule } from '@/core/components/designed/designedRule.js'
 import { dateFormatter } from '@/core/utils/date.js'
 
 /** The one name of the rich-text widget: designer menu, initial rules and renderer alike. */
@@ -19,6 +21,37 @@ export function designerFormOptions() {
       inlineMessage: false,
     },
     submitBtn: false,
+  }
+}
+
+// The designer's own widgets whose rules a designed form may not hold (the allow-list drops them
+// on saving and drawing): HTML and text blocks, images, buttons, tags and the other decorations,
+// tabs, cards and tables, nested forms, its own rich-text editor and signature pad, and the upload
+// widget (it posts to any address set in the form). They are left out of its menus.
+const DESIGNER_ITEMS_LEFT_OUT = Object.freeze([
+  'upload', 'fcEditor', 'signaturePad', 'group', 'subForm', 'tableForm', 'tableFormColumn',
+  'elAlert', 'elButton', 'text', 'fcTitle', 'html', 'elDivider', 'elTag', 'elImage',
+  'fcTable', 'elTabs', 'elTabPane', 'space', 'elCard', 'elCollapse', 'elCollapseItem',
+])
+
+/**
+ * The designer's settings: only what a designed form may hold is offered (no events, linkage,
+ * custom props, styles or translations, which the allow-list would drop), and none of its panels
+ * that talk to an outside service.
+ */
+export function designerConfig() {
+  return {
+    hiddenMenu: ['subform', 'aide'],
+    hiddenItem: [...DESIGNER_ITEMS_LEFT_OUT],
+    hiddenFormConfig: ['formCreateFormName', 'class', 'formCreate_event'],
+    hiddenItemConfig: { select: ['remote', 'remoteMethod'] },
+    showEventForm: false,
+    showControl: false,
+    showCustomProps: false,
+    showStyleForm: false,
+    showLanguage: false,
+    // its AI panel posts the whole design to an outside service
+    showAi: false,
   }
 }
 
@@ -143,34 +176,12 @@ export function parseStored(text, fallback) {
   }
 }
 
-/** What the designer's save sends. */
+/** What the designer's save sends: the design as the allow-list keeps it. */
 export function advanceConfigBody(id, rule, option) {
-  return { id, advanceConfigRule: JSON.stringify(rule ?? []), advanceConfigOption: JSON.stringify(option ?? {}) }
+  return { id, advanceConfigRule: JSON.stringify(drawableRule(rule)), advanceConfigOption: JSON.stringify(drawableOptions(option)) }
 }
 
-// Keys under which the form library keeps code (event handlers, linkage conditions, computed
-// expressions, value hooks, remote loads) and the text forms in which it turns a string into a
-// function when it draws a rule.
-const CODE_KEYS = new Set(['on', 'nativeOn', 'hook', 'update', 'computed', 'control', 'fetch', 'effect', 'inject', 'validator', 'handle', 'parse', 'callback'])
-const CODE_TEXT = /^\s*(\$FNX?:|\$EXEC:|\$GLOBAL:|\[\[FORM-CREATE-PREFIX-|function\s*[\w$]*\s*\()/
-
-/**
- * A stored rule as data only: every key that holds code and every text the form library would
- * revive as a function are left out, so a stored design never runs anything in another user's
- * dialog or designer.
- */
-export function inertRule(value) {
-  if (Array.isArray(value)) return value.map(inertRule).filter((v) => v !== undefined)
-  if (value && typeof value === 'object') {
-    const out = {}
-    for (const [key, inner] of Object.entries(value)) {
-      if (CODE_KEYS.has(key)) continue
-      const kept = inertRule(inner)
-      if (kept !== undefined) out[key] = kept
-    }
-    return out
-  }
-  if (typeof value === 'string' && CODE_TEXT.test(value)) return undefined
-  if (typeof value === 'function') return undefined
-  return value
+/** A stored design read for drawing: {rule, options}, each as the allow-list keeps it. */
+export function storedDesign(ruleText, optionText) {
+  return { rule: drawableRule(parseStored(ruleText, [])), options: drawableOptions(parseStored(optionText, {})) }
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { CUSTOM_WIDGETS, RICH_TEXT_WIDGET, advanceConfigBody, customWidgetDescription, hasDesignedRule, inertRule, initialRule, parseStored, propertyRule } from './designer.js'
+import { CUSTOM_WIDGETS, RICH_TEXT_WIDGET, advanceConfigBody, customWidgetDescription, hasDesignedRule, initialRule, parseStored, propertyRule, storedDesign } from './designer.js'
 
 const prop = (code, extra = {}) => ({ code, name: code.toUpperCase(), widgetType: 'TEXT', defaultValue: '', requireFlag: 'NO', readonlyFlag: 'NO', ...extra })
 
@@ -124,7 +124,7 @@ describe('stored rules are data only', () => {
         ],
       },
     ]
-    const [row] = inertRule(stored)
+    const [row] = storedDesign(JSON.stringify(stored), '{}').rule
     const field = row.children[0].children[0]
     expect(row.type).toBe('fcRow')
     expect(row.children[0].props).toEqual({ span: 12 })
@@ -134,13 +134,18 @@ describe('stored rules are data only', () => {
       title: '说明 function() 在中间',
       validate: [{ required: true, message: '【a】不能为空', trigger: 'blur' }],
       props: { rows: 4 },
-      emit: ['change'],
     })
+    // and the same on saving
+    expect(JSON.parse(advanceConfigBody('v1', stored, {}).advanceConfigRule)).toEqual([row])
   })
 
-  it('leaves an initial rule as it is', () => {
-    const rule = initialRule([prop('a', { requireFlag: 'YES' }), prop('b', { widgetType: 'MANAGE' })])
-    expect(inertRule(rule)).toEqual(rule)
+  it('leaves an initial rule of every widget type as it is, read and saved', () => {
+    const types = ['TEXT', 'TEXTAREA', 'RICH_TEXT', 'DROP_DOWN_LIST', 'RADIO_BUTTON_GROUP', 'ORGANIZATION_SINGLE_SELECT', 'ORGANIZATION_MULTIPLE_SELECT', 'USER_SINGLE_SELECT', 'ICON_PICKER', 'DATETIME', 'MANAGE_AND_UPLOAD', 'UPLOAD', 'MANAGE', 'VIEW']
+    const rule = initialRule(types.map((widgetType, i) => prop(`p${i}`, { widgetType, dictionaryType: 'Gender', formatPattern: 'MINITE', requireFlag: i % 2 ? 'YES' : 'NO', readonlyFlag: i % 3 ? 'NO' : 'YES' })))
+    const option = { form: { labelPosition: 'right', size: 'default', labelWidth: '120px', hideRequiredAsterisk: false, showMessage: true, inlineMessage: false }, submitBtn: false }
+    const body = advanceConfigBody('v1', rule, option)
+    expect(JSON.parse(body.advanceConfigRule)).toEqual(rule)
+    expect(storedDesign(body.advanceConfigRule, body.advanceConfigOption)).toEqual({ rule, options: option })
   })
 })
 

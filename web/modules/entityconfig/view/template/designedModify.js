@@ -1,7 +1,7 @@
 // A generated page's modify dialog draws the form laid out for its entity's modify view, when one
-// was laid out; the stored design is read as data only.
+// was laid out; the stored design is read as data only, through the allow-list of designed forms.
 import { lookupApi } from '@/core/mixins/context.js'
-import { hasDesignedRule, inertRule, parseStored } from '../../rules/designer.js'
+import { hasDesignedRule, storedDesign } from '../../rules/designer.js'
 
 /** The designed modify form of the configured entity `code`: {rule, options}, or null. */
 export async function designedModifyOf(code) {
@@ -12,7 +12,7 @@ export async function designedModifyOf(code) {
   const modifyViews = (await views.list({ entity: entity.id, entityViewType: 'MODIFY' }))?.data || []
   const view = modifyViews.find((v) => v.enableAdvanceConfig === 'YES' && hasDesignedRule(v.advanceConfigRule))
   if (!view) return null
-  return { rule: inertRule(parseStored(view.advanceConfigRule, [])), options: inertRule(parseStored(view.advanceConfigOption, {})) }
+  return storedDesign(view.advanceConfigRule, view.advanceConfigOption)
 }
 
 /** The entity description with its modify dialog drawn from a design (as it is without one). */

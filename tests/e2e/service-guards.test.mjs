@@ -387,3 +387,93 @@ test('a 413 answer reaches a client that is still sending', async () => {
     await own.close()
   }
 })
+
+/** A one-chunk upload of `bytes` as `name`, with extra form fields, under the record `target`. */
+async function attach(target, name, bytes, { as = token, fields = {}, chunks = 1 } = {}) {
+  const form = new FormData()
+  for (const [k, v] of Object.entries({ chunkNumber: 1, totalChunks: chunks, identifier: `id-${name}`, totalSize: bytes.length, ...fields })) form.set(k, String(v))
+  form.set('file', new Blob([bytes], { type: 'text/plain' }), name)
+  const q = new URLSearchParams(target)
+  return call('POST', `/pro/support/attachment/uploadChunk?${q}`, { as, raw: form, headers: { 'Content-Type': undefined } })
+}
+
+test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
+  service.store.seed('/support/notice/', [
+    { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },
+    { id: 'n-draft', title: '草稿', content: 'x', status: 'DISABLED', publishScope: '', topFlag: 'NO' },
+    { id: 'n-scope', title: '别的部门', content: 'x', status: 'NORMAL', publishScope: 'org-elsewhere', topFlag: 'NO' },
+  ])
+  const reader = await register('reader1')
+  assert.equal(reader.buttonPermission.some((code) => code.startsWith('support:notice:')), false, 'no code of the notice administration')
+  for (const p of ['page', 'list', 'n-draft', 'n-scope', 'n-pub', 'init']) {
+    const res = await call('GET', `/pro/support/notice/${p}`, { as: reader.token })
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], p)
+  }
+  const titles = (res) => (res.body.data.records || res.body.data).map((n) => n.id)
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/viewList', { as: reader.token })), ['n-pub'])
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/portlet', { as: reader.token })), ['n-pub'])
+  for (const id of ['n-draft', 'n-scope']) {
+    assert.equal((await call('GET', `/pro/support/notice/${id}/view`, { as: reader.token })).status, 400, id)
+    assert.equal((await call('PUT', `/pro/support/notice/${id}/updateReadCount`, { as: reader.token })).status, 400, id)
+  }
+  assert.equal((await call('GET', '/pro/support/notice/n-pub/view', { as: reader.token })).body.data.title, '全员通告')
+  // the administrator still lists and opens every notice
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/page')).sort(), ['n-draft', 'n-pub', 'n-scope'])
+  assert.equal((await call('GET', '/pro/support/notice/n-draft')).status, 200)
+})
+
+test("only a notice's administrators attach files to it; every reader sees theirs", async () => {
+  service.store.seed('/support/notice/', [{ id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' }])
+  const writer = await register('writer1')
+  const reader = await register('reader2')
+  const target = { entityId: 'n-pub', entityType: 'notice', moduleCode: 'support' }
+  const own = (await attach({ entityId: 't1', entityType: 'task' }, '自己的.txt', Buffer.from('mine'), { as: writer.token })).body.data
+  const attempts = [
+    ['upload one chunk', () => attach(target, '冒充.txt', Buffer.from('fake'), { as: writer.token })],
+    ['upload the first of two chunks', () => attach(target, '冒充2.txt', Buffer.from('fake'), { as: writer.token, chunks: 2 })],
+    ['move an own file under the notice', () => call('PUT', '/pro/support/attachment/', { as: writer.token, body: { id: own.id, ...target } })],
+    ['add a record naming the notice', () => call('POST', '/pro/support/attachment/', { as: writer.token, body: { name: '空的.txt', ...target } })],
+    ['a notice not saved yet', () => attach({ ...target, entityId: 'n999' }, '抢先.txt', Buffer.from('early'), { as: writer.token })],
+  ]
+  for (const [what, attempt] of attempts) {
+    const res = await attempt()
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], what)
+  }
+  assert.deepEqual(
+    service.store.all('/support/attachment/').map((a) => [a.name, a.entityType]),
+    [['自己的.txt', 'task']],
+    'nothing stored under a notice',
+  )
+  // a file a reader had put under the notice before (older data) is not shown to the others
+  service.store.put('/support/attachment/', { id: 'old-1', name: '旧的.txt', entityId: 'n-pub', entityType: 'notice', ownerId: service.store.all('/system/user/').find((u) => u.account === 'writer1').id })
+  const listed = async (as) => (await call('GET', '/pro/support/attachment/list?entityId=n-pub', { as })).body.data.map((a) => a.name)
+  assert.deepEqual(await listed(reader.token), [])
+  // the administrator attaches, and every reader lists and downloads it
+  const added = await attach(target, '值班表.txt', Buffer.from('周一 张三'))
+  assert.equal(added.status, 200)
+  assert.deepEqual(await listed(reader.token), ['值班表.txt'])
+  const file = await call('GET', `/pro/support/attachment/${added.body.data.id}/download`, { as: reader.token })
+  assert.equal(file.body.toString(), '周一 张三')
+})
+
+test('form fields of an upload never replace the bytes or the type the service takes from the file', async () => {
+  for (const chunks of [1, 2]) {
+    const name = `清单${chunks}.txt`
+    const fields = { mimeType: 'image/png', data: 'AAAA', length: 1, size: '1B' }
+    let res = await attach({ entityId: 't1', entityType: 'task' }, name, Buffer.from('第一段'), { fields, chunks })
+    assert.equal(res.status, 200)
+    if (chunks === 2) {
+      const form = new FormData()
+      for (const [k, v] of Object.entries({ chunkNumber: 2, totalChunks: 2, identifier: `id-${name}`, ...fields })) form.set(k, String(v))
+      form.set('file', new Blob([Buffer.from('第二段')], { type: 'text/plain' }), name)
+      assert.equal((await call('POST', '/pro/support/attachment/uploadChunk', { raw: form, headers: { 'Content-Type': undefined } })).status, 200)
+      res = await call('POST', '/pro/support/attachment/mergeChunks', { body: { identifier: `id-${name}`, filename: name, type: 'text/plain', entityId: 't1', ...fields } })
+      assert.equal(res.status, 200)
+    }
+    const stored = res.body.data
+    const expected = chunks === 2 ? '第一段第二段' : '第一段'
+    assert.deepEqual([stored.mimeType, stored.length], ['text/plain', Buffer.byteLength(expected)], name)
+    const file = await call('GET', `/pro/support/attachment/${stored.id}/download`)
+    assert.equal(file.body.toString(), expected, name)
+  }
+})

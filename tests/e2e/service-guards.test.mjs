@@ -10,6 +10,7 @@ import path from 'node:path'
 import { spawn } from 'node:child_process'
 import { startService } from '../service/server.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
+import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
@@ -476,4 +477,31 @@ test('form fields of an upload never replace the bytes or the type the service t
     const file = await call('GET', `/pro/support/attachment/${stored.id}/download`)
     assert.equal(file.body.toString(), expected, name)
   }
+})
+
+test('habit templates: every user reads them, only administrators add, change or delete them', async () => {
+  const TEMPLATE = '/pro/habit/template/'
+  const water = { ...HABIT_TEMPLATES.find((t) => t.name === '喝水'), id: 'tpl-water' }
+  service.store.seed('/habit/template/', [water])
+  const user = await register('templateuser')
+  assert.ok(user.buttonPermission.includes('habit:habitTemplate:query'))
+  assert.deepEqual(user.buttonPermission.filter((code) => /^habit:habitTemplate:(add|modify|remove|addByCopy)$/.test(code)), [])
+  for (const p of ['list', 'listByCategory?category=HEALTH', 'page', 'tpl-water']) {
+    const res = await call('GET', `${TEMPLATE}${p}`, { as: user.token })
+    assert.equal(res.status, 200, p)
+  }
+  const before = JSON.stringify(service.store.all('/habit/template/'))
+  for (const [what, method, p, body] of [
+    ['rename', 'PUT', TEMPLATE, { ...water, name: '改掉' }],
+    ['delete', 'DELETE', `${TEMPLATE}tpl-water`],
+    ['add', 'POST', TEMPLATE, { ...water, id: undefined, name: '新的' }],
+    ['copy', 'POST', `${TEMPLATE}tpl-water,`],
+  ]) {
+    const res = await call(method, p, { as: user.token, body })
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], what)
+  }
+  assert.equal(JSON.stringify(service.store.all('/habit/template/')), before)
+  const renamed = await call('PUT', TEMPLATE, { body: { ...water, name: '多喝水' } })
+  assert.equal(renamed.status, 200, renamed.body.message)
+  assert.equal((await call('GET', `${TEMPLATE}tpl-water`, { as: user.token })).body.data.name, '多喝水')
 })

@@ -5,6 +5,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import http from 'node:http'
+import net from 'node:net'
 import os from 'node:os'
 import path from 'node:path'
 import { spawn } from 'node:child_process'
@@ -504,4 +505,112 @@ test('habit templates: every user reads them, only administrators add, change or
   const renamed = await call('PUT', TEMPLATE, { body: { ...water, name: '多喝水' } })
   assert.equal(renamed.status, 200, renamed.body.message)
   assert.equal((await call('GET', `${TEMPLATE}tpl-water`, { as: user.token })).body.data.name, '多喝水')
+})
+
+/** One raw HTTP exchange over its own socket: the status line's code and the body as text. */
+function rawExchange(port, text) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => socket.write(text))
+    let got = ''
+    const answer = () => {
+      const end = got.indexOf('\r\n\r\n')
+      if (end < 0) return null
+      const head = got.slice(0, end)
+      let body = got.slice(end + 4)
+      // a chunked answer: its one chunk
+      if (/transfer-encoding: chunked/i.test(head)) body = body.replace(/^[0-9a-f]+\r\n/i, '').replace(/\r\n0\r\n\r\n$/, '')
+      return { status: Number(got.split(' ')[1]), head, body: Buffer.from(body, 'latin1').toString('utf8'), answers: got.match(/^HTTP\/1\.1 /gm).length }
+    }
+    socket.on('data', (d) => {
+      got += d.toString('latin1')
+      const end = got.indexOf('\r\n\r\n')
+      const length = /content-length: (\d+)/i.exec(got)?.[1]
+      if (end >= 0 && length !== undefined && Buffer.byteLength(got.slice(end + 4), 'latin1') >= Number(length)) {
+        socket.destroy()
+        resolve(answer())
+      }
+    })
+    socket.on('error', reject)
+    // an answer without a length ends with the connection
+    socket.on('close', () => (answer() ? resolve(answer()) : reject(new Error(`closed after: ${got.slice(0, 200)}`))))
+  })
+}
+
+test('the storage server answers what it cannot read with one 400 and goes on serving', async (t) => {
+  const { storage } = service
+  const form = '--b\r\nContent-Disposition: form-data; name="key"\r\n\r\nasr/x.mp3\r\n--b\r\nContent-Disposition: form-data; name="file"; filename="x.mp3"\r\n\r\nabc'
+  const cases = [
+    // [what, request text, status, body]
+    ['a form without its closing boundary', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`, 400, '表单无法解析'],
+    ['an object name that does not decode', `GET /object/%E0%A4%A HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nConnection: close\r\n\r\n`, 400, '对象名无法解码'],
+    ['a file announced over the limit', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${200 * 1024 * 1024}\r\n\r\n--b\r\n`, 413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`],
+  ]
+  for (const [what, text, status, body] of cases) {
+    await t.test(what, async () => {
+      const res = await rawExchange(storage.port, text)
+      assert.deepEqual([res.status, res.body, res.answers], [status, body, 1])
+      // and the server is still there
+      assert.equal((await fetch(`${storage.url}/object/none`)).status, 404)
+    })
+  }
+  await t.test('the same form to the service itself', async () => {
+    const res = await rawExchange(service.port, `POST /pro/support/attachment/uploadChunk HTTP/1.1\r\nHost: 127.0.0.1:${service.port}\r\nX-Token: ${token}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`)
+    assert.deepEqual([res.status, res.answers], [400, 1])
+    assert.match(JSON.parse(res.body).message, /无法解析的上传请求/)
+    assert.equal((await call('GET', `${TASKS}list`)).status, 200)
+  })
+  await t.test('a file over the limit sent without announcing its length', async () => {
+    const chunk = new Uint8Array(1024 * 1024)
+    let sent = 0
+    const body = new ReadableStream({
+      pull(controller) {
+        if (sent === 0) controller.enqueue(new TextEncoder().encode('--b\r\nContent-Disposition: form-data; name="file"; filename="big.mp3"\r\n\r\n'))
+        sent += 1
+        if (sent > 80) controller.close()
+        else controller.enqueue(chunk)
+      },
+    })
+    const res = await fetch(`${storage.url}/upload`, { method: 'POST', headers: { 'Content-Type': 'multipart/form-data; boundary=b' }, body, duplex: 'half' })
+    assert.deepEqual([res.status, await res.text()], [413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`])
+    assert.equal(storage.objects.size, 0)
+  })
+  await t.test('uploads from another site are refused, as by the service', async () => {
+    const credentials = storage.credentialsFor('asr/foreign.mp3')
+    for (const headers of [{ Origin: FOREIGN }, { 'Sec-Fetch-Site': 'cross-site' }]) {
+      const upload = new FormData()
+      for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+      upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
+      const res = await fetch(credentials.host, { method: 'POST', headers, body: upload })
+      assert.deepEqual([res.status, await res.text()], [403, '拒绝来自其他网站的请求'], JSON.stringify(headers))
+    }
+    assert.equal(storage.objects.size, 0)
+    // the page's own origin still uploads
+    const upload = new FormData()
+    for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+    upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
+    assert.equal((await fetch(credentials.host, { method: 'POST', headers: { Origin: service.url }, body: upload })).status, 200)
+  })
+})
+
+test("the service's WebSocket answers to its own names and origins only", async () => {
+  const upgrade = (headers) =>
+    new Promise((resolve, reject) => {
+      const req = http.request(`${service.url}/pro/webSocket`, {
+        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
+      })
+      req.on('upgrade', (res, socket) => {
+        socket.destroy()
+        resolve(res.statusCode)
+      })
+      req.on('response', (res) => {
+        res.resume()
+        resolve(res.statusCode)
+      })
+      req.on('error', reject)
+      req.end()
+    })
+  assert.equal(await upgrade({ Origin: FOREIGN }), 403)
+  assert.equal(await upgrade({ Host: 'evil.example', Origin: 'http://evil.example' }), 421)
+  assert.equal(await upgrade({ Host: 'evil.example' }), 421)
+  for (const origin of [service.url, 'orvela://app']) assert.equal(await upgrade({ Origin: origin }), 101, origin)
 })

@@ -12,7 +12,7 @@ import { spawn } from 'node:child_process'
 import { startService } from '../service/server.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
-import { repoRoot } from '../lib/web-modules.mjs'
+import { repoRoot, webRequire } from '../lib/web-modules.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
 
@@ -613,4 +613,50 @@ test("the service's WebSocket answers to its own names and origins only", async 
   assert.equal(await upgrade({ Host: 'evil.example', Origin: 'http://evil.example' }), 421)
   assert.equal(await upgrade({ Host: 'evil.example' }), 421)
   for (const origin of [service.url, 'orvela://app']) assert.equal(await upgrade({ Origin: origin }), 101, origin)
+})
+
+/** A task import workbook: the template's header and `rows` rows, optionally with a sheet part replaced. */
+async function workbook(rows, { sheetXml } = {}) {
+  const ExcelJS = webRequire('exceljs')
+  const book = new ExcelJS.Workbook()
+  const sheet = book.addWorksheet('任务')
+  sheet.addRow(['任务名称', '备注'])
+  for (let i = 1; i <= rows; i += 1) sheet.addRow([`任务 ${i}`, ''])
+  const buffer = Buffer.from(await book.xlsx.writeBuffer())
+  if (!sheetXml) return buffer
+  const JSZip = webRequire('jszip')
+  const zip = await JSZip.loadAsync(buffer)
+  zip.file('xl/worksheets/sheet1.xml', sheetXml)
+  return zip.generateAsync({ type: 'nodebuffer', compression: 'DEFLATE' })
+}
+
+test('spreadsheet imports are bounded before they are read, and other requests are answered meanwhile', async (t) => {
+  const importing = (bytes) => {
+    const form = new FormData()
+    form.set('file', new Blob([bytes]), 'tasks.xlsx')
+    return call('POST', `${TASKS}importExcel`, { raw: form, headers: { 'Content-Type': undefined } })
+  }
+  const cases = [
+    // [what, workbook, refusal]
+    ['a sheet of spaces that unpacks to 40 MB', () => workbook(0, { sheetXml: ' '.repeat(40 * 1024 * 1024) }), '表格解压后超过 8 MB，请拆分后再导入'],
+    ['5,001 rows', () => workbook(5000), '表格超过 5000 行，请拆分后再导入'],
+  ]
+  for (const [what, make, refusal] of cases) {
+    await t.test(what, async () => {
+      const bytes = await make()
+      assert.ok(bytes.length < 2 * 1024 * 1024, `${bytes.length} bytes sent`)
+      const answer = importing(bytes)
+      // a request sent while the workbook is on its way is answered too
+      const meanwhile = await call('GET', `${TASKS}list`)
+      assert.equal(meanwhile.status, 200)
+      const res = await answer
+      assert.deepEqual([res.status, res.body.message], [400, refusal])
+      assert.equal(service.store.all('/personaltask/task/').length, 0)
+    })
+  }
+  await t.test('a workbook within the bounds is imported', async () => {
+    const res = await importing(await workbook(3))
+    assert.equal(res.status, 200, res.body.message)
+    assert.equal(service.store.all('/personaltask/task/').length, 3)
+  })
 })

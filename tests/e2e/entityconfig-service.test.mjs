@@ -14,8 +14,11 @@ const when = (property, operator, value) => ({ property, operator, value })
 test('the SQL fragment of a rule', () => {
   const cases = [
     [rule('and', group('and', when('name', 'EQ', 'x'))), "(name = 'x')"],
-    [rule('and', group('or', when('name', 'LK', "O'Brien"), when('startTime', 'GE', '2026-12-01'))), "(name LIKE '%O''Brien%' OR start_time >= '2026-12-01')"],
-    [rule('or', group('and', when('name', 'RL', 'a')), group('and', when('name', 'LL', 'b'), when('days', 'NN'))), "(name LIKE 'a%') OR (name LIKE '%b' AND days IS NOT NULL)"],
+    [rule('and', group('or', when('name', 'LK', "O'Brien"), when('startTime', 'GE', '2026-12-01'))), "(name LIKE '%O''Brien%' ESCAPE '!' OR start_time >= '2026-12-01')"],
+    [rule('or', group('and', when('name', 'RL', 'a')), group('and', when('name', 'LL', 'b'), when('days', 'NN'))), "(name LIKE 'a%' ESCAPE '!') OR (name LIKE '%b' ESCAPE '!' AND days IS NOT NULL)"],
+    // "%", "_" and the escape character itself match themselves
+    [rule('and', group('and', when('name', 'LK', '50%_off!'))), "(name LIKE '%50!%!_off!!%' ESCAPE '!')"],
+    [rule('and', group('and', when('days', 'GT', 3), when('name', 'RL', "a'"))), "(days > '3' AND name LIKE 'a''%' ESCAPE '!')"],
     [rule('and', group('and', when('organization', 'IN', ['{@CurrentDepartment@}', 'org-rd']))), "(organization IN ({@CurrentDepartment@}, 'org-rd'))"],
     [rule('and', group('and', when('{@CurrentUserGroup@}', 'CT', ['ug-admin']))), "({@CurrentUserGroup@} IN ('ug-admin'))"],
     [rule('and', group('and', when('status', ['select', 'NQ'], 'NORMAL'))), "(status <> 'NORMAL')"],
@@ -27,6 +30,58 @@ test('the SQL fragment of a rule', () => {
     assert.throws(() => sqlOfRule(rule('and', group('and', when(property, 'EQ', 'x')))), /不能用于数据权限/, property)
   }
   assert.throws(() => sqlOfRule(rule('and', group('and', when('name', 'XX', 'x')))), /不支持的运算符/)
+})
+
+test('a value never leaves its string literal, and a rule of another shape is refused', () => {
+  // where "\\" escapes, 'x\' followed by ' OR 1=1 -- ' would close the literal early
+  for (const value of ['x\\', "x\\' OR 1=1 -- ", 'a\u0000b', 'line\nbreak']) {
+    for (const operator of ['EQ', 'LK', 'IN']) {
+      assert.throws(() => sqlOfRule(rule('and', group('and', when('name', operator, value)))), /不能用于数据权限的字符/, `${operator} ${JSON.stringify(value)}`)
+    }
+  }
+  const malformed = [
+    ['filters not a list', { filters: 'x' }],
+    ['a rule that is a list', []],
+    ['a group that is text', { filters: ['x'] }],
+    ['conditions as text', { filters: [{ conditions: 'name = 1' }] }],
+    ['a condition that is text', rule('and', group('and', 'name = 1'))],
+    ['an object value', rule('and', group('and', when('name', 'EQ', { toString: 'x' })))],
+    ['a list of objects', rule('and', group('and', when('name', 'IN', [{ a: 1 }])))],
+    ['an empty IN', rule('and', group('and', when('name', 'IN', [])))],
+    ['a property that is not text', rule('and', group('and', when(['name'], 'EQ', 'x')))],
+  ]
+  for (const [what, input] of malformed) assert.throws(() => sqlOfRule(input), (error) => error.status === 400, what)
+})
+
+test('生成SQL answers 400 for a rule it cannot read; a property code unfit for rules is refused when saved', async () => {
+  service.seedSystem()
+  service.seedEntityConfig()
+  const { token } = service.signIn('demo')
+  const call = async (method, path, body) => {
+    const res = await fetch(`${service.url}/pro/entityconfig/${path}`, {
+      method,
+      headers: { 'X-Token': token, 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    })
+    return { status: res.status, ...(await res.json()) }
+  }
+  const [property] = service.store.all('/entityconfig/entityModelProperty/')
+  const model = property.entityModel
+  for (const text of ['{"filters": "x"}', '{"filters": [{"conditions": "a"}]}', JSON.stringify(rule('and', group('and', when('name', 'EQ', { a: 1 })))), JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x\\'))))]) {
+    const res = await call('POST', `entityModelDataPermission/${model}/generateSqlPart`, text)
+    assert.equal(res.status, 400, text)
+  }
+  const sql = await call('POST', `entityModelDataPermission/${model}/generateSqlPart`, JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x')))))
+  assert.deepEqual([sql.status, sql.data], [200, "(name = 'x')"])
+  const before = JSON.stringify(service.store.all('/entityconfig/entityModelProperty/'))
+  for (const code of ['name; DROP TABLE leave', 'a b', '1abc']) {
+    const added = await call('POST', 'entityModelProperty/', { ...property, id: undefined, code, name: '坏属性' })
+    assert.deepEqual([added.status, added.message], [400, `属性【${code}】不能用于数据权限`], code)
+    const changed = await call('PUT', 'entityModelProperty/', { ...property, code })
+    assert.equal(changed.status, 400, code)
+  }
+  assert.equal(JSON.stringify(service.store.all('/entityconfig/entityModelProperty/')), before)
+  assert.equal((await call('POST', 'entityModelProperty/', { ...property, id: undefined, code: 'leaveDays', name: '请假天数' })).status, 200)
 })
 
 test('a view\'s fields: added once from a property, ordered from 0, cleared', async () => {

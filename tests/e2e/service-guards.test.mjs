@@ -5,12 +5,14 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import http from 'node:http'
+import net from 'node:net'
 import os from 'node:os'
 import path from 'node:path'
 import { spawn } from 'node:child_process'
 import { startService } from '../service/server.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
-import { repoRoot } from '../lib/web-modules.mjs'
+import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
+import { repoRoot, webRequire } from '../lib/web-modules.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
 
@@ -386,4 +388,275 @@ test('a 413 answer reaches a client that is still sending', async () => {
   } finally {
     await own.close()
   }
+})
+
+/** A one-chunk upload of `bytes` as `name`, with extra form fields, under the record `target`. */
+async function attach(target, name, bytes, { as = token, fields = {}, chunks = 1 } = {}) {
+  const form = new FormData()
+  for (const [k, v] of Object.entries({ chunkNumber: 1, totalChunks: chunks, identifier: `id-${name}`, totalSize: bytes.length, ...fields })) form.set(k, String(v))
+  form.set('file', new Blob([bytes], { type: 'text/plain' }), name)
+  const q = new URLSearchParams(target)
+  return call('POST', `/pro/support/attachment/uploadChunk?${q}`, { as, raw: form, headers: { 'Content-Type': undefined } })
+}
+
+test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
+  service.store.seed('/support/notice/', [
+    { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },
+    { id: 'n-draft', title: '草稿', content: 'x', status: 'DISABLED', publishScope: '', topFlag: 'NO' },
+    { id: 'n-scope', title: '别的部门', content: 'x', status: 'NORMAL', publishScope: 'org-elsewhere', topFlag: 'NO' },
+  ])
+  const reader = await register('reader1')
+  assert.equal(reader.buttonPermission.some((code) => code.startsWith('support:notice:')), false, 'no code of the notice administration')
+  for (const p of ['page', 'list', 'n-draft', 'n-scope', 'n-pub', 'init']) {
+    const res = await call('GET', `/pro/support/notice/${p}`, { as: reader.token })
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], p)
+  }
+  const titles = (res) => (res.body.data.records || res.body.data).map((n) => n.id)
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/viewList', { as: reader.token })), ['n-pub'])
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/portlet', { as: reader.token })), ['n-pub'])
+  for (const id of ['n-draft', 'n-scope']) {
+    assert.equal((await call('GET', `/pro/support/notice/${id}/view`, { as: reader.token })).status, 400, id)
+    assert.equal((await call('PUT', `/pro/support/notice/${id}/updateReadCount`, { as: reader.token })).status, 400, id)
+  }
+  assert.equal((await call('GET', '/pro/support/notice/n-pub/view', { as: reader.token })).body.data.title, '全员通告')
+  // the administrator still lists and opens every notice
+  assert.deepEqual(titles(await call('GET', '/pro/support/notice/page')).sort(), ['n-draft', 'n-pub', 'n-scope'])
+  assert.equal((await call('GET', '/pro/support/notice/n-draft')).status, 200)
+})
+
+test("only a notice's administrators attach files to it; every reader sees theirs", async () => {
+  service.store.seed('/support/notice/', [{ id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' }])
+  const writer = await register('writer1')
+  const reader = await register('reader2')
+  const target = { entityId: 'n-pub', entityType: 'notice', moduleCode: 'support' }
+  const own = (await attach({ entityId: 't1', entityType: 'task' }, '自己的.txt', Buffer.from('mine'), { as: writer.token })).body.data
+  const attempts = [
+    ['upload one chunk', () => attach(target, '冒充.txt', Buffer.from('fake'), { as: writer.token })],
+    ['upload the first of two chunks', () => attach(target, '冒充2.txt', Buffer.from('fake'), { as: writer.token, chunks: 2 })],
+    ['move an own file under the notice', () => call('PUT', '/pro/support/attachment/', { as: writer.token, body: { id: own.id, ...target } })],
+    ['add a record naming the notice', () => call('POST', '/pro/support/attachment/', { as: writer.token, body: { name: '空的.txt', ...target } })],
+    ['a notice not saved yet', () => attach({ ...target, entityId: 'n999' }, '抢先.txt', Buffer.from('early'), { as: writer.token })],
+  ]
+  for (const [what, attempt] of attempts) {
+    const res = await attempt()
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], what)
+  }
+  assert.deepEqual(
+    service.store.all('/support/attachment/').map((a) => [a.name, a.entityType]),
+    [['自己的.txt', 'task']],
+    'nothing stored under a notice',
+  )
+  // a file a reader had put under the notice before (older data) is not shown to the others
+  service.store.put('/support/attachment/', { id: 'old-1', name: '旧的.txt', entityId: 'n-pub', entityType: 'notice', ownerId: service.store.all('/system/user/').find((u) => u.account === 'writer1').id })
+  const listed = async (as) => (await call('GET', '/pro/support/attachment/list?entityId=n-pub', { as })).body.data.map((a) => a.name)
+  assert.deepEqual(await listed(reader.token), [])
+  // the administrator attaches, and every reader lists and downloads it
+  const added = await attach(target, '值班表.txt', Buffer.from('周一 张三'))
+  assert.equal(added.status, 200)
+  assert.deepEqual(await listed(reader.token), ['值班表.txt'])
+  const file = await call('GET', `/pro/support/attachment/${added.body.data.id}/download`, { as: reader.token })
+  assert.equal(file.body.toString(), '周一 张三')
+})
+
+test('form fields of an upload never replace the bytes or the type the service takes from the file', async () => {
+  for (const chunks of [1, 2]) {
+    const name = `清单${chunks}.txt`
+    const fields = { mimeType: 'image/png', data: 'AAAA', length: 1, size: '1B' }
+    let res = await attach({ entityId: 't1', entityType: 'task' }, name, Buffer.from('第一段'), { fields, chunks })
+    assert.equal(res.status, 200)
+    if (chunks === 2) {
+      const form = new FormData()
+      for (const [k, v] of Object.entries({ chunkNumber: 2, totalChunks: 2, identifier: `id-${name}`, ...fields })) form.set(k, String(v))
+      form.set('file', new Blob([Buffer.from('第二段')], { type: 'text/plain' }), name)
+      assert.equal((await call('POST', '/pro/support/attachment/uploadChunk', { raw: form, headers: { 'Content-Type': undefined } })).status, 200)
+      res = await call('POST', '/pro/support/attachment/mergeChunks', { body: { identifier: `id-${name}`, filename: name, type: 'text/plain', entityId: 't1', ...fields } })
+      assert.equal(res.status, 200)
+    }
+    const stored = res.body.data
+    const expected = chunks === 2 ? '第一段第二段' : '第一段'
+    assert.deepEqual([stored.mimeType, stored.length], ['text/plain', Buffer.byteLength(expected)], name)
+    const file = await call('GET', `/pro/support/attachment/${stored.id}/download`)
+    assert.equal(file.body.toString(), expected, name)
+  }
+})
+
+test('habit templates: every user reads them, only administrators add, change or delete them', async () => {
+  const TEMPLATE = '/pro/habit/template/'
+  const water = { ...HABIT_TEMPLATES.find((t) => t.name === '喝水'), id: 'tpl-water' }
+  service.store.seed('/habit/template/', [water])
+  const user = await register('templateuser')
+  assert.ok(user.buttonPermission.includes('habit:habitTemplate:query'))
+  assert.deepEqual(user.buttonPermission.filter((code) => /^habit:habitTemplate:(add|modify|remove|addByCopy)$/.test(code)), [])
+  for (const p of ['list', 'listByCategory?category=HEALTH', 'page', 'tpl-water']) {
+    const res = await call('GET', `${TEMPLATE}${p}`, { as: user.token })
+    assert.equal(res.status, 200, p)
+  }
+  const before = JSON.stringify(service.store.all('/habit/template/'))
+  for (const [what, method, p, body] of [
+    ['rename', 'PUT', TEMPLATE, { ...water, name: '改掉' }],
+    ['delete', 'DELETE', `${TEMPLATE}tpl-water`],
+    ['add', 'POST', TEMPLATE, { ...water, id: undefined, name: '新的' }],
+    ['copy', 'POST', `${TEMPLATE}tpl-water,`],
+  ]) {
+    const res = await call(method, p, { as: user.token, body })
+    assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], what)
+  }
+  assert.equal(JSON.stringify(service.store.all('/habit/template/')), before)
+  const renamed = await call('PUT', TEMPLATE, { body: { ...water, name: '多喝水' } })
+  assert.equal(renamed.status, 200, renamed.body.message)
+  assert.equal((await call('GET', `${TEMPLATE}tpl-water`, { as: user.token })).body.data.name, '多喝水')
+})
+
+/** One raw HTTP exchange over its own socket: the status line's code and the body as text. */
+function rawExchange(port, text) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => socket.write(text))
+    let got = ''
+    const answer = () => {
+      const end = got.indexOf('\r\n\r\n')
+      if (end < 0) return null
+      const head = got.slice(0, end)
+      let body = got.slice(end + 4)
+      // a chunked answer: its one chunk
+      if (/transfer-encoding: chunked/i.test(head)) body = body.replace(/^[0-9a-f]+\r\n/i, '').replace(/\r\n0\r\n\r\n$/, '')
+      return { status: Number(got.split(' ')[1]), head, body: Buffer.from(body, 'latin1').toString('utf8'), answers: got.match(/^HTTP\/1\.1 /gm).length }
+    }
+    socket.on('data', (d) => {
+      got += d.toString('latin1')
+      const end = got.indexOf('\r\n\r\n')
+      const length = /content-length: (\d+)/i.exec(got)?.[1]
+      if (end >= 0 && length !== undefined && Buffer.byteLength(got.slice(end + 4), 'latin1') >= Number(length)) {
+        socket.destroy()
+        resolve(answer())
+      }
+    })
+    socket.on('error', reject)
+    // an answer without a length ends with the connection
+    socket.on('close', () => (answer() ? resolve(answer()) : reject(new Error(`closed after: ${got.slice(0, 200)}`))))
+  })
+}
+
+test('the storage server answers what it cannot read with one 400 and goes on serving', async (t) => {
+  const { storage } = service
+  const form = '--b\r\nContent-Disposition: form-data; name="key"\r\n\r\nasr/x.mp3\r\n--b\r\nContent-Disposition: form-data; name="file"; filename="x.mp3"\r\n\r\nabc'
+  const cases = [
+    // [what, request text, status, body]
+    ['a form without its closing boundary', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`, 400, '表单无法解析'],
+    ['an object name that does not decode', `GET /object/%E0%A4%A HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nConnection: close\r\n\r\n`, 400, '对象名无法解码'],
+    ['a file announced over the limit', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${200 * 1024 * 1024}\r\n\r\n--b\r\n`, 413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`],
+  ]
+  for (const [what, text, status, body] of cases) {
+    await t.test(what, async () => {
+      const res = await rawExchange(storage.port, text)
+      assert.deepEqual([res.status, res.body, res.answers], [status, body, 1])
+      // and the server is still there
+      assert.equal((await fetch(`${storage.url}/object/none`)).status, 404)
+    })
+  }
+  await t.test('the same form to the service itself', async () => {
+    const res = await rawExchange(service.port, `POST /pro/support/attachment/uploadChunk HTTP/1.1\r\nHost: 127.0.0.1:${service.port}\r\nX-Token: ${token}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`)
+    assert.deepEqual([res.status, res.answers], [400, 1])
+    assert.match(JSON.parse(res.body).message, /无法解析的上传请求/)
+    assert.equal((await call('GET', `${TASKS}list`)).status, 200)
+  })
+  await t.test('a file over the limit sent without announcing its length', async () => {
+    const chunk = new Uint8Array(1024 * 1024)
+    let sent = 0
+    const body = new ReadableStream({
+      pull(controller) {
+        if (sent === 0) controller.enqueue(new TextEncoder().encode('--b\r\nContent-Disposition: form-data; name="file"; filename="big.mp3"\r\n\r\n'))
+        sent += 1
+        if (sent > 80) controller.close()
+        else controller.enqueue(chunk)
+      },
+    })
+    const res = await fetch(`${storage.url}/upload`, { method: 'POST', headers: { 'Content-Type': 'multipart/form-data; boundary=b' }, body, duplex: 'half' })
+    assert.deepEqual([res.status, await res.text()], [413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`])
+    assert.equal(storage.objects.size, 0)
+  })
+  await t.test('uploads from another site are refused, as by the service', async () => {
+    const credentials = storage.credentialsFor('asr/foreign.mp3')
+    for (const headers of [{ Origin: FOREIGN }, { 'Sec-Fetch-Site': 'cross-site' }]) {
+      const upload = new FormData()
+      for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+      upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
+      const res = await fetch(credentials.host, { method: 'POST', headers, body: upload })
+      assert.deepEqual([res.status, await res.text()], [403, '拒绝来自其他网站的请求'], JSON.stringify(headers))
+    }
+    assert.equal(storage.objects.size, 0)
+    // the page's own origin still uploads
+    const upload = new FormData()
+    for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+    upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
+    assert.equal((await fetch(credentials.host, { method: 'POST', headers: { Origin: service.url }, body: upload })).status, 200)
+  })
+})
+
+test("the service's WebSocket answers to its own names and origins only", async () => {
+  const upgrade = (headers) =>
+    new Promise((resolve, reject) => {
+      const req = http.request(`${service.url}/pro/webSocket`, {
+        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
+      })
+      req.on('upgrade', (res, socket) => {
+        socket.destroy()
+        resolve(res.statusCode)
+      })
+      req.on('response', (res) => {
+        res.resume()
+        resolve(res.statusCode)
+      })
+      req.on('error', reject)
+      req.end()
+    })
+  assert.equal(await upgrade({ Origin: FOREIGN }), 403)
+  assert.equal(await upgrade({ Host: 'evil.example', Origin: 'http://evil.example' }), 421)
+  assert.equal(await upgrade({ Host: 'evil.example' }), 421)
+  for (const origin of [service.url, 'orvela://app']) assert.equal(await upgrade({ Origin: origin }), 101, origin)
+})
+
+/** A task import workbook: the template's header and `rows` rows, optionally with a sheet part replaced. */
+async function workbook(rows, { sheetXml } = {}) {
+  const ExcelJS = webRequire('exceljs')
+  const book = new ExcelJS.Workbook()
+  const sheet = book.addWorksheet('任务')
+  sheet.addRow(['任务名称', '备注'])
+  for (let i = 1; i <= rows; i += 1) sheet.addRow([`任务 ${i}`, ''])
+  const buffer = Buffer.from(await book.xlsx.writeBuffer())
+  if (!sheetXml) return buffer
+  const JSZip = webRequire('jszip')
+  const zip = await JSZip.loadAsync(buffer)
+  zip.file('xl/worksheets/sheet1.xml', sheetXml)
+  return zip.generateAsync({ type: 'nodebuffer', compression: 'DEFLATE' })
+}
+
+test('spreadsheet imports are bounded before they are read, and other requests are answered meanwhile', async (t) => {
+  const importing = (bytes) => {
+    const form = new FormData()
+    form.set('file', new Blob([bytes]), 'tasks.xlsx')
+    return call('POST', `${TASKS}importExcel`, { raw: form, headers: { 'Content-Type': undefined } })
+  }
+  const cases = [
+    // [what, workbook, refusal]
+    ['a sheet of spaces that unpacks to 40 MB', () => workbook(0, { sheetXml: ' '.repeat(40 * 1024 * 1024) }), '表格解压后超过 8 MB，请拆分后再导入'],
+    ['5,001 rows', () => workbook(5000), '表格超过 5000 行，请拆分后再导入'],
+  ]
+  for (const [what, make, refusal] of cases) {
+    await t.test(what, async () => {
+      const bytes = await make()
+      assert.ok(bytes.length < 2 * 1024 * 1024, `${bytes.length} bytes sent`)
+      const answer = importing(bytes)
+      // a request sent while the workbook is on its way is answered too
+      const meanwhile = await call('GET', `${TASKS}list`)
+      assert.equal(meanwhile.status, 200)
+      const res = await answer
+      assert.deepEqual([res.status, res.body.message], [400, refusal])
+      assert.equal(service.store.all('/personaltask/task/').length, 0)
+    })
+  }
+  await t.test('a workbook within the bounds is imported', async () => {
+    const res = await importing(await workbook(3))
+    assert.equal(res.status, 200, res.body.message)
+    assert.equal(service.store.all('/personaltask/task/').length, 3)
+  })
 })

@@ -70,6 +70,8 @@ function parseMultipart(buffer, headers) {
     busboy.on('file', (field, stream, info) => {
       const parts = []
       stream.on('data', (c) => parts.push(c))
+      // a form that breaks off inside a file fails the file too: the form's error answers it
+      stream.on('error', () => {})
       stream.on('end', () =>
         files.push({ field, filename: info.filename, mimeType: info.mimeType, data: Buffer.concat(parts) }),
       )

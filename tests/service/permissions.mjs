@@ -17,8 +17,8 @@
 //
 // Which codes a user holds: `permissions.codesOf(user)`. Administrators (a grant record in the
 // family "/__grants/", {id: userId, administrator: true}) hold every code of the menus; everyone
-// else the codes of the personal pages and the reading codes of the notices.
-import { ACTIONS, BUTTONS, MENUS, pageCodes } from './data/menus.mjs'
+// else the codes of the personal pages (the notices they read come through open routes).
+import { ACTIONS, BUTTONS, MENUS, READ_ACTIONS, pageCodes, readOnlyPageCodes } from './data/menus.mjs'
 import { isSharedModule } from './records.mjs'
 
 export const NO_PERMISSION = '您没有权限访问此资源'
@@ -39,8 +39,6 @@ const BY_METHOD = { GET: 'query', HEAD: 'query', POST: 'add', PUT: 'modify', DEL
 const KNOWN_ACTIONS = new Set(ACTIONS)
 // Menu branches only administrators see.
 const ADMINISTRATION_MENUS = new Set(['/system', '/monitor', '/ops'])
-// Pages of administration modules that every user reads (and may not change).
-const READ_ACTIONS = ['query', 'view', 'detail']
 
 // A node of the menu data marked `administration` (a branch or a single page) is for administrators only.
 function withoutAdministration(nodes) {
@@ -50,9 +48,14 @@ function withoutAdministration(nodes) {
 }
 
 const USER_MENUS = withoutAdministration(MENUS)
-const USER_BUTTONS = [...new Set(pageCodes(USER_MENUS))].flatMap((page) =>
-  (isSharedModule(page.split(':')[0]) ? READ_ACTIONS : ACTIONS).map((action) => `${page}:${action}`),
-)
+// Pages of administration modules that every user reads (the notices to read) are served by
+// routes open to everyone and need no code: a reading code would also open the administration
+// list and its records (drafts, disabled notices, other scopes), which share the page code.
+// Records every user reads but only administrators keep (the habit templates): reading codes only.
+const READ_ONLY_PAGES = readOnlyPageCodes()
+const USER_BUTTONS = [...new Set(pageCodes(USER_MENUS))]
+  .filter((page) => !isSharedModule(page.split(':')[0]))
+  .flatMap((page) => (READ_ONLY_PAGES.has(page) ? READ_ACTIONS : ACTIONS).map((action) => `${page}:${action}`))
 
 /**
  * The button code a request needs, or null when the path is not of an administration module.

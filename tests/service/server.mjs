@@ -476,6 +476,7 @@ export async function startService({
 
   // The page's own origins: the shell's, and this service's address (the page served at "/").
   const ownOrigins = () => new Set([SHELL_ORIGIN, service.url, `http://localhost:${service.port}`])
+  service.ownOrigins = () => [...ownOrigins()]
   /** A request a foreign web page made the browser send (forms and no-cors fetches need no CORS). */
   function isForeign(req) {
     const origin = req.headers.origin
@@ -486,6 +487,8 @@ export async function startService({
   // Names this service answers to: a web page whose own name was pointed at 127.0.0.1 (DNS
   // rebinding) sends its own name as Host and is not served.
   const ownHosts = () => new Set([`127.0.0.1:${service.port}`, `localhost:${service.port}`, `[::1]:${service.port}`])
+  service.ownHosts = () => [...ownHosts()]
+  service.isForeign = isForeign
 
   const server = http.createServer((req, res) => {
     if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) {

@@ -9,12 +9,20 @@ export function attachWebSocket(server, service) {
   const clients = new Map() // socket -> user id (null until signed in)
   const frames = [] // every frame received, for tests: {type, content, userId}
 
+  // An upgrade answers to the same names and origins as the HTTP routes: a page whose own name
+  // was pointed at this address, or a page of another site, gets no socket.
+  const refuse = (socket, status, reason) => {
+    socket.on('error', () => {})
+    socket.end(`HTTP/1.1 ${status} ${reason}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`)
+  }
   server.on('upgrade', (req, socket, head) => {
     const url = new URL(req.url, 'http://127.0.0.1')
     if (url.pathname !== '/pro/webSocket') {
       socket.destroy()
       return
     }
+    if (!service.ownHosts().includes(String(req.headers.host || '').toLowerCase())) return refuse(socket, 421, 'Misdirected Request')
+    if (service.isForeign(req)) return refuse(socket, 403, 'Forbidden')
     wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws))
   })
 

@@ -1,5 +1,7 @@
 #include "lib/bridge/message.h"
 
+#include "lib/commands/rejections.h"
+
 #include <set>
 #include <vector>
 
@@ -70,7 +72,7 @@ Decoded<PageRequest> parse_page_request(std::string_view raw) {
   };
   json envelope = json::parse(raw.begin(), raw.end(), watch, /*allow_exceptions=*/false);
   if (envelope.is_discarded()) return refuse("not valid JSON text");
-  if (!duplicate.empty()) return refuse("repeated key \"" + duplicate + "\"");
+  if (!duplicate.empty()) return refuse("repeated key \"" + commands::quote_refused(duplicate) + "\"");
   if (!envelope.is_object()) return refuse("expected an object");
   const auto cmd = envelope.find("cmd");
   if (cmd == envelope.end() || !cmd->is_string()) return refuse("\"cmd\" must be a string");

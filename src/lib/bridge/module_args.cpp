@@ -95,7 +95,7 @@ Decoded<std::string> decode_file_contents(const json& args, std::string_view com
   }
   if (name != "utf8" && name != "utf-8") {
     return Decoded<std::string>::failure(commands::invalid_argument_text(
-        "encoding", command, "expected \"base64\" or \"utf8\", found \"" + name + "\""));
+        "encoding", command, "expected \"base64\" or \"utf8\", found \"" + commands::quote_refused(name) + "\""));
   }
   if (data->is_string()) return data->get<std::string>();
   if (data->is_array()) return bytes_from_array(*data, "data", command);

@@ -250,7 +250,7 @@ void path_resolve_directory(const CallContext& call, const json& args, Responder
   const auto dir = resolve_user_directory(*name, user_dirs_environment());
   answer(dir ? CommandResult::value(*dir)
              : CommandResult::error(commands::invalid_argument_text(
-                   "directory", call.command, "unknown directory \"" + *name + "\"")));
+                   "directory", call.command, "unknown directory \"" + commands::quote_refused(*name) + "\"")));
 }
 
 template <class F>
@@ -284,7 +284,7 @@ void shell_open(const CallContext& call, const json& args, Responder answer) {
   const auto url = text_arg(call, args, key, answer);
   if (!url) return;
   if (!is_openable_web_address(*url)) {
-    answer(CommandResult::error("only http and https addresses are opened: " + *url));
+    answer(CommandResult::error("only http and https addresses are opened: " + commands::quote_refused(*url)));
     return;
   }
   answer(from_status(call.app->open_url(*url)));

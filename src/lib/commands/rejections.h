@@ -1,10 +1,19 @@
 #pragma once
 // Every text a refused page call is answered with, in one place: the page logs them, shows some
 // of them (the custom-reminder dialog) and tests compare them byte for byte.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace orvela::commands {
+
+// The most characters of a refused value (a name, a label, a key) a refusal quotes: the page logs
+// and shows these texts, and a value of a megabyte would come back whole.
+inline constexpr std::size_t kMaxQuotedCharacters = 80;
+
+// At most kMaxQuotedCharacters characters (UTF-8 code points, never a split one) of `text`,
+// followed by "…" when some were left out.
+std::string quote_refused(std::string_view text);
 
 // The permission set does not let this window call the command.
 std::string acl_refusal_text(std::string_view full_name);

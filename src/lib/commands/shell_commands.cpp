@@ -100,6 +100,12 @@ bool schedule_reminder(const AppHandle& app, std::uint64_t minutes) {
 }
 
 CommandResult activate_main_window_and_navigate(App& app, const std::string& route) {
+  // Refused before any window moves: a route this long names no page, and the page's router
+  // would take ages over it.
+  if (route.size() > kMaxRouteBytes) {
+    return CommandResult::error("路由过长（上限 " + std::to_string(kMaxRouteBytes) +
+                                " 字节）: " + quote_refused(route));
+  }
   auto main = app.window(kMainWindowLabel);
   if (!main) return CommandResult::error("找不到主窗口");
   for (auto step : {&platform::Window::unminimize, &platform::Window::show,

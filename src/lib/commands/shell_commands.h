@@ -10,6 +10,7 @@
 #include "lib/tray/handlers.h"
 #include "platform/app.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ void request_notification_window(const platform::AppHandle& app, std::string tit
 bool schedule_reminder(const platform::AppHandle& app, std::uint64_t minutes);
 
 // Un-minimises, shows and focuses "main", then sends every page "navigate-to" with the route.
+// The longest route the page is sent to; the real ones ("/tool/tomatoClock?autostart=1", a
+// notice's page with its id) are far shorter.
+inline constexpr std::size_t kMaxRouteBytes = 2048;
 CommandResult activate_main_window_and_navigate(platform::App& app, const std::string& route);
 
 // After 500 ms, runs the custom-reminder script in the main page. Any thread; returns at once.

@@ -244,6 +244,22 @@ TEST_F(BridgeFlow, OpenerTakesOnlyWebAddresses) {
             (std::vector<std::string>{"https://orvela.example/help", "http://127.0.0.1/x"}));
 }
 
+TEST_F(BridgeFlow, RefusalsQuoteAtMost80CharactersOfWhatTheyRefuse) {
+  const std::string huge(1 << 20, 'z');
+  const std::string cut = std::string(80, 'z') + "…";
+  const struct {
+    const char* command;
+    json args;
+    std::string answer;
+  } cases[] = {
+      {"shell|open", {{"url", "mailto:" + huge}}, "reject only http and https addresses are opened: mailto:" + std::string(73, 'z') + "…"},
+      {"core:path|resolve_directory", {{"directory", huge}},
+       "reject invalid args `directory` for command `core:path|resolve_directory`: unknown directory \"" + cut + "\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(invoke(*app_, c.command, c.args).text(), c.answer) << c.command;
+  EXPECT_EQ(invoke(*app_, "core:menu|" + huge, json::object()).text(), "reject Command core:menu|" + std::string(70, 'z') + "… not allowed by ACL");
+}
+
 TEST_F(BridgeFlow, EventsFromPages) {
   const auto first = invoke(*app_, "core:event|listen", {{"event", "tray-action"}});
   const auto second = invoke(*app_, "core:event|listen", {{"event", "navigate-to"}});

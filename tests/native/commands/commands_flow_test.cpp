@@ -468,3 +468,51 @@ TEST_F(CommandFlow, TrayServicesAreTheShellsOwn) {
   app_->advance(1min);
   EXPECT_EQ(main_scripts().size(), 2u);  // the dialog script, then "reminder-triggered"
 }
+
+TEST(QuoteRefused, KeepsAtMost80CharactersWithoutSplittingOne) {
+  const std::string eighty(80, 'a');
+  const struct {
+    const char* what;
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"empty", "", ""},
+      {"exactly 80", eighty, eighty},
+      {"81", eighty + "b", eighty + "…"},
+      {"a megabyte", std::string(1 << 20, 'x'), std::string(80, 'x') + "…"},
+      {"80 Chinese characters", [] { std::string s; for (int i = 0; i < 80; ++i) s += "窗"; return s; }(),
+       [] { std::string s; for (int i = 0; i < 80; ++i) s += "窗"; return s; }()},
+      {"a character across the cut", std::string(79, 'a') + "窗口", std::string(79, 'a') + "窗…"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cmd::quote_refused(c.text), c.quoted) << c.what;
+}
+
+TEST_F(CommandFlow, RefusalsQuoteAtMost80CharactersOfWhatTheyRefuse) {
+  const std::string huge(1 << 20, 'x');
+  const std::string cut = std::string(80, 'x') + "…";
+  const struct {
+    const char* command;
+    json args;
+    std::string answer;
+  } cases[] = {
+      {"show_notification_window", {{"label", huge}}, "reject 找不到窗口: " + cut},
+      {"close_notification_window", {{"label", huge}}, "reject 找不到窗口: " + cut},
+      {"show_notification_window", {{"label", std::string(80, 'y')}}, "reject 找不到窗口: " + std::string(80, 'y')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(invoke(*app_, c.command, c.args).text(), c.answer) << c.command;
+  EXPECT_EQ(invoke(*app_, huge, json::object()).text(), "reject Command " + cut + " not found");
+}
+
+TEST_F(CommandFlow, ARouteLongerThanAnyPageIsRefusedBeforeAnythingMoves) {
+  ASSERT_TRUE(app_->window("main")->hide());
+  const auto before = main_scripts().size();
+  const std::string route = "/" + std::string(1 << 20, 'r');
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", route}}).text(),
+            "reject 路由过长（上限 2048 字节）: /" + std::string(79, 'r') + "…");
+  EXPECT_FALSE(app_->window_state("main")->visible);
+  EXPECT_EQ(main_scripts().size(), before);  // nothing emitted
+  // the longest route taken still goes through
+  const std::string longest = "/" + std::string(cmd::kMaxRouteBytes - 1, 'r');
+  EXPECT_EQ(invoke(*app_, "activate_main_window_and_navigate", {{"route", longest}}).text(), "resolve null");
+  EXPECT_TRUE(app_->window_state("main")->visible);
+}

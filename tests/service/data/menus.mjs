@@ -36,7 +36,7 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'), page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit')],
+    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'), { ...page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit'), readOnlyForUsers: true }],
   },
   {
     path: '/statistic',
@@ -402,6 +402,21 @@ export const ACTIONS = [
   'setAllRead', 'configParam', 'pauseAll', 'resumeAll',
   'generateTable', 'generateCode', 'config', 'configModelProperty', 'configModelDataPermission', 'configView', 'advanceConfig',
 ]
+
+// Actions that only read: what users hold on the pages of records they share but do not keep.
+export const READ_ACTIONS = ['query', 'view', 'detail']
+
+/**
+ * Page codes of the nodes marked `readOnlyForUsers`: records every user reads (the habit templates
+ * behind the template selector) but only administrators add, change or delete.
+ */
+export function readOnlyPageCodes(nodes = MENUS, out = new Set()) {
+  for (const node of nodes) {
+    if (node.readOnlyForUsers) pageCodes([node]).forEach((code) => out.add(code))
+    if (node.children) readOnlyPageCodes(node.children, out)
+  }
+  return out
+}
 
 export function pageCodes(nodes, out = []) {
   for (const node of nodes) {

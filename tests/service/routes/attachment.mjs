@@ -6,6 +6,7 @@
 // Content-Security-Policy of `default-src 'none'`, and only raster images (recognised by their
 // bytes, not by what the upload claims) are ever shown inline; SVG, HTML and everything else is
 // an attachment to save.
+import { Refusal } from '../records.mjs'
 
 const ATTACHMENT = '/support/attachment/'
 const FILES = '/__files/' // id -> {id, base64}
@@ -39,7 +40,20 @@ function safeType(type) {
 
 export default function register(service) {
   const { records, store } = service
-  const attachments = records.define(ATTACHMENT, { sort: [['createTime', 1]] })
+  // Who may attach files to which record: `service.guardAttachments(({entityType, entityId}, user)
+  // => refusal text or '')`. A record whose files others read (a published notice) takes files
+  // only from those who may change it; every way an attachment names its record passes here.
+  const guards = []
+  service.guardAttachments = (fn) => guards.push(fn)
+  const refusalFor = (target, user) => (user ? guards.map((fn) => fn(target, user)).find(Boolean) || '' : '')
+  const attachments = records.define(ATTACHMENT, {
+    sort: [['createTime', 1]],
+    beforeSave: (record, ctx) => {
+      const refusal = refusalFor(record, ctx.user)
+      if (refusal) throw new Refusal(refusal, 403)
+      return record
+    },
+  })
   // Attachments belong to their uploader; a record other users read (a published notice) lets
   // its readers list and download its files too: `service.shareAttachments((attachment, user) => …)`.
   const sharers = []
@@ -47,10 +61,12 @@ export default function register(service) {
   const readable = (record, user) => attachments.visible(record, user) || sharers.some((fn) => fn(record, user))
   const partial = new Map() // `${user}:${identifier}` -> {chunks: Map(number -> Buffer), meta}
 
+  // The name comes from the form; the bytes and their type only from the file itself, never from
+  // a form field of the same name.
   function create(user, { name, mimeType, data, entityId, entityType, moduleCode }) {
     if (data.length > MAX_FILE) return { status: 413, message: '文件大小超过限制' }
     const record = attachments.insert(
-      { name, size: sizeText(data.length), length: data.length, mimeType: mimeType || 'application/octet-stream', entityId: entityId || '', entityType: entityType || '', moduleCode: moduleCode || '' },
+      { name: String(name ?? ''), size: sizeText(data.length), length: data.length, mimeType: mimeType || 'application/octet-stream', entityId: entityId || '', entityType: entityType || '', moduleCode: moduleCode || '' },
       user,
     )
     store.put(FILES, { id: record.id, base64: data.toString('base64') })
@@ -64,8 +80,10 @@ export default function register(service) {
     const number = Number(fields.chunkNumber)
     const total = Number(fields.totalChunks)
     if (!file || !fields.identifier || !(number >= 1) || !(total >= number)) return { status: 400, message: '分片参数不完整' }
+    const refusal = refusalFor(fields, user)
+    if (refusal) return { status: 403, message: refusal }
     if (total === 1) {
-      return { ...create(user, { name: fields.filename || file.filename, mimeType: file.mimeType, data: file.data, ...fields }), message: '上传成功' }
+      return { ...create(user, { ...fields, name: fields.filename || file.filename, mimeType: file.mimeType, data: file.data }), message: '上传成功' }
     }
     const key = `${user?.id}:${fields.identifier}`
     const entry = partial.get(key) || { chunks: new Map(), total }
@@ -83,7 +101,7 @@ export default function register(service) {
     const data = Buffer.concat(Array.from({ length: entry.total }, (_, i) => entry.chunks.get(i + 1)))
     if (body.totalSize != null && Number(body.totalSize) !== data.length) return { status: 400, message: '合并后的文件大小不符' }
     partial.delete(key)
-    return { ...create(user, { name: body.filename, mimeType: body.type, data, ...body }), message: '上传成功' }
+    return { ...create(user, { ...body, name: body.filename, mimeType: typeof body.type === 'string' ? body.type : '', data }), message: '上传成功' }
   })
 
   service.route('POST', `/pro${ATTACHMENT}uploadImage`, ({ body, user }) => {

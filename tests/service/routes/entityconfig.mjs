@@ -187,43 +187,83 @@ function filterOptionOf(property) {
 const SYMBOLIC = /^\{@(CurrentUser|CurrentDepartment|CurrentUserGroup)@\}$/
 const COMPARISONS = { EQ: '=', NE: '<>', NQ: '<>', GT: '>', GE: '>=', LT: '<', LE: '<=' }
 
+// A value goes into a string literal only when it cannot leave it in any common dialect: quotes
+// are doubled, and a backslash (an escape in some dialects, a plain character in others) or a
+// control character is refused rather than guessed at.
+const isUnsafeInLiteral = (text) => [...text].some((c) => c === '\\' || c.charCodeAt(0) < 0x20 || c.charCodeAt(0) === 0x7f)
+// The escape character of LIKE patterns: "%" and "_" in a value match themselves.
+const LIKE_ESCAPE = '!'
+
+const shortText = (text) => (text.length > 80 ? `${text.slice(0, 80)}…` : text)
+
+/** A condition's value as text; anything but a text, a number or a boolean is refused. */
+function textOf(value) {
+  if (value === null || value === undefined) return ''
+  if (!['string', 'number', 'boolean'].includes(typeof value)) throw new Refusal('条件的值必须是文本或数字')
+  const text = String(value)
+  if (isUnsafeInLiteral(text)) throw new Refusal(`条件的值【${shortText(text)}】含有不能用于数据权限的字符（反斜杠或控制字符）`)
+  return text
+}
+
 /** A value in SQL: the symbolic values stay for the back end to resolve, any other is quoted. */
 function sqlValue(value) {
-  const textValue = String(value ?? '')
-  if (SYMBOLIC.test(textValue)) return textValue
-  return `'${textValue.replace(/'/g, "''")}'`
+  const text = textOf(value)
+  if (SYMBOLIC.test(text)) return text
+  return `'${text.replace(/'/g, "''")}'`
 }
+
+/** Whether a property code can name a column of a data-permission rule: a plain word. */
+export const isPermissionColumn = (code) => /^[A-Za-z_]\w*$/.test(String(code ?? ''))
+const UNFIT_PROPERTY = (code) => `属性【${shortText(String(code ?? ''))}】不能用于数据权限`
 
 /** A property code as a column: camel case to snake case; anything but a word is refused. */
 function columnOf(property) {
   if (SYMBOLIC.test(property)) return property
-  if (!/^[A-Za-z_]\w*$/.test(property)) throw new Refusal(`属性【${property}】不能用于数据权限`)
+  if (!isPermissionColumn(property)) throw new Refusal(UNFIT_PROPERTY(property))
   return property.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`)
 }
 
-function conditionSql({ property, operator, value }) {
-  const column = columnOf(String(property ?? ''))
+function conditionSql(condition) {
+  if (!condition || typeof condition !== 'object' || Array.isArray(condition)) throw new Refusal('规则格式不正确：条件必须是对象')
+  const { property, operator, value } = condition
+  if (typeof property !== 'string') throw new Refusal(UNFIT_PROPERTY(property))
+  const column = columnOf(property)
   const op = Array.isArray(operator) ? operator[operator.length - 1] : operator
   const values = Array.isArray(value) ? value : [value]
   if (op === 'NL') return `${column} IS NULL`
   if (op === 'NN') return `${column} IS NOT NULL`
   if (COMPARISONS[op]) return `${column} ${COMPARISONS[op]} ${sqlValue(values[0])}`
-  const like = (pattern) => `${column} LIKE ${sqlValue(pattern)}`
-  if (op === 'LK') return like(`%${values[0] ?? ''}%`)
-  if (op === 'RL') return like(`${values[0] ?? ''}%`)
-  if (op === 'LL') return like(`%${values[0] ?? ''}`)
-  if (op === 'IN' || op === 'CT') return `${column} IN (${values.map(sqlValue).join(', ')})`
-  throw new Refusal(`不支持的运算符：${op}`)
+  const like = (before, after) => {
+    const pattern = textOf(values[0]).replace(/[!%_]/g, (c) => `${LIKE_ESCAPE}${c}`)
+    return `${column} LIKE ${sqlValue(`${before}${pattern}${after}`)} ESCAPE '${LIKE_ESCAPE}'`
+  }
+  if (op === 'LK') return like('%', '%')
+  if (op === 'RL') return like('', '%')
+  if (op === 'LL') return like('%', '')
+  if (op === 'IN' || op === 'CT') {
+    if (values.length === 0) throw new Refusal('“包含”条件至少要有一个值')
+    return `${column} IN (${values.map(sqlValue).join(', ')})`
+  }
+  throw new Refusal(`不支持的运算符：${shortText(String(op))}`)
 }
 
 const joiner = (logical) => (String(logical).toLowerCase() === 'or' ? ' OR ' : ' AND ')
 
-/** The SQL fragment of a rule as the builder writes it: groups of conditions. */
+/**
+ * The SQL fragment of a rule as the builder writes it: groups of conditions. A rule of another
+ * shape (filters not a list, conditions not a list of objects) is refused, not half read.
+ */
 export function sqlOfRule(rule) {
-  const groups = (rule?.filters || [])
-    .filter((group) => group.conditions?.length)
-    .map((group) => `(${group.conditions.map(conditionSql).join(joiner(group.logicalOperator))})`)
-  return groups.join(joiner(rule?.logicalOperator))
+  if (!rule || typeof rule !== 'object' || Array.isArray(rule)) throw new Refusal('规则格式不正确：规则必须是对象')
+  const filters = rule.filters ?? []
+  if (!Array.isArray(filters)) throw new Refusal('规则格式不正确：filters 必须是列表')
+  const groups = filters.map((group) => {
+    if (!group || typeof group !== 'object' || Array.isArray(group)) throw new Refusal('规则格式不正确：条件组必须是对象')
+    const conditions = group.conditions ?? []
+    if (!Array.isArray(conditions)) throw new Refusal('规则格式不正确：conditions 必须是列表')
+    return conditions.length ? `(${conditions.map(conditionSql).join(joiner(group.logicalOperator))})` : ''
+  })
+  return groups.filter(Boolean).join(joiner(rule.logicalOperator))
 }
 
 function treeWithLabels(rows, parentField) {
@@ -252,6 +292,14 @@ export default function register(service) {
       sort: [['orderNo', 1]],
     })
   }
+  // Every property of a model is offered to its data-permission rule: a code that cannot name a
+  // column there is refused when the property is saved, not only when the SQL is generated.
+  service.records.define(B.entityModelProperty, {
+    beforeSave: (property) => {
+      if (!isPermissionColumn(property.code)) throw new Refusal(UNFIT_PROPERTY(property.code))
+      return property
+    },
+  })
   service.seedEntityConfig = () => seed(store)
   service.onDemo(() => seed(store))
 

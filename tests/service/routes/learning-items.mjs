@@ -1,6 +1,6 @@
 // Learning series, their items and the notes on them, with the counts the service computes, the
 // item actions that start, end and restart the review schedule, paging, moves and the Excel import.
-import { excelAnswer, readSheet } from '../excel.mjs'
+import { SheetRefusal, excelAnswer, readSheet } from '../excel.mjs'
 import { numberField, textField, timeField } from '../records.mjs'
 import { FAVORITE, ITEM, NOTE, REVIEW_LOG, SERIES, STATUS_NAMES, byPosition, dayOf, dueText, isWebAddress, seriesCounts } from './learning-days.mjs'
 import { demoLearning } from './learning-demo.mjs'
@@ -215,8 +215,8 @@ export default function register(service) {
     let rows
     try {
       rows = await readSheet(file.data)
-    } catch {
-      throw new Refusal('无法读取Excel文件')
+    } catch (error) {
+      throw new Refusal(error instanceof SheetRefusal ? error.message : '无法读取Excel文件')
     }
     const [header = [], ...lines] = rows
     const col = (name) => header.findIndex((h) => String(h).trim() === name)

@@ -2,7 +2,9 @@
 // loopback that takes the storage service's browser form upload (key, policy, access key id,
 // success status, signature, file), checks the signed policy and keeps the objects in memory.
 // It refuses a request that carries the service's session token: the page must post to it
-// outside its HTTP client.
+// outside its HTTP client. Like the service, it takes uploads only from the page's own origins,
+// answers every request once (a form it cannot read is a 400, a file over the limit a 413 with
+// its reason) and never lets one request end the process that serves them all.
 import http from 'node:http'
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto'
 import { webRequire } from '../../lib/web-modules.mjs'
@@ -55,15 +57,47 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     return { 'Access-Control-Allow-Origin': origin, 'Access-Control-Allow-Methods': 'POST, GET', 'Access-Control-Allow-Headers': 'Content-Type', Vary: 'Origin' }
   }
 
+  /** Answers a request; a request already answered (a parser that reports twice) is left alone. */
   function answer(res, status, text, headers) {
+    if (res.headersSent) return
     res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...headers })
     res.end(text)
+  }
+
+  /**
+   * Answers before the body was all read (a refused or oversized upload): the whole answer at once,
+   * the rest of the body read and dropped, then the connection closed, so that a client still
+   * sending sees the answer instead of a reset.
+   */
+  function answerWhileDraining(req, res, status, text, headers) {
+    if (res.headersSent) return
+    req.unpipe?.()
+    res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': String(Buffer.byteLength(text)), Connection: 'close', ...headers })
+    res.write(text)
+    const finish = () => res.end()
+    if (req.complete) return finish()
+    req.once('end', finish)
+    req.once('close', finish)
+    req.resume()
+  }
+
+  /** A request a page of another origin made the browser send (a form post needs no CORS). */
+  function isForeign(req) {
+    const origin = req.headers.origin
+    if (origin !== undefined) return ![SHELL_ORIGIN, ...allowedOrigins()].includes(origin)
+    return ['cross-site', 'same-site'].includes(req.headers['sec-fetch-site'])
   }
 
   function receive(req, res, entry, cors) {
     const fields = []
     let file = null
     let busboy
+    const tooLarge = `文件过大（上限 ${MAX_OBJECT} 字节）`
+    const announced = Number(req.headers['content-length'])
+    if (Number.isFinite(announced) && announced > MAX_OBJECT + 64 * 1024) {
+      entry.status = 413
+      return answerWhileDraining(req, res, 413, tooLarge, cors)
+    }
     try {
       busboy = Busboy({ headers: req.headers, defParamCharset: 'utf8', limits: { fileSize: MAX_OBJECT, files: 1 } })
     } catch {
@@ -76,15 +110,23 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
       fields.push([name, info.filename])
       const parts = []
       stream.on('data', (c) => parts.push(c))
+      // a form that breaks off inside the file fails the file too: the form's error answers it
+      stream.on('error', () => {})
+      stream.on('limit', () => {
+        entry.status = 413
+        parts.length = 0
+        answerWhileDraining(req, res, 413, tooLarge, cors)
+      })
       stream.on('end', () => {
         file = { fileName: info.filename, mimeType: info.mimeType, data: Buffer.concat(parts), truncated: stream.truncated }
       })
     })
     busboy.on('error', () => {
       entry.status = 400
-      answer(res, 400, '表单无法解析', cors)
+      answerWhileDraining(req, res, 400, '表单无法解析', cors)
     })
     busboy.on('close', () => {
+      if (res.headersSent) return
       entry.fields = fields.map(([name, value]) => [name, name === 'file' ? value : name])
       const fault = faults.find((f) => f.times > 0)
       if (fault) {
@@ -106,6 +148,21 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
   }
 
   const server = http.createServer((req, res) => {
+    try {
+      serve(req, res)
+    } catch {
+      // one request's fault is its own 500, never the end of the server
+      if (!res.headersSent) answer(res, 500, '存储服务内部错误')
+      req.resume()
+    }
+  })
+  // A connection that breaks mid-request is that request's end, not the server's.
+  server.on('clientError', (error, socket) => {
+    if (error.code !== 'ECONNRESET' && socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n')
+    else socket.destroy()
+  })
+
+  function serve(req, res) {
     const cors = corsHeaders(req)
     const url = new URL(req.url, 'http://127.0.0.1')
     const entry = { method: req.method, path: url.pathname, headers: { ...req.headers }, fields: [], status: 0 }
@@ -120,6 +177,10 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
       return
     }
     requests.push(entry)
+    if (req.method !== 'GET' && req.method !== 'HEAD' && isForeign(req)) {
+      entry.status = 403
+      return answerWhileDraining(req, res, 403, '拒绝来自其他网站的请求', cors)
+    }
     if (req.headers['x-token'] !== undefined) {
       entry.status = 400
       req.resume()
@@ -127,7 +188,14 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     }
     if (req.method === 'POST' && url.pathname === '/upload') return receive(req, res, entry, cors)
     if (req.method === 'GET' && url.pathname.startsWith('/object/')) {
-      const object = objects.get(decodeURI(url.pathname.slice('/object/'.length)))
+      let key
+      try {
+        key = decodeURI(url.pathname.slice('/object/'.length))
+      } catch {
+        entry.status = 400
+        return answer(res, 400, '对象名无法解码', cors)
+      }
+      const object = objects.get(key)
       entry.status = object ? 200 : 404
       if (!object) return answer(res, 404, '对象不存在', cors)
       res.writeHead(200, {
@@ -141,7 +209,7 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     entry.status = 404
     req.resume()
     return answer(res, 404, '不存在', cors)
-  })
+  }
   await new Promise((resolve, reject) => {
     server.once('error', reject)
     server.listen(0, '127.0.0.1', resolve)

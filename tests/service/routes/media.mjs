@@ -81,7 +81,7 @@ function coverPng(id) {
 }
 
 export default async function register(service) {
-  const storage = await startStorage({ allowedOrigins: () => [service.url], now: () => service.clock.now() })
+  const storage = await startStorage({ allowedOrigins: () => service.ownOrigins(), now: () => service.clock.now() })
   service.storage = storage
   const close = service.close
   service.close = async () => {

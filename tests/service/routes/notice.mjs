@@ -6,6 +6,7 @@
 // their bell counts it.
 import { pageOf, sortRecords } from '../query.mjs'
 import { textField } from '../records.mjs'
+import { NO_PERMISSION } from '../permissions.mjs'
 
 const NOTICE = '/support/notice/'
 const MESSAGE = '/notification/systemMessage/'
@@ -136,10 +137,21 @@ export default function register(service) {
     return { data: store.get(NOTICE, notice.id) }
   }, { access: 'everyone' })
 
-  // The files of a notice are its readers' to list and download.
+  // Files go under a notice only from those who may change it (or add it, for a notice whose id
+  // the add form was handed but which is not saved yet): every reader sees them.
+  const mayAdminister = (user, notice) => Boolean(user) && service.permissions.codesOf(user).includes(notice ? 'support:notice:modify' : 'support:notice:add')
+  service.guardAttachments?.((attachment, user) => {
+    if (attachment.entityType !== 'notice') return ''
+    return mayAdminister(user, store.get(NOTICE, String(attachment.entityId ?? ''))) ? '' : NO_PERMISSION
+  })
+
+  // The files of a notice are its readers' to list and download, as long as one of the notice's
+  // administrators attached them.
   service.shareAttachments?.((attachment, user) => {
     const notice = attachment.entityType === 'notice' ? store.get(NOTICE, attachment.entityId) : null
-    return Boolean(notice) && (noticeVisibleTo(notice, user) || service.permissions.isAdministrator(user))
+    const uploader = service.records.type('/support/attachment/')?.ownerOf(attachment) ?? attachment.ownerId
+    if (!notice || !mayAdminister(userOf({ id: uploader }), notice)) return false
+    return noticeVisibleTo(notice, user) || service.permissions.isAdministrator(user)
   })
 
   service.onDemo(() => {

@@ -6,7 +6,7 @@
 // families of their own, so they persist with the data file like every record.
 import { randomBytes } from 'node:crypto'
 import { pageOf } from '../query.mjs'
-import { BUTTONS, MENUS } from '../data/menus.mjs'
+import { BUTTONS, MENUS, READ_ACTIONS, readOnlyPageCodes } from '../data/menus.mjs'
 import { DEMO_ACCOUNT } from '../data/demo-user.mjs'
 
 const USERS = '/system/user/'
@@ -18,7 +18,12 @@ const GROUP_ITEMS = '/__system/groupPermission/'
 // Modules whose buttons administer the system: a user holds their codes only through groups. The
 // codes of the personal modules come with every account.
 const ADMINISTRATION = new Set(['system', 'support', 'entityconfig', 'scheduler', 'monitor', 'ops'])
-const isAdministration = (code) => ADMINISTRATION.has(String(code).split(':')[0])
+// Pages of records every user reads and only administrators keep: their other codes come through groups.
+const READ_ONLY_PAGES = readOnlyPageCodes()
+const isAdministration = (code) => {
+  const [module, entity, action] = String(code).split(':')
+  return ADMINISTRATION.has(module) || (READ_ONLY_PAGES.has(`${module}:${entity}`) && !READ_ACTIONS.includes(action))
+}
 
 // The button codes the assignment requests need (the buttons that lead to them).
 const USER_GROUPS_CODE = { access: 'system:user:configUserGroup' }

@@ -86,6 +86,33 @@ test('the bell shows the messages as they are now: a notice that came after the 
   await page.close()
 })
 
+test('a list says it is loading until its first answer, and says it is empty only after one', async () => {
+  // The first answer of the message list is held until the test lets it go.
+  let release
+  const released = new Promise((resolve) => (release = resolve))
+  let held = 0
+  const { page, errors } = await h.newPage({ signedIn: true })
+  await page.setViewportSize({ width: 1366, height: 800 })
+  await page.route('**/pro/notification/systemMessage/page*', async (route) => {
+    held += 1
+    await released
+    await route.continue()
+  })
+  await page.goto(`${h.service.url}/index.html#/notification/systemMessage`)
+  await waitUntil(() => held === 1, { message: 'the list never asked for its rows' })
+  const table = page.locator('[data-page="systemMessage"] .el-table')
+  const emptyText = table.locator('.el-table__empty-text')
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '加载中…', { message: 'the waiting list did not say it is loading' })
+  assert.equal(await table.locator('.el-loading-mask').count(), 1)
+  release()
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '暂无数据', { message: 'the answered empty list did not say so' })
+  await waitUntil(async () => (await table.locator('.el-loading-mask').count()) === 0 || !(await table.locator('.el-loading-mask').isVisible()), {
+    message: 'the loading mask stayed',
+  })
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('"设置所有已读" asks, marks every message read and clears the bell', async () => {
   const messages = h.service.records.type('/notification/systemMessage/')
   messages.insert({ title: 'a', readFlag: 'NO' }, null, { keepId: true })

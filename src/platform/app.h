@@ -220,14 +220,22 @@ class Clock {
 };
 
 // Native dialogs. Each answers through its callback on the main thread, exactly once.
+// A save dialog: it opens in `folder` with `name` alone in its name field, modal to the window
+// labelled `parent` (none when that window is gone or the label is empty).
+struct SaveDialogOptions {
+  std::string title;
+  std::string folder;
+  std::string name;
+  std::string parent;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual void message(std::string title, std::string text, MessageKind kind, std::function<void()> done) = 0;
   virtual void confirm(std::string title, std::string text, std::function<void(Result<bool>)> done) = 0;
   // Answers the chosen path, or nothing when the user cancelled.
-  virtual void save(std::string title, std::string default_name,
-                    std::function<void(Result<std::optional<std::string>>)> done) = 0;
+  virtual void save(SaveDialogOptions options, std::function<void(Result<std::optional<std::string>>)> done) = 0;
   virtual void open(std::string title, std::function<void(Result<std::optional<std::string>>)> done) = 0;
 };
 

@@ -19,4 +19,7 @@ Status write_file(const std::string& path, std::string_view bytes);
 // True when something (file, folder, or what a link points to) exists at `path`.
 bool path_exists(const std::string& path);
 
+// True when `path` is a folder (or a link to one).
+bool is_folder(const std::string& path);
+
 }  // namespace orvela::platform

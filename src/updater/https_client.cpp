@@ -195,8 +195,10 @@ Result<FetchResult> HttpsClient::get(const std::string& url, std::uint64_t max_b
       continue;
     }
     if (t.status < 200 || t.status >= 300) {
-      return make_error(ErrorCode::http_status,
-                        "server answered " + std::to_string(t.status) + " for " + current);
+      Error answered = make_error(ErrorCode::http_status,
+                                  "server answered " + std::to_string(t.status) + " for " + current);
+      answered.http_status = static_cast<int>(t.status);
+      return answered;
     }
     return FetchResult{t.status, current, t.received};
   }

@@ -1,5 +1,5 @@
 // Value-or-error type used across the update client. Every failure carries a stable code (for
-// callers and tests) and a message that is shown to the user as it is.
+// callers and tests) and a message with the detail; what a user reads is user_text() of it.
 #pragma once
 
 #include <string>
@@ -45,7 +45,8 @@ std::string_view error_code_name(ErrorCode code);
 
 struct Error {
   ErrorCode code;
-  std::string message;
+  std::string message;   // the detail for logs and tests; user_text() says it to a user
+  int http_status = 0;   // the server's answer, for http_status
 };
 
 template <class T>

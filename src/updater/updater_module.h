@@ -22,7 +22,7 @@
 //   {"event": "Finished"}                                  the transfer is complete
 // Verification follows "Finished"; a package that fails it is refused with an error answer.
 //
-// An error answer is Error{code, message}; the message is the text for the page.
+// An error answer is Error{code, message}; the bridge shows user_text() of it to the page.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,6 @@
 // The update check of the real program, taken the way the page takes it ("检查更新"): told by the
-// stand-in service that nothing is newer; installing a newer release signed with the minisign tool
+// stand-in service that nothing is newer, also from the tray under `make run`'s own start script;
+// a refusing server told in Chinese; installing a newer release signed with the minisign tool
 // into a writable copy of the program's folder and starting into it; refusing a read-only folder.
 //
 // The newer release is a copy of the built program whose version text (compiled into a few places)
@@ -14,7 +15,8 @@ import http from 'node:http'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
+import { childPids, freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitUntil, xdotool } from '../lib/desktop.mjs'
+import { menuWindowCount, openTrayMenu, startTrayHost } from '../lib/tray-host.mjs'
 import { programVersion } from '../lib/program-version.mjs'
 
 const run = promisify(execFile)
@@ -256,4 +258,53 @@ test('an older signed release under a newer manifest version is refused and noth
   assert.deepEqual(fs.readdirSync(dir), ['orvela'])
   assert.ok(fs.readFileSync(path.join(dir, 'orvela')).equals(currentProgram), 'the program file is untouched')
   assert.equal(app.proc.exit, undefined, 'the program keeps running')
+})
+
+test('a server refusing the check is told in Chinese, without the address or the client\'s detail', async (t) => {
+  const releases = await releaseServer(t)
+  const app = await start(t, path.join(programFolder('refused'), 'orvela'), releases.url.replace('/latest.json', '/missing.json'))
+  await app.session.execute('window.__checkForUpdates(); return true')
+  const refusal = await waitForBox(app.session, (text) => text.startsWith('检查更新失败'), 'the refusal')
+  assert.equal(refusal, '检查更新失败: 更新服务器拒绝了请求（状态码 404）')
+  assert.deepEqual(releases.requests, ['/missing.json'])
+})
+
+// `make run` starts the program through scripts/run.sh, which starts the stand-in service and names
+// the update address; the tray's 检查更新 (the fifth item) then runs the check against it.
+test('under make run\'s start script, the tray\'s 检查更新 ends in "当前已是最新版本"', async (t) => {
+  const home = fs.mkdtempSync(path.join(work, 'make-run-home-'))
+  const servicePort = await freePort()
+  const host = startTrayHost()
+  t.after(() => host.stop())
+  const app = await launchOwned({
+    binary: path.join(repoRoot, 'scripts/run.sh'),
+    env: {
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, '.config'),
+      XDG_DATA_HOME: path.join(home, '.local/share'),
+      ORVELA_SERVICE_URL: '', // run.sh starts its own stand-in, as for a user
+      ORVELA_SERVICE_PORT: String(servicePort),
+      ORVELA_SERVICE_DATA: path.join(home, 'service.sqlite'),
+      ORVELA_UPDATE_URL: '', // run.sh's default address
+      ORVELA_INSTANCE: `make-run-${process.pid}-${Date.now()}`,
+    },
+  })
+  t.after(() => app.stop())
+  // run.sh's children: the stand-in (node) and the program, whose windows the tray menu belongs to.
+  const programPid = await waitUntil(
+    () => childPids(app.proc.pid).find((pid) => fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'orvela'),
+    { message: 'waiting for the program under run.sh' },
+  )
+  await waitUntil(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
+    message: 'waiting for the updater bridge',
+  })
+  await waitUntil(async () => (await fetch(`http://127.0.0.1:${servicePort}/pro/updates/linux-x86_64/latest.json`)).ok, {
+    message: 'waiting for run.sh\'s stand-in service',
+  })
+
+  await openTrayMenu(host, programPid)
+  await xdotool('key', 'Home', 'Down', 'Down', 'Down', 'Down', 'Return')
+  await waitUntil(async () => (await menuWindowCount(programPid)) === 0, { message: 'waiting for the menu to close' })
+  await waitForBox(app.session, (text) => text === '当前已是最新版本', 'the up-to-date box')
+  await app.session.screenshot('make-run-update-check')
 })

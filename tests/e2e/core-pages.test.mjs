@@ -59,6 +59,60 @@ test('the bell counts unread messages; opening one marks it read and lowers the 
   await page.close()
 })
 
+test('the bell shows the messages as they are now: a notice that came after the first load is listed', async () => {
+  const messages = h.service.records.type('/notification/systemMessage/')
+  messages.insert({ id: 'm-old', title: '先到的消息', readFlag: 'YES' }, null, { keepId: true })
+  const { page, errors } = await open('#/notification/systemMessage')
+  const rows = page.locator('[data-page="systemMessage"] .el-table__body-wrapper .el-table__row')
+  await waitUntil(async () => (await rows.count()) === 1, { message: 'the first load never listed one message' })
+
+  // the kept tab goes to the background; a notice arrives meanwhile; the bell brings the list back
+  await page.evaluate(() => (window.location.hash = '#/desktop/index'))
+  await page.locator('[data-page="systemMessage"]').waitFor({ state: 'hidden' })
+  messages.insert({ id: 'm-later', title: '后到的通知消息', readFlag: 'NO' }, null, { keepId: true })
+  await page.click('[data-bell]')
+  await waitUntil(async () => (await rows.filter({ hasText: '后到的通知消息' }).count()) === 1, {
+    message: 'the bell showed the list of the first load',
+  })
+
+  // on the list itself the bell reloads it in place
+  messages.insert({ id: 'm-last', title: '最后的通知消息', readFlag: 'NO' }, null, { keepId: true })
+  const loads = pageLoads('/pro/notification/systemMessage/')
+  await page.click('[data-bell]')
+  await waitUntil(async () => (await rows.filter({ hasText: '最后的通知消息' }).count()) === 1, { message: 'the bell left the open list as it was' })
+  assert.equal(pageLoads('/pro/notification/systemMessage/'), loads + 1)
+  assert.equal(await rows.count(), 3)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a list says it is loading until its first answer, and says it is empty only after one', async () => {
+  // The first answer of the message list is held until the test lets it go.
+  let release
+  const released = new Promise((resolve) => (release = resolve))
+  let held = 0
+  const { page, errors } = await h.newPage({ signedIn: true })
+  await page.setViewportSize({ width: 1366, height: 800 })
+  await page.route('**/pro/notification/systemMessage/page*', async (route) => {
+    held += 1
+    await released
+    await route.continue()
+  })
+  await page.goto(`${h.service.url}/index.html#/notification/systemMessage`)
+  await waitUntil(() => held === 1, { message: 'the list never asked for its rows' })
+  const table = page.locator('[data-page="systemMessage"] .el-table')
+  const emptyText = table.locator('.el-table__empty-text')
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '加载中…', { message: 'the waiting list did not say it is loading' })
+  assert.equal(await table.locator('.el-loading-mask').count(), 1)
+  release()
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '暂无数据', { message: 'the answered empty list did not say so' })
+  await waitUntil(async () => (await table.locator('.el-loading-mask').count()) === 0 || !(await table.locator('.el-loading-mask').isVisible()), {
+    message: 'the loading mask stayed',
+  })
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('"设置所有已读" asks, marks every message read and clears the bell', async () => {
   const messages = h.service.records.type('/notification/systemMessage/')
   messages.insert({ title: 'a', readFlag: 'NO' }, null, { keepId: true })

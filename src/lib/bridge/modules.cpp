@@ -137,14 +137,20 @@ json path_or_null(const std::optional<std::string>& path) {
   return path ? json(*path) : json(nullptr);
 }
 
+UserDirsEnvironment user_dirs_environment();
+
 void dialog_save(const CallContext& call, const json& call_args, Responder answer) {
   const json& args = dialog_options(call_args);
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
   if (!title) return;
   const auto default_path = optional_text_arg(call, args, "defaultPath", "", answer);
   if (!default_path) return;
+  const auto dirs = user_dirs_environment();
+  const auto start = save_dialog_start(*default_path, resolve_user_directory("download", dirs).value_or(""), dirs.home,
+                                       platform::is_folder);
   std::weak_ptr<Bridge> bridge = call.bridge->weak_from_this();
-  call.app->dialogs().save(*title, *default_path, [answer, bridge](PathAnswer chosen) {
+  platform::SaveDialogOptions options{*title, start.folder, start.name, call.window_label};
+  call.app->dialogs().save(std::move(options), [answer, bridge](PathAnswer chosen) {
     if (!chosen.ok()) {
       answer(CommandResult::error(chosen.error()));
       return;

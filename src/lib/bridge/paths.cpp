@@ -158,6 +158,28 @@ std::optional<std::string> resolve_user_directory(std::string_view name,
   return found ? *found : path_join({home, std::string(fallback)});
 }
 
+SaveDialogStart save_dialog_start(std::string_view suggested, std::string_view downloads, std::string_view home,
+                                  const std::function<bool(const std::string&)>& is_folder) {
+  SaveDialogStart start;
+  // A folder as an absolute path without a trailing slash ("/" stays itself).
+  const auto folder_path = [](std::string_view path) {
+    std::string out = path_normalize(path);
+    if (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+  };
+  const bool names_folder = suggested.empty() || suggested.back() == '/';
+  start.name = names_folder ? std::string() : path_basename(suggested);
+  const std::string own = names_folder ? folder_path(suggested) : path_dirname(suggested);
+  if (path_is_absolute(suggested) && own != "/" && is_folder(own)) {
+    start.folder = own;
+  } else if (path_is_absolute(downloads) && is_folder(folder_path(downloads))) {
+    start.folder = folder_path(downloads);
+  } else {
+    start.folder = path_is_absolute(home) ? folder_path(home) : "/";
+  }
+  return start;
+}
+
 bool is_openable_web_address(std::string_view url) {
   std::string_view rest;
   auto starts_with_nocase = [&](std::string_view prefix) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,17 @@ struct UserDirsEnvironment {
 // "audio", "public", "template", "config", "data", "cache", "temp". Nothing for other names.
 std::optional<std::string> resolve_user_directory(std::string_view name,
                                                   const UserDirsEnvironment& env);
+
+// Where the save dialog opens and what its name field holds. The name is the suggested path's
+// last part alone; the folder is the suggested path's own folder when it is absolute and an
+// existing folder, else the downloads folder when it exists, else home. A folder the process
+// happens to run in is never offered.
+struct SaveDialogStart {
+  std::string folder;
+  std::string name;
+};
+SaveDialogStart save_dialog_start(std::string_view suggested, std::string_view downloads, std::string_view home,
+                                  const std::function<bool(const std::string&)>& is_folder);
 
 // Addresses the opener hands to the system's default handler: only http and https with a host,
 // and nothing with spaces or control characters that a handler could split or misread.

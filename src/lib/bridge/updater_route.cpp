@@ -1,5 +1,7 @@
 #include "lib/bridge/updater_route.h"
 
+#include "updater/user_text.h"
+
 namespace orvela::bridge {
 
 AsyncModuleCall updater_module_call(std::shared_ptr<updater::UpdaterModule> module) {
@@ -9,7 +11,7 @@ AsyncModuleCall updater_module_call(std::shared_ptr<updater::UpdaterModule> modu
     module->call(std::move(command), std::move(args), std::move(on_event),
                  [on_done = std::move(on_done)](updater::Result<updater::Json> answer) {
                    on_done(answer.ok() ? commands::CommandResult::value(answer.value())
-                                       : commands::CommandResult::error(answer.error().message));
+                                       : commands::CommandResult::error(updater::user_text(answer.error())));
                  });
   };
 }

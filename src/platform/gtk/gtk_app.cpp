@@ -278,7 +278,12 @@ Status GtkApp::init() {
   if (!gtk_init_check(nullptr, nullptr)) return make_error("cannot open the display");
   loop_ = g_main_loop_new(nullptr, FALSE);
   autostart_ = make_xdg_autostart(options_.application_id, options_.application_name);
-  dialogs_ = make_gtk_dialogs([this](std::function<void()> task) { return post(std::move(task)); });
+  dialogs_ = make_gtk_dialogs([this](std::function<void()> task) { return post(std::move(task)); },
+                              [this](const std::string& label) -> GtkWindow* {
+                                auto it = windows_.find(label);
+                                if (it == windows_.end() || it->second->window_ == nullptr) return nullptr;
+                                return GTK_WINDOW(it->second->window_);
+                              });
 
   if (GdkPixbuf* icon = pixbuf_from(options_.default_window_icon)) {
     gtk_window_set_default_icon(icon);

@@ -72,7 +72,8 @@ class XdgAutostart final : public AutostartStore {
 // --- dialogs -------------------------------------------------------------------------------------
 class GtkDialogs final : public Dialogs {
  public:
-  explicit GtkDialogs(std::function<Status(std::function<void()>)> post) : post_(std::move(post)) {}
+  GtkDialogs(std::function<Status(std::function<void()>)> post, std::function<GtkWindow*(const std::string&)> window_of)
+      : post_(std::move(post)), window_of_(std::move(window_of)) {}
 
   void message(std::string title, std::string text, MessageKind kind, std::function<void()> done) override {
     (void)post_([title, text, kind, done] {
@@ -102,13 +103,12 @@ class GtkDialogs final : public Dialogs {
     });
   }
 
-  void save(std::string title, std::string default_name,
-            std::function<void(Result<std::optional<std::string>>)> done) override {
-    choose(GTK_FILE_CHOOSER_ACTION_SAVE, std::move(title), std::move(default_name), std::move(done));
+  void save(SaveDialogOptions options, std::function<void(Result<std::optional<std::string>>)> done) override {
+    choose(GTK_FILE_CHOOSER_ACTION_SAVE, std::move(options), std::move(done));
   }
 
   void open(std::string title, std::function<void(Result<std::optional<std::string>>)> done) override {
-    choose(GTK_FILE_CHOOSER_ACTION_OPEN, std::move(title), {}, std::move(done));
+    choose(GTK_FILE_CHOOSER_ACTION_OPEN, SaveDialogOptions{std::move(title), {}, {}, {}}, std::move(done));
   }
 
  private:
@@ -122,14 +122,18 @@ class GtkDialogs final : public Dialogs {
         GConnectFlags(0));
   }
 
-  void choose(GtkFileChooserAction action, std::string title, std::string default_name,
+  void choose(GtkFileChooserAction action, SaveDialogOptions options,
               std::function<void(Result<std::optional<std::string>>)> done) {
-    (void)post_([action, title, default_name, done] {
+    (void)post_([this, action, options, done] {
+      GtkWindow* parent = options.parent.empty() ? nullptr : window_of_(options.parent);
       GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-          title.c_str(), nullptr, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "保存" : "打开", "取消");
+          options.title.c_str(), parent, action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "保存" : "打开", "取消");
+      gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), parent != nullptr);
       if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
         gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
-        if (!default_name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), default_name.c_str());
+        // The folder is set first: setting it does not touch the name field.
+        if (!options.folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), options.folder.c_str());
+        if (!options.name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), options.name.c_str());
       }
       auto* callback = new std::function<void(GtkNativeDialog*, int)>([done](GtkNativeDialog* d, int response) {
         std::optional<std::string> path;
@@ -153,6 +157,7 @@ class GtkDialogs final : public Dialogs {
   }
 
   std::function<Status(std::function<void()>)> post_;
+  std::function<GtkWindow*(const std::string&)> window_of_;
 };
 
 // --- single instance -----------------------------------------------------------------------------
@@ -261,8 +266,9 @@ std::unique_ptr<AutostartStore> make_xdg_autostart(std::string application_id, s
   return std::make_unique<XdgAutostart>(std::move(application_id), std::move(application_name));
 }
 
-std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post) {
-  return std::make_unique<GtkDialogs>(std::move(post));
+std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post,
+                                          std::function<GtkWindow*(const std::string&)> window_of) {
+  return std::make_unique<GtkDialogs>(std::move(post), std::move(window_of));
 }
 
 Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,

@@ -8,14 +8,18 @@
 
 #include "platform/app.h"
 
+typedef struct _GtkWindow GtkWindow;
+
 namespace orvela::platform::gtk {
 
 // Start-at-login entry under $XDG_CONFIG_HOME/autostart (or ~/.config/autostart), named after
 // the application identifier.
 std::unique_ptr<AutostartStore> make_xdg_autostart(std::string application_id, std::string application_name);
 
-// Native dialogs; `post` hands work to the main thread.
-std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post);
+// Native dialogs; `post` hands work to the main thread, where `window_of` answers the window of a
+// label (null when there is none) that a dialog is made modal to.
+std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<void()>)> post,
+                                          std::function<GtkWindow*(const std::string&)> window_of);
 
 // The listening end of the single-instance socket; closing it releases the name.
 class SingleInstance {

@@ -217,9 +217,9 @@ class HeadlessApp::HDialogs final : public Dialogs {
            if (done) done(answer.has_value());
          });
   }
-  void save(std::string title, std::string default_name,
-            std::function<void(Result<std::optional<std::string>>)> done) override {
-    push({DialogRequest::Kind::save, std::move(title), std::move(default_name), MessageKind::info},
+  void save(SaveDialogOptions options, std::function<void(Result<std::optional<std::string>>)> done) override {
+    push({DialogRequest::Kind::save, std::move(options.title), std::move(options.name), MessageKind::info,
+          std::move(options.folder), std::move(options.parent)},
          [done = std::move(done)](std::optional<std::string> answer) {
            if (done) done(std::move(answer));
          });

@@ -69,8 +69,10 @@ struct TrayState {
 struct DialogRequest {
   enum class Kind { message, confirm, save, open } kind = Kind::message;
   std::string title;
-  std::string text;  // message text, or the default name of a save dialog
+  std::string text;  // message text, or the file name a save dialog proposes
   MessageKind message_kind = MessageKind::info;
+  std::string folder;  // where a save dialog opens
+  std::string parent;  // the window a save dialog is modal to
 };
 
 // What a page received as the answer to one posted message.

@@ -148,6 +148,8 @@ TEST_F(BridgeFlow, SaveDialogOpensTheChosenPathForWriting) {
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].kind, hl::DialogRequest::Kind::save);
   EXPECT_EQ(pending[0].text, "report.xlsx");
+  EXPECT_EQ(pending[0].parent, "main");  // modal to the window that asked
+  EXPECT_TRUE(fs::path(pending[0].folder).is_absolute()) << pending[0].folder;
   app_->answer_dialog(chosen);
   app_->settle();
   EXPECT_EQ(orvela::testing::read_answer(*save).text(), "resolve " + json(chosen).dump());
@@ -188,7 +190,9 @@ TEST_F(BridgeFlow, DownloadAsThePageApplicationDoesIt) {
   const auto chosen = file("导出.xlsx");
   auto save = orvela::testing::post(*app_, "dialog|save", {{"options", {{"defaultPath", "/home/u/导出.xlsx"}}}});
   ASSERT_EQ(app_->pending_dialogs().size(), 1u);
-  EXPECT_EQ(app_->pending_dialogs()[0].text, "/home/u/导出.xlsx");
+  // The name field holds the name alone; /home/u is no folder here, so it opens elsewhere.
+  EXPECT_EQ(app_->pending_dialogs()[0].text, "导出.xlsx");
+  EXPECT_NE(app_->pending_dialogs()[0].folder, "/home/u");
   app_->answer_dialog(chosen);
   app_->settle();
   EXPECT_EQ(orvela::testing::read_answer(*save).text(), "resolve " + json(chosen).dump());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace br = orvela::bridge;
 
 TEST(Paths, LexicalHelpers) {
@@ -108,4 +111,40 @@ TEST(Paths, OnlyWebAddressesAreOpened) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(br::is_openable_web_address(c.url), c.openable) << c.url;
+}
+
+TEST(Paths, SaveDialogOpensInAFolderThatExistsWithTheNameAlone) {
+  // The folders that exist on this imagined disk.
+  const std::set<std::string> folders = {"/home/u", "/home/u/Downloads", "/home/u/文档"};
+  const auto is_folder = [&](const std::string& path) { return folders.count(path) > 0; };
+  struct Case {
+    const char* suggested;
+    const char* downloads;
+    const char* home;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      // The page's suggestion: the downloads folder joined with the name.
+      {"/home/u/Downloads/复盘-2026W50.md", "/home/u/Downloads", "/home/u", "/home/u/Downloads", "复盘-2026W50.md"},
+      // An existing folder of the suggestion's own is kept.
+      {"/home/u/文档/a b.csv", "/home/u/Downloads", "/home/u", "/home/u/文档", "a b.csv"},
+      // A bare name: the downloads folder, never the folder the program runs in.
+      {"运营统计数据.csv", "/home/u/Downloads", "/home/u", "/home/u/Downloads", "运营统计数据.csv"},
+      {"sub/x.md", "/home/u/Downloads", "/home/u", "/home/u/Downloads", "x.md"},
+      // No downloads folder on the disk: home, whatever the suggestion's folder was.
+      {"/home/u/下载/x.md", "/home/u/下载", "/home/u", "/home/u", "x.md"},
+      {"/nowhere/x.md", "", "/home/u", "/home/u", "x.md"},
+      {"x.md", "relative/Downloads", "/home/u/", "/home/u", "x.md"},
+      // Nothing known at all: the root, and no name.
+      {"", "", "", "/", ""},
+      {"/home/u/Downloads/", "/home/u/Downloads", "/home/u", "/home/u/Downloads", ""},
+      // The root as the suggestion's folder is not taken for a chosen one.
+      {"/x.md", "/home/u/Downloads", "/home/u", "/home/u/Downloads", "x.md"},
+  };
+  for (const auto& c : cases) {
+    const auto start = br::save_dialog_start(c.suggested, c.downloads, c.home, is_folder);
+    EXPECT_EQ(start.folder, c.folder) << c.suggested;
+    EXPECT_EQ(start.name, c.name) << c.suggested;
+  }
 }

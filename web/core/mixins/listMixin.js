@@ -30,6 +30,9 @@ export function createListState(page) {
     nameKey: page.nameKey || 'name',
     tableData: [],
     loading: false,
+    // False until the first answer (or failure) of a list that loads itself: until then its table
+    // says it is loading, not that it is empty.
+    loaded: page.isInit === false,
     currentId: NO_ITEM_SELECTED,
     pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
     sortInfo: { ...DEFAULT_SORT, ...(page.sortInfo || {}) },
@@ -104,6 +107,7 @@ export function listMixin(page, ctx = {}) {
     } finally {
       if (seq.isLatest(n)) {
         list.loading = false
+        list.loaded = true
         list.currentId = NO_ITEM_SELECTED
       }
     }

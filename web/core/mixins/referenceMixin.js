@@ -53,6 +53,7 @@ export function referenceMixin(page, ctx = {}) {
       picker.pageTotal = res?.data?.total || 0
     } finally {
       picker.loading = false
+      picker.loaded = true
       picker.currentId = NO_ITEM_SELECTED
     }
   }

@@ -2,7 +2,8 @@ import { defineStore } from 'pinia'
 import { store } from './pinia.js'
 
 export const useNotificationStore = defineStore('notification', {
-  state: () => ({ unreadMessageCount: 0 }),
+  // `openings` counts the bell's clicks: an open message list reloads on each.
+  state: () => ({ unreadMessageCount: 0, openings: 0 }),
   getters: {
     getUnreadMessageCount: (state) => state.unreadMessageCount,
   },
@@ -13,6 +14,10 @@ export const useNotificationStore = defineStore('notification', {
     },
     increaseUnreadMessageCount() {
       this.unreadMessageCount += 1
+    },
+    /** The user opened the messages (the bell): whatever shows them shows them as they are now. */
+    openMessages() {
+      this.openings += 1
     },
     decreaseUnreadMessageCount() {
       // The badge never shows a negative number when a read is reported twice.

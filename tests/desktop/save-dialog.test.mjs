@@ -1,0 +1,62 @@
+// The native save dialog of the real program, for a user whose home has no Downloads folder: it
+// opens over the main window (modal to it) in the home folder with the file name alone, and
+// accepting its proposal writes the file there.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { launch, waitUntil, windowsTitled, mainTitle, mainPageReady, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { useService } from '../lib/suite.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+const run = promisify(execFile)
+const service = useService()
+
+// The window a window is transient for (modal to), as a number; null when none.
+async function transientFor(id) {
+  const { stdout } = await run('xprop', ['-id', String(id), 'WM_TRANSIENT_FOR'])
+  const match = stdout.match(/window id # (0x[0-9a-f]+)/i)
+  return match ? Number(match[1]) : null
+}
+
+test('with no Downloads folder the save dialog opens in home with the name alone, over the main window, and saves', async () => {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-no-downloads-'))
+  const endDate = new Date().toISOString().slice(0, 10)
+  const name = `运营统计数据_${endDate}.csv`
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  try {
+    const { session } = app
+    await mainPageReady(session)
+    await signInAndReload(session, user, { hash: '#/ops/dashboard' })
+    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
+      message: 'waiting for the dashboard',
+      timeout: 60000,
+    })
+    await session.execute('document.querySelector(\'[data-action="export"]\').click()')
+
+    const [dialogId] = await waitUntil(async () => {
+      const ids = await visibleWindowIds('Orvela')
+      return ids.length ? ids : null
+    }, { message: 'waiting for the save dialog', timeout: 20000 })
+    const [main] = await windowsTitled(mainTitle)
+    assert.equal(await transientFor(dialogId), Number(main.id), 'the dialog belongs to the main window')
+    await session.screenshot('save-dialog-no-downloads')
+    // No window manager runs under Xvfb: focus the dialog directly, then accept its proposal.
+    await xdotool('windowfocus', '--sync', dialogId)
+    await xdotool('key', 'Return')
+
+    const saved = path.join(home, name)
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
+    assert.match(fs.readFileSync(saved, 'utf8'), /^\uFEFF?日期,DAU,/)
+    assert.ok(!fs.existsSync(path.join(home, 'Downloads')), 'no Downloads folder was made')
+    assert.ok(!fs.existsSync(path.join(process.cwd(), name)), 'nothing is written where the program runs')
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+})

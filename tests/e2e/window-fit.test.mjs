@@ -205,3 +205,32 @@ test('what the pages open stays inside the 1200x800 window', async () => {
   }
   assert.deepEqual(found, [])
 })
+
+test("the blank calendar's ‹ › stand beside its title, and the notice page's way back is a link of the page's style", async () => {
+  const { page, errors } = await openDemo('/taskPlanning/listByTask')
+  const middleOf = (selector) => page.locator(selector).first().evaluate((el) => {
+    const r = el.getBoundingClientRect()
+    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }
+  })
+  await page.locator('.plain-task-calendar .fc-toolbar-title').waitFor()
+  const title = await middleOf('.plain-task-calendar .fc-toolbar-title')
+  for (const button of ['.fc-prev-button', '.fc-next-button']) {
+    const box = await middleOf(`.plain-task-calendar ${button}`)
+    assert.ok(box.bottom > title.top && box.top < title.bottom, `${button} lies above or below the title`)
+  }
+  await page.evaluate(() => (window.location.hash = '#/support/noticeViewList'))
+  await page.locator('.el-table__body-wrapper tr').first().dblclick()
+  const back = page.locator('[data-action="back"]')
+  await back.waitFor()
+  const look = await back.evaluate((el) => {
+    const probe = document.createElement('span')
+    probe.style.color = 'var(--el-color-primary)'
+    document.body.append(probe)
+    const primary = getComputedStyle(probe).color
+    probe.remove()
+    return { color: getComputedStyle(el).color, primary, line: getComputedStyle(el).textDecorationLine }
+  })
+  assert.deepEqual(look, { color: look.primary, primary: look.primary, line: 'none' })
+  assert.deepEqual(errors, [])
+  await page.close()
+})

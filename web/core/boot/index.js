@@ -3,6 +3,7 @@
 import { createApp, defineAsyncComponent } from 'vue'
 import 'element-plus/dist/index.css'
 import './tokens.css'
+import './windowFit.css'
 import iconNames from 'virtual:element-icon-names'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'

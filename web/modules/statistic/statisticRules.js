@@ -136,7 +136,8 @@ export function pieOption(source) {
         radius: '62%',
         center: ['50%', '45%'],
         encode: { value: 0, itemName: 1 },
-        label: { show: true, formatter: '{b}: {d}%', fontSize: 11, overflow: 'break' },
+        // the share on a line of its own: a name too long is cut, a figure never broken apart
+        label: { show: true, formatter: '{b}\n{d}%', fontSize: 11, overflow: 'truncate' },
         labelLine: { show: true, length: 8, length2: 6 },
         labelLayout: { hideOverlap: true },
         emphasis: { itemStyle: SHADOW },

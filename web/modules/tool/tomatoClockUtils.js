@@ -185,7 +185,7 @@ export function focusPieOption(data) {
         radius: ['35%', '60%'],
         center: ['50%', '42%'],
         itemStyle: { borderRadius: 4, borderColor: '#fff', borderWidth: 2 },
-        label: { fontSize: 12, formatter: '{b}\n{d}%', alignTo: 'edge', edgeDistance: 2, overflow: 'break', lineHeight: 14 },
+        label: { fontSize: 12, formatter: '{b}\n{d}%', alignTo: 'edge', edgeDistance: 2, overflow: 'truncate', lineHeight: 14 },
         labelLine: { length: 6, length2: 0 },
         labelLayout: { hideOverlap: true },
         data,

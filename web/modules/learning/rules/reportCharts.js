@@ -9,7 +9,8 @@ export function dailyChart(report) {
   return {
     tooltip: { trigger: 'axis' },
     legend: { bottom: 0, data: ['复习次数', '平均质量'] },
-    grid: { top: 16, left: 40, right: 40, bottom: 36 },
+    // the axis labels inside the margins, so the legend below them never covers them
+    grid: { top: 16, left: 40, right: 40, bottom: 36, containLabel: true },
     xAxis: { type: 'category', data: list(report.dailyLabels) },
     yAxis: [
       { type: 'value', name: '次数', minInterval: 1 },
@@ -57,7 +58,7 @@ export function trendChart(report) {
   return {
     tooltip: { trigger: 'axis' },
     legend: { bottom: 0, data: ['复习项目数', '新掌握数', '平均间隔天数'] },
-    grid: { top: 16, left: 40, right: 48, bottom: 36 },
+    grid: { top: 16, left: 40, right: 48, bottom: 36, containLabel: true },
     xAxis: { type: 'category', data: list(report.trendLabels) },
     yAxis: [
       { type: 'value', name: '个数', minInterval: 1 },

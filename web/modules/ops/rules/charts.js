@@ -91,9 +91,10 @@ export function doughnut(seriesName, items, label = {}) {
         radius: ['40%', '70%'],
         center: ['50%', '45%'],
         itemStyle: { borderRadius: 8, borderColor: '#fff', borderWidth: 2 },
-        // Whole labels inside the chart: each sits between the pie and the chart's edge and wraps
-        // there rather than running past the card, where the share would be cut off.
-        label: { alignTo: 'edge', edgeDistance: 8, overflow: 'break', ...label },
+        // Labels inside the chart: each sits between the pie and the chart's edge; a line too long
+        // for that room ends in an ellipsis instead of wrapping, which broke figures apart
+        // ("34.21 / %"). The figures stand on a line of their own, short enough to stay whole.
+        label: { alignTo: 'edge', edgeDistance: 8, overflow: 'truncate', ...label },
         labelLine: { length: 12, length2: 8 },
         data: items,
       },
@@ -346,7 +347,7 @@ export function moduleShareDoughnut(rows) {
   return doughnut(
     '功能使用占比',
     list(rows).map((r) => ({ name: moduleName(r.module), value: num(r.userCount) })),
-    { formatter: '{b}: {d}%' },
+    { formatter: '{b}\n{d}%' },
   )
 }
 

@@ -16,6 +16,11 @@ function toTab(route) {
 
 const isFixed = (view) => Boolean(view.meta?.affix)
 
+// How many pages stay alive at once, most recently shown first. Tabs are not limited: a tab whose
+// page was dropped loads it afresh when shown again. Every page kept alive holds its data, charts
+// and pop-overs, so an unbounded set grows all day in a program that is never closed.
+export const LIVE_PAGE_LIMIT = 10
+
 function belongsToAny(feature, codes) {
   if (!feature) return false
   return codes.some((code) => feature === code || feature.startsWith(`${code}.`))

@@ -1,0 +1,170 @@
+// A day of use in a few minutes: drives the real program through every page of the demo menus,
+// walk after walk, and prints after each walk the web process's PSS and private dirty memory
+// (/proc/<pid>/smaps_rollup), the tabs, the live pages, the page's element count and the poppers
+// and overlays left in <body>; then hides the main window to the tray for a minute and measures
+// again. Two modes, each in a program of its own: "kept" (the app's own tab behaviour: every page
+// visited stays in the tab bar) and "closed" (all tabs closed after each walk).
+// Run (after `make build`): `node bench/memory_walk.mjs [walks]` (default 10; under Xvfb by itself
+// when no display is set). Environment: ORVELA_BENCH_BIN (program, default build/orvela),
+// ORVELA_BENCH_DWELL_MS (time on each page, default 1500), ORVELA_BENCH_HIDDEN_MS (time hidden,
+// default 60000), ORVELA_BENCH_MODES ("kept,closed").
+// Targets: after ten walks with tabs kept, private dirty < 600 MB; with tabs closed, each walk
+// after the third adds < 5 MB on average; hidden for a minute, private dirty within 150 MB of the
+// desktop's at start. The load average is printed with every row: compare runs made back to back.
+import { spawnSync } from 'node:child_process'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { startService } from '../tests/service/server.mjs'
+import { childPids, launch, programPath, signInAndReload, waitUntil } from '../tests/lib/desktop.mjs'
+import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
+
+if (!process.env.DISPLAY) {
+  const rerun = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)], {
+    stdio: 'inherit',
+    env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
+  })
+  process.exit(rerun.status ?? 1)
+}
+delete process.env.DBUS_SESSION_BUS_ADDRESS
+delete process.env.WAYLAND_DISPLAY
+process.env.TZ ||= 'Asia/Shanghai'
+
+const walks = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 10)
+const binary = process.env.ORVELA_BENCH_BIN || programPath
+const dwellMs = Number(process.env.ORVELA_BENCH_DWELL_MS || 1500)
+const hiddenMs = Number(process.env.ORVELA_BENCH_HIDDEN_MS || 60000)
+const modes = (process.env.ORVELA_BENCH_MODES || 'kept,closed').split(',').filter(Boolean)
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const load = () => os.loadavg().map((n) => n.toFixed(2)).join(' ')
+const mb = (n) => (Number.isFinite(n) ? n.toFixed(0) : '-')
+
+function descendants(pid) {
+  const out = []
+  for (const child of childPids(pid)) out.push(child, ...descendants(child))
+  return out
+}
+
+function webProcessOf(appPid) {
+  return descendants(appPid).find((p) => {
+    try {
+      return fs.readFileSync(`/proc/${p}/comm`, 'utf8').trim().startsWith('WebKitWebProces')
+    } catch {
+      return false
+    }
+  })
+}
+
+/** PSS and private dirty memory of the process, in MB. */
+function memoryOf(pid) {
+  const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
+  const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] || 0) / 1024
+  return { pss: field('Pss'), dirty: field('Private_Dirty') }
+}
+
+const COLUMNS = ['step', 'PSS MB', 'dirty MB', 'tabs', 'live', 'nodes', 'poppers', 'overlays', 'missed', 'load']
+const row = (cells) => console.log(cells.map((c, i) => String(c).padStart(i === 0 ? 10 : 9)).join(' '))
+
+async function closeAllTabs(session) {
+  await session.execute('document.querySelector("[data-tab-settings]").click()')
+  await waitUntil(() => session.execute('const item = document.querySelector(\'[data-tab-command="closeAll"]\'); if (!item) return false; item.click(); return true'), {
+    message: 'waiting for the tab commands',
+  })
+  await waitUntil(async () => (await session.execute('return location.hash')).startsWith('#/desktop/index'), { message: 'waiting for the desktop' })
+}
+
+async function runMode(mode, service, paths) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-bench-home-'))
+  const runtime = path.join(home, 'run')
+  fs.mkdirSync(runtime, { mode: 0o700 })
+  const user = service.signIn('demo')
+  const app = await launch({
+    binary,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_RUNTIME_DIR: runtime },
+  })
+  const results = { mode, walks: [] }
+  try {
+    const { session } = app
+    // a loaded machine draws slowly: generous waits, each for a sign of its own
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
+      message: 'waiting for the page to mount',
+      timeout: 180000,
+    })
+    await signInAndReload(session, user, { hash: '#/desktop/index' })
+    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'), {
+      message: 'waiting for the desktop',
+      timeout: 180000,
+    })
+    await sleep(5000)
+    const web = webProcessOf(app.appPid)
+    if (!web) throw new Error('no web process found')
+    console.log(`\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`)
+    row(COLUMNS)
+    const measure = async (step, missed = 0) => {
+      const memory = memoryOf(web)
+      const figures = await pageFigures(session)
+      row([step, mb(memory.pss), mb(memory.dirty), figures.tabs, Number.isFinite(figures.livePages) ? figures.livePages : '-', figures.nodes, figures.poppers, figures.overlays, missed, load()])
+      return { ...memory, ...figures }
+    }
+    results.start = await measure('desktop')
+    for (let walk = 1; walk <= walks; walk++) {
+      let missed = 0
+      for (const page of paths) {
+        try {
+          await showPage(session, page, { timeout: 15000 })
+        } catch {
+          missed++ // a page that never drew another instance (a redirect to the page shown)
+        }
+        await sleep(dwellMs)
+      }
+      if (mode === 'closed') await closeAllTabs(session)
+      await sleep(2000)
+      results.walks.push(await measure(`walk ${walk}`, missed))
+    }
+    await session.executeAsync('const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)')
+    await sleep(hiddenMs)
+    const memory = memoryOf(web)
+    row([`hidden ${Math.round(hiddenMs / 1000)}s`, mb(memory.pss), mb(memory.dirty), '', '', '', '', '', '', load()])
+    results.hidden = memory
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+  return results
+}
+
+function judge(all) {
+  console.log('\ntargets:')
+  const verdict = (ok) => (ok ? 'met' : 'NOT met')
+  for (const result of all) {
+    const last = result.walks.at(-1)
+    if (result.mode === 'kept' && last) {
+      const note = result.walks.length < 10 ? ` (after ${result.walks.length} walks, the target counts ten)` : ''
+      console.log(`  kept: private dirty after the last walk ${mb(last.dirty)} MB < 600 MB: ${verdict(last.dirty < 600)}${note}`)
+    }
+    if (result.mode === 'closed') {
+      if (result.walks.length >= 4) {
+        const from = result.walks[2].dirty
+        const growth = (last.dirty - from) / (result.walks.length - 3)
+        console.log(`  closed: ${growth.toFixed(1)} MB per walk after the third < 5 MB: ${verdict(growth < 5)}`)
+      } else console.log('  closed: growth after the third walk needs at least four walks')
+    }
+    if (result.hidden) {
+      const over = result.hidden.dirty - result.start.dirty
+      console.log(`  ${result.mode}, hidden: ${mb(result.hidden.dirty)} MB, ${mb(over)} MB over the desktop at start (< 150 MB): ${verdict(over < 150)}`)
+    }
+  }
+  console.log(`load average at the end: ${load()}`)
+}
+
+const service = await startService()
+try {
+  service.seedDemo()
+  const paths = menuPagePaths()
+  console.log(`program ${binary}; ${os.availableParallelism()} processors; load average ${load()}`)
+  const all = []
+  for (const mode of modes) all.push(await runMode(mode, service, paths))
+  judge(all)
+} finally {
+  await service.close()
+}

@@ -43,7 +43,7 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
 
     const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
     await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
-    assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n- 第二行\n`)
+    assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n\\- 第二行\n`)
     const toast = await waitUntil(
       () => session.execute('return [...document.querySelectorAll(".el-message")].map((n) => n.textContent.trim()).find((t) => t.startsWith("下载完成"))'),
       { message: 'waiting for the saved toast', timeout: 10000 },

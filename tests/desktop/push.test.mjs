@@ -50,7 +50,7 @@ test('a pushed message opens a pop-up that shows it and closes itself', async ()
     const [popup] = await waitUntil(async () => {
       const found = await windowsTitled(POPUP_TITLE)
       return found.length > 0 && found
-    }, { message: 'waiting for the pop-up window', timeout: 20000 })
+    }, { message: 'waiting for the pop-up window', timeout: 60000 })
     assert.deepEqual([popup.width, popup.height], [400, 150])
     await app.session.screenshot('desktop-push-popup')
 

@@ -124,10 +124,10 @@ test('a new review records its verdicts on the previous review of the same type'
 
 test('refusals: missing fields, a fourth item, unknown fields, an end before the start', async () => {
   const cases = [
-    [review({ title: '' }), /title/],
-    [review({ actionItemList: [1, 2, 3, 4].map((n) => ({ content: `动作${n}` })) }), /actionItemList/],
+    [review({ title: '' }), /【标题】不能为空/],
+    [review({ actionItemList: [1, 2, 3, 4].map((n) => ({ content: `动作${n}` })) }), /【行动项】不能超过 3 项/],
     [review({ mood: 'ok' }), /不支持的字段：【mood】/],
-    [review({ actionItemList: [{ content: 'x', extra: 1 }] }), /actionItemList/],
+    [review({ actionItemList: [{ content: 'x', extra: 1 }] }), /【行动项】取值无效/],
     [review({ startTime: '2025-06-15 00:00:00', endTime: '2025-06-01 00:00:00' }), /不能早于/],
   ]
   for (const [body, message] of cases) {

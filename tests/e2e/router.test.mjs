@@ -8,11 +8,11 @@ import { useHarness } from '../lib/suite.mjs'
 
 const TASK_MENUS = [
   { path: '/personaltask', name: 'personaltask', component: '#', meta: { title: '任务' }, children: [
-    { path: 'task', name: 'personaltask-task', component: 'personaltask/view/task/list', meta: { title: '任务列表' } },
-    { path: 'listByCalendar', name: 'personaltask-calendar', component: 'personaltask/view/task/calendar', meta: { title: '任务日历' } },
+    { path: 'task', name: 'personaltask-task', component: 'personaltask/view/taskList/taskList', meta: { title: '任务列表' } },
+    { path: 'listByCalendar', name: 'personaltask-calendar', component: 'personaltask/view/taskList/listByCalendar', meta: { title: '任务日历' } },
   ] },
   { path: '/weekPlan', name: 'weekPlan', component: '#', meta: { title: '周计划' }, children: [
-    { path: 'index', name: 'weekPlan-index', component: 'personaltask/view/weekPlan/index', meta: { title: '周计划' } },
+    { path: 'index', name: 'weekPlan-index', component: 'personaltask/view/taskList/weekPlanPage', meta: { title: '周计划' } },
   ] },
   { path: '/tasklog', name: 'tasklog', component: '#', meta: { title: '时间日志' }, children: [
     { path: 'taskLog', name: 'tasklog-taskLog', component: 'tasklog/view/taskLog/list', meta: { title: '日志' } },

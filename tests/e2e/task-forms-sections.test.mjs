@@ -181,14 +181,20 @@ test('the week plan at 1440 px: the investment column in view, the ring tooltip 
   const { page, errors } = await open('/weekPlan/index', { clockRunning: true })
   await page.locator('.week-plan__table tbody tr', { hasText: '大扫除' }).waitFor()
 
-  // the column header's middle is the header itself, not hidden under the fixed columns
+  // scrolled to the table's right end, the column header's middle is the header itself, not
+  // hidden under the fixed 操作 column
+  await page.locator('.week-plan__table').first().evaluate((table) => {
+    const body = table.querySelector('.el-table__body-wrapper .el-scrollbar__wrap')
+    body.scrollLeft = body.scrollWidth
+    body.dispatchEvent(new Event('scroll'))
+  })
   const header = page.locator('.week-plan__table thead th', { hasText: '本周投入率' }).first()
-  const shown = await header.evaluate((th) => {
+  const shown = await waitUntil(() => header.evaluate((th) => {
     const r = th.getBoundingClientRect()
     const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)
     return Boolean(hit?.closest('th')?.textContent.includes('本周投入率'))
-  })
-  assert.ok(shown, 'the investment column lies outside the table\'s view')
+  }), { message: 'the investment column lies outside the table\'s view', timeout: 10000 })
+  assert.ok(shown)
 
   // ring tooltip: series, a line break, then the category as text
   const ring = page.locator('.week-plan__ring')

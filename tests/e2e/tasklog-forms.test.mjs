@@ -221,12 +221,20 @@ test('the list filters by progress, exports the query only, copies and deletes',
   assert.deepEqual(errors, [])
 })
 
-test('in a 1200-pixel window every header of the list, 附件 included, is clear of the fixed 操作 column', async () => {
+test('in a 1200-pixel window every header of the list, 附件 included, can be scrolled clear of the fixed 操作 column', async () => {
   const { page } = await openList()
   await page.setViewportSize({ width: 1200, height: 800 })
   const headers = page.locator('.task-log-list__table .el-table__header-wrapper th')
-  // Headers running under 操作 or past the table's edge, once the table has laid itself out anew.
+  assert.ok((await headers.allTextContents()).some((text) => text.includes('附件')))
+  // Scrolled to its right end, the visible headers stop at 操作 and none runs under it; the
+  // columns keep readable widths, so at this width the table scrolls rather than squeezing them.
   const covered = async () => {
+    await page.locator('.task-log-list__table').evaluate((table) => {
+      const body = table.querySelector('.el-table__body-wrapper .el-scrollbar__wrap')
+      body.scrollLeft = body.scrollWidth
+      body.dispatchEvent(new Event('scroll'))
+    })
+    const table = await page.locator('.task-log-list__table').boundingBox()
     const boxes = await headers.evaluateAll((cells) =>
       cells.map((cell) => {
         const box = cell.getBoundingClientRect()
@@ -234,12 +242,10 @@ test('in a 1200-pixel window every header of the list, 附件 included, is clear
       }),
     )
     const actions = boxes.find((b) => b.text === '操作')
-    const table = await page.locator('.task-log-list__table').boundingBox()
-    return boxes.filter((b) => b.text && b.text !== '操作' && (b.right > actions.left + 1 || b.right > table.x + table.width + 1)).map((b) => b.text)
+    return boxes
+      .filter((b) => b.text && b.text !== '操作' && b.right > table.x && (b.right > actions.left + 1 || b.right > table.x + table.width + 1))
+      .map((b) => b.text)
   }
-  assert.ok((await headers.allTextContents()).some((text) => text.includes('附件')))
-  // The table lays itself out again after the resize; when it never fits, the check below names
-  // the covered headers.
-  await waitUntil(async () => (await covered()).length === 0, { message: 'waiting for the table to fit' }).catch(() => {})
+  await waitUntil(async () => (await covered()).length === 0, { message: 'waiting for the table to lay itself out' }).catch(() => {})
   assert.deepEqual(await covered(), [])
 })

@@ -19,6 +19,25 @@ export class BodyError extends Error {
   }
 }
 
+/**
+ * Answers a request whose body is refused before it was all sent: the whole answer goes out at
+ * once (its length announced, so the client has it complete), the rest of the body is read and
+ * dropped, and only then does the connection close. Closing at once would reset the connection
+ * under a client still sending, and it would never see the answer. A request already answered
+ * (a parser that reports twice) is left alone.
+ */
+export function answerWhileDraining(req, res, status, text, headers = {}) {
+  if (res.headersSent) return
+  req.unpipe?.()
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': String(Buffer.byteLength(text)), Connection: 'close', ...headers })
+  res.write(text)
+  const finish = () => res.end()
+  if (req.complete) return finish()
+  req.once('end', finish)
+  req.once('close', finish)
+  req.resume()
+}
+
 function isMultipart(contentType) {
   return /multipart\/form-data/i.test(contentType || '')
 }

@@ -29,7 +29,7 @@ import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
-import { readRequestBody, BodyError } from './body.mjs'
+import { readRequestBody, BodyError, answerWhileDraining } from './body.mjs'
 import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
@@ -82,27 +82,6 @@ function serveStatic(dirs, urlPath, res) {
     res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream' })
     res.end(data)
   })
-}
-
-/**
- * Answers a request whose body is refused before it was all sent: the whole answer goes out at
- * once (its length announced, so the client has it complete), the rest of the body is read and
- * dropped, and only then does the connection close. Closing at once would reset the connection
- * under a client still sending, and it would never see the answer.
- */
-function answerWhileDraining(req, res, error) {
-  const text = JSON.stringify({ data: null, message: error.message })
-  res.writeHead(error.status, {
-    'Content-Type': 'application/json; charset=utf-8',
-    'Content-Length': String(Buffer.byteLength(text)),
-    Connection: 'close',
-  })
-  res.write(text)
-  const finish = () => res.end()
-  if (req.complete) return finish()
-  req.once('end', finish)
-  req.once('close', finish)
-  req.resume()
 }
 
 function literalCount(pattern) {
@@ -422,7 +401,7 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof BodyError)) throw error
       entry.status = error.status
-      if (error.status === 413) return answerWhileDraining(req, res, error)
+      if (error.status === 413) return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), { 'Content-Type': 'application/json; charset=utf-8' })
       return sendEnvelope(res, error.status, null, error.message)
     }
     entry.body = body

@@ -8,6 +8,7 @@
 import http from 'node:http'
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto'
 import { webRequire } from '../../lib/web-modules.mjs'
+import { answerWhileDraining } from '../body.mjs'
 
 const Busboy = webRequire('busboy')
 const MAX_OBJECT = 64 * 1024 * 1024
@@ -62,23 +63,6 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     if (res.headersSent) return
     res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...headers })
     res.end(text)
-  }
-
-  /**
-   * Answers before the body was all read (a refused or oversized upload): the whole answer at once,
-   * the rest of the body read and dropped, then the connection closed, so that a client still
-   * sending sees the answer instead of a reset.
-   */
-  function answerWhileDraining(req, res, status, text, headers) {
-    if (res.headersSent) return
-    req.unpipe?.()
-    res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': String(Buffer.byteLength(text)), Connection: 'close', ...headers })
-    res.write(text)
-    const finish = () => res.end()
-    if (req.complete) return finish()
-    req.once('end', finish)
-    req.once('close', finish)
-    req.resume()
   }
 
   /** A request a page of another origin made the browser send (a form post needs no CORS). */

@@ -33,7 +33,7 @@ async function menu(page, item) {
 
 test('an empty page invites to create; a new daily habit is recorded with one click and earns its first badge', async () => {
   const { page, errors, toasts } = await openPage()
-  await page.waitForSelector('.habit-empty')
+  await page.waitForSelector('.habit-empty[data-empty-state="empty"]')
   assert.equal((await page.textContent('.habit-empty')).trim(), '暂无习惯，快去创建吧')
   assert.equal((await page.textContent('.habit-bar__day.is-selected')).replace(/\s+/g, ''), '12月13周日')
 

@@ -127,7 +127,7 @@ test('pausing from the drawer moves the habit to 暂停中 in 习惯清单; 恢�
   await page.click('.habit-all-card[data-habit="w"] .habit-all-card__ACTIVE')
   assert.deepEqual(await confirmBox(page), { text: '确定要将习惯「喝水」变更为进行中吗？', title: '确认操作' })
   await toasts.waitFor('已变更为进行中')
-  await page.waitForSelector('.habit-all__empty')
+  await page.waitForSelector('.habit-all__empty[data-empty-state="empty"]')
   assert.equal((await page.textContent('.habit-all__empty')).trim(), '暂无暂停中的习惯')
 
   await page.click('.habit-all__tabs .el-tabs__item:has-text("进行中")')

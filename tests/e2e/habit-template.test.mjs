@@ -24,7 +24,7 @@ async function open(hash) {
 
 test('从模板创建 → 使用此模板 fills the form with a quit template and sends templateId', async () => {
   const { page, errors } = await open('/habit/habitList')
-  await page.waitForSelector('.habit-empty')
+  await page.waitForSelector('.habit-empty[data-empty-state="empty"]')
   await page.click('.habit-more')
   await page.click('.el-dropdown-menu__item:has-text("从模板创建")')
   await page.waitForSelector('.habit-template-selector .template-card')

@@ -197,3 +197,21 @@ export function jsonCalls(serviceOf, tokenOf) {
   }
   return { call, data }
 }
+
+/**
+ * Holds the answers to the requests of `page` that match `pattern` (a Playwright URL pattern)
+ * until `release(answer)`: each held request then goes on to the service, or is answered by
+ * `answer(route)` when one is given (so are those that come after). `held()` counts the requests
+ * held so far. Register it before the page asks (openPage's `beforeOpen`).
+ */
+export async function holdAnswers(page, pattern) {
+  let release
+  const released = new Promise((resolve) => (release = resolve))
+  let count = 0
+  await page.route(pattern, async (route) => {
+    count += 1
+    const answer = await released
+    await (answer ? answer(route) : route.continue())
+  })
+  return { held: () => count, release: (answer) => release(answer) }
+}

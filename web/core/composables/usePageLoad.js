@@ -1,6 +1,7 @@
 // The loads of a page that reads the service: a loading flag per part of the page while its request
-// runs, and the page's error text (the last failure wins). Every load settles its flag, whatever
-// the answer, so no mask stays up after a failure.
+// runs, a flag per part that turns on with its first answer, and the page's error text (the last
+// failure wins). Every load settles its flags, whatever the answer, so no mask stays up after a
+// failure. A part that has had no answer yet shows that it is loading, never that it is empty.
 import { reactive, ref } from 'vue'
 
 /** `prefix` + the failure's own message ("未知错误" when it has none). */
@@ -10,6 +11,10 @@ export function usePageLoad() {
   const error = ref('')
   /** `loading[key]` is true while the load named `key` runs. */
   const loading = reactive({})
+  /** `loaded[key]` turns true when the load named `key` first settles (answer or failure). */
+  const loaded = reactive({})
+  /** True while the part named `key` waits for its first answer or a load of it runs. */
+  const pending = (key) => Boolean(loading[key]) || !loaded[key]
 
   /** Shows `prefix` + the error's message as the page's error. */
   const fail = (prefix, err) => {
@@ -31,8 +36,9 @@ export function usePageLoad() {
       return undefined
     } finally {
       loading[key] = false
+      loaded[key] = true
     }
   }
 
-  return { error, loading, fail, load }
+  return { error, loading, loaded, pending, fail, load }
 }

@@ -43,4 +43,28 @@ describe('usePageLoad', () => {
     expect(seen).toEqual([''])
     expect(error.value).toBe('A：x')
   })
+
+  it('counts a part as pending until its first answer or failure, and while a later load runs', async () => {
+    const { loaded, pending, load } = usePageLoad()
+    expect(pending('chart')).toBe(true)
+    let finish
+    const first = load('chart', () => new Promise((resolve) => (finish = resolve)))
+    expect(loaded.chart).toBeFalsy()
+    expect(pending('chart')).toBe(true)
+    finish([])
+    await first
+    expect(loaded.chart).toBe(true)
+    expect(pending('chart')).toBe(false)
+
+    await load('other', failing('boom'))
+    expect(loaded.other).toBe(true)
+    expect(pending('other')).toBe(false)
+
+    const again = load('chart', () => new Promise((resolve) => (finish = resolve)))
+    expect(pending('chart')).toBe(true)
+    expect(loaded.chart).toBe(true)
+    finish([])
+    await again
+    expect(pending('chart')).toBe(false)
+  })
 })

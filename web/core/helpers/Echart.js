@@ -1,17 +1,23 @@
-import { defineComponent, h, onMounted, onBeforeUnmount, onActivated, ref, watch, computed, markRaw } from 'vue'
+import { defineComponent, h, withDirectives, onMounted, onBeforeUnmount, onActivated, ref, watch, computed, markRaw } from 'vue'
 import { usePageListener } from '../composables/usePageListener.js'
 import { echarts, toCssSize, darkModeOf } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
+import { vLoading } from 'element-plus'
+import { LOADING_TEXT } from '../constants/loading.js'
 
 const RESIZE_DELAY_MS = 100
 
-/** A chart of the given options that follows dark mode and the size of its container. */
+/**
+ * A chart of the given options that follows dark mode and the size of its container; under a
+ * loading mask while `loading` (until its first answer a chart's empty axes would read as "no data").
+ */
 export default defineComponent({
   name: 'Echart',
   props: {
     options: { type: Object, required: true },
     width: { type: [Number, String], default: '' },
     height: { type: [Number, String], default: '500px' },
+    loading: { type: Boolean, default: false },
   },
   setup(props) {
     const el = ref(null)
@@ -63,6 +69,13 @@ export default defineComponent({
       chart = null
     })
 
-    return () => h('div', { ref: el, class: 'v-echart', style: style.value })
+    // The mask lives on an outer box: the chart's drawing library empties the box it draws in.
+    return () =>
+      withDirectives(
+        h('div', { class: 'v-echart', style: style.value, 'element-loading-text': LOADING_TEXT, 'data-chart-loading': props.loading ? '' : undefined }, [
+          h('div', { ref: el, class: 'v-echart__canvas', style: { width: '100%', height: '100%' } }),
+        ]),
+        [[vLoading, props.loading]],
+      )
   },
 })

@@ -14,6 +14,8 @@ export function useHabitDay({ onBadges, openDialog }) {
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
   const loaded = ref([])
+  // False until the habits' first answer (or failure): until then the page says it is loading.
+  const answered = ref(false)
   const statuses = ref({})
   const history = ref({})
   const stats = ref({})
@@ -58,10 +60,13 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       data = (await habitApi.getAggregate(selected.value))?.data || {}
     } catch {
-      if (latestRequest.isLatest('habit.activeList', n)) error('加载失败，请重试')
+      if (!latestRequest.isLatest('habit.activeList', n)) return
+      answered.value = true
+      error('加载失败，请重试')
       return
     }
     if (!latestRequest.isLatest('habit.activeList', n)) return
+    answered.value = true
     loaded.value = Array.isArray(data.habits) ? data.habits : []
     statuses.value = data.dateStatus || {}
     await Promise.all([loadHistory(), loadStats()])
@@ -138,5 +143,5 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   const sortedLoaded = () => [...loaded.value].sort(byOrderNo)
 
-  return { today, bar, selected, loaded, shown, statuses, stats, groups, busy, collapsed, dotsOf, load, selectDay, send, press, saveOrder, sortedLoaded }
+  return { today, bar, selected, loaded, answered, shown, statuses, stats, groups, busy, collapsed, dotsOf, load, selectDay, send, press, saveOrder, sortedLoaded }
 }

@@ -189,3 +189,18 @@ test('reordering sends every habit\'s new position padded to two digits', async 
   assert.deepEqual(await page.locator('.habit-card').evaluateAll((els) => els.map((e) => e.dataset.habit)), ['c', 'a', 'b'])
   assert.deepEqual(errors, [])
 })
+
+test("a card's tooltip goes when a check-in moves the cards under it", async () => {
+  h.service.store.seed(HABIT, [habit('a', '喝水'), habit('b', '拉伸', { orderNo: '02', goalTotal: 2 })])
+  const { page, errors } = await openPage()
+  await card(page, 'b').locator('.habit-check').hover()
+  const tip = page.locator('.habit-check__tip')
+  await tip.waitFor()
+  assert.equal((await tip.textContent()).trim(), '今日已完成 0 / 目标 2 次')
+  // recorded from the keyboard: the pointer stays where the tooltip's card was
+  await card(page, 'a').locator('.habit-check').focus()
+  await page.keyboard.press('Enter')
+  await waitUntil(async () => (await groupOf(page, 'a')) === 'completed', { message: 'the card never moved to 已完成' })
+  await tip.waitFor({ state: 'hidden' })
+  assert.deepEqual(errors, [])
+})

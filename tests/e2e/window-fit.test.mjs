@@ -234,3 +234,31 @@ test("the blank calendar's ‹ › stand beside its title, and the notice page's
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('the form designer at 1200x800: each field of the canvas shows its input with room to type, and every toolbar button is in view', async () => {
+  const { page, errors } = await openDemo('/entityconfig/advanceViewConfig?id=ev-add')
+  await page.locator('.advance-view-config[data-loaded="true"]').waitFor()
+  const canvas = page.locator('._fc-designer ._fc-m-drag')
+  await canvas.locator('.el-form-item .el-input__wrapper').first().waitFor()
+  const inputs = await canvas.locator('.el-form-item').evaluateAll((items) =>
+    items.map((item) => {
+      const box = (item.querySelector('.el-input__wrapper, .el-select__wrapper, .el-textarea__inner') || item).getBoundingClientRect()
+      return { label: item.querySelector('.el-form-item__label')?.textContent.trim(), left: box.left, right: box.right, width: box.width }
+    }),
+  )
+  assert.ok(inputs.length >= 2, 'the canvas shows the view\'s fields')
+  for (const input of inputs) {
+    assert.ok(input.width >= 120 && input.left >= 0 && input.right <= WINDOW.width, `the input of "${input.label}" is ${Math.round(input.width)} px wide at ${Math.round(input.left)}-${Math.round(input.right)}`)
+  }
+  const buttons = await page.locator('._fc-m-tools .el-button').evaluateAll((all) =>
+    all.map((button) => {
+      const r = button.getBoundingClientRect()
+      const bar = button.closest('._fc-m-tools-r, ._fc-m-tools-l').getBoundingClientRect()
+      return { text: button.textContent.trim(), inside: r.width > 0 && r.left >= bar.left - 1 && r.right <= bar.right + 1 && r.right <= window.innerWidth }
+    }),
+  )
+  assert.ok(buttons.length >= 3, 'save, preview and clear')
+  assert.deepEqual(buttons.filter((b) => !b.inside).map((b) => b.text), [])
+  assert.deepEqual(errors, [])
+  await page.close()
+})

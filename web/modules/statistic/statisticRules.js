@@ -6,6 +6,36 @@ import { escapeHtml, tooltipLines } from '@/core/helpers/chartText.js'
 
 export const SERIES_COLORS = Object.freeze(['#1890ff', '#13c2c2', '#fa8c16', '#722ed1', '#eb2f96', '#52c41a'])
 export const UNCATEGORIZED = '未分类'
+
+/** What the statistics page gives its pie cards: its main categories, in order (a computed list). */
+export const RANKED_CATEGORIES = Symbol('ranked categories')
+
+/** The name a category goes by in the tags and the pies: "未分类" when it has none. */
+export const categoryLabel = (name) => (name ? String(name) : UNCATEGORIZED)
+
+/**
+ * The one source of a category's colour on the statistics page: the week's main categories (the
+ * tags, in their order) take the series colours in that order, so a tag and its slice in every pie
+ * share a colour. Answers the colour of each of `names` (a pie's categories, in its order): a
+ * ranked one its own; the others first the colours no tag has, then those of tags missing from
+ * this pie, so no two slices of a pie share a colour while there are colours enough.
+ */
+export function categoryColors(names, ranked = []) {
+  const fixed = new Map()
+  ranked.forEach((name, i) => {
+    const label = categoryLabel(name)
+    if (!fixed.has(label)) fixed.set(label, SERIES_COLORS[i % SERIES_COLORS.length])
+  })
+  const inPie = new Set(names.map((name) => fixed.get(categoryLabel(name))).filter(Boolean))
+  const tagged = new Set(fixed.values())
+  const spare = [
+    ...SERIES_COLORS.filter((color) => !tagged.has(color)),
+    ...SERIES_COLORS.filter((color) => tagged.has(color) && !inPie.has(color)),
+  ]
+  const cycle = spare.length ? spare : SERIES_COLORS
+  let next = 0
+  return names.map((name) => fixed.get(categoryLabel(name)) ?? cycle[next++ % cycle.length])
+}
 const DATETIME = 'YYYY-MM-DD HH:mm:ss'
 
 const num = (v) => {
@@ -60,7 +90,7 @@ export function rankingDateRange(period, now = new Date()) {
 /** The rows of a day, week or month answer: an object with `list`, or a bare list. */
 export function categoryRows(data) {
   const list = Array.isArray(data) ? data : Array.isArray(data?.list) ? data.list : []
-  return list.map((row) => [num(row?.sumDuration), row?.categoryName ? String(row.categoryName) : UNCATEGORIZED])
+  return list.map((row) => [num(row?.sumDuration), categoryLabel(row?.categoryName)])
 }
 
 export function periodTotal(data) {
@@ -118,9 +148,10 @@ export const rankingCategoryLabel = (row) => row?.categoryName || UNCATEGORIZED
 
 const SHADOW = { shadowBlur: 10, shadowOffsetX: 0, shadowColor: 'rgba(0, 0, 0, 0.5)' }
 
-export function pieOption(source) {
+/** A pie of hours per category; `ranked`: the page's main categories, whose colours it keeps. */
+export function pieOption(source, ranked = []) {
   return {
-    color: [...SERIES_COLORS],
+    color: categoryColors(source.map((row) => row[1]), ranked),
     title: { show: false },
     dataset: { source },
     tooltip: {

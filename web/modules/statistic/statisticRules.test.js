@@ -1,6 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import {
   CARD_PERIODS,
+  SERIES_COLORS,
+  categoryColors,
   categoryRows,
   escapeHtml,
   isPlaceholderGroup,
@@ -113,6 +115,27 @@ describe('card periods', () => {
     expect(text).toContain('&lt;img src=x onerror=alert(1)&gt;')
     expect(text).toContain('1.5(25%)')
     expect(escapeHtml(`"'&`)).toBe('&quot;&#39;&amp;')
+  })
+})
+
+describe('a category has one colour: its tag and its slice in every pie', () => {
+  const [blue, cyan, orange, purple, pink, green] = SERIES_COLORS
+  const week = ['工作', '学习', '生活', '健康']
+  it.each([
+    ['the tags themselves, in their order', week, week, [blue, cyan, orange, purple]],
+    ['a pie in another order keeps each ranked colour', ['健康', '工作', '学习', '生活'], week, [purple, blue, cyan, orange]],
+    ['categories outside the tags take the colours no tag has', ['阅读', '健康', '运动'], week, [pink, purple, green]],
+    ['then those of tags missing from the pie', ['健康', 'x', 'y', 'z'], week, [purple, pink, green, blue]],
+    ['without a name it is 未分类, as its tag reads', ['', '健康'], ['健康', null], [cyan, blue]],
+    ['a pie of the desktop, without tags, takes the colours in order', ['健康', '工作'], [], [blue, cyan]],
+    ['more categories than colours start the colours again', ['a', 'b', 'c', 'd', 'e', 'f', 'g'], [], [...SERIES_COLORS, blue]],
+  ])('%s', (_, names, ranked, colors) => {
+    expect(categoryColors(names, ranked)).toEqual(colors)
+  })
+
+  it("the pie's colour list follows its rows", () => {
+    const option = pieOption([[5, '健康'], [3, '工作'], [1, '未分类']], week)
+    expect(option.color).toEqual([purple, blue, pink])
   })
 })
 

@@ -68,9 +68,9 @@ function lineChart({ categories, series, yName, yMax, tooltip }) {
 const SLANTED = { interval: 0, rotate: 30 }
 const SLANTED_GRID = Object.freeze({ ...GRID, left: 64 })
 
-function barChart({ categories, series, yName, yMax, tooltip, axisLabel }) {
+function barChart({ categories, series, yName, yMax, tooltip, axisLabel, grid }) {
   return defined({
-    grid: axisLabel === SLANTED ? SLANTED_GRID : GRID,
+    grid: grid || (axisLabel === SLANTED ? SLANTED_GRID : GRID),
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' }, formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
     xAxis: defined({ type: 'category', data: categories, axisLabel }),
@@ -392,13 +392,17 @@ export function moduleRetentionBars(rows) {
     yName: '留存率(%)',
     yMax: 100,
     axisLabel: SLANTED,
+    // room above a full bar for its standing share, below the legend
+    grid: { ...SLANTED_GRID, top: 96 },
     tooltip: axisTooltip((v) => `${two(v)}%`),
     series: keys.map(([name, key, color]) => ({
       name,
       data: list(rows).map((r) => Math.round(num(r[key]) * 100) / 100),
       itemStyle: { color },
-      label: { show: true, position: 'top', fontSize: 10, formatter: (p) => `${p.value}%` },
-      // three bars per module: a share that would print over its neighbour's is left to the tooltip
+      // Three bars a module side by side are narrower than a share written across: each share
+      // stands upright on its own bar, as narrow as the bar, so it covers neither its neighbours'
+      // shares nor their bars. A bar too thin for it leaves its share to the tooltip.
+      label: { show: true, position: 'top', rotate: 90, align: 'left', verticalAlign: 'middle', distance: 4, fontSize: 10, lineHeight: 10, formatter: (p) => `${p.value}%` },
       labelLayout: { hideOverlap: true },
     })),
   })

@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
+import { ref } from 'vue'
+import { RANKED_CATEGORIES, SERIES_COLORS } from '../statisticRules.js'
 
 const api = {
   getDayStatistic: vi.fn(),
@@ -16,8 +18,8 @@ const deferred = () => {
   const promise = new Promise((r) => (resolve = r))
   return { promise, resolve }
 }
-const mountCard = (kind) =>
-  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { 'v-chart': true }, directives: { loading: {} } } })
+const mountCard = (kind, provide = {}) =>
+  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { 'v-chart': true }, directives: { loading: {} }, provide } })
 const total = (w) => w.find('[data-stat-total]').text().replace(/\s+/g, ' ').trim()
 
 describe('statistics cards', () => {
@@ -41,6 +43,18 @@ describe('statistics cards', () => {
     expect(total(newer)).toBe('总用时：2.00 小时')
     expect(older.find('.stat-card__area').exists()).toBe(true)
     expect(api.getWeekStatistic.mock.calls.map((c) => c[0])).toEqual(['2026-03-02 00:00:00', '2026-03-02 00:00:00'])
+  })
+
+  it("on the statistics page a slice takes its category's tag colour, also when the tags come later", async () => {
+    api.getDayStatistic.mockResolvedValue({ data: [{ categoryName: '健康', sumDuration: 2 }, { categoryName: '工作', sumDuration: 1 }] })
+    const ranked = ref([])
+    const card = mountCard('day', { [RANKED_CATEGORIES]: ranked })
+    await flushPromises()
+    const colors = () => card.findComponent({ name: 'v-chart' }).vm.$attrs.option.color
+    expect(colors()).toEqual([SERIES_COLORS[0], SERIES_COLORS[1]])
+    ranked.value = ['工作', '学习', '生活', '健康']
+    await flushPromises()
+    expect(colors()).toEqual([SERIES_COLORS[3], SERIES_COLORS[0]])
   })
 
   it('the day card steps forward to the next day, asked at midnight', async () => {

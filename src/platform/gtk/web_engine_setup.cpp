@@ -1,5 +1,8 @@
 #include "platform/gtk/web_engine_setup.h"
 
+#include "platform/environment.h"
+#include "platform/memory_pressure.h"
+
 namespace orvela::platform::gtk {
 
 namespace {
@@ -7,7 +10,6 @@ namespace {
 // Each setting below is a lever measured by bench/side-by-side.sh. Naming one in
 // ORVELA_WEBVIEW_DEFAULTS ("compositing,cache-model,...") leaves WebKit's default in place, so the
 // benchmark can weigh each lever against the same binary.
-constexpr guint kWebProcessMemoryLimitMB = 160;
 
 bool lever_on(const char* lever) {
   const char* defaults = g_getenv("ORVELA_WEBVIEW_DEFAULTS");
@@ -23,23 +25,37 @@ bool lever_on(const char* lever) {
 WebKitWebContext* new_lean_web_context(const std::string& data_dir) {
   g_mkdir_with_parents(data_dir.c_str(), 0700);
   const std::string cache_dir = data_dir + "/cache";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
-  // The web process gives memory back early: a limit it measures itself against (caches are
-  // dropped from the conservative threshold on; nothing is ever killed).
+  // The web and network processes give memory back early: a limit each measures itself against
+  // (caches are dropped from the conservative threshold on, compiled code and the like from the
+  // strict one; nothing is ever killed). The values are settings (ORVELA_WEB_MEMORY_*).
   WebKitMemoryPressureSettings* pressure = nullptr;
   // The class is looked at before any web context exists, so it is referenced, not peeked.
   auto* context_class = static_cast<GObjectClass*>(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
   const bool has_pressure_settings = g_object_class_find_property(context_class, "memory-pressure-settings") != nullptr;
   g_type_class_unref(context_class);
   if (lever_on("memory-pressure") && has_pressure_settings) {
+    const ParsedMemoryPressure parsed = parse_memory_pressure(&environment_variable);
+    for (const std::string& refusal : parsed.refusals) g_printerr("%s\n", refusal.c_str());
+    const MemoryPressureSettings& values = parsed.settings;
     pressure = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMB);
-    // Strict first: the conservative threshold must stay below it when set.
-    webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
-    webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+    webkit_memory_pressure_settings_set_memory_limit(pressure, values.limit_mb);
+    // Each setter refuses a value that is out of order with the other threshold as it stands, so
+    // the one that keeps the order is set first.
+    if (values.strict_threshold > webkit_memory_pressure_settings_get_conservative_threshold(pressure)) {
+      webkit_memory_pressure_settings_set_strict_threshold(pressure, values.strict_threshold);
+      webkit_memory_pressure_settings_set_conservative_threshold(pressure, values.conservative_threshold);
+    } else {
+      webkit_memory_pressure_settings_set_conservative_threshold(pressure, values.conservative_threshold);
+      webkit_memory_pressure_settings_set_strict_threshold(pressure, values.strict_threshold);
+    }
     webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+    webkit_memory_pressure_settings_set_poll_interval(pressure, values.poll_interval_seconds);
+    // The network process takes its settings from a process-wide call that must come before the
+    // first data manager; its periodic check is off unless settings are given here.
+    webkit_website_data_manager_set_memory_pressure_settings(pressure);
   }
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
   auto* context = WEBKIT_WEB_CONTEXT(pressure ? g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                              "memory-pressure-settings", pressure, nullptr)
                                               : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, windowsTitled, mainTitle, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { launch, waitUntil, mainPageReady, programPath, xdotool, openDashboardExport } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -20,19 +20,8 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
   try {
     const { session } = app
-    await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
-    await signInAndReload(session, user, { hash: '#/ops/dashboard' })
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
-      message: 'waiting for the dashboard',
-      timeout: 60000,
-    })
-    await session.execute('document.querySelector(\'[data-action="export"]\').click()')
-
-    const [dialogId] = await waitUntil(async () => {
-      const ids = await visibleWindowIds('Orvela')
-      return ids.length ? ids : null
-    }, { message: 'waiting for the save dialog', timeout: 20000 })
+    await mainPageReady(session)
+    const dialogId = await openDashboardExport(session, user)
     await session.screenshot('analytics-export-dialog')
     // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
     await xdotool('windowfocus', '--sync', dialogId)

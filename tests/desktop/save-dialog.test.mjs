@@ -8,7 +8,7 @@ import { promisify } from 'node:util'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, windowsTitled, mainTitle, mainPageReady, programPath, visibleWindowIds, xdotool, signInAndReload } from '../lib/desktop.mjs'
+import { launch, waitUntil, windowsTitled, mainTitle, mainPageReady, programPath, xdotool, openDashboardExport } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -32,17 +32,7 @@ test('with no Downloads folder the save dialog opens in home with the name alone
   try {
     const { session } = app
     await mainPageReady(session)
-    await signInAndReload(session, user, { hash: '#/ops/dashboard' })
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
-      message: 'waiting for the dashboard',
-      timeout: 60000,
-    })
-    await session.execute('document.querySelector(\'[data-action="export"]\').click()')
-
-    const [dialogId] = await waitUntil(async () => {
-      const ids = await visibleWindowIds('Orvela')
-      return ids.length ? ids : null
-    }, { message: 'waiting for the save dialog', timeout: 20000 })
+    const dialogId = await openDashboardExport(session, user)
     const [main] = await windowsTitled(mainTitle)
     assert.equal(await transientFor(dialogId), Number(main.id), 'the dialog belongs to the main window')
     await session.screenshot('save-dialog-no-downloads')

@@ -328,6 +328,24 @@ export async function mainPageReady(session) {
 }
 
 /**
+ * Signs `user` in on the analytics dashboard of the program of `session`, presses its export and
+ * answers the native save dialog's window id once it shows.
+ */
+export async function openDashboardExport(session, user) {
+  await signInAndReload(session, user, { hash: '#/ops/dashboard' })
+  await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
+    message: 'waiting for the dashboard',
+    timeout: 60000,
+  })
+  await session.execute('document.querySelector(\'[data-action="export"]\').click()')
+  const [dialogId] = await waitUntil(async () => {
+    const ids = await visibleWindowIds('Orvela')
+    return ids.length ? ids : null
+  }, { message: 'waiting for the save dialog', timeout: 20000 })
+  return dialogId
+}
+
+/**
  * Accepts the native save dialog (titled with the program's name) as it proposes the file: a
  * screenshot named `shot`, then Return. No window manager runs under Xvfb, so the dialog is
  * focused directly first.

@@ -42,6 +42,26 @@ function recordRequests(page) {
   }
 }
 
+/**
+ * Clicks `target`, closing first whatever dialog stands in its way: a page that is a dialog of its
+ * own (the personal settings, the task quadrant) opens it once its answers are in, which may be
+ * after its requests were seen settled.
+ */
+async function clickPastDialogs(page, target) {
+  await waitUntil(
+    async () => {
+      try {
+        await target.click({ timeout: 2000 })
+        return true
+      } catch {
+        for (const close of await page.locator('.el-overlay-dialog:visible .el-dialog__headerbtn').all()) await close.click().catch(() => {})
+        return false
+      }
+    },
+    { message: 'a dialog kept the menu covered' },
+  )
+}
+
 test('every page of the demo menus and every panel of the form designer call only the service', async () => {
   h.service.reset()
   h.service.seedDemo()
@@ -65,16 +85,13 @@ test('every page of the demo menus and every panel of the form designer call onl
     for (const { path, title, parents } of entries) {
       const item = page.locator(`.el-menu-item[data-menu-path="${path}"]`)
       for (const parent of parents) {
-        if (!(await item.isVisible())) await page.locator(`.el-sub-menu[data-menu-path="${parent}"] > .el-sub-menu__title`).click()
+        if (!(await item.isVisible())) await clickPastDialogs(page, page.locator(`.el-sub-menu[data-menu-path="${parent}"] > .el-sub-menu__title`))
       }
-      await item.click()
+      await clickPastDialogs(page, item)
       // the page is open once its tab is the active one, and done loading once its requests are answered
       await waitUntil(async () => (await activeTab.innerText()).trim() === title, { message: `"${title}" (${path}) opened no tab` })
       await waitUntil(() => requests.settled(), { message: `the requests of "${title}" were not answered` })
       assert.deepEqual(requests.outside(), [], `after "${title}" (${path})`)
-      // a page that is a dialog of its own (the personal settings) is closed to reach the menu again
-      for (const close of await page.locator('.el-overlay-dialog:visible .el-dialog__headerbtn').all()) await close.click()
-      await page.locator('.el-overlay-dialog:visible').waitFor({ state: 'detached' })
     }
 
     // the form designer (opened from a view's "高级配置"): every panel it offers

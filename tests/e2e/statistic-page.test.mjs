@@ -169,7 +169,7 @@ test('the statistics cards on the desktop follow the time-log switch', async () 
     { i: 'w', x: 6, y: 0, w: 6, h: 12, config: { name: '周统计', code: 'LogStatisticWeek', paramList: [] } },
   ])
   const { page } = await open('/desktop/index')
-  await page.waitForSelector('[data-page="desktop"] [data-stat-card="statistic.portlet.day"] [data-stat-total]')
+  await page.waitForSelector('[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]')
   assert.equal(await text(page, '[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]'), '总用时：4.50 小时')
 
   const toggleTaskLog = async () => {

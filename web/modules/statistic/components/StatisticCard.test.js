@@ -42,6 +42,8 @@ describe('statistics cards', () => {
     await flushPromises()
     expect(total(newer)).toBe('总用时：2.00 小时')
     expect(older.find('.stat-card__area').exists()).toBe(true)
+    // a card still loading shows no total rather than a false 0.00
+    expect(older.find('[data-stat-total]').exists()).toBe(false)
     expect(api.getWeekStatistic.mock.calls.map((c) => c[0])).toEqual(['2026-03-02 00:00:00', '2026-03-02 00:00:00'])
   })
 

@@ -1,13 +1,13 @@
 // Benchmark: the daily habit page with 100 habits and a year of check-ins in headless chromium.
-// - first render: from the end of the aggregate answer (habits and their day status) to all 100
-//   cards on screen, the page's own work; the whole load from navigation is printed beside it;
-// - check-in round trip: from the click on a card's button to that card redrawn as done ("✓");
-//   printed whole (the check-in and the day-status request to the stand-in included) and as the
+// - opening the page: from navigation to all 100 cards on screen (whole); of which the page's own
+//   work from the end of the aggregate answer (habits and their day status) to the cards;
+// - check-in round trip: from the click on a card's button to that card redrawn as done ("✓")
+//   (whole: the check-in and the day-status request to the stand-in included); of which the
 //   page's part after the day-status answer.
-// Targets: first render under 300 ms, check-in to redrawn card under 100 ms.
+// Targets, judged on the whole: opening under 300 ms, check-in to redrawn card under 100 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/habit_checkin.mjs
-import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
+import { loadAverage, reportRoundTrip } from './lib/report.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
 const HABITS = 100
@@ -62,9 +62,6 @@ function watchCards(count) {
   requestAnimationFrame(check)
 }
 
-const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)]
-const ms = (v) => `${v.toFixed(1)} ms`
-
 const h = await startHarness()
 try {
   const checkins = seed(h.service)
@@ -72,9 +69,10 @@ try {
   await page.setViewportSize({ width: 1440, height: 900 })
 
   const first = []
+  // once: init scripts add up, and each copy would wrap the requests again
+  await page.addInitScript(watchCards, HABITS)
   for (let run = 0; run < RUNS; run++) {
     await page.goto('about:blank')
-    await page.addInitScript(watchCards, HABITS)
     await page.goto(`${h.service.url}/index.html#/habit/habitList`)
     await page.waitForFunction(() => window.__cardsAt, null, { timeout: 120000 })
     first.push(
@@ -115,13 +113,20 @@ try {
     await page.waitForTimeout(300)
   }
 
-  const render = median(first.map((f) => f.render))
-  const trip = median(trips.map((t) => t.page))
-  console.log(`habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, load average ${loadavg()[0].toFixed(2)}`)
-  console.log(`first render (aggregate answer → ${HABITS} cards): median ${ms(render)} [${first.map((f) => ms(f.render)).join(', ')}]  target < ${FIRST_RENDER_BUDGET_MS} ms: ${render < FIRST_RENDER_BUDGET_MS ? 'met' : 'MISSED'}`)
-  console.log(`  whole load from navigation: median ${ms(median(first.map((f) => f.whole)))}`)
-  console.log(`check-in → redrawn card, page's part (day-status answer → ✓): median ${ms(trip)} [${trips.map((t) => ms(t.page)).join(', ')}]  target < ${ROUND_TRIP_BUDGET_MS} ms: ${trip < ROUND_TRIP_BUDGET_MS ? 'met' : 'MISSED'}`)
-  console.log(`  whole round trip with the stand-in's requests: median ${ms(median(trips.map((t) => t.whole)))} [${trips.map((t) => ms(t.whole)).join(', ')}]`)
+  console.log(`habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, load average ${loadAverage()}`)
+  const opened = reportRoundTrip({
+    label: `navigation → ${HABITS} cards`,
+    whole: first.map((f) => f.whole),
+    targetMs: FIRST_RENDER_BUDGET_MS,
+    parts: { 'the page drawing after the aggregate answer': first.map((f) => f.render) },
+  })
+  const checked = reportRoundTrip({
+    label: 'check-in click → the card shows ✓',
+    whole: trips.map((t) => t.whole),
+    targetMs: ROUND_TRIP_BUDGET_MS,
+    parts: { "the page's part after the day-status answer": trips.map((t) => t.page) },
+  })
+  process.exitCode = opened && checked ? 0 : 1
 } finally {
   await h.close()
 }

@@ -1,9 +1,10 @@
 // The series detail page with 1,000 items: the first page, then each page appended while the list
-// is scrolled to its end (target: each page appended in < 50 ms), and a review submit round trip
-// (card page: submit click → "复习完成！"; and the request alone). Built page in Debian's chromium,
-// the stand-in service on loopback.
+// is scrolled to its end (target, whole from the scroll to the frame with the new cards: < 50 ms),
+// and a review submit round trip (target, whole from the submit click to "复习完成！": < 150 ms;
+// of which the request alone). Built page in Debian's chromium, the stand-in service on loopback.
 // Run after `cd web && npm run build`:   node bench/learning_items.mjs
 import { startHarness } from '../tests/lib/harness.mjs'
+import { loadAverage, reportRoundTrip } from './lib/report.mjs'
 
 const ITEMS = 1000
 const h = await startHarness()
@@ -67,39 +68,39 @@ while ((await cards()) < ITEMS) {
   appended.push(whole)
   drawing.push(draw)
 }
-const percentiles = (values) => {
-  const sorted = [...values].sort((a, b) => a - b)
-  const pct = (p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]
-  return `median ${pct(50).toFixed(1)} ms, p90 ${pct(90).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`
+// Review submit: from the click to the toast (whole), and the request alone; a few rounds, each on
+// an item due today.
+const SUBMITS = 5
+const submitClicks = []
+const submitRequests = []
+const token = service.signIn('demo').token
+const card = await h.newPage({ signedIn: true, shell: {} })
+for (let round = 0; round < SUBMITS; round++) {
+  const due = (id) => ({ id, seriesId: 'bench', title: id, contentMode: 'URL', sourceUrl: `https://example.com/${id}`, seqNo: '9990', status: 'REVIEWING', reviewCount: 1, currentInterval: 1, nextReviewAt: '2026-12-15 00:00:00' })
+  service.store.seed('/learning/learningItem/', [due(`due-${round}`), due(`direct-${round}`)])
+  await card.page.goto('about:blank')
+  await card.page.goto(`${service.url}/index.html#/learning/reviewCard?itemId=due-${round}`)
+  await card.page.waitForSelector('.review-quality')
+  await card.page.click('.review-quality[data-quality="4"]')
+  const s0 = performance.now()
+  await card.page.click('.review-card__submit')
+  await card.page.waitForSelector('.el-message:has-text("复习完成！")')
+  submitClicks.push(performance.now() - s0)
+  const r0 = performance.now()
+  const answer = await fetch(`${service.url}/pro/learning/learningReview/submit`, {
+    method: 'POST',
+    headers: { 'X-Token': token, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ itemId: `direct-${round}`, quality: 5 }),
+  })
+  await answer.json()
+  submitRequests.push(performance.now() - r0)
+  await card.page.locator('.el-message').waitFor({ state: 'detached' })
 }
 
-// Review submit: from the click to the toast, and the request alone.
-const card = await h.newPage({ signedIn: true, shell: {} })
-await card.page.goto(`${service.url}/index.html#/learning/reviewCard?itemId=due`)
-await card.page.waitForSelector('.review-quality')
-await card.page.click('.review-quality[data-quality="4"]')
-const s0 = Date.now()
-await card.page.click('.review-card__submit')
-await card.page.waitForSelector('.el-message:has-text("复习完成！")')
-const submitClick = Date.now() - s0
-const token = service.signIn('demo').token
-service.store.seed('/learning/learningItem/', [{ id: 'due2', seriesId: 'bench', title: 'x', contentMode: 'URL', sourceUrl: 'https://example.com/x', seqNo: '9998', status: 'REVIEWING', reviewCount: 1, currentInterval: 1, nextReviewAt: '2026-12-15 00:00:00' }])
-const r0 = performance.now()
-const answer = await fetch(`${service.url}/pro/learning/learningReview/submit`, {
-  method: 'POST',
-  headers: { 'X-Token': token, 'Content-Type': 'application/json' },
-  body: JSON.stringify({ itemId: 'due2', quality: 5 }),
-})
-await answer.json()
-const submitRequest = performance.now() - r0
-
-console.log(`series detail, ${ITEMS} items (page size 30)`)
-console.log(`  first page shown:            ${firstPage} ms (navigation to 30 cards)`)
-console.log(`  pages appended by scrolling: ${appended.length}`)
-console.log(`  per page appended (whole):   ${percentiles(appended)} (target < 50 ms)`)
-console.log(`  of which drawing:           ${percentiles(drawing)} (answer arrived → frame)`)
-console.log(`  cards in the list at the end: ${await cards()}`)
-console.log(`review submit`)
-console.log(`  click → "复习完成！":          ${submitClick} ms`)
-console.log(`  request round trip:          ${submitRequest.toFixed(1)} ms`)
+console.log(`series detail, ${ITEMS} items (page size 30); load average ${loadAverage()}`)
+console.log(`  first page shown: ${firstPage} ms (navigation to 30 cards)`)
+console.log(`  pages appended by scrolling: ${appended.length}; cards in the list at the end: ${await cards()}`)
+const appendMet = reportRoundTrip({ label: 'scroll to the end → the next page drawn', whole: appended, targetMs: 50, parts: { 'drawing (answer arrived → frame)': drawing } })
+const submitMet = reportRoundTrip({ label: 'review submit click → "复习完成！"', whole: submitClicks, targetMs: 150, parts: { 'the request alone': submitRequests } })
+process.exitCode = appendMet && submitMet ? 0 : 1
 await h.close()

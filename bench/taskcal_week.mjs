@@ -15,21 +15,21 @@
 // whole grid), the rest in its virtual-DOM rendering and element creation.
 // Benchmark: the task calendar's week view drawing 1,000 tasks of the week in headless chromium.
 // Measures, inside the page, after pressing "›" (back to the seeded week, whose tasks are
-// requested again): the time from the arrival of the task list (the response's end) until all
-// 1,000 events are in the grid, and, for reference, the whole time from the click (which also
-// holds the stand-in service's own time to answer), and the time until the frame after, when the
-// events are laid out and painted. Target: rendering under 300 ms.
+// requested again): the whole time from the click until all 1,000 events are in the grid (it
+// holds the stand-in service's own time to answer), and its parts: from the arrival of the task
+// list (the response's end) to the events in the grid, and to the frame after, when the events are
+// laid out and painted. Target, judged on the whole: under 300 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/taskcal_week.mjs (it prints the load
 // average before and after, since the figure follows the machine's load)
-import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
+import { loadAverage, reportRoundTrip } from './lib/report.mjs'
 
 const COUNT = 1000
 const RUNS = 7
 const pad2 = (n) => String(n).padStart(2, '0')
 const text = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
 
-const loadBefore = loadavg()[0]
+const loadBefore = loadAverage()
 const h = await startHarness()
 try {
   const now = new Date()
@@ -75,16 +75,14 @@ try {
     )
     times.push(ms)
   }
-  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)]
-  const render = times.map((t) => t.render)
-  const painted = times.map((t) => t.painted)
-  const total = times.map((t) => t.total)
-  console.log(
-    `task calendar week view, ${COUNT} events: rendering after the answer median ${median(render).toFixed(1)} ms ` +
-      `(runs: ${render.map((t) => t.toFixed(0)).join(', ')}); until the frame after median ${median(painted).toFixed(1)} ms; ` +
-      `from the click median ${median(total).toFixed(1)} ms; target < 300 ms; ` +
-      `load average ${loadBefore.toFixed(2)} before, ${loadavg()[0].toFixed(2)} after`,
-  )
+  console.log(`task calendar week view, ${COUNT} events; load average ${loadBefore} before, ${loadAverage()} after`)
+  const met = reportRoundTrip({
+    label: '"›" click → the week\'s events in the grid',
+    whole: times.map((t) => t.total),
+    targetMs: 300,
+    parts: { 'drawing after the answer': times.map((t) => t.render), 'the answer to the frame after': times.map((t) => t.painted) },
+  })
+  process.exitCode = met ? 0 : 1
 } finally {
   await h.close()
 }

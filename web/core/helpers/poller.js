@@ -16,10 +16,12 @@ export function documentVisibility(doc = globalThis.document) {
  * tick while the previous load is still running is skipped; ticks while the window is hidden are
  * skipped and a load runs as soon as it shows again. With `afterSettle` each load starts
  * `intervalMs` after the previous one settled instead (a long poll the service holds open passes
- * 0). After `stop()` nothing more is started; `load` may call it to end the polling itself.
+ * 0). With `overlap` every tick loads, even while earlier loads still run (a poll that counts its
+ * asks, such as a code that expires after so many). After `stop()` nothing more is started;
+ * `load` may call it to end the polling itself.
  */
-export function createPoller(load, { intervalMs = 5000, delayMs = 0, afterSettle = false, visibility = documentVisibility() } = {}) {
-  let inFlight = false
+export function createPoller(load, { intervalMs = 5000, delayMs = 0, afterSettle = false, overlap = false, visibility = documentVisibility() } = {}) {
+  let running = 0
   let stopped = true
   let unsubscribe = null
   const beat = useIntervalFn(() => run(), intervalMs, { immediate: false })
@@ -34,14 +36,14 @@ export function createPoller(load, { intervalMs = 5000, delayMs = 0, afterSettle
   )
 
   async function run() {
-    if (stopped || inFlight || visibility.isHidden()) return
-    inFlight = true
+    if (stopped || (running > 0 && !overlap) || visibility.isHidden()) return
+    running += 1
     try {
       await load()
     } catch {
       // the load reports its own failures; polling goes on
     } finally {
-      inFlight = false
+      running -= 1
     }
     if (afterSettle && !stopped) next.start()
   }
@@ -68,7 +70,7 @@ export function createPoller(load, { intervalMs = 5000, delayMs = 0, afterSettle
       unsubscribe = null
     },
     get inFlight() {
-      return inFlight
+      return running > 0
     },
   }
 }

@@ -138,4 +138,14 @@ describe('monitor polling', () => {
     expect(load).toHaveBeenCalledTimes(3)
     expect(vi.getTimerCount()).toBe(0)
   })
+
+  it('with overlap, every tick loads even while earlier loads are still open', async () => {
+    const { load } = controlledLoad()
+    const poller = createPoller(load, { intervalMs: 2000, delayMs: 2000, overlap: true, visibility: fakeVisibility() })
+    poller.start()
+    await vi.advanceTimersByTimeAsync(6000)
+    expect(load).toHaveBeenCalledTimes(3)
+    expect(poller.inFlight).toBe(true)
+    poller.stop()
+  })
 })

@@ -2,6 +2,7 @@ import js from '@eslint/js'
 import pluginVue from 'eslint-plugin-vue'
 import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
+import pageJobs from './build/eslintPageJobs.mjs'
 
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
@@ -20,5 +21,29 @@ export default [
       // An unused variable or import is an error: it is dead code or a slip.
       'no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
     },
+  },
+  // Charts: the Echart component (core/helpers/Echart.js) is the one way to draw a chart; it brings
+  // the resize and dark-mode handling. Only it, the registration of chart types and the boot module
+  // of the global chart tag import the chart library (or that registration). Tests may render with
+  // the library directly. The Pomodoro statistics still draw their pie by hand until the page's
+  // template moves onto Echart.
+  {
+    files: ['**/*.{js,mjs,vue}'],
+    ignores: ['core/helpers/Echart.js', 'core/helpers/echarts.js', 'core/boot/chart.js', '**/*.test.js', 'modules/tool/view/tomatoClock/useFocusStats.js'],
+    plugins: { jobs: pageJobs },
+    rules: { 'jobs/no-chart-library': 'error' },
+  },
+  // Polling: asking again and again goes through createPoller (core/helpers/poller.js), which keeps
+  // one request in flight, waits while the window is hidden and ends with the page; waiting for a
+  // component's ref goes through until() of @vueuse/core. Caught: a setTimeout at a fixed beat that
+  // re-arms the function it lies in or waits in a loop of an async function, and a setInterval
+  // with an async callback. A timer whose wait is computed each time (the midnight reload) is a
+  // single event, not a poll. Exceptions: the poller itself, and the task list, whose quick add
+  // still waits for its form by hand until that page is split by job.
+  {
+    files: ['**/*.{js,mjs,vue}'],
+    ignores: ['core/helpers/poller.js', '**/*.test.js', 'modules/personaltask/view/taskList/taskList.vue'],
+    plugins: { jobs: pageJobs },
+    rules: { 'jobs/no-hand-polling': 'error' },
   },
 ]

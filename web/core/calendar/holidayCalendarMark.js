@@ -2,6 +2,7 @@
 // and the rest-day class and "休"/"班" badges drawn into FullCalendar's day cells and column
 // headings. Badges are DOM nodes with text, never HTML strings.
 import { addDays, dayKeyOf, parseDayOfText, startOfDay } from '@/core/utils/date.js'
+import { createRequestSeq } from '../helpers/requestSeq.js'
 
 export const HOLIDAY_RANGE_MAX_DAYS = 62
 export const REST_CLASS = 'calendar-holiday-rest'
@@ -134,7 +135,7 @@ export function markHolidayBadges(container, days, viewType) {
  * answer, and only a failed piece is asked for again.
  */
 export function createHolidayLoader(fetchCalendar, onDays) {
-  let seq = 0
+  const seq = createRequestSeq()
   const pieces = new Map()
   function piece({ start, end }) {
     const key = `${start}|${end}`
@@ -151,17 +152,17 @@ export function createHolidayLoader(fetchCalendar, onDays) {
   }
   return async function loadHolidayDays(start, end) {
     const range = visibleDayRange(start, end)
-    const ticket = ++seq
+    const ticket = seq.next()
     if (!range) {
       onDays([])
       return
     }
     try {
       const answers = await Promise.all(splitHolidayRange(range.start, range.end).map(piece))
-      if (ticket !== seq) return
+      if (!seq.isLatest(ticket)) return
       onDays(answers.flatMap((answer) => (Array.isArray(answer?.days) ? answer.days : [])))
     } catch {
-      if (ticket === seq) onDays([])
+      if (seq.isLatest(ticket)) onDays([])
     }
   }
 }

@@ -1,6 +1,7 @@
 // The hover card of calendar entries: 120 ms after the pointer enters an entry, the card shows
 // the model built for it beside the entry; leaving, scrolling anywhere or resizing hides it.
 import { getCurrentInstance, nextTick, onBeforeUnmount, reactive } from 'vue'
+import { createRequestSeq } from '../helpers/requestSeq.js'
 
 export const HOVER_SHOW_DELAY_MS = 120
 const GAP = 8
@@ -38,12 +39,12 @@ export function useCalendarHoverCard(buildModel) {
   const state = reactive({ visible: false, measuring: false, model: null, left: 0, top: 0, placement: 'bottom-right' })
   let cardEl = null
   let timer = null
-  let token = 0
+  const token = createRequestSeq()
 
   const cancel = () => {
     if (timer) clearTimeout(timer)
     timer = null
-    token += 1
+    token.next()
   }
 
   function hideNow() {
@@ -61,7 +62,7 @@ export function useCalendarHoverCard(buildModel) {
     state.measuring = true
     state.visible = true
     await nextTick()
-    if (mine !== token) return
+    if (!token.isLatest(mine)) return
     const box = cardEl?.getBoundingClientRect?.() || { width: 0, height: 0 }
     const rect = anchor.getBoundingClientRect()
     const place = placeHoverCard(rect, { width: box.width, height: box.height }, {
@@ -84,10 +85,10 @@ export function useCalendarHoverCard(buildModel) {
       hideNow()
       return
     }
-    const mine = token
+    const mine = token.current()
     timer = setTimeout(() => {
       timer = null
-      if (mine !== token) return
+      if (!token.isLatest(mine)) return
       if (!anchor.isConnected) {
         hideNow()
         return

@@ -1,17 +1,18 @@
 // Loads a dictionary's items whenever its code changes; no cache, every widget asks for itself.
 import { computed, ref, watch } from 'vue'
+import { createRequestSeq } from '../helpers/requestSeq.js'
 import { lookupApi } from '../mixins/context.js'
 import { mergeOptions } from './dictionaryOptions.js'
 
 export function useDictionary(props, onLoaded) {
   const api = lookupApi('system', 'dictionaryType')
   const items = ref([])
-  let seq = 0
+  const seq = createRequestSeq()
   watch(
     () => props.code,
     async (code) => {
       if (!code) return
-      const n = ++seq
+      const n = seq.next()
       items.value = []
       let loaded = []
       try {
@@ -20,7 +21,7 @@ export function useDictionary(props, onLoaded) {
       } catch {
         loaded = []
       }
-      if (n !== seq) return
+      if (!seq.isLatest(n)) return
       items.value = loaded
       onLoaded?.(loaded)
     },

@@ -2,7 +2,10 @@
 // runs, a flag per part that turns on with its first answer, and the page's error text (the last
 // failure wins). Every load settles its flags, whatever the answer, so no mask stays up after a
 // failure. A part that has had no answer yet shows that it is loading, never that it is empty.
+// When a part is loaded again before its previous load settled, the newest load owns its flags:
+// the mask stays up until that one settles, whatever the older one does.
 import { reactive, ref } from 'vue'
+import { createRequestSeq } from '../helpers/requestSeq.js'
 
 /** `prefix` + the failure's own message ("未知错误" when it has none). */
 export const failureText = (prefix, err) => `${prefix}${err?.message || '未知错误'}`
@@ -11,8 +14,15 @@ export function usePageLoad() {
   const error = ref('')
   /** `loading[key]` is true while the load named `key` runs. */
   const loading = reactive({})
-  /** `loaded[key]` turns true when the load named `key` first settles (answer or failure). */
+  /** `loaded[key]` turns true when the newest load named `key` first settles (answer or failure). */
   const loaded = reactive({})
+  /** `failed[key]` is true while the last settled load named `key` failed; its next answer clears it. */
+  const failed = reactive({})
+  const seqs = new Map()
+  const seqOf = (key) => {
+    if (!seqs.has(key)) seqs.set(key, createRequestSeq())
+    return seqs.get(key)
+  }
   /** True while the part named `key` waits for its first answer or a load of it runs. */
   const pending = (key) => Boolean(loading[key]) || !loaded[key]
 
@@ -27,18 +37,25 @@ export function usePageLoad() {
    * error; without a `failText` the failure leaves the error as it is. A failure answers undefined.
    */
   async function load(key, fn, failText = '', onFail = undefined) {
+    const seq = seqOf(key)
+    const mine = seq.next()
     loading[key] = true
     try {
-      return await fn()
+      const answer = await fn()
+      if (seq.isLatest(mine)) failed[key] = false
+      return answer
     } catch (err) {
+      if (seq.isLatest(mine)) failed[key] = true
       onFail?.(err)
       if (failText) fail(failText, err)
       return undefined
     } finally {
-      loading[key] = false
-      loaded[key] = true
+      if (seq.isLatest(mine)) {
+        loading[key] = false
+        loaded[key] = true
+      }
     }
   }
 
-  return { error, loading, loaded, pending, fail, load }
+  return { error, loading, loaded, failed, pending, fail, load }
 }

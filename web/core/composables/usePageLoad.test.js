@@ -67,4 +67,38 @@ describe('usePageLoad', () => {
     await again
     expect(pending('chart')).toBe(false)
   })
+
+  it('marks a part failed while its last load failed, until an answer clears it', async () => {
+    const { failed, load } = usePageLoad()
+    expect(failed.list).toBeFalsy()
+    await load('list', failing('down'))
+    expect(failed.list).toBe(true)
+    await load('other', () => Promise.resolve([]))
+    expect([failed.list, failed.other]).toEqual([true, false])
+    await load('list', () => Promise.resolve([]))
+    expect(failed.list).toBe(false)
+  })
+
+  it('keeps the mask of a part up until its newest load settles, in whichever order they answer', async () => {
+    const { loading, failed, load } = usePageLoad()
+    const answers = []
+    const start = () => load('list', () => new Promise((resolve, reject) => answers.push({ resolve, reject })))
+    const older = start()
+    const newer = start()
+    answers[0].reject(new Error('old'))
+    await older
+    expect([loading.list, failed.list]).toEqual([true, undefined])
+    answers[1].resolve([])
+    await newer
+    expect([loading.list, failed.list]).toEqual([false, false])
+
+    const first = start()
+    const second = start()
+    answers[3].resolve([])
+    await second
+    expect(loading.list).toBe(false)
+    answers[2].reject(new Error('late'))
+    await first
+    expect([loading.list, failed.list]).toEqual([false, false])
+  })
 })

@@ -18,6 +18,8 @@ export default defineComponent({
     width: { type: [Number, String], default: '' },
     height: { type: [Number, String], default: '500px' },
     loading: { type: Boolean, default: false },
+    // A click on a part of the chart (a slice, a bar) hands the library's event to `@click`.
+    onClick: { type: Function, default: undefined },
   },
   setup(props) {
     const el = ref(null)
@@ -36,6 +38,14 @@ export default defineComponent({
       props.options.darkMode = darkModeOf(appStore.getIsDark)
       chart.setOption(props.options)
     }
+    // New options in place of the old ones draw anew: merged, a series the new options no longer
+    // have would stay on the chart. A change inside the same options merges.
+    const replace = (options, before) => {
+      if (!chart || options === before) return apply()
+      // eslint-disable-next-line vue/no-mutating-props
+      props.options.darkMode = darkModeOf(appStore.getIsDark)
+      chart.setOption(props.options, { notMerge: true })
+    }
     const resize = () => chart?.resize()
     const onWindowResize = () => {
       clearTimeout(resizeTimer)
@@ -47,6 +57,7 @@ export default defineComponent({
 
     onMounted(() => {
       chart = markRaw(echarts.init(el.value))
+      if (props.onClick) chart.on('click', (event) => props.onClick?.(event))
       apply()
       content = document.getElementsByClassName('v-layout-content')[0] || null
       content?.addEventListener('transitionend', onContentTransition)
@@ -59,7 +70,7 @@ export default defineComponent({
     })
     usePageListener(window, 'resize', onWindowResize)
     onActivated(resize)
-    watch(() => props.options, apply, { deep: true })
+    watch(() => props.options, replace, { deep: true })
     watch(() => appStore.getIsDark, apply)
     onBeforeUnmount(() => {
       clearTimeout(resizeTimer)

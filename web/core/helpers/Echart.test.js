@@ -3,7 +3,7 @@ import { mount } from '@vue/test-utils'
 import { nextTick, reactive } from 'vue'
 import { createPinia, setActivePinia } from 'pinia'
 
-const chart = { setOption: vi.fn(), resize: vi.fn(), dispose: vi.fn() }
+const chart = { setOption: vi.fn(), resize: vi.fn(), dispose: vi.fn(), on: vi.fn() }
 vi.mock('./echarts.js', async (importOriginal) => {
   const original = await importOriginal()
   return { ...original, echarts: { init: vi.fn(() => chart) } }
@@ -49,6 +49,20 @@ describe('Echart', () => {
     options.series[0].data.push(2)
     await nextTick()
     expect(chart.setOption).toHaveBeenCalledTimes(1)
+    wrapper.unmount()
+  })
+
+  it('draws new options in place of the old ones without merging, and hands a click to @click', async () => {
+    const onClick = vi.fn()
+    const wrapper = mount(Echart, { props: { options: { series: [{ data: [1] }, { data: [2] }] }, onClick } })
+    const next = { series: [{ data: [3] }] }
+    await wrapper.setProps({ options: next })
+    expect(chart.setOption).toHaveBeenLastCalledWith(next, { notMerge: true })
+    expect(next.darkMode).toBe('auto')
+
+    expect(chart.on).toHaveBeenCalledWith('click', expect.any(Function))
+    chart.on.mock.calls[0][1]({ name: '工作', value: 2 })
+    expect(onClick).toHaveBeenCalledWith({ name: '工作', value: 2 })
     wrapper.unmount()
   })
 

@@ -69,6 +69,20 @@ describe('stale-answer guards', () => {
     expect(seq.next()).toBe(1)
     expect(seq.isLatest(0)).toBe(false)
   })
+
+  it('names the newest number drawn, so work that joins the latest load is dropped by the next one', () => {
+    const seq = createRequestSeq()
+    expect(seq.current()).toBe(0)
+    seq.next()
+    const joined = seq.current()
+    expect(seq.isLatest(joined)).toBe(true)
+    seq.next()
+    expect(seq.isLatest(joined)).toBe(false)
+    const key = `joined-${Math.random()}`
+    expect(latestRequest.current(key)).toBe(0)
+    latestRequest.next(key)
+    expect(latestRequest.current(key)).toBe(1)
+  })
 })
 
 describe('isFeatureEnabled (fail-open)', () => {

@@ -1,7 +1,11 @@
 // Guards against stale answers: draw a number before a request and apply the answer only when
 // that number is still the latest for its owner or key.
 
-/** A private counter: `next` draws, `isLatest` (n) tells whether n is still the newest. */
+/**
+ * A private counter: `next` draws (and so makes every earlier number stale), `isLatest` (n) tells
+ * whether n is still the newest, `current` is the newest number drawn (for work that joins the
+ * latest load rather than starting one).
+ */
 export function createRequestSeq() {
   let counter = 0
   return {
@@ -10,6 +14,7 @@ export function createRequestSeq() {
       return counter
     },
     isLatest: (n) => n === counter,
+    current: () => counter,
   }
 }
 
@@ -38,4 +43,9 @@ export function isLatestRequest(key, n) {
   return counters.has(key) && counters.get(key) === n
 }
 
-export const latestRequest = Object.freeze({ next: nextRequestSeq, isLatest: isLatestRequest })
+/** The newest number drawn for `key` (0 before the first). */
+export function currentRequestSeq(key) {
+  return counters.get(key) || 0
+}
+
+export const latestRequest = Object.freeze({ next: nextRequestSeq, isLatest: isLatestRequest, current: currentRequestSeq })

@@ -3,6 +3,7 @@
 // JavaScript over a state object the page makes reactive; the service, the local store and the
 // timers are handed in.
 import { appendDictationText } from '@/core/helpers/dictationText.js'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { isFutureDate, normaliseDate, todayText } from './noteDates.js'
 
 export const AUTOSAVE_DELAY_MS = 10000
@@ -45,7 +46,7 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
   let autosave = null
   let messageTimer = null
   let chain = Promise.resolve(true)
-  let loadSeq = 0
+  const loadSeq = createRequestSeq()
   let typing = 0 // grows with every input: tells whether the user typed while a request ran
   let markedSpan = ''
   let wanted = '' // the day the latest switch is heading for
@@ -133,7 +134,7 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
 
   /** Loads a day; replies of older loads are ignored. */
   async function load(date = state.date) {
-    const seq = ++loadSeq
+    const seq = loadSeq.next()
     if (!date || isFutureDate(date, today())) {
       if (state.date === date && !state.touched) state.text = ''
       state.loading = false
@@ -145,7 +146,7 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
     state.touched = false
     try {
       const answer = await api.getByDate(date)
-      if (seq !== loadSeq) return
+      if (!loadSeq.isLatest(seq)) return
       const content = typeof answer?.data?.content === 'string' ? answer.data.content : ''
       if (state.date !== date) return
       if (!state.touched) {
@@ -159,11 +160,11 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
       const previous = blank(content) ? store.readPrevious(date) : null
       state.emptiedNotice = previous ? { date, text: previous.content } : null
     } catch {
-      if (seq !== loadSeq) return
+      if (!loadSeq.isLatest(seq)) return
       if (!state.touched && state.date === date) state.text = ''
       state.loadError = true
     } finally {
-      if (seq === loadSeq) state.loading = false
+      if (loadSeq.isLatest(seq)) state.loading = false
     }
   }
 

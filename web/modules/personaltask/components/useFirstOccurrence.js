@@ -1,6 +1,7 @@
 // The add form's "首次将从 …" hint: the first occurrence of the rule, with the holiday calendar
 // of 62 days from the start for the rules that follow statutory working days.
 import { computed, ref, watch } from 'vue'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { buildFirstOccurrenceHint, computeFirstOccurrence, FIRST_OCCURRENCE_SEARCH_DAYS } from '../rules/recurrence.js'
 import { fetchHolidayDays } from '@/modules/calendar/holidayApi.js'
 import { addDays, dayKeyOf, parseDayKey } from '@/core/utils/date.js'
@@ -9,14 +10,14 @@ const CALENDAR_RULES = ['WEEKDAY', 'HOLIDAY']
 
 export function useFirstOccurrence(record) {
   const workdayMap = ref({})
-  let seq = 0
+  const seq = createRequestSeq()
 
   const startKey = computed(() => (record().startTime ? String(record().startTime).slice(0, 10) : ''))
   const needsCalendar = computed(() => CALENDAR_RULES.includes(record().recurrenceRule))
 
   watch([startKey, needsCalendar], async ([key, needed]) => {
     if (!key || !needed) return
-    const mine = ++seq
+    const mine = seq.next()
     const first = parseDayKey(key)
     if (!first) {
       workdayMap.value = {}
@@ -24,10 +25,10 @@ export function useFirstOccurrence(record) {
     }
     try {
       const { days } = await fetchHolidayDays(key, dayKeyOf(addDays(first, FIRST_OCCURRENCE_SEARCH_DAYS - 1)))
-      if (mine !== seq) return
+      if (!seq.isLatest(mine)) return
       workdayMap.value = Object.fromEntries(days.filter((d) => typeof d.workday === 'boolean').map((d) => [d.date, d.workday]))
     } catch {
-      if (mine === seq) workdayMap.value = {}
+      if (seq.isLatest(mine)) workdayMap.value = {}
     }
   }, { immediate: true })
 

@@ -12,6 +12,7 @@ const api = {
 }
 vi.mock('@/core/api', () => ({ statisticTaskLog: api }))
 const { default: StatisticCard } = await import('./StatisticCard.vue')
+const { default: Echart } = await import('@/core/helpers/Echart.js')
 
 const deferred = () => {
   let resolve
@@ -19,7 +20,7 @@ const deferred = () => {
   return { promise, resolve }
 }
 const mountCard = (kind, provide = {}) =>
-  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { 'v-chart': true }, directives: { loading: {} }, provide } })
+  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { Echart: true }, directives: { loading: {} }, provide } })
 const total = (w) => w.find('[data-stat-total]').text().replace(/\s+/g, ' ').trim()
 
 describe('statistics cards', () => {
@@ -52,7 +53,7 @@ describe('statistics cards', () => {
     const ranked = ref([])
     const card = mountCard('day', { [RANKED_CATEGORIES]: ranked })
     await flushPromises()
-    const colors = () => card.findComponent({ name: 'v-chart' }).vm.$attrs.option.color
+    const colors = () => card.findComponent(Echart).props('options').color
     expect(colors()).toEqual([SERIES_COLORS[0], SERIES_COLORS[1]])
     ranked.value = ['工作', '学习', '生活', '健康']
     await flushPromises()
@@ -87,6 +88,6 @@ describe('statistics cards', () => {
     const card = mountCard('month')
     await flushPromises()
     expect(card.find('[data-stat-empty]').text()).toBe('本月暂无记录')
-    expect(card.find('v-chart-stub').exists()).toBe(false)
+    expect(card.findComponent(Echart).exists()).toBe(false)
   })
 })

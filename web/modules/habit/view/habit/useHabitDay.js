@@ -5,6 +5,7 @@ import { computed, reactive, ref } from 'vue'
 import { ElNotification } from 'element-plus'
 import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { error, warning } from '@/core/mixins/feedback.js'
 import { showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
@@ -15,7 +16,8 @@ export function useHabitDay({ onBadges, openDialog }) {
   const selected = ref(today.value)
   const loaded = ref([])
   // False until the habits' first answer (or failure): until then the page says it is loading.
-  const answered = ref(false)
+  const { loaded: settled, load: loadPart } = usePageLoad()
+  const answered = computed(() => Boolean(settled.habits))
   const statuses = ref({})
   const history = ref({})
   const stats = ref({})
@@ -56,19 +58,20 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function load() {
     today.value = dayKeyOf(new Date())
     const n = latestRequest.next('habit.activeList')
-    let data
-    try {
-      data = (await habitApi.getAggregate(selected.value))?.data || {}
-    } catch {
-      if (!latestRequest.isLatest('habit.activeList', n)) return
-      answered.value = true
-      error('加载失败，请重试')
-      return
-    }
-    if (!latestRequest.isLatest('habit.activeList', n)) return
-    answered.value = true
-    loaded.value = Array.isArray(data.habits) ? data.habits : []
-    statuses.value = data.dateStatus || {}
+    const latest = () => latestRequest.isLatest('habit.activeList', n)
+    const fresh = await loadPart(
+      'habits',
+      async () => {
+        const data = (await habitApi.getAggregate(selected.value))?.data || {}
+        if (!latest()) return false
+        loaded.value = Array.isArray(data.habits) ? data.habits : []
+        statuses.value = data.dateStatus || {}
+        return true
+      },
+      '',
+      () => latest() && error('加载失败，请重试'),
+    )
+    if (!fresh) return
     await Promise.all([loadHistory(), loadStats()])
   }
 

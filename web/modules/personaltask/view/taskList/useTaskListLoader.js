@@ -1,6 +1,7 @@
 // Loads the task list's views: the three date views share one `listWithChildren` answer for a
 // minute, inbox and long-term keep their own; counts for the rail; newer loads win over older ones.
 import { ref } from 'vue'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { listOf } from '../../api.js'
 import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
 
@@ -21,8 +22,8 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
   const lastLoadedAt = ref(0)
   const viewCounts = loadedCounts
   let cache = new Map() // cache key -> { at, promise }
-  let loadSeq = 0
-  let countSeq = 0
+  const loadSeq = createRequestSeq()
+  const countSeq = createRequestSeq()
 
   const cacheKey = (view) => (SHARED_VIEWS.includes(view) ? 'shared' : view)
   const requestFor = (key) => {
@@ -51,7 +52,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
 
   function invalidateRequests() {
     cache = new Map()
-    countSeq += 1
+    countSeq.next()
   }
 
   const filterOptions = (at) => ({ now: at, weekOffset: weekOffset.value, hideCompleted: hideCompleted.value })
@@ -63,7 +64,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
   async function refreshCounts(force = false, views = visibleViews.value, keepCounts = false) {
     const asked = force ? views : views.filter((v) => typeof loadedCounts.value[v] !== 'number')
     if (!asked.length) return
-    const seq = ++countSeq
+    const seq = countSeq.next()
     if (force && !keepCounts) {
       const blanked = { ...loadedCounts.value }
       for (const v of asked) delete blanked[v]
@@ -73,7 +74,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
     await Promise.all(asked.map(async (view) => {
       try {
         const list = await getViewRequest(view)
-        if (seq !== countSeq) return
+        if (!countSeq.isLatest(seq)) return
         writeCount(view, list, at)
       } catch {
         // a failed count keeps what the rail showed
@@ -84,7 +85,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
   /** Resolves true when the view's tasks were loaded and shown. */
   async function loadTasks(force = false, { silent = false, refreshCounts: withCounts = true, countViews, keepCounts = false } = {}) {
     if (force) invalidateRequests()
-    const seq = ++loadSeq
+    const seq = loadSeq.next()
     const view = activeView.value
     const startedAt = new Date(clock())
     if (!silent) {
@@ -95,7 +96,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
     try {
       list = await getViewRequest(view)
     } catch {
-      if (seq !== loadSeq) return false
+      if (!loadSeq.isLatest(seq)) return false
       loading.value = false
       if (!silent) {
         tasks.value = []
@@ -103,7 +104,7 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
       }
       return false
     }
-    if (seq !== loadSeq) return false
+    if (!loadSeq.isLatest(seq)) return false
     now.value = startedAt
     lastLoadedAt.value = startedAt.getTime()
     tasks.value = filterView(list, view, filterOptions(startedAt))

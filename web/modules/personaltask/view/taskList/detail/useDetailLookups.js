@@ -2,6 +2,7 @@
 // statuses, goal names, the task's reminders and its time logs. Answers for a task the card no
 // longer shows are dropped.
 import { ref } from 'vue'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { lookupApi } from '@/core/mixins/context.js'
 import { TASK_PRIORITY_DICTIONARY_CODE } from '@/core/constants/task.js'
 import { goalApi, listOf, taskReminderApi } from '../../../api.js'
@@ -25,7 +26,7 @@ export function useDetailLookups({ copy, features }) {
   const reminders = ref([])
   const logs = ref([])
   const logState = ref('ready')
-  let logSeq = 0
+  const logSeq = createRequestSeq()
 
   loadCategories().then((list) => { categories.value = list })
   loadDictionaryLabels(TASK_PRIORITY_DICTIONARY_CODE).then((map) => { priorityLabels.value = map })
@@ -55,15 +56,15 @@ export function useDetailLookups({ copy, features }) {
   }
   async function loadLogs() {
     const id = taskId()
-    const seq = ++logSeq
+    const seq = logSeq.next()
     logState.value = 'loading'
     try {
       const list = listOf(await logApi.getListByTask(id))
-      if (seq !== logSeq || id !== taskId()) return
+      if (!logSeq.isLatest(seq) || id !== taskId()) return
       logs.value = list
       logState.value = 'ready'
     } catch {
-      if (seq !== logSeq || id !== taskId()) return
+      if (!logSeq.isLatest(seq) || id !== taskId()) return
       logs.value = []
       logState.value = 'error'
     }
@@ -72,7 +73,7 @@ export function useDetailLookups({ copy, features }) {
   function forgetTask() {
     logs.value = []
     logState.value = 'ready'
-    logSeq += 1
+    logSeq.next()
     reminders.value = []
   }
 

@@ -1,24 +1,7 @@
-// The one place where the mixins reach the component library's messages, boxes and masks,
-// so tests can replace it with a recorder.
+// The one place where the pages reach the component library's boxes (confirm, alert, prompt)
+// and masks, so tests can replace it with a recorder. Messages are toasts: showToast in
+// core/request/toast.js.
 import { ElLoading, ElMessageBox } from 'element-plus'
-import { showOneMessage } from '../request/toast.js'
-
-// One message at a time, the newest one, as the request layer shows its own.
-function show(type, message) {
-  showOneMessage({ type, message })
-}
-
-export function info(message) {
-  show('info', message)
-}
-
-export function warning(message) {
-  show('warning', message)
-}
-
-export function error(message) {
-  show('error', message)
-}
 
 /** The buttons "确定" and "取消" spelled out, whatever the component library's language. */
 export const OK_CANCEL = Object.freeze({ confirmButtonText: '确定', cancelButtonText: '取消' })

@@ -97,9 +97,5 @@ export function showOneMessage({ type, message, ...options }) {
 
 /** A notice card in a corner with a title (pushed messages, reminders): these stack, unlike toasts. */
 export function showNotice({ title, message, ...options }) {
-  try {
-    return ElNotification({ ...options, title: String(title ?? ''), message: String(message ?? ''), dangerouslyUseHTMLString: false })
-  } catch {
-    return { close() {} }
-  }
+  return ElNotification({ ...options, title: String(title ?? ''), message: String(message ?? ''), dangerouslyUseHTMLString: false })
 }

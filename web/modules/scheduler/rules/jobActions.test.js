@@ -1,7 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 
-vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), confirm: vi.fn(), info: vi.fn() }))
+vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), confirm: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const feedback = await import('@/core/mixins/feedback.js')
+const { showToast } = await import('@/core/request/toast.js')
 const { runJobAction } = await import('./jobActions.js')
 
 function fakeApi(fail = false) {
@@ -15,7 +17,7 @@ function fakeApi(fail = false) {
 
 beforeEach(() => {
   vi.mocked(feedback.confirm).mockReset()
-  vi.mocked(feedback.info).mockReset()
+  vi.mocked(showToast).mockReset()
 })
 
 describe('scheduled-job actions: question, request, reload', () => {
@@ -42,7 +44,7 @@ describe('scheduled-job actions: question, request, reload', () => {
     await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(false)
     expect(calls).toEqual([])
     expect(reload).not.toHaveBeenCalled()
-    expect(feedback.info).toHaveBeenCalledWith('已取消')
+    expect(showToast).toHaveBeenCalledWith('info', '已取消')
   })
 
   it.each(['pause', 'pauseAll'])('%s refused by the service: the list keeps its rows (no reload)', async (action) => {

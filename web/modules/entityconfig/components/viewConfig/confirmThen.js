@@ -1,12 +1,13 @@
 // A question before a change: dismissed shows "已取消"; confirmed runs the request, then what
 // follows (a reload), whether the request went through or the HTTP client has shown its failure.
-import { confirm, info } from '@/core/mixins/feedback.js'
+import { confirm } from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
 export async function confirmThen(question, request, after) {
   try {
     await confirm(question)
   } catch {
-    info('已取消')
+    showToast('info', '已取消')
     return false
   }
   try {

@@ -2,11 +2,9 @@
 // history and figures, and the one check-in that may be in flight.
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
-import { ElNotification } from 'element-plus'
 import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
-import { error, warning } from '@/core/mixins/feedback.js'
-import { showToast } from '@/core/request/toast.js'
+import { showNotice, showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
 
 export function useHabitDay({ onBadges, openDialog }) {
@@ -62,7 +60,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     } catch {
       if (!latestRequest.isLatest('habit.activeList', n)) return
       answered.value = true
-      error('加载失败，请重试')
+      showToast('error', '加载失败，请重试')
       return
     }
     if (!latestRequest.isLatest('habit.activeList', n)) return
@@ -82,7 +80,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     } catch {
       if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
       statuses.value = {}
-      error('记录状态加载失败')
+      showToast('error', '记录状态加载失败')
     }
   }
 
@@ -102,7 +100,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
     } catch {
-      error('记录失败')
+      showToast('error', '记录失败')
       busy.value = false
       return false
     }
@@ -110,7 +108,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       const answer = res?.data || {}
       const notice = checkinNotice(habit, answer)
-      if (notice) ElNotification({ ...notice, position: 'top-right', duration: 3000 })
+      if (notice) showNotice({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
       await Promise.all([loadStatuses(), loadHistory(), loadStats()])
     } finally {
@@ -121,7 +119,7 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   function press(habit) {
     const decision = clickDecision(habit, statuses.value[habit.id], busy.value)
-    if (decision.kind === 'warn') warning(decision.message)
+    if (decision.kind === 'warn') showToast('warning', decision.message)
     else if (decision.kind === 'send') send(habit, { amount: decision.amount, reflection: '' })
     else if (decision.kind === 'dialog') openDialog(habit, decision.remaining)
   }
@@ -132,7 +130,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       await habitApi.batchUpdateOrder(keys)
     } catch {
-      error('排序保存失败')
+      showToast('error', '排序保存失败')
       return false
     }
     const byId = Object.fromEntries(keys.map((k) => [k.id, k.orderNo]))

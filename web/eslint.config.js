@@ -3,6 +3,7 @@ import pluginVue from 'eslint-plugin-vue'
 import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
+import messageServices from './build/eslintMessageServices.mjs'
 
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
@@ -45,5 +46,20 @@ export default [
     ignores: ['core/helpers/poller.js', '**/*.test.js', 'modules/personaltask/view/taskList/taskList.vue'],
     plugins: { jobs: pageJobs },
     rules: { 'jobs/no-hand-polling': 'error' },
+  },
+  // Messages: toasts and notices go through core/request/toast.js (one toast on screen, queued,
+  // a failure never replaced by a later success), boxes through core/mixins/feedback.js. No other
+  // page module imports the component library's message services. Unit tests may, to read what is
+  // on screen.
+  {
+    files: ['**/*.js', '**/*.mjs', '**/*.vue'],
+    ignores: ['**/*.test.js', 'modules/tool/view/tomatoClock/index.vue'], // the Pomodoro page moves onto showToast in its own change; drop it here then
+    plugins: { messages: messageServices },
+    rules: {
+      'messages/only-in-owner': [
+        'error',
+        { owners: { ElMessage: 'core/request/toast.js', ElNotification: 'core/request/toast.js', ElMessageBox: 'core/mixins/feedback.js' } },
+      ],
+    },
   },
 ]

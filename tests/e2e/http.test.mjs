@@ -105,6 +105,29 @@ test('failures show the exact toast of their kind', async (t) => {
   await page.close()
 })
 
+test('a failure shown just before a success stays up for its whole time, then the success shows', async (t) => {
+  const { page } = await openPage()
+  await ready(page)
+  // when each toast text is on screen (leaving toasts no longer count), on the page's real clock
+  await page.evaluate(() => {
+    window.__toastTimes = []
+    const onScreen = () => [...document.querySelectorAll('.el-message')].filter((n) => !/leave/.test(n.className)).map((n) => n.textContent.trim())
+    new MutationObserver(() => window.__toastTimes.push({ at: performance.now(), texts: onScreen() })).observe(document.body, { childList: true, subtree: true, attributes: true })
+  })
+  t.after(harness.service.fault({ method: 'POST', path: '/pro/system/param/', status: 400, body: { data: null, message: '名称重复，保存失败' } }))
+  assert.equal(await callInPage(page, 'system', 'param', 'add', [{ name: 'x' }]), 400)
+  await page.evaluate(() => window.__http.showToast('success', '已保存'))
+  await page.waitForFunction(() => window.__toastTimes.some((s) => s.texts.includes('已保存')))
+  const times = await page.evaluate(() => window.__toastTimes)
+  const first = (text) => times.find((s) => s.texts.includes(text))?.at
+  const failureUp = first('名称重复，保存失败')
+  assert.ok(failureUp !== undefined, 'the failure was shown')
+  assert.ok(times.every((s) => s.texts.length <= 1), 'one toast at a time')
+  // the success waited until the failure's 3 seconds were over
+  assert.ok(first('已保存') - failureUp >= 2900, `the success came ${first('已保存') - failureUp} ms after the failure`)
+  await page.close()
+})
+
 test('a 401 clears the session, keeps the unsaved draft and reloads after 2 s', async () => {
   const { page } = await openPage()
   await page.clock.install()

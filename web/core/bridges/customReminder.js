@@ -1,6 +1,6 @@
 // The custom reminder: the user picks a delay in minutes and the shell reminds after it.
-import { ElMessage } from 'element-plus'
 import * as native from '@/core/native'
+import { showToast } from '@/core/request/toast.js'
 
 export const MIN_MINUTES = 1
 export const MAX_MINUTES = 1440
@@ -11,8 +11,8 @@ export function isValidReminderMinutes(value) {
 }
 
 const defaultToast = {
-  warning: (text) => ElMessage({ type: 'warning', message: text }),
-  error: (text) => ElMessage({ type: 'error', message: text }),
+  warning: (text) => showToast('warning', text),
+  error: (text) => showToast('error', text),
 }
 
 /**

@@ -1,9 +1,9 @@
 // The manual update check: a store build is sent to its store; otherwise the update client is
 // asked, the user chooses, the release downloads behind a progress overlay, and the program
 // restarts into it.
-import { ElLoading, ElMessageBox } from 'element-plus'
+import { ElLoading } from 'element-plus'
 import * as native from '@/core/native'
-import { confirm } from '@/core/mixins/feedback.js'
+import { alert, confirm } from '@/core/mixins/feedback.js'
 import { abbreviate } from '@/core/utils/string.js'
 import { getChannel } from './channel.js'
 import { openExternalUrl } from './externalUrl.js'
@@ -68,7 +68,7 @@ export function createProgressTracker() {
 
 /** The dialogs and the overlay of the check, drawn by the component library. */
 export const elementUi = {
-  alert: (message, title, options) => ElMessageBox.alert(message, title, options),
+  alert,
   confirm: (message, title, options) => confirm(message, { title, ...options }),
   overlay(text) {
     const instance = ElLoading.service({ lock: true, text, background: 'rgba(0, 0, 0, 0.7)' })

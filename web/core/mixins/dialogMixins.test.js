@@ -1,9 +1,10 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { fakeApi, host } from './testing/fakes.js'
 import { addMixin, detailMixin, modifyMixin, viewMixin } from './dialogMixins.js'
-import * as feedback from './feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
-vi.mock('./feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('./feedback.js', () => ({ confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
 beforeEach(() => vi.clearAllMocks())
 
@@ -86,7 +87,7 @@ describe('saving', () => {
     expect(await dlg.save()).toBe(false)
     expect(api.calls.some((c) => c[0] === 'add')).toBe(!!sent)
     expect(dlg.visible).toBe(true)
-    if (info) expect(feedback.info).toHaveBeenCalledWith(info)
+    if (info) expect(showToast).toHaveBeenCalledWith('info', info)
   })
 
   test('a throwing refresh handler or afterSave still closes the dialog', async () => {

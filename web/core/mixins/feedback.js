@@ -1,24 +1,8 @@
-// The one place where the mixins reach the component library's messages, boxes and masks,
-// so tests can replace it with a recorder.
+// The one place where the pages reach the component library's boxes (confirm, alert, prompt)
+// and masks, so tests can replace it with a recorder. Messages are toasts: showToast in
+// core/request/toast.js.
 import { ElLoading, ElMessageBox } from 'element-plus'
-import { showOneMessage } from '../request/toast.js'
-
-// One message at a time, the newest one, as the request layer shows its own.
-function show(type, message) {
-  showOneMessage({ type, message })
-}
-
-export function info(message) {
-  show('info', message)
-}
-
-export function warning(message) {
-  show('warning', message)
-}
-
-export function error(message) {
-  show('error', message)
-}
+import { notifyIfCanceled } from './hooks.js'
 
 /** The buttons "确定" and "取消" spelled out, whatever the component library's language. */
 export const OK_CANCEL = Object.freeze({ confirmButtonText: '确定', cancelButtonText: '取消' })
@@ -40,6 +24,36 @@ export async function confirmed(message, options) {
   } catch {
     return false
   }
+}
+
+/**
+ * The confirmed action: asks `question`, then runs `request()`. A dismissed box shows "已取消"; a
+ * failed request was already shown by the HTTP client. Resolves true when the request went
+ * through, false otherwise; never rejects.
+ */
+export async function confirmThen(question, request) {
+  try {
+    await confirm(question)
+  } catch (reason) {
+    notifyIfCanceled(null, 'confirm', reason)
+    return false
+  }
+  try {
+    await request()
+    return true
+  } catch {
+    return false
+  }
+}
+
+/** A box that only informs: resolves when closed with its button. */
+export function alert(message, title, options) {
+  return ElMessageBox.alert(message, title, options)
+}
+
+/** A box asking for one text: resolves with { value } on confirm, rejects when cancelled. */
+export function prompt(message, title, options) {
+  return ElMessageBox.prompt(message, title, options)
 }
 
 /** Locking mask over `target`; returns a handle with close(). */

@@ -1,8 +1,14 @@
 import { describe, it, expect, vi, afterEach } from 'vitest'
 import { ElMessageBox } from 'element-plus'
-import { confirm, confirmed } from './feedback.js'
+import { confirm, confirmed, confirmThen } from './feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
-afterEach(() => vi.restoreAllMocks())
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
+
+afterEach(() => {
+  vi.restoreAllMocks()
+  vi.mocked(showToast).mockClear()
+})
 
 describe('the confirmation box', () => {
   it.each([
@@ -33,5 +39,20 @@ describe('the confirmation box', () => {
   it('confirm rejects with the reason of a cancel, so callers can tell cancel from close', async () => {
     vi.spyOn(ElMessageBox, 'confirm').mockRejectedValue('close')
     await expect(confirm('继续吗？')).rejects.toBe('close')
+  })
+})
+
+describe('the confirmed action', () => {
+  it.each([
+    ['confirmed and sent', 'confirm', true, true, true, []],
+    ['confirmed, refused by the service', 'confirm', false, true, false, []],
+    ['dismissed', 'cancel', true, false, false, [['info', '已取消']]],
+    ['closed', 'close', true, false, false, [['info', '已取消']]],
+  ])('%s', async (_, action, succeeds, sent, answer, toasts) => {
+    vi.spyOn(ElMessageBox, 'confirm').mockImplementation(() => (action === 'confirm' ? Promise.resolve(action) : Promise.reject(action)))
+    const request = vi.fn(() => (succeeds ? Promise.resolve() : Promise.reject(new Error('500'))))
+    await expect(confirmThen('移除吗？', request)).resolves.toBe(answer)
+    expect(request).toHaveBeenCalledTimes(sent ? 1 : 0)
+    expect(vi.mocked(showToast).mock.calls).toEqual(toasts)
   })
 })

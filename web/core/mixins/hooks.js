@@ -1,6 +1,6 @@
 // Hook runners shared by the list, dialog and picker composables: a page hook may throw or
 // return a rejecting promise, and neither may break the page around it.
-import * as feedback from './feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
 /** Reasons with which a message box reports that it was dismissed without confirming. */
 export const CANCEL_REASONS = ['cancel', 'close']
@@ -20,7 +20,7 @@ export function runHookSafely(hook, hookName, context, ...args) {
 
 export function notifyIfCanceled(_context, action, reason) {
   if (CANCEL_REASONS.includes(reason)) {
-    feedback.info('已取消')
+    showToast('info', '已取消')
     return
   }
   console.error(`[mixin] ${action} 失败:`, reason)

@@ -6,6 +6,7 @@ import * as feedback from './feedback.js'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
 import { listRequestSeq } from '@/core/helpers/requestSeq.js'
+import { showToast } from '@/core/request/toast.js'
 import {
   DEFAULT_PAGE_NUM,
   DEFAULT_PAGE_SIZE,
@@ -155,7 +156,7 @@ export function listMixin(page, ctx = {}) {
 
   function checkSelected() {
     if (list.multipleSelection.length === 0) {
-      feedback.info('请至少选中一行')
+      showToast('info', '请至少选中一行')
       return false
     }
     return true
@@ -163,7 +164,7 @@ export function listMixin(page, ctx = {}) {
 
   function checkSelectedRowExist() {
     if (list.currentId === NO_ITEM_SELECTED) {
-      feedback.info('当前无选中行')
+      showToast('info', '当前无选中行')
       return false
     }
     return true
@@ -221,7 +222,7 @@ export function listMixin(page, ctx = {}) {
   function onBeforeUpload(file) {
     const problem = checkImportFile(file)
     if (problem) {
-      feedback.error(problem)
+      showToast('error', problem)
       return false
     }
     return true
@@ -250,11 +251,11 @@ export function listMixin(page, ctx = {}) {
 
   async function importData(options) {
     if (list.importing) {
-      feedback.warning('上一次导入尚未结束，请稍候再试')
+      showToast('warning', '上一次导入尚未结束，请稍候再试')
       return
     }
     if (!options || !options.file) {
-      feedback.warning('未取到要导入的文件，请重新选择')
+      showToast('warning', '未取到要导入的文件，请重新选择')
       return
     }
     list.importing = true
@@ -270,7 +271,7 @@ export function listMixin(page, ctx = {}) {
       await list.api.import(form)
       await refresh()
     } catch (err) {
-      if (!err?.isAxiosError && !err?.response) feedback.error(`导入失败：${err?.message || '未知错误'}`)
+      if (!err?.isAxiosError && !err?.response) showToast('error', `导入失败：${err?.message || '未知错误'}`)
       options.onError?.(err)
     } finally {
       list.importing = false

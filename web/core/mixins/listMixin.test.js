@@ -3,14 +3,13 @@ import { flushPromises } from '@vue/test-utils'
 import { deferred, fakeApi, host } from './testing/fakes.js'
 import { listMixin } from './listMixin.js'
 import * as feedback from './feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
 vi.mock('./feedback.js', () => ({
-  info: vi.fn(),
-  warning: vi.fn(),
-  error: vi.fn(),
   confirm: vi.fn(() => Promise.resolve()),
   openLoading: vi.fn(() => ({ close: vi.fn() })),
 }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
 const rows = (...ids) => ({ data: { records: ids.map((id) => ({ id, name: `n${id}` })), total: ids.length } })
 
@@ -151,7 +150,7 @@ describe('confirmed actions', () => {
     const api = fakeApi()
     const { list } = mountList({ api, isInit: false })
     expect(await list.remove({ id: 'a' })).toBe(false)
-    expect(feedback.info).toHaveBeenCalledWith('已取消')
+    expect(showToast).toHaveBeenCalledWith('info', '已取消')
     expect(api.calls).toEqual([])
   })
 
@@ -159,7 +158,7 @@ describe('confirmed actions', () => {
     const api = fakeApi()
     const { list } = mountList({ api, isInit: false })
     expect(await list[op]()).toBe(false)
-    expect(feedback.info).toHaveBeenCalledWith('请至少选中一行')
+    expect(showToast).toHaveBeenCalledWith('info', '请至少选中一行')
     expect(feedback.confirm).not.toHaveBeenCalled()
   })
 
@@ -181,7 +180,7 @@ describe('rows and dialogs', () => {
     expect(list.getRow('-1')).toBeUndefined()
     expect(list.getRow('9')).toBeUndefined()
     expect(list.checkSelectedRowExist()).toBe(false)
-    expect(feedback.info).toHaveBeenCalledWith('当前无选中行')
+    expect(showToast).toHaveBeenCalledWith('info', '当前无选中行')
     list.rowChange(list.tableData[0])
     expect(list.checkSelectedRowExist()).toBe(true)
     list.selectionChange([list.tableData[1]])
@@ -232,11 +231,11 @@ describe('excel', () => {
     const { list } = mountList({ api, isInit: false })
     const running = list.importData({ file: new File(['x'], 'a.xlsx') })
     await list.importData({ file: new File(['y'], 'b.xlsx') })
-    expect(feedback.warning).toHaveBeenCalledWith('上一次导入尚未结束，请稍候再试')
+    expect(showToast).toHaveBeenCalledWith('warning', '上一次导入尚未结束，请稍候再试')
     d.resolve({ data: null })
     await running
     await list.importData({})
-    expect(feedback.warning).toHaveBeenCalledWith('未取到要导入的文件，请重新选择')
+    expect(showToast).toHaveBeenCalledWith('warning', '未取到要导入的文件，请重新选择')
     expect(api.calls.filter((c) => c[0] === 'import')).toHaveLength(1)
   })
 
@@ -250,14 +249,14 @@ describe('excel', () => {
     const onError = vi.fn()
     await list.importData({ file: new File(['x'], 'a.xlsx'), onError })
     expect(onError).toHaveBeenCalledWith(err)
-    expect(feedback.error.mock.calls.map((c) => c[0])).toEqual(shown ? [shown] : [])
+    expect(showToast.mock.calls.filter((c) => c[0] === 'error').map((c) => c[1])).toEqual(shown ? [shown] : [])
     expect(list.importing).toBe(false)
   })
 
   test('the upload check refuses what the import would refuse', () => {
     const [, list] = host(() => listMixin({ api: fakeApi(), isInit: false }))
     expect(list.onBeforeUpload({ name: 'a.csv', size: 1 })).toBe(false)
-    expect(feedback.error).toHaveBeenCalledWith('导入文件只能是xls、xlsx格式')
+    expect(showToast).toHaveBeenCalledWith('error', '导入文件只能是xls、xlsx格式')
     expect(list.onBeforeUpload({ name: 'a.XLSX', size: 1 })).toBe(true)
   })
 })

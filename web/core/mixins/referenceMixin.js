@@ -1,12 +1,12 @@
 // Pickers: a form field that refers to another record. Table pickers page through the entity,
 // tree pickers choose a node, multi tree pickers tick several nodes.
 import { computed, getCurrentInstance, markRaw, provide, reactive, watch } from 'vue'
-import * as feedback from './feedback.js'
 import { runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
 import { createListState, pagingOps, tableKeyFor } from './listMixin.js'
 import { NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
 import { collapseKey, collectLeafIds, expandKey, findNode, matchesFilter, selectedCountText, splitIds } from './treeUtils.js'
+import { showToast } from '@/core/request/toast.js'
 
 function callBeforeInit(page, context, arg) {
   if (typeof page.beforeInit === 'function') page.beforeInit.call(context, arg)
@@ -76,7 +76,7 @@ export function referenceMixin(page, ctx = {}) {
   function confirm() {
     const row = picker.tableData.find((r) => r.id === picker.currentId)
     if (picker.currentId === NO_ITEM_SELECTED || !row) {
-      feedback.info('当前无选中行')
+      showToast('info', '当前无选中行')
       return false
     }
     picker.displayName = row[picker.nameKey]

@@ -2,9 +2,10 @@ import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { fakeApi, host } from './testing/fakes.js'
 import { referenceMixin, treeMultipleDirectReferenceMixin, treeMultipleSelectMixin, treeReferenceMixin, treeListReferenceMixin } from './referenceMixin.js'
-import * as feedback from './feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
-vi.mock('./feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('./feedback.js', () => ({ confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
 beforeEach(() => vi.clearAllMocks())
 
@@ -26,7 +27,7 @@ describe('table picker', () => {
     await picker.init()
     expect(picker.visible).toBe(true)
     expect(picker.confirm()).toBe(false)
-    expect(feedback.info).toHaveBeenCalledWith('当前无选中行')
+    expect(showToast).toHaveBeenCalledWith('info', '当前无选中行')
     picker.rowChange(picker.tableData[0])
     expect(picker.confirm()).toBe(true)
     expect(wrapper.emitted('update:modelValue')).toEqual([['2']])

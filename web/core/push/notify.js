@@ -1,7 +1,7 @@
 // Showing a pushed message: a pop-up window of the desktop shell, else a browser notification,
 // else an in-page notification. Texts are always given as plain text, never as markup.
-import { ElNotification } from 'element-plus'
 import * as native from '@/core/native'
+import { showNotice } from '@/core/request/toast.js'
 import { useNotificationStoreWithOut } from '@/core/stores/notification.js'
 
 export const NEW_MESSAGE_TITLE = '收到新消息'
@@ -55,7 +55,7 @@ export async function showSystemNotification({ title, body, type = 'reminder', i
 /** The in-page notification of the last resort, at the bottom right. */
 export function showInPageNotice(title) {
   try {
-    ElNotification({ title: NEW_MESSAGE_TITLE, message: String(title ?? ''), position: 'bottom-right', dangerouslyUseHTMLString: false })
+    showNotice({ title: NEW_MESSAGE_TITLE, message: title, position: 'bottom-right' })
   } catch (error) {
     console.warn('页面通知失败:', error)
   }

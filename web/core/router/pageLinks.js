@@ -2,7 +2,7 @@
 // this user: a feature switched off, or a page the menus do not give. They open the page when the
 // router has it, and otherwise say that the feature is not there yet, instead of opening the
 // not-found page. Nothing here names a page, so a page that lands later is opened by itself.
-import { ElMessage } from 'element-plus'
+import { showToast } from '@/core/request/toast.js'
 
 export const NOT_THERE_YET = '该功能暂未开放，敬请期待'
 const NOT_FOUND_ROUTES = new Set(['404Page', 'NoFind'])
@@ -16,7 +16,7 @@ export function leadsToPage(resolved) {
 }
 
 /** Opens `target` (a path or a location) when it leads to a page, else says it is not there yet. */
-export function openPageLink(router, target, say = (text) => ElMessage.info(text)) {
+export function openPageLink(router, target, say = (text) => showToast('info', text)) {
   let resolved = null
   try {
     resolved = router.resolve(target)

@@ -1,5 +1,4 @@
 import { defineStore } from 'pinia'
-import { ElMessage } from 'element-plus'
 import { store } from './pinia.js'
 import { APP_TITLE } from '../constants/appTitle.js'
 import {
@@ -13,6 +12,7 @@ import {
 } from '../cache/index.js'
 import { humpToUnderline } from '../utils/string.js'
 import { setCssVar } from '../utils/dom.js'
+import { showToast } from '@/core/request/toast.js'
 
 export const DEFAULT_THEME = Object.freeze({
   elColorPrimary: '#1890ff',
@@ -100,7 +100,7 @@ export const useAppStore = defineStore('app', {
     },
     setLayout(layout) {
       if (this.mobile && layout !== DEFAULT_LAYOUT) {
-        ElMessage.warning(MOBILE_LAYOUT_WARNING)
+        showToast('warning', MOBILE_LAYOUT_WARNING)
         return
       }
       this.layout = layout

@@ -1,9 +1,9 @@
 import { describe, it, expect, beforeEach, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 
-vi.mock('element-plus', () => ({ ElMessage: { warning: vi.fn() } }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
-import { ElMessage } from 'element-plus'
+import { showToast } from '@/core/request/toast.js'
 import { useAppStore, DEFAULT_THEME } from './app.js'
 import { useCache } from '../cache/index.js'
 
@@ -17,7 +17,7 @@ beforeEach(() => {
   localStorage.clear()
   document.documentElement.className = ''
   document.documentElement.removeAttribute('style')
-  vi.mocked(ElMessage.warning).mockClear()
+  vi.mocked(showToast).mockClear()
 })
 
 describe('app store', () => {
@@ -49,11 +49,11 @@ describe('app store', () => {
     const app = freshStore()
     app.setMobile(true)
     app.setLayout('topLeft')
-    expect(ElMessage.warning).toHaveBeenCalledWith('移动端模式下不支持切换其他布局')
+    expect(showToast).toHaveBeenCalledWith('warning', '移动端模式下不支持切换其他布局')
     expect(app.getLayout).toBe('classic')
     expect(wsCache.get('layout')).toBeNull()
     app.setLayout('classic')
-    expect(ElMessage.warning).toHaveBeenCalledTimes(1)
+    expect(showToast).toHaveBeenCalledTimes(1)
   })
 
   it('puts the dark or light class on the html element', () => {

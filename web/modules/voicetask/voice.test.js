@@ -1,12 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import ElementPlus, { ElMessage } from 'element-plus'
+import ElementPlus from 'element-plus'
 import { createPinia, setActivePinia } from 'pinia'
 
 const transcribe = vi.fn()
 const parse = vi.fn()
 vi.mock('@/core/api', () => ({ voiceDictationApi: { transcribe: (...a) => transcribe(...a) }, voiceTaskApi: { parse: (...a) => parse(...a) } }))
 const convert = vi.fn(async () => new Blob(['RIFF'], { type: 'audio/wav' }))
+vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showToast: vi.fn() }))
 vi.mock('@/core/helpers/audioFormat.js', () => ({ MAX_RECORDING_SECONDS: 60, convertRecordingToWav: (...a) => convert(...a) }))
 
 const { default: DictationButton } = await import('./view/voiceDictationButton.vue')
@@ -14,6 +15,7 @@ const { default: VoiceTaskEntry } = await import('./view/voiceTaskEntry.vue')
 const { default: NoteDictation } = await import('@/core/helpers/noteDictation.vue')
 const { useVoiceTaskPrefillStore } = await import('@/core/stores/voiceTaskPrefill.js')
 const { voiceOutcome } = await import('./view/voiceOutcome.js')
+const { showToast } = await import('@/core/request/toast.js')
 
 // A stand-in microphone and recorder: counts grants and stopped tracks; the recorder hands over
 // one piece of audio (or none) when stopped.
@@ -131,12 +133,12 @@ describe('dictation button', () => {
 
 describe('note dictation', () => {
   it('passes result and phase on and shows errors as warnings', async () => {
-    const warn = vi.spyOn(ElMessage, 'warning').mockImplementation(() => {})
+    const warn = vi.mocked(showToast)
+    warn.mockClear()
     installMicrophone({ refuse: true })
     const wrapper = mount(NoteDictation, { global })
     await click(wrapper)
-    expect(warn).toHaveBeenCalledWith('需要麦克风权限才能语音录入，可手动输入')
-    warn.mockRestore()
+    expect(warn).toHaveBeenCalledWith('warning', '需要麦克风权限才能语音录入，可手动输入')
   })
 })
 
@@ -167,17 +169,17 @@ describe('voice task entry', () => {
   })
 
   it('a refused microphone opens the empty add form and releases nothing left open', async () => {
-    const warn = vi.spyOn(ElMessage, 'warning').mockImplementation(() => {})
+    const warn = vi.mocked(showToast)
+    warn.mockClear()
     installMicrophone({ refuse: true })
     const wrapper = mount(VoiceTaskEntry, { global })
     const store = useVoiceTaskPrefillStore()
     const before = store.sessionId
     await click(wrapper)
-    expect(warn).toHaveBeenCalledWith('需要麦克风权限才能语音建任务，可手动填写')
+    expect(warn).toHaveBeenCalledWith('warning', '需要麦克风权限才能语音建任务，可手动填写')
     expect(wrapper.emitted('prefill')).toHaveLength(1)
     expect(store.sessionId).toBe(before + 1)
     expect(store.stage).toBe('idle')
-    warn.mockRestore()
   })
 
   it('a failed request finishes the hand-over as degraded with its message', async () => {

@@ -1,9 +1,9 @@
 // The attachment list of one record, shared by the manager, the viewer and the compact list:
 // loading (on mount and whenever the record changes), download and delete with confirmation.
 import { onMounted, ref, watch } from 'vue'
-import { ElMessage } from 'element-plus'
 import { attachmentApi, removeAttachment } from './attachmentApi.js'
 import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
 export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
   const rows = ref([])
@@ -35,7 +35,7 @@ export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
     try {
       await confirm('是否删除该附件?', OK_CANCEL)
     } catch {
-      ElMessage.info('已取消')
+      showToast('info', '已取消')
       return
     }
     try {

@@ -2,13 +2,14 @@ import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { mountKit } from '../testing/mountKit.js'
 import { fakeApi } from '../../mixins/testing/fakes.js'
-import * as feedback from '../../mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 import CrudFormDialog from './CrudFormDialog.vue'
 import organization from '@/modules/system/view/organization/entity.js'
 import permissionItem from '@/modules/system/view/permissionItem/entity.js'
 import taskCategory from '@/modules/mconfig/view/taskCategory/entity.js'
 
-vi.mock('../../mixins/feedback.js', () => ({ info: vi.fn(), warning: vi.fn(), error: vi.fn(), confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('../../mixins/feedback.js', () => ({ confirm: vi.fn(), openLoading: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 vi.setConfig({ testTimeout: 60000 })
 
 const dictionaryType = fakeApi({ getItem: { data: [] } })
@@ -54,7 +55,7 @@ describe('generated dialogs', () => {
     expect(labels).toEqual(['上级', '名称', '编码', '类型', '视图类型', '外部链接', '是否内部打开', '图标', '状态', '排序'])
     expect(await wrapper.vm.save()).toBe(saved)
     expect(api.calls.some((c) => c[0] === 'add')).toBe(saved)
-    if (warning) expect(feedback.warning).toHaveBeenCalledWith(warning)
+    if (warning) expect(showToast).toHaveBeenCalledWith('warning', warning)
     wrapper.unmount()
   })
 

@@ -1,7 +1,6 @@
 // What the add and modify forms share: the personal settings' switches and entry style, the
 // light/full mode, status following time, and the watchers of parent, goal and rule.
 import { computed, nextTick, reactive, ref, watch } from 'vue'
-import * as feedback from '@/core/mixins/feedback.js'
 import { ENTRY_STYLE, TASK_FORM_DIALOG_WIDTH } from '@/core/constants/task.js'
 import { normalizeEntryStyle } from '@/core/rules/entry-style.js'
 import { isFeatureEnabled } from '@/core/helpers/featureGate.js'
@@ -11,6 +10,7 @@ import { taskApi } from '../api.js'
 import { featureConfigOf } from '../rules/taskForm.js'
 import { statusAfterTimeChange } from '../rules/taskStatus.js'
 import { needsWeekdays, normalizeWeekdaysForRule } from '../rules/recurrence.js'
+import { showToast } from '@/core/request/toast.js'
 
 /**
  * `dlg`: the dialog state of the add or modify mixin (its `entityData` is the record);
@@ -60,7 +60,7 @@ export function useTaskForm(dlg, formRef, { modify = false } = {}) {
   /** Status follows the times unless the task is finished; an end before its start is refused. */
   function setStatusByTime() {
     const outcome = statusAfterTimeChange(dlg.entityData)
-    if (outcome.error) feedback.error(outcome.error)
+    if (outcome.error) showToast('error', outcome.error)
     else if (outcome.status) dlg.entityData.status = outcome.status
   }
 

@@ -1,7 +1,7 @@
 // The confirmed actions of the scheduled-job list: each asks its question, sends its request and
 // either reloads the list (the status it shows changed) or leaves it as it was ("执行" runs the
 // job once; nothing the list shows changes).
-import { confirmThen } from '@/modules/system/components/confirmAction.js'
+import { confirmThen } from '@/core/mixins/feedback.js'
 
 /** Action → its question (quoted exactly, full- and half-width marks as they are), row or page, reload. */
 export const SCHEDULER_JOB_ACTIONS = Object.freeze({
@@ -20,7 +20,7 @@ export const SCHEDULER_JOB_ACTIONS = Object.freeze({
 export async function runJobAction(action, { api, row, reload }) {
   const spec = SCHEDULER_JOB_ACTIONS[action]
   if (!spec) throw new Error(`未知的调度操作：${action}`)
-  const sent = await confirmThen(spec.question, spec.label, () => (spec.perRow ? api[action](row.id) : api[action]()))
+  const sent = await confirmThen(spec.question, () => (spec.perRow ? api[action](row.id) : api[action]()))
   if (sent && spec.reload) await reload()
   return sent
 }

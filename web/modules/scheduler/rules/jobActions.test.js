@@ -1,7 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 
-vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), confirm: vi.fn(), info: vi.fn() }))
-const feedback = await import('@/core/mixins/feedback.js')
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
+const { ElMessageBox } = await import('element-plus')
+const box = vi.spyOn(ElMessageBox, 'confirm')
+const { showToast } = await import('@/core/request/toast.js')
 const { runJobAction } = await import('./jobActions.js')
 
 function fakeApi(fail = false) {
@@ -14,8 +16,8 @@ function fakeApi(fail = false) {
 }
 
 beforeEach(() => {
-  vi.mocked(feedback.confirm).mockReset()
-  vi.mocked(feedback.info).mockReset()
+  box.mockReset()
+  vi.mocked(showToast).mockReset()
 })
 
 describe('scheduled-job actions: question, request, reload', () => {
@@ -26,27 +28,27 @@ describe('scheduled-job actions: question, request, reload', () => {
     ['pauseAll', '是否确认暂停全部', ['pauseAll'], true],
     ['resumeAll', '是否确认恢复全部?', ['resumeAll'], true],
   ])('%s asks "%s", sends %j and reloads: %s', async (action, question, request, reloads) => {
-    vi.mocked(feedback.confirm).mockResolvedValue()
+    box.mockResolvedValue()
     const { api, calls } = fakeApi()
     const reload = vi.fn()
     await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(true)
-    expect(vi.mocked(feedback.confirm).mock.calls[0][0]).toBe(question)
+    expect(box.mock.calls[0][0]).toBe(question)
     expect(calls).toEqual([request])
     expect(reload).toHaveBeenCalledTimes(reloads ? 1 : 0)
   })
 
   it.each(['pause', 'resumeAll', 'execute'])('%s dismissed: "已取消", nothing sent, no reload', async (action) => {
-    vi.mocked(feedback.confirm).mockRejectedValue('cancel')
+    box.mockRejectedValue('cancel')
     const { api, calls } = fakeApi()
     const reload = vi.fn()
     await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(false)
     expect(calls).toEqual([])
     expect(reload).not.toHaveBeenCalled()
-    expect(feedback.info).toHaveBeenCalledWith('已取消')
+    expect(showToast).toHaveBeenCalledWith('info', '已取消')
   })
 
   it.each(['pause', 'pauseAll'])('%s refused by the service: the list keeps its rows (no reload)', async (action) => {
-    vi.mocked(feedback.confirm).mockResolvedValue()
+    box.mockResolvedValue()
     const { api, calls } = fakeApi(true)
     const reload = vi.fn()
     await expect(runJobAction(action, { api, row: { id: 'sj-1' }, reload })).resolves.toBe(false)

@@ -1,7 +1,7 @@
 // A new password typed twice: the form, its rules and the submit round shared by the forced
 // change after sign-in and the reset from a mailed link.
 import { reactive, ref } from 'vue'
-import { notify } from './notify.js'
+import { showToast } from '@/core/request/toast.js'
 import { PASSWORD_MISMATCH, requiredMessage } from './rules.js'
 
 /**
@@ -22,7 +22,7 @@ export function useNewPasswordForm(save) {
     const valid = await formRef.value?.validate().catch(() => false)
     if (!valid) return
     if (form.password !== form.checkPassword) {
-      notify('warning', PASSWORD_MISMATCH)
+      showToast('warning', PASSWORD_MISMATCH)
       return
     }
     loading.value = true

@@ -2,10 +2,10 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 import { store } from '@/core/stores/pinia.js'
-import * as feedback from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 import LogProgressInput from './LogProgressInput.vue'
 
-vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), info: vi.fn(), error: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
 function mountInput(props, lastProgress) {
   const $api = {
@@ -47,7 +47,7 @@ describe('LogProgressInput', () => {
     const w = mountInput({ modelValue: '' }, vi.fn().mockRejectedValue(new Error('down')))
     await w.find('.log-progress-input__fill-last').trigger('click')
     await flushPromises()
-    expect(feedback.info).toHaveBeenCalledWith('没有可复用的上次进展')
+    expect(showToast).toHaveBeenCalledWith('info', '没有可复用的上次进展')
     expect(w.emitted('update:modelValue')).toBeUndefined()
     w.unmount()
   })

@@ -2,7 +2,8 @@
 // that opens an entity's configuration page.
 import { column, defineEntity, field, textFilter } from '@/core/components/crud/entity.js'
 import ModuleReference from '@/modules/system/view/module/ModuleReference.js'
-import { confirmed, info } from '@/core/mixins/feedback.js'
+import { confirmed } from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 
 /**
  * "生成库表 ": the question comes first, then the ticked rows are checked; nothing is sent without
@@ -10,7 +11,7 @@ import { confirmed, info } from '@/core/mixins/feedback.js'
  */
 export async function generateTables(list) {
   if (!(await confirmed('此操作将批量生成库表, 是否继续?'))) {
-    info('已取消')
+    showToast('info', '已取消')
     return false
   }
   if (!list.checkSelected()) return false

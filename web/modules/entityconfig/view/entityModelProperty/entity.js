@@ -1,11 +1,11 @@
 // Properties of a data model: the columns of its table, with data types and display widgets.
 import { column, defineEntity, field, parentFilter, textFilter } from '@/core/components/crud/entity.js'
-import { warning } from '@/core/mixins/feedback.js'
 import { FIELD_FORM, firstFieldProblem } from '../../rules/fieldForms.js'
 import { EntityReference, SerialNoReference } from '../../components/pickers.js'
 import ModelPropertySelect from '../../components/ModelPropertySelect.vue'
 import { dataTypeField, defaultValueFields, dictionaryTypeField, formatField, hidden, shown, widgetTypeField, yesNo } from '../fieldForm.js'
 import { entityFromRoute } from '../entity/routeEntity.js'
+import { showToast } from '@/core/request/toast.js'
 
 const FORM = FIELD_FORM.MODEL_PROPERTY
 
@@ -34,7 +34,7 @@ const fields = (mode) => [
 
 function validateData() {
   const problem = firstFieldProblem(FORM, this.entityData)
-  if (problem) warning(problem)
+  if (problem) showToast('warning', problem)
   return !problem
 }
 

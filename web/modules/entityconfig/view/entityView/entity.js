@@ -1,11 +1,11 @@
 // Views of an entity: list, tree, reference and form views, each configured on its own page.
 // The hook texts are code the generator places in the view; here they are only text.
 import { column, defineEntity, field, parentFilter, textFilter } from '@/core/components/crud/entity.js'
-import { feedbackOf } from '../../components/feedbackOf.js'
 import { EntityModelReference, filteredToEntity } from '../../components/pickers.js'
 import { ADVANCE_VIEW_CONFIG_ROUTE, configTargetOf, namesForViewType, shownViewFields } from '../../rules/views.js'
 import { entityFromRoute } from '../entity/routeEntity.js'
 import { hidden } from '../fieldForm.js'
+import { showToast } from '@/core/request/toast.js'
 
 const when = (name) => (record) => Boolean(shownViewFields(record.entityViewType)[name])
 const code = (prop, label, options = {}) => field(prop, label, 'textarea', { rows: 4, props: { spellcheck: false }, ...options })
@@ -14,7 +14,7 @@ const code = (prop, label, options = {}) => field(prop, label, 'textarea', { row
 export function configView(row, router) {
   const target = configTargetOf(row)
   if (target.route) return router.push(target.route)
-  feedbackOf(target.type)(target.message)
+  showToast(['info', 'warning', 'error'].includes(target.type) ? target.type : 'info', target.message)
   return null
 }
 

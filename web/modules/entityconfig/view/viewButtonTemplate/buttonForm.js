@@ -1,8 +1,8 @@
 // The form of a view button and of its template: the script is a text, never run here.
 import { field } from '@/core/components/crud/entity.js'
-import { warning } from '@/core/mixins/feedback.js'
 import { firstButtonProblem } from '../../rules/fieldForms.js'
 import { yesNo } from '../fieldForm.js'
+import { showToast } from '@/core/request/toast.js'
 
 export const buttonFields = () => [
   field('buttonType', '按钮类型', 'DictionarySelect', { code: 'ViewButtonType', required: true }),
@@ -20,6 +20,6 @@ export const buttonFields = () => [
 
 export function validateButton() {
   const problem = firstButtonProblem(this.entityData)
-  if (problem) warning(problem)
+  if (problem) showToast('warning', problem)
   return !problem
 }

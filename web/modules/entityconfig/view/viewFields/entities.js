@@ -1,15 +1,15 @@
 // The dialogs of a view's fields (form properties, query conditions, result columns) and buttons,
 // opened from the view configuration pages with the view's id.
 import { defineEntity, field } from '@/core/components/crud/entity.js'
-import { warning } from '@/core/mixins/feedback.js'
 import { FIELD_FORM, firstFieldProblem } from '../../rules/fieldForms.js'
 import { dataTypeField, defaultValueFields, dictionaryTypeField, formatField, hidden, shown, widgetTypeField, yesNo } from '../fieldForm.js'
 import { buttonFields, validateButton } from '../viewButtonTemplate/buttonForm.js'
+import { showToast } from '@/core/request/toast.js'
 
 const checkedBy = (form) =>
   function validateData() {
     const problem = firstFieldProblem(form, this.entityData)
-    if (problem) warning(problem)
+    if (problem) showToast('warning', problem)
     return !problem
   }
 const checks = (validateData) => ({ add: { validateData }, modify: { validateData } })

@@ -2,12 +2,10 @@
 // history and figures, and the one check-in that may be in flight.
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
-import { ElNotification } from 'element-plus'
 import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
-import { error, warning } from '@/core/mixins/feedback.js'
-import { showToast } from '@/core/request/toast.js'
+import { showNotice, showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
 
 export function useHabitDay({ onBadges, openDialog }) {
@@ -69,7 +67,7 @@ export function useHabitDay({ onBadges, openDialog }) {
         return true
       },
       '',
-      () => latest() && error('加载失败，请重试'),
+      () => latest() && showToast('error', '加载失败，请重试'),
     )
     if (!fresh) return
     await Promise.all([loadHistory(), loadStats()])
@@ -85,7 +83,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     } catch {
       if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
       statuses.value = {}
-      error('记录状态加载失败')
+      showToast('error', '记录状态加载失败')
     }
   }
 
@@ -105,7 +103,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
     } catch {
-      error('记录失败')
+      showToast('error', '记录失败')
       busy.value = false
       return false
     }
@@ -113,7 +111,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       const answer = res?.data || {}
       const notice = checkinNotice(habit, answer)
-      if (notice) ElNotification({ ...notice, position: 'top-right', duration: 3000 })
+      if (notice) showNotice({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
       await Promise.all([loadStatuses(), loadHistory(), loadStats()])
     } finally {
@@ -124,7 +122,7 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   function press(habit) {
     const decision = clickDecision(habit, statuses.value[habit.id], busy.value)
-    if (decision.kind === 'warn') warning(decision.message)
+    if (decision.kind === 'warn') showToast('warning', decision.message)
     else if (decision.kind === 'send') send(habit, { amount: decision.amount, reflection: '' })
     else if (decision.kind === 'dialog') openDialog(habit, decision.remaining)
   }
@@ -135,7 +133,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     try {
       await habitApi.batchUpdateOrder(keys)
     } catch {
-      error('排序保存失败')
+      showToast('error', '排序保存失败')
       return false
     }
     const byId = Object.fromEntries(keys.map((k) => [k.id, k.orderNo]))

@@ -1,7 +1,7 @@
 import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
-import * as feedback from '@/core/mixins/feedback.js'
 import PermissionItemReference from './PermissionItemReference.js'
 import { isExternalMenu, isInternalMenu, isMenu, needsViewCode, permissionItemProblem } from './rules.js'
+import { showToast } from '@/core/request/toast.js'
 
 const fields = [
   field('permissionItem', '上级', PermissionItemReference, { required: true }),
@@ -33,7 +33,7 @@ const viewFields = [
 
 function validateData() {
   const problem = permissionItemProblem(this.entityData)
-  if (problem) feedback.warning(problem)
+  if (problem) showToast('warning', problem)
   return !problem
 }
 

@@ -2,11 +2,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 import { store } from '@/core/stores/pinia.js'
-import * as feedback from '@/core/mixins/feedback.js'
+import { showToast } from '@/core/request/toast.js'
 import { useNlLogPrefillStore } from '../../store/nlLogPrefill.js'
 import NlLogInput from './NlLogInput.vue'
 
-vi.mock('@/core/mixins/feedback.js', async (importOriginal) => ({ ...(await importOriginal()), warning: vi.fn(), info: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 
 function mountInput(parse) {
   return mount(NlLogInput, {
@@ -21,7 +21,7 @@ async function type(w, text) {
 
 beforeEach(() => {
   useNlLogPrefillStore(store).clear()
-  vi.mocked(feedback.warning).mockClear()
+  vi.mocked(showToast).mockClear()
 })
 afterEach(() => {
   vi.useRealTimers()
@@ -82,7 +82,7 @@ describe('NlLogInput, typed', () => {
     await type(w, '上午9点')
     await w.find('input').trigger('keydown', { key: 'Enter' })
     await flushPromises()
-    expect(feedback.warning).toHaveBeenCalledWith('网络异常，请稍后重试')
+    expect(showToast).toHaveBeenCalledWith('warning', '网络异常，请稍后重试')
     expect(w.find('input').element.value).toBe('上午9点')
     expect(w.emitted('prefill')).toBeUndefined()
     w.unmount()
@@ -133,7 +133,7 @@ describe('NlLogInput, spoken', () => {
     await vi.advanceTimersByTimeAsync(1200)
     expect(FakeRecorder.last.state).toBe('inactive')
     expect(track.stop).toHaveBeenCalled()
-    expect(feedback.warning).toHaveBeenCalledWith('没有录到声音，请改用文字输入')
+    expect(showToast).toHaveBeenCalledWith('warning', '没有录到声音，请改用文字输入')
     expect(parse).not.toHaveBeenCalled()
     w.unmount()
   })
@@ -143,7 +143,7 @@ describe('NlLogInput, spoken', () => {
     const w = mountInput(vi.fn())
     await w.find('.nl-log-input__mic').trigger('click')
     await flushPromises()
-    expect(feedback.warning).toHaveBeenCalledWith('需要麦克风权限才能语音输入，请改用文字输入')
+    expect(showToast).toHaveBeenCalledWith('warning', '需要麦克风权限才能语音输入，请改用文字输入')
     expect(w.find('.nl-log-input__mic').attributes('aria-label')).toBe('语音输入')
     w.unmount()
   })

@@ -2,9 +2,7 @@
 // to a task, validation, the overlap precheck before saving and the last-progress lookup. Built
 // over the generic add and modify dialog logic.
 import { computed, nextTick, onMounted, unref } from 'vue'
-import { ElMessage } from 'element-plus'
 import { addMixin, modifyMixin, requiredRule } from '@/core/mixins'
-import * as feedback from '@/core/mixins/feedback.js'
 import { lookupApi } from '@/core/mixins/context.js'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { useRecentTaskStoreWithOut } from '@/core/stores/recentTask.js'
@@ -21,6 +19,7 @@ import {
   validateLog,
 } from '../../logTime.js'
 import { buildLastProgressQuery, createLastProgressLookup, describeLastProgress } from '../../lastProgress.js'
+import { showToast } from '@/core/request/toast.js'
 
 export const MODULE_CODE = 'tasklog'
 export const ENTITY_TYPE = 'taskLog'
@@ -67,7 +66,7 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
     },
     validateData() {
       const problem = validateLog(dlg.entityData)
-      if (problem) feedback.error(problem)
+      if (problem) showToast('error', problem)
       return !problem
     },
     beforeSaveData: () => precheckOverlap(),
@@ -250,16 +249,16 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
   async function ensureLastProgress() {
     const record = await loadLastProgress()
     if (record) return record
-    if (dlg.lastProgressResolved) feedback.info(given(dlg.entityData.taskId) ? '该任务暂无历史进展' : '暂无历史进展')
-    else feedback.warning('上次进展查询失败，请稍后重试')
+    if (dlg.lastProgressResolved) showToast('info', given(dlg.entityData.taskId) ? '该任务暂无历史进展' : '暂无历史进展')
+    else showToast('warning', '上次进展查询失败，请稍后重试')
     return null
   }
 
   function appendProgress(text, { announce }) {
     const { text: next, truncated } = appendDictationText(dlg.entityData.progress, text, PROGRESS_MAX_LENGTH)
     dlg.entityData.progress = next
-    if (truncated) feedback.warning('内容超出长度上限，已截断')
-    else if (announce) ElMessage({ type: 'success', message: announce })
+    if (truncated) showToast('warning', '内容超出长度上限，已截断')
+    else if (announce) showToast('success', announce)
   }
 
   async function fillLastProgress() {
@@ -277,7 +276,7 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
   }
 
   const onDictationResult = (text) => appendProgress(text, { announce: '' })
-  const onDictationError = (text) => feedback.warning(text)
+  const onDictationError = (text) => showToast('warning', text)
 
   Object.assign(dlg, {
     timeChange, durationChange, adjustDuration, bringForward, delay, taskChange,

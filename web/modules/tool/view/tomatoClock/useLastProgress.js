@@ -1,10 +1,10 @@
 // "上次进展": the last progress written for the task (or at all) before this phase's start,
 // looked up once per task and start, shown in a dialog or appended to the progress note.
 import { computed, reactive, ref, watch } from 'vue'
-import { ElMessage } from 'element-plus'
 import api from '@/core/api'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { buildLastProgressQuery, hasProgressText, lastProgressCacheKey } from '@/modules/tasklog/lastProgress.js'
+import { showToast } from '@/core/request/toast.js'
 
 /** `progress` is the note it fills, `limit` the note's length limit. */
 export function useLastProgress({ taskId, startTime, startTimeText, progress, limit, taskLogEnabled }) {
@@ -55,9 +55,9 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
     try {
       const record = await lookupLastProgress()
       if (record) return record
-      ElMessage.info(taskId.value ? '该任务暂无历史进展' : '暂无历史进展')
+      showToast('info', taskId.value ? '该任务暂无历史进展' : '暂无历史进展')
     } catch {
-      ElMessage.warning('上次进展查询失败，请稍后重试')
+      showToast('warning', '上次进展查询失败，请稍后重试')
     }
     return null
   }
@@ -65,8 +65,8 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
   function fillWith(record) {
     const result = appendDictationText(progress.value, record.progress, limit)
     progress.value = result.text
-    if (result.truncated) ElMessage.warning('内容超出长度上限，已截断')
-    else ElMessage.success('已填充上次进展')
+    if (result.truncated) showToast('warning', '内容超出长度上限，已截断')
+    else showToast('success', '已填充上次进展')
   }
 
   async function fillLastProgress() {

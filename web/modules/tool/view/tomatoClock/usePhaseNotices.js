@@ -1,9 +1,9 @@
 // The end-of-phase notice: the shell's own notification window inside the program, else the
 // browser's notification once the user allowed it.
 import { ref } from 'vue'
-import { ElMessage } from 'element-plus'
 import * as native from '@/core/native'
 import { phaseEndNotice } from '../../tomatoClockUtils.js'
+import { showToast } from '@/core/request/toast.js'
 
 function webNotification(title, options) {
   try {
@@ -53,7 +53,7 @@ export function usePhaseNotices() {
 
   async function askNotificationPermission() {
     if (typeof window.Notification !== 'function') {
-      ElMessage.warning('您的浏览器不支持通知功能')
+      showToast('warning', '您的浏览器不支持通知功能')
       return
     }
     let answer = 'default'
@@ -63,8 +63,8 @@ export function usePhaseNotices() {
       answer = 'denied'
     }
     notificationPermission.value = answer
-    if (answer === 'granted') ElMessage.success('通知权限已开启')
-    else ElMessage.info('您已拒绝通知权限，将不会收到提醒')
+    if (answer === 'granted') showToast('success', '通知权限已开启')
+    else showToast('info', '您已拒绝通知权限，将不会收到提醒')
   }
 
   return { notificationPermission, sendPhaseEndNotice, readNotificationPermission, askNotificationPermission }

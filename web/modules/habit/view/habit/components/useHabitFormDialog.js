@@ -3,8 +3,8 @@
 // check before saving (`problemOf` answers the message, or nothing), and one save at a time.
 import { ref } from 'vue'
 import { detailMixin } from '@/core/mixins/dialogMixins.js'
-import { error } from '@/core/mixins/feedback.js'
 import { fillHabitDefaults } from '../../../rules/habitForm.js'
+import { showToast } from '@/core/request/toast.js'
 
 export function useHabitFormDialog({ entityType, problemOf, prepare, emit, form }) {
   const saving = ref(false)
@@ -18,7 +18,7 @@ export function useHabitFormDialog({ entityType, problemOf, prepare, emit, form 
       },
       validateData() {
         const problem = problemOf(this.entityData)
-        if (problem) error(problem)
+        if (problem) showToast('error', problem)
         return !problem
       },
     },

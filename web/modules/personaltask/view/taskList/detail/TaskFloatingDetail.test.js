@@ -8,7 +8,7 @@ import { clearLookups } from './lookups.js'
 import { busyTasks, clearUnsavedTexts } from './detailState.js'
 
 const toasts = []
-vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showOneMessage: (m) => toasts.push([m.type, m.message]) }))
+vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showToast: (type, message) => toasts.push([type, message]) }))
 const push = vi.fn()
 vi.mock('vue-router', () => ({ useRouter: () => ({ push }) }))
 

@@ -2,12 +2,11 @@
 // (shared with the hosting page when it hands one in, so saves still finish and are reported after
 // the card has closed), and what they saved is merged into the card's copy while it is open.
 import { inject, onBeforeUnmount } from 'vue'
-import { showOneMessage } from '@/core/request/toast.js'
+import { showToast } from '@/core/request/toast.js'
 import { createSaveQueue } from './saveQueue.js'
 import { failureText, keptTextFailure } from './detailText.js'
 import { TASK_SAVE_QUEUE, busyTasks, setTaskBusy } from './detailState.js'
 
-const toast = (type, message) => showOneMessage({ type, message })
 
 /**
  * @param {{api: object, copy: import('vue').Ref<object>, emit: Function}} deps
@@ -33,11 +32,11 @@ export function useDetailSaving({ api, copy, emit }) {
     } catch (error) {
       rollback?.()
       const why = failureText(error, failure)
-      toast('error', keptText ? keptTextFailure(why) : why)
+      showToast('error', keptText ? keptTextFailure(why) : why)
       return false
     }
     merge(id, fields)
-    if (success) toast('success', success)
+    if (success) showToast('success', success)
     announceChanged(id)
     return true
   }
@@ -53,13 +52,13 @@ export function useDetailSaving({ api, copy, emit }) {
       await queue.run(() => call(id), { owner, taskId: id })
     } catch (error) {
       rollback?.()
-      toast('error', failureText(error, failure))
+      showToast('error', failureText(error, failure))
       return false
     } finally {
       if (guard) setTaskBusy(id, false)
     }
     after?.(id)
-    if (success) toast('success', typeof success === 'function' ? success() : success)
+    if (success) showToast('success', typeof success === 'function' ? success() : success)
     announceChanged(id)
     return true
   }

@@ -29,4 +29,22 @@ export default [
     // The files name the page globals they use in `/* global … */` comments; that is no redeclaration.
     rules: { 'no-redeclare': ['error', { builtinGlobals: false }] },
   },
+  {
+    // The stand-in service is the browser tests' oracle: it computes what it serves with rules of
+    // its own, so a fault in the page's rules shows as a failing test instead of agreeing with itself.
+    files: ['tests/service/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { patterns: [{ regex: '(^|/)web/', message: 'The stand-in service writes its own rules; it never imports the page (web/).' }] },
+      ],
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: 'ImportExpression[source.value=/(^|\\/)web\\//]',
+          message: 'The stand-in service writes its own rules; it never imports the page (web/).',
+        },
+      ],
+    },
+  },
 ]

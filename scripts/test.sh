@@ -10,8 +10,11 @@ mkdir -p "$out"
 rm -f "$out"/*.tap "$out"/*.json "$out"/*.log "$out"/*.txt
 
 # Files of the browser and desktop tiers run side by side, this many at a time (each file starts
-# its own service, browser or program; see the desktop tier for what keeps those apart).
-jobs=${ORVELA_TEST_JOBS:-$(nproc)}
+# its own service, browser or program; see the desktop tier for what keeps those apart). One file
+# keeps about four threads busy (browser, renderer, GPU process, service), so one file per CPU
+# drove an idle 8-CPU machine to a load of ~33 and its timers ran late; half as many files keep
+# every CPU busy with half the waiting.
+jobs=${ORVELA_TEST_JOBS:-$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))}
 
 total_pass=0
 total_fail=0

@@ -32,6 +32,9 @@ test('dashboard: 120 against 100 is "↑ 20.00% 环比 "; 按月 asks for six mo
   assert.equal(await metric(page, 'yesterdayNewUsers').locator('[data-role="change"]').textContent(), '↓ 0.00% 环比 ')
   assert.equal(await metric(page, 'currentMonthMau').locator('[data-role="change"]').textContent(), '-')
   assert.equal(await metric(page, 'retentionDay1').locator('[data-role="value"]').textContent(), '33.33%')
+  // The page asks for the summary and the trend side by side: the cards can be drawn before the
+  // trend's request has even reached the service on a busy machine.
+  await waitUntil(() => queryOf('dashboard/trend').length > 0, { message: 'the trend was never asked for' })
   assert.deepEqual(queryOf('dashboard/trend'), [{ dimension: 'day', days: '7' }])
 
   await page.click('[data-dimension="month"]')
@@ -94,6 +97,8 @@ test('participation: masked ids open the user detail with its four tabs', async 
   assert.deepEqual(queryOf('user/detail'), [{ userId: 'u_123456' }])
   const tabs = await page.locator('.el-tabs__item').allTextContents()
   assert.deepEqual(tabs.map((t) => t.trim()), ['登录记录', '功能使用明细', '全功能模块统计', '会话记录'])
+  // the first tab loads beside the detail: its request may come after the detail is drawn
+  await waitUntil(() => queryOf('user/loginRecords').length > 0, { message: 'the login records were never asked for' })
   assert.deepEqual(queryOf('user/loginRecords'), [{ userId: 'u_123456', limit: '20' }])
   assert.equal(queryOf('user/functionUsage').length, 0) // the other tabs wait for their first selection
 

@@ -16,7 +16,7 @@ async function open(hash, options = {}) {
   return { page, errors }
 }
 
-const pageLoads = (prefix) => h.service.requests(prefix).filter((r) => r.method === 'GET' && r.path.endsWith('/page')).length
+const pageLoads = (prefix) => h.service.calls('GET', new RegExp(`^${prefix}(.*/)?page$`)).length
 
 test('the bell counts unread messages; opening one marks it read and lowers the bell at once', async () => {
   const messages = h.service.records.type('/notification/systemMessage/')

@@ -52,7 +52,7 @@ test('entities: "生成库表 " asks first, then wants ticked rows; with rows ti
   await box.waitFor()
   await box.confirm()
   await toasts.waitFor('生成库表成功')
-  const sent = h.service.log.filter((e) => e.method === 'POST' && e.path.startsWith('/pro/entityconfig/entity/generate'))
+  const sent = h.service.calls('POST', '/pro/entityconfig/entity/generate*')
   assert.deepEqual(sent.map((e) => e.path), ['/pro/entityconfig/entity/generateTable/ent-leave,'])
   assert.deepEqual(errors, [])
   await page.close()
@@ -394,7 +394,7 @@ test('a stored design runs nothing: the sample entity\'s modify dialog draws its
   assert.equal(await modify.locator(SCRIPTED).count(), 0)
   assert.equal(await page.evaluate(() => window.__designedRan), undefined)
   // nothing fetched for the hostile images either
-  assert.deepEqual(h.service.log.filter((e) => e.path.includes('x-')).map((e) => e.path), [])
+  assert.deepEqual(h.service.calls('*', /x-/).map((e) => e.path), [])
   assert.deepEqual(errors, [])
   await page.close()
 })

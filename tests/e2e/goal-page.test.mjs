@@ -56,13 +56,13 @@ test('the form refuses an empty name and an end before the start, then creates t
   await pickDate(page, '选择目标周期结束日期', '2025-06-14')
   await page.click('.goal-form-save')
   await toasts.waitFor('【结束时间】不能早于开始时间', { type: 'error' })
-  assert.deepEqual(h.service.requests(`/pro${GOAL}`).filter((r) => r.method === 'POST'), [])
+  assert.deepEqual(h.service.calls('POST', `/pro${GOAL}*`), [])
 
   // an end on the start day is accepted
   await pickDate(page, '选择目标周期结束日期', '2025-06-15')
   await page.click('.goal-form-save')
   await toasts.waitFor('创建成功')
-  const [sent] = h.service.requests(`/pro${GOAL}`).filter((r) => r.method === 'POST')
+  const [sent] = h.service.calls('POST', `/pro${GOAL}*`)
   assert.equal(sent.body.name, '跑完半程马拉松')
   assert.equal(sent.body.startTime, '2025-06-15 00:00:00')
   assert.equal(sent.body.endTime, '2025-06-15 00:00:00')

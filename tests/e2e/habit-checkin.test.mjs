@@ -24,7 +24,6 @@ async function openPage() {
 }
 const card = (page, id) => page.locator(`.habit-card[data-habit="${id}"]`)
 const groupOf = (page, id) => card(page, id).evaluate((el) => el.closest('.habit-group')?.dataset.group)
-const posts = (path) => h.service.requests(path).filter((r) => r.method === 'POST' && r.path === path)
 
 async function menu(page, item) {
   await page.click('.habit-more')
@@ -42,12 +41,12 @@ test('an empty page invites to create; a new daily habit is recorded with one cl
   assert.equal((await page.textContent('.habit-detail .el-dialog__title')).trim(), '新增')
   await page.click('.habit-detail__save')
   await toasts.waitFor('请输入习惯名称', { type: 'error' })
-  assert.equal(h.service.requests(`/pro${HABIT}`).filter((r) => r.method === 'POST').length, 0)
+  assert.equal(h.service.calls('POST', `/pro${HABIT}*`).length, 0)
 
   await page.fill('.habit-detail .habit-form-name input', '喝水')
   await page.click('.habit-detail__save')
   await page.waitForSelector('.habit-card')
-  const saved = h.service.requests(`/pro${HABIT}`).find((r) => r.method === 'POST' && r.path === `/pro${HABIT}`)
+  const saved = h.service.calls('POST', `/pro${HABIT}`)[0]
   assert.deepEqual(
     ['habitDirection', 'goalPeriod', 'goalUnit', 'goalTotal', 'goalPerCheckin'].map((k) => saved.body[k]),
     ['POSITIVE', 'DAILY', '次', 1, 1],
@@ -63,7 +62,7 @@ test('an empty page invites to create; a new daily habit is recorded with one cl
   assert.equal((await page.textContent('.badge-celebration .celebration__title')).trim(), '获得新徽章')
   assert.equal((await page.textContent('.badge-celebration .celebration__name')).trim(), '初次记录')
   assert.equal((await page.textContent('.badge-celebration .celebration__next')).trim(), '太棒了！')
-  const [checkin] = posts(`/pro${CHECKIN}checkin`)
+  const [checkin] = h.service.calls('POST', `/pro${CHECKIN}checkin`)
   assert.deepEqual(checkin.body, { habitId: id, checkinDate: '2026-12-13', amount: 1, reflection: '' })
 
   await page.click('.badge-celebration .celebration__next')
@@ -122,7 +121,7 @@ test('a refused check-in keeps the dialog and the typed reflection; sent again i
   await dialog.locator('.checkin-confirm').click()
   await toasts.waitFor(/记录成功/)
   await dialog.waitFor({ state: 'hidden' })
-  const sent = posts(`/pro${CHECKIN}checkin`)
+  const sent = h.service.calls('POST', `/pro${CHECKIN}checkin`)
   assert.deepEqual(sent.map((r) => r.status), [500, 200])
   assert.deepEqual(sent.map((r) => r.body.reflection), ['读完第三章', '读完第三章'])
   await waitUntil(async () => (await groupOf(page, 'r')) === 'completed', { message: 'the card never moved to 已完成' })

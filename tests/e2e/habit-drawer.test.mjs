@@ -76,7 +76,7 @@ test('back-fill refuses days after today and records a past day', async () => {
   await page.fill('.habit-backfill textarea', '补上周四的')
   await page.click('.habit-backfill__save')
   await toasts.waitFor('补录成功')
-  const [post] = h.service.requests(`/pro${CHECKIN}checkin`).filter((r) => r.method === 'POST')
+  const [post] = h.service.calls('POST', `/pro${CHECKIN}checkin*`)
   assert.deepEqual(post.body, { habitId: 'w', checkinDate: '2026-12-10', amount: 2, reflection: '补上周四的' })
   await page.waitForSelector('.habit-drawer .drawer-calendar__day[data-date="2026-12-10"].is-partial')
   await waitUntil(async () => (await page.locator('.habit-drawer .drawer-record').count()) === 3, { message: 'the back-filled record never showed' })
@@ -94,7 +94,7 @@ test('editing a record keeps its date; deleting asks first', async () => {
   await page.fill('.habit-backfill .habit-backfill__amount input', '5')
   await page.click('.habit-backfill__save')
   await toasts.waitFor('已更新')
-  const put = h.service.requests(`/pro${CHECKIN}`).find((r) => r.method === 'PUT')
+  const put = h.service.calls('PUT', `/pro${CHECKIN}*`)[0]
   assert.deepEqual(put.body, { id: 'c2', habitId: 'w', checkinDate: '2026-12-11', amount: 5, reflection: '补水' })
 
   await page.locator('.habit-drawer .drawer-record[data-record="c1"] .drawer-record__remove').click()

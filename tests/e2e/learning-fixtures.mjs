@@ -42,7 +42,7 @@ export async function openLearning(h, hash, { at = NOW, buttons } = {}) {
 }
 
 /** The requests of a method whose path starts with `/pro<path>`. */
-export const requestsTo = (service, method, path) => service.requests(`/pro${path}`).filter((r) => r.method === method)
+export const requestsTo = (service, method, path) => service.calls(method, `/pro${path}*`)
 
 /** The path and query of the page's address after the hash. */
 export const addressOf = (page) => decodeURIComponent(new URL(page.url()).hash.slice(1))

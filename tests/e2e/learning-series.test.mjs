@@ -72,9 +72,24 @@ test('scrolling to the end loads the next page, and the list ends with "已加�
   const { page, errors } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 30)
   assert.equal((await page.textContent('.learning-items__end')).trim(), '加载更多')
-  await page.locator('[data-item-list]').evaluate((list) => list.scrollTo(0, list.scrollHeight))
-  await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 45, { message: 'the second page never came' })
-  await waitUntil(async () => (await page.textContent('.learning-items__end')).trim() === '已加载全部')
+  // Scrolled to the end again on every look: while the page around it still settles, the list's
+  // end can move after one scroll (a scroll that lands short loads nothing), and a reload of the
+  // first page drops a second page already shown (or one on its way) until the list is scrolled again.
+  const scrolledToEnd = () => page.locator('[data-item-list]').evaluate((list) => list.scrollTo(0, list.scrollHeight))
+  await waitUntil(
+    async () => {
+      await scrolledToEnd()
+      return (await page.locator('.learning-item-card').count()) === 45
+    },
+    { message: 'the second page never came' },
+  )
+  await waitUntil(
+    async () => {
+      await scrolledToEnd()
+      return (await page.locator('.learning-item-card').count()) === 45 && (await page.textContent('.learning-items__end')).trim() === '已加载全部'
+    },
+    { message: 'the list never said "已加载全部" under its 45 items' },
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })

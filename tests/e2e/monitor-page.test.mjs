@@ -80,7 +80,7 @@ test('a failing service shows the error and keeps the values; polling goes on; l
   assert.equal(await text(page, 'runningTime'), '1d 1h 1m')
 
   await page.clock.runFor(5000)
-  await waitUntil(() => h.service.requests(INFO).filter((r) => r.status === 200).length === 2, { message: 'polling stopped after a failure' })
+  await waitUntil(() => h.service.calls('*', `${INFO}*`).filter((r) => r.status === 200).length === 2, { message: 'polling stopped after a failure' })
 
   // another page: the monitor asks no more, however long the clock runs
   await page.evaluate(() => (window.location.hash = '#/review/review'))

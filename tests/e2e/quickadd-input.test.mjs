@@ -4,7 +4,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { captureToasts, waitUntil } from '../lib/harness.mjs'
-import { toneMicrophone } from '../lib/helpers.mjs'
+import { toneHeardFor, toneMicrophone } from '../lib/helpers.mjs'
 import { useHarness } from '../lib/suite.mjs'
 
 // Wednesday 16 December 2026, 10:00 in Shanghai
@@ -40,7 +40,7 @@ test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销"
 
   await page.locator('[data-quick-add-undo] [data-action="undo"]').click()
   await waitUntil(async () => (await quick(page)).undone[0] === created, { message: 'undo never reported' })
-  const removal = h.service.requests('/pro/personaltask/task/').find((r) => r.method === 'DELETE')
+  const removal = h.service.calls('DELETE', '/pro/personaltask/task/*')[0]
   assert.ok(removal.path.startsWith(`/pro/personaltask/task/${created}`))
   assert.equal(h.service.records.type('/personaltask/task/').get(created, null), null)
   await toasts.waitFor('已撤销')
@@ -100,7 +100,7 @@ test('a spoken sentence reaches the add form, and the microphone is released', a
   const entry = page.locator('[data-voice-task-entry]')
   await entry.click()
   await waitUntil(async () => (await entry.textContent()).includes('结束录音'), { message: 'never recording' })
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
+  await toneHeardFor(page, 0.3)
   await entry.click()
   const dialog = page.locator('.el-dialog', { hasText: '解析成功，已自动填充任务信息' })
   // encoding, the upload, the parse and the add form's first load: over 20 s on a busy machine

@@ -46,7 +46,7 @@ async function signInByScript(page) {
     location.hash = '#/desktop/index'
   }, { token: cached(user.token), payload: cached(user) })
 }
-const requests = (path) => h.service.log.filter((entry) => entry.path === path).length
+const requests = (path) => h.service.calls('*', path).length
 
 test('signed out, deep links go to the sign-in page without their query', async (t) => {
   for (const [from, to] of [

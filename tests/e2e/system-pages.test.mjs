@@ -32,7 +32,7 @@ test('organisations: the tree-list headers, an empty save refused, "删除" with
 
   await page.locator('.crud-list__batchRemove').click()
   await toasts.waitFor('请至少选中一行')
-  assert.equal(h.service.log.filter((e) => e.method === 'DELETE').length, 0)
+  assert.equal(h.service.calls('DELETE', '*').length, 0)
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -154,7 +154,7 @@ test('the operation log deletes the ticked entries in one request', async () => 
   assert.equal(await box.text(), '此操作将批量删除数据, 是否继续?')
   await box.confirm()
   await waitForRows(page, (rows) => rows.length === 2)
-  const removed = h.service.log.filter((e) => e.method === 'DELETE' && e.path.startsWith('/pro/system/log/'))
+  const removed = h.service.calls('DELETE', '/pro/system/log/*')
   assert.deepEqual(removed.map((e) => e.path), ['/pro/system/log/log-2,log-3,'])
   assert.deepEqual(errors, [])
   await page.close()

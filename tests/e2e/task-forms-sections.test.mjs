@@ -13,7 +13,7 @@ const NOW = '2026-12-14 10:00:00' // Monday
 const demo = { ownerId: 'u-demo' }
 
 const dialog = (page, title) => page.locator('.el-dialog:visible').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
-const puts = () => h.service.requests(`/pro${TASK}`).filter((r) => r.method === 'PUT' && r.path === `/pro${TASK}`)
+const puts = () => h.service.calls('PUT', `/pro${TASK}`)
 
 async function open(hash, { width = 1440, clock = NOW, clockRunning = false } = {}) {
   const opened = await h.newPage({ signedIn: true, clock, clockRunning })

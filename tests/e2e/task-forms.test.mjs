@@ -4,19 +4,11 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00')
 const h = useHarness()
 
-async function eventually(check, ms = 15000) {
-  const until = Date.now() + ms
-  while (!check()) {
-    if (Date.now() > until) throw new Error('condition not met in time')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}
-
-const requests = (method, path) => h.service.requests(path).filter((e) => e.method === method && e.path === path)
 
 /** The task table, signed in, with seeded tasks; `settings` changes the personal settings. */
 let lastPage = null
@@ -39,7 +31,7 @@ async function openTable({ tasks = [], settings } = {}) {
   await page.clock.resume()
   await page.goto(`${h.service.url}/index.html#/assistive/task`)
   await page.waitForSelector('.task-table-page__toolbar')
-  await eventually(() => requests('GET', '/pro/personaltask/task/page').length > 0)
+  await waitUntil(() => h.service.calls('GET', '/pro/personaltask/task/page').length > 0)
   return { page, user, errors }
 }
 
@@ -63,15 +55,15 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   await add.waitFor()
   await add.getByRole('button', { name: '保存' }).click()
   await field(add, '任务名称').locator('.el-form-item__error:text-is("【名称】不能为空")').waitFor()
-  assert.equal(requests('POST', '/pro/personaltask/task/').length, 0)
+  assert.equal(h.service.calls('POST', '/pro/personaltask/task/').length, 0)
 
   await field(add, '任务名称').locator('input').fill('周会<b>准备</b>')
   await setDate(add, '开始时间', '2026-12-16 09:00:00')
   await setDate(add, '结束时间', '2026-12-16 08:00:00')
   await message(page, '结束时间不能早于开始时间').waitFor()
   await add.getByRole('button', { name: '保存' }).click()
-  await eventually(() => errors.length === 0)
-  assert.equal(requests('POST', '/pro/personaltask/task/').length, 0)
+  await waitUntil(() => errors.length === 0)
+  assert.equal(h.service.calls('POST', '/pro/personaltask/task/').length, 0)
 
   await setDate(add, '结束时间', '2026-12-16 10:00:00')
   // status followed the times: a future start gives "待办" (TO_DO)
@@ -92,8 +84,8 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   await page.locator('.recurrence-panel .recurrence-item').filter({ hasText: '每周' }).first().click()
   await add.locator('.recurrence-trigger:text-is("每周")').waitFor()
   await add.getByRole('button', { name: '保存' }).click()
-  await eventually(() => requests('POST', '/pro/personaltask/task/').length === 1)
-  const body = requests('POST', '/pro/personaltask/task/')[0].body
+  await waitUntil(() => h.service.calls('POST', '/pro/personaltask/task/').length === 1)
+  const body = h.service.calls('POST', '/pro/personaltask/task/')[0].body
   assert.equal(body.name, '周会<b>准备</b>')
   assert.equal(body.status, 'TO_DO')
   assert.equal(body.startTime, '2026-12-16 09:00:00')
@@ -106,7 +98,7 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   // the name is shown as text in the table
   await page.locator('.task-table-page .el-table__body').getByText('周会<b>准备</b>').waitFor()
   // a saved record's attachments are kept: no discard request after the save
-  assert.equal(h.service.requests('/pro/personaltask/task/').filter((e) => e.method === 'DELETE').length, 0)
+  assert.equal(h.service.calls('DELETE', '/pro/personaltask/task/*').length, 0)
   assert.deepEqual(errors, [])
 })
 
@@ -116,7 +108,7 @@ test('closing an unsaved add dialog discards its attachments', async () => {
   const add = dialog(page, '创建任务')
   await add.waitFor()
   await add.getByRole('button', { name: '取消' }).click()
-  await eventually(() => h.service.requests('/pro/personaltask/task/').some((e) => e.method === 'DELETE' && e.path.endsWith('/discardAttachment')))
+  await waitUntil(() => h.service.calls('DELETE', /^\/pro\/personaltask\/task\/.*\/discardAttachment$/).length > 0)
 })
 
 test('the light style opens the small dialog; "更多选项" opens the full one with the values kept', async () => {
@@ -156,16 +148,16 @@ test('the detail shows the repeat rule and its end', async () => {
 test('deleting shows the undo bar: "撤销" sends no DELETE, five seconds on the clock send it', async () => {
   const { page } = await openTable({ tasks: [{ id: 'd1', name: '甲任务', status: 'TO_DO' }, { id: 'd2', name: '乙任务', status: 'TO_DO' }] })
   const row = (name) => page.locator('.task-table-page .el-table__body tr').filter({ hasText: name })
-  const deletes = () => h.service.requests('/pro/personaltask/task/').filter((e) => e.method === 'DELETE')
+  const deletes = () => h.service.calls('DELETE', '/pro/personaltask/task/*')
 
   await row('甲任务').locator('.task-table-page__remove').click()
   await page.locator('.el-message-box').filter({ hasText: '确定删除该任务吗？删除后 5 秒内可撤销。' }).getByRole('button', { name: '确定' }).click()
   await page.locator('.task-table-page__undo').filter({ hasText: '已删除 1 条任务（5s）' }).waitFor()
   await row('甲任务').waitFor({ state: 'detached' })
-  const pagesBefore = requests('GET', '/pro/personaltask/task/page').length
+  const pagesBefore = h.service.calls('GET', '/pro/personaltask/task/page').length
   await page.locator('.task-table-page__undo').getByRole('button', { name: '撤销' }).click()
   await message(page, '已撤销删除').waitFor()
-  await eventually(() => requests('GET', '/pro/personaltask/task/page').length > pagesBefore)
+  await waitUntil(() => h.service.calls('GET', '/pro/personaltask/task/page').length > pagesBefore)
   await row('甲任务').waitFor()
   await page.clock.runFor(6000)
   assert.equal(deletes().length, 0)
@@ -180,7 +172,7 @@ test('deleting shows the undo bar: "撤销" sends no DELETE, five seconds on the
   await page.locator('.task-table-page__undo').filter({ hasText: '（1s）' }).waitFor()
   assert.equal(deletes().length, 0)
   await page.clock.runFor(1000)
-  await eventually(() => deletes().length === 1)
+  await waitUntil(() => deletes().length === 1)
   assert.equal(deletes()[0].path, '/pro/personaltask/task/d2')
   await page.locator('.task-table-page__undo').waitFor({ state: 'detached' })
 })
@@ -189,14 +181,14 @@ test('"批量完成" warns without a selection and completes the selected tasks'
   const { page } = await openTable({ tasks: [{ id: 'c1', name: '丙任务', status: 'TO_DO' }, { id: 'c2', name: '丁任务', status: 'TO_DO' }] })
   await page.getByRole('button', { name: '批量完成' }).click()
   await message(page, '请先选择要完成的任务').waitFor()
-  assert.equal(h.service.requests('/pro/personaltask/task/').filter((e) => e.path.endsWith('/changeStatus')).length, 0)
+  assert.equal(h.service.calls('*', /^\/pro\/personaltask\/task\/.*\/changeStatus$/).length, 0)
   for (const name of ['丙任务', '丁任务']) {
     await page.locator('.task-table-page .el-table__body tr').filter({ hasText: name }).locator('.el-checkbox').click()
   }
   await page.getByRole('button', { name: '批量完成' }).click()
   await page.locator('.el-message-box').filter({ hasText: '确定把选中的 2 条任务标记为完成吗？' }).getByRole('button', { name: '确定' }).click()
   await message(page, '已完成 2 条').waitFor()
-  const changes = h.service.requests('/pro/personaltask/task/').filter((e) => e.path.endsWith('/changeStatus'))
+  const changes = h.service.calls('*', /^\/pro\/personaltask\/task\/.*\/changeStatus$/)
   assert.deepEqual(changes.map((e) => [e.method, e.path, e.query.status]).sort(), [
     ['PUT', '/pro/personaltask/task/c1/changeStatus', 'COMPLETED'],
     ['PUT', '/pro/personaltask/task/c2/changeStatus', 'COMPLETED'],
@@ -214,7 +206,7 @@ test('an Excel export downloads a workbook; a file that is not Excel is refused 
 
   await page.locator('.task-table-page__upload input[type=file]').setInputFiles({ name: 'plan.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b') })
   await message(page, '导入文件只能是xls、xlsx格式').waitFor()
-  assert.equal(requests('POST', '/pro/personaltask/task/importExcel').length, 0)
+  assert.equal(h.service.calls('POST', '/pro/personaltask/task/importExcel').length, 0)
 })
 
 test('a new task gets its code from the service: shown in the detail, kept on edits, a fresh one for a copy', async () => {
@@ -226,7 +218,7 @@ test('a new task gets its code from the service: shown in the detail, kept on ed
   await field(add, '任务名称').locator('input').fill('买菜')
   await add.getByRole('button', { name: '保存' }).click()
   await add.waitFor({ state: 'hidden' })
-  const saved = requests('POST', '/pro/personaltask/task/')[0]
+  const saved = h.service.calls('POST', '/pro/personaltask/task/')[0]
   assert.equal(saved.body.code ?? '', '', 'the form sends no code of its own')
 
   await page.locator('.task-table-page .el-table__body tr').filter({ hasText: '买菜' }).getByText('买菜', { exact: true }).dblclick()

@@ -31,7 +31,7 @@ async function openDetail(query = '') {
 const panels = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__panels)))
 const stored = (user, id) => h.service.records.type(TASK).get(id, user)
 const layer = (page) => page.locator('.task-floating-layer')
-const modifies = () => h.service.requests(`/pro${TASK}`).filter((r) => r.method === 'PUT' && r.path === `/pro${TASK}`)
+const modifies = () => h.service.calls('PUT', `/pro${TASK}`)
 
 test('repeat rule and repeat end are saved over the task with the exact requests', async () => {
   const { page, user, errors, toasts } = await openDetail()
@@ -141,7 +141,7 @@ test('subtasks composed with Enter; closing the detail deletes only the untouche
   await page.getByRole('button', { name: '添加子任务' }).click()
   const first = page.getByRole('textbox', { name: '子任务标题，当前为系统默认名占位' })
   await first.waitFor()
-  const created = h.service.requests(`/pro${TASK}`).find((r) => r.method === 'POST')
+  const created = h.service.calls('POST', `/pro${TASK}*`)[0]
   assert.deepEqual(
     { name: created.body.name, parentId: created.body.parentId, startTime: created.body.startTime, endTime: created.body.endTime, status: created.body.status },
     { name: '未命名子任务', parentId: 't1', startTime: '2026-12-16 00:00:00', endTime: '2026-12-16 23:59:59', status: 'IN_PROGRESS' },
@@ -156,7 +156,7 @@ test('subtasks composed with Enter; closing the detail deletes only the untouche
 
   await page.getByRole('button', { name: '关闭详情' }).click()
   await waitUntil(() => stored(user, secondId) === null, { message: 'the untouched placeholder was kept' })
-  const removals = h.service.requests(`/pro${TASK}`).filter((r) => r.method === 'DELETE')
+  const removals = h.service.calls('DELETE', `/pro${TASK}*`)
   assert.deepEqual(removals.map((r) => r.path), [`/pro${TASK}${secondId}`])
   assert.equal(stored(user, firstId).name, '整理图表')
   assert.deepEqual(errors, [])

@@ -80,9 +80,9 @@ test('the context menu completes a task, and deleting a task with children asks 
   const box = page.locator('.el-message-box')
   await box.waitFor()
   assert.match(await box.textContent(), /此操作将移除任务及其所有子任务, 是否继续\?/)
-  assert.equal(h.service.requests('/pro/personaltask/task/t2').filter((r) => r.method === 'DELETE').length, 0)
+  assert.equal(h.service.calls('DELETE', '/pro/personaltask/task/t2*').length, 0)
   await box.locator('.el-button--primary').click()
-  await waitUntil(() => h.service.requests('/pro/personaltask/task/t2').some((r) => r.method === 'DELETE'))
+  await waitUntil(() => h.service.calls('DELETE', '/pro/personaltask/task/t2*').length > 0)
   // the child goes with its task
   await waitUntil(async () => (await eventEl(page, '搬家准备').count()) === 0 && (await eventEl(page, '打包书').count()) === 0)
   assert.deepEqual(errors, [])

@@ -18,9 +18,8 @@ const TASKS = [
 
 const h = useHarness()
 
-const eventually = (check, timeout = 15000) => waitUntil(check, { timeout })
 
-const puts = (suffix) => h.service.requests('/pro/personaltask/task/').filter((e) => e.method === 'PUT' && e.path.endsWith(suffix))
+const puts = (suffix) => h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
 
 let lastPage = null
 async function openTaskList(view) {
@@ -59,7 +58,7 @@ test('the checkbox completes and restores in the week view without asking, and s
   const other = page.locator('.task-row[data-task-id="t2"]').getByRole('checkbox')
   await other.click()
   await message(page, '标记完成失败，请重试').waitFor()
-  await eventually(async () => !(await other.isChecked()))
+  await waitUntil(async () => !(await other.isChecked()))
   assert.deepEqual(errors, [])
 })
 
@@ -71,14 +70,14 @@ test('in the collection box the checkbox asks first; declining sends nothing', a
   await confirm.waitFor()
   assert.equal(await confirm.locator('.el-message-box__title').textContent(), '确认完成')
   await confirm.getByRole('button', { name: '取消' }).click()
-  await eventually(async () => !(await box.isChecked()))
+  await waitUntil(async () => !(await box.isChecked()))
   assert.equal(puts('/i1/changeStatus').length, 0)
 
   await box.click()
   await confirm.getByRole('button', { name: '标记完成' }).click()
   await message(page, '已标记完成').waitFor()
   assert.equal(puts('/i1/changeStatus').at(-1).query.status, 'COMPLETED')
-  await eventually(async () => (await page.locator('.task-row[data-task-id="i1"]').count()) === 0)
+  await waitUntil(async () => (await page.locator('.task-row[data-task-id="i1"]').count()) === 0)
 })
 
 test('"顺延全部" moves every overdue task to today keeping its day span and reopens an expired one', async () => {
@@ -92,9 +91,9 @@ test('"顺延全部" moves every overdue task to today keeping its day span and 
     o2: ['2026-12-14 09:00:00', '2026-12-16 18:00:00'],
     s1: ['2026-12-14 08:30:00', ''],
   })
-  await eventually(() => puts('/o2/changeStatus').length === 1)
+  await waitUntil(() => puts('/o2/changeStatus').length === 1)
   assert.equal(puts('/o2/changeStatus')[0].query.status, 'TO_DO')
-  await eventually(async () => (await group.count()) === 0)
+  await waitUntil(async () => (await group.count()) === 0)
   assert.deepEqual((await rowNames(page, 'date:2026-12-14')).sort(), ['三天的旧活', '写周报', '只有开始的旧事', '昨天的发票', '评审会'].sort())
 })
 
@@ -131,9 +130,9 @@ test('the week batch menu confirms with the shown range, declining sends nothing
   await page.getByRole('menuitem', { name: '批量标记完成' }).click()
   const complete = page.locator('.el-message-box').filter({ hasText: '将 2026.12.14 - 2026.12.20（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？' })
   await complete.getByRole('button', { name: '确定' }).click()
-  await eventually(() => puts('/completeThisWeek').length === 1)
+  await waitUntil(() => puts('/completeThisWeek').length === 1)
   assert.equal(puts('/completeThisWeek')[0].query.date, '2026-12-14')
-  await eventually(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__status').textContent()) === '已完成')
+  await waitUntil(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__status').textContent()) === '已完成')
 })
 
 test('search lists matches, says when nothing matched, and selects a chosen listed task', async () => {
@@ -173,7 +172,7 @@ test('dragging a pinned task onto tomorrow unpins it and moves it keeping its ti
   await row.waitFor()
   await row.dragTo(page.locator('.task-group[data-group="date:2026-12-15"] .task-group__header'))
   await message(page, '已移动到「该日期」').waitFor()
-  const sent = h.service.requests('/pro/personaltask/task/p1/').filter((e) => e.method === 'PUT').map((e) => [e.path.split('/').at(-1), e.query])
+  const sent = h.service.calls('PUT', '/pro/personaltask/task/p1/*').map((e) => [e.path.split('/').at(-1), e.query])
   assert.deepEqual(sent, [
     ['top', { topFlag: 'NO' }],
     ['assign', { startTime: '2026-12-15 09:00:00', endTime: '2026-12-16 11:00:00' }],

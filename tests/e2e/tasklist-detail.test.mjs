@@ -3,6 +3,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00') // Monday
 const TASKS = [
@@ -28,17 +29,8 @@ async function openTaskList(width) {
 
 const taskRecord = (user, id) => h.service.records.type('/personaltask/task/').get(id, user)
 const message = (page, text) => page.locator('.el-message').filter({ hasText: text }).first()
-const requestsTo = (method, suffix) => h.service.requests('/pro/personaltask/task/').filter((e) => e.method === method && e.path.endsWith(suffix))
-
-async function eventually(check, ms = 15000) {
-  const until = Date.now() + ms
-  for (;;) {
-    const value = await check()
-    if (value) return value
-    if (Date.now() > until) throw new Error('condition not met in time')
-    await new Promise((resolve) => setTimeout(resolve, 50))
-  }
-}
+// the task requests of one method to one path under the task base ('' for the base itself)
+const requestsTo = (method, tail) => h.service.calls(method, `/pro/personaltask/task/${tail}`)
 
 test('at 1440 px the pane shows the selected task; name, remark and priority reach the service', async () => {
   const { page, user, errors } = await openTaskList(1440)
@@ -47,7 +39,7 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
 
   await page.locator('.task-row[data-task-id="t1"] .task-row__name').click()
   const name = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
-  await eventually(async () => (await name.inputValue()) === '评审会')
+  await waitUntil(async () => (await name.inputValue()) === '评审会')
   assert.equal(await page.locator('.task-row.is-selected').getAttribute('data-task-id'), 't1')
   assert.equal(await page.locator('.task-floating-detail.is-floating').count(), 0)
   await pane.getByRole('button', { name: /^时间设置：/ }).click()
@@ -59,16 +51,16 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
   await remark.click()
   await remark.fill('带上周报')
   await name.click()
-  await eventually(() => requestsTo('PUT', '/personaltask/task/').length === 2)
-  await eventually(() => taskRecord(user, 't1').remark === '带上周报')
+  await waitUntil(() => requestsTo('PUT', '').length === 2)
+  await waitUntil(() => taskRecord(user, 't1').remark === '带上周报')
   assert.equal(taskRecord(user, 't1').name, '评审会（改期）')
   assert.equal(taskRecord(user, 't1').category, 'cat-work')
-  await eventually(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__name').textContent()) === '评审会（改期）')
+  await waitUntil(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__name').textContent()) === '评审会（改期）')
 
   await pane.getByRole('button', { name: '设置优先级' }).click()
   await page.getByRole('menuitem', { name: '高优先级' }).click()
   await message(page, '已设置优先级').waitFor()
-  assert.equal(requestsTo('PUT', '/t1/priority').at(-1).query.priority, 'HIGH')
+  assert.equal(requestsTo('PUT', 't1/priority').at(-1).query.priority, 'HIGH')
   assert.equal(taskRecord(user, 't1').priority, 'HIGH')
   assert.equal(taskRecord(user, 't1').name, '评审会（改期）')
 
@@ -109,7 +101,7 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   await hours.press('Tab')
   await page.locator('.task-floating-detail__planned').getByRole('button', { name: '保存' }).click()
   await message(page, '已更新计划时长').waitFor()
-  assert.equal(requestsTo('PUT', '/t2/updatePlannedDuration').at(-1).query.plannedDuration, '2.5')
+  assert.equal(requestsTo('PUT', 't2/updatePlannedDuration').at(-1).query.plannedDuration, '2.5')
   assert.equal(taskRecord(user, 't2').plannedDuration, 2.5)
   await card.getByRole('button', { name: '计划时长：2.5 小时' }).waitFor()
 
@@ -124,9 +116,9 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   await card.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' }).fill('写周报（终稿）')
   await page.locator('.task-list-page__hint').click()
   await card.waitFor({ state: 'detached' })
-  await eventually(() => taskRecord(user, 't2').name === '写周报（终稿）')
+  await waitUntil(() => taskRecord(user, 't2').name === '写周报（终稿）')
   assert.equal(taskRecord(user, 't2').plannedDuration, 2.5)
-  await eventually(async () => (await rowName.textContent()) === '写周报（终稿）')
+  await waitUntil(async () => (await rowName.textContent()) === '写周报（终稿）')
   assert.deepEqual(errors, [])
 })
 
@@ -135,7 +127,7 @@ test('from the pane: a refused rename keeps the typed name, then pin, clearing t
   const pane = page.getByRole('complementary', { name: '任务详情' })
   await page.locator('.task-row[data-task-id="t2"] .task-row__name').click()
   const name = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
-  await eventually(async () => (await name.inputValue()) === '写周报')
+  await waitUntil(async () => (await name.inputValue()) === '写周报')
 
   h.service.fault({ method: 'PUT', path: '/pro/personaltask/task/', status: 400, body: { message: '名称含有不允许的字符', data: null }, times: 1 })
   await name.fill('写周报<>')
@@ -147,14 +139,14 @@ test('from the pane: a refused rename keeps the typed name, then pin, clearing t
 
   await pane.getByRole('button', { name: '置顶' }).click()
   await message(page, '已置顶').waitFor()
-  assert.equal(requestsTo('PUT', '/t2/top').at(-1).query.topFlag, 'YES')
+  assert.equal(requestsTo('PUT', 't2/top').at(-1).query.topFlag, 'YES')
   await pane.getByRole('button', { name: '取消置顶' }).waitFor()
 
   await pane.getByRole('button', { name: '删除' }).click()
   await page.locator('.el-message-box').getByText('确定删除任务「写周报」吗？').waitFor()
   await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
   await message(page, '已删除任务').waitFor()
-  assert.equal(requestsTo('DELETE', '/t2').length, 1)
+  assert.equal(requestsTo('DELETE', 't2').length, 1)
   assert.equal(taskRecord(user, 't2'), null)
   await pane.getByText('未选择任务').waitFor()
   await page.locator('.task-row[data-task-id="t2"]').waitFor({ state: 'detached' })
@@ -164,7 +156,7 @@ test('from the pane: a refused rename keeps the typed name, then pin, clearing t
   await pane.getByRole('button', { name: /^时间设置：/ }).click()
   await pane.getByRole('button', { name: '清除安排' }).click()
   await message(page, '已清除安排').waitFor()
-  assert.deepEqual(requestsTo('PUT', '/t1/assign').at(-1).query, { startTime: '', endTime: '' })
+  assert.deepEqual(requestsTo('PUT', 't1/assign').at(-1).query, { startTime: '', endTime: '' })
   assert.equal(taskRecord(user, 't1').startTime, '')
   await pane.getByText('未选择任务').waitFor()
   assert.deepEqual(errors, [])
@@ -176,7 +168,7 @@ test('a remark whose save fails stays in the pane, the toast says so, and after 
   const open = async (id, name) => {
     await page.locator(`.task-row[data-task-id="${id}"] .task-row__name`).click()
     const field = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
-    await eventually(async () => (await field.inputValue()) === name)
+    await waitUntil(async () => (await field.inputValue()) === name)
     return field
   }
   const remark = pane.getByRole('textbox', { name: '任务备注，离开输入框后自动保存' })
@@ -189,7 +181,7 @@ test('a remark whose save fails stays in the pane, the toast says so, and after 
   await name.click()
   await message(page, '保存任务备注失败，已保留输入的内容，请重试').waitFor()
   assert.equal(await remark.inputValue(), typed)
-  assert.equal(requestsTo('PUT', '/personaltask/task/').length, 1)
+  assert.equal(requestsTo('PUT', '').length, 1)
   assert.equal(taskRecord(user, 't1').remark ?? '', '')
 
   // Another task, then back: the typed remark is still there, and leaving the field sends it.
@@ -199,9 +191,9 @@ test('a remark whose save fails stays in the pane, the toast says so, and after 
   assert.equal(await remark.inputValue(), typed)
   await remark.click()
   await back.click()
-  await eventually(() => taskRecord(user, 't1').remark === typed)
-  assert.equal(requestsTo('PUT', '/personaltask/task/').length, 2)
-  assert.equal(requestsTo('PUT', '/personaltask/task/').at(-1).body.remark, typed)
+  await waitUntil(() => taskRecord(user, 't1').remark === typed)
+  assert.equal(requestsTo('PUT', '').length, 2)
+  assert.equal(requestsTo('PUT', '').at(-1).body.remark, typed)
   assert.equal(await remark.inputValue(), typed)
   assert.deepEqual(errors, [])
 })

@@ -36,7 +36,7 @@ async function openTaskList({ buttons } = {}) {
 
 const message = (page, text) => page.locator('.el-message').filter({ hasText: text }).first()
 const rowNames = (page, groupKey) => page.locator(`.task-group[data-group="${groupKey}"] .task-row__name`).allTextContents()
-const puts = (suffix) => h.service.requests('/pro/personaltask/task/').filter((e) => e.method === 'PUT' && e.path.endsWith(suffix))
+const puts = (suffix) => h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
 const row = (page, id) => page.locator(`.task-group[data-group="${DAY}"] .task-row[data-task-id="${id}"]`)
 
 // Drops `id` on the upper or lower half of the row of `targetId`.

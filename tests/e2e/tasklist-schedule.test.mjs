@@ -23,11 +23,11 @@ async function openPanel(task) {
   await page.evaluate((t) => window.__openSchedule(t), task)
   const panel = page.getByRole('dialog', { name: '设置起止时间' })
   await panel.waitFor()
-  await waitUntil(() => h.service.requests(`/pro/personaltask/task/${task.id}`).some((r) => r.method === 'GET'), { message: 'the panel did not fetch its task' })
+  await waitUntil(() => h.service.calls('GET', `/pro/personaltask/task/${task.id}*`).length > 0, { message: 'the panel did not fetch its task' })
   return { page, errors, panel }
 }
 const state = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__schedule)))
-const puts = (id) => h.service.requests(`/pro/personaltask/task/${id}/`).filter((r) => r.method === 'PUT').map((r) => [r.path.split('/').at(-1), r.query])
+const puts = (id) => h.service.calls('PUT', `/pro/personaltask/task/${id}/*`).map((r) => [r.path.split('/').at(-1), r.query])
 const summary = (panel) => panel.locator('.schedule-panel__summary').textContent()
 
 test('two clicked days saved all day end at the next midnight, and read back as the same days', async () => {

@@ -21,9 +21,8 @@ const WEEK = [
 
 const h = useHarness()
 
-const eventually = (check, timeout = 15000) => waitUntil(check, { timeout })
 
-const listRequests = () => h.service.requests('/pro/personaltask/task/listWithChildren').filter((e) => e.method === 'GET')
+const listRequests = () => h.service.calls('GET', '/pro/personaltask/task/listWithChildren*')
 
 let lastPage = null
 async function openTaskList(tasks = WEEK) {
@@ -52,7 +51,7 @@ test('header, rail counts, week bar and the groups of the three date views come 
   await page.locator('h2:text-is("任务清单")').waitFor()
   for (const name of ['搜索', '刷新任务', '更多操作']) await page.getByRole('button', { name, exact: true }).waitFor()
   assert.equal(await page.getByRole('navigation', { name: '智能视图' }).locator('.task-list-page__rail-title').textContent(), '智能清单')
-  const counts = await eventually(async () => {
+  const counts = await waitUntil(async () => {
     const c = await railCounts(page)
     return c.every(([, n]) => n !== '…') && c
   })
@@ -86,7 +85,7 @@ test('header, rail counts, week bar and the groups of the three date views come 
   assert.equal(await training.locator('.task-row__due').textContent(), '12/15 → 12/17')
 
   await page.getByRole('button', { name: /^今天/ }).click()
-  await eventually(async () => (await groupsOf(page))[0]?.[0] === '已置顶' && (await page.locator('[data-view="today"].is-active').count()))
+  await waitUntil(async () => (await groupsOf(page))[0]?.[0] === '已置顶' && (await page.locator('[data-view="today"].is-active').count()))
   // the task with only a past start is listed as overdue; the paused one is in no view
   assert.deepEqual(await groupsOf(page), [
     ['已置顶', ['置顶周报']],
@@ -130,26 +129,26 @@ test('seven overdue tasks show five rows until "查看更多", and a group heade
   assert.equal(await group.locator('.task-row').count(), 5)
   assert.equal(await group.locator('.task-group__count').textContent(), '7')
   await group.getByRole('button', { name: '查看更多（剩余 2 条）' }).click()
-  await eventually(async () => (await group.locator('.task-row').count()) === 7)
+  await waitUntil(async () => (await group.locator('.task-row').count()) === 7)
   assert.equal(await group.getByRole('button', { name: /查看更多/ }).count(), 0)
   await group.locator('.task-group__header').click()
-  await eventually(async () => (await group.locator('.task-row').count()) === 0)
+  await waitUntil(async () => (await group.locator('.task-row').count()) === 0)
 })
 
 test('the week bar moves weeks, and hiding completed tasks updates the list, the count and the menu', async () => {
   const { page } = await openTaskList()
   const bar = page.getByRole('group', { name: '周次切换' })
   await bar.getByRole('button', { name: '下一周' }).click()
-  await eventually(async () => (await bar.locator('.task-list-page__week-title').textContent()) === '2026 年第 52 周')
+  await waitUntil(async () => (await bar.locator('.task-list-page__week-title').textContent()) === '2026 年第 52 周')
   assert.equal(await bar.locator('.task-list-page__week-range').textContent(), '12月21日 - 12月27日')
-  await eventually(async () => (await railCounts(page))[0][1] === '0')
+  await waitUntil(async () => (await railCounts(page))[0][1] === '0')
   await page.locator('.task-list-page__empty:has-text("周视图暂无任务")').waitFor()
   await bar.getByRole('button', { name: '回到本周' }).click()
-  await eventually(async () => (await railCounts(page))[0][1] === '5')
+  await waitUntil(async () => (await railCounts(page))[0][1] === '5')
 
   await page.getByRole('button', { name: '更多操作', exact: true }).click()
   await page.getByRole('menuitem', { name: '隐藏已完成' }).click()
-  await eventually(async () => (await railCounts(page))[0][1] === '4')
+  await waitUntil(async () => (await railCounts(page))[0][1] === '4')
   assert.equal(await page.locator('.task-row[data-task-id="c1"]').count(), 0)
   assert.equal(await page.getByRole('button', { name: '更多操作', exact: true }).getAttribute('title'), '更多操作（已隐藏已完成）')
   await page.locator('text=周视图显示所选周内到期的任务；已完成 / 已取消任务已按「隐藏已完成」收起').waitFor()
@@ -179,7 +178,7 @@ test('at 1280×800 beside the detail pane every row keeps its own name readable 
   await page.setViewportSize({ width: 1280, height: 800 })
   await page.locator('.task-detail-pane').waitFor()
   // A row whose parent link is long used to squeeze its own name to nothing.
-  const narrowest = await eventually(async () => {
+  const narrowest = await waitUntil(async () => {
     const widths = await page.locator('.task-row__name').evaluateAll((names) => names.map((n) => [n.textContent.trim(), n.getBoundingClientRect().width]))
     return widths.length > 5 && widths
   })

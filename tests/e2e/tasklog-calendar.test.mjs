@@ -30,7 +30,6 @@ beforeEach(() => {
   ])
 })
 
-const calls = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
 
 async function openCalendar(time = at('08:00:00')) {
   const { page, errors } = await h.newPage({ signedIn: true, clock: time })
@@ -71,7 +70,7 @@ async function dragEntryTo(page, text, time) {
 
 test('the week shows the logs, "第20周", "休" and "班" in the column headings; a selection opens the add form', async () => {
   const { page, errors } = await openCalendar()
-  const scope = calls('GET', '/pro/tasklog/taskLog/listWithScope')[0].query
+  const scope = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope')[0].query
   assert.deepEqual({ s: scope.startTime, e: scope.endTime }, { s: at('00:00:00'), e: at('00:00:00', '2026-05-18') })
   assert.equal(await entry(page, '需求评审——评审第一轮').count(), 1)
   assert.equal((await page.locator('.log-calendar thead .fc-timegrid-axis-cushion').textContent()).trim(), '第20周')
@@ -98,7 +97,7 @@ test('a drag onto another log asks; "取消" puts the entry back without a reque
   await page.click('.time-overlap-dialog__cancel')
   await page.locator('.time-overlap-dialog').waitFor({ state: 'hidden' })
   await waitUntil(async () => (await entry(page, '读书').textContent()).includes('13:00'))
-  assert.equal(h.service.log.filter((e) => e.path.endsWith('/changeTime')).length, 0)
+  assert.equal(h.service.calls('*', /\/changeTime$/).length, 0)
 })
 
 test('"修改起止时间" puts the entry back and opens the edit form with the dropped times', async () => {
@@ -110,15 +109,15 @@ test('"修改起止时间" puts the entry back and opens the edit form with the 
   assert.equal(await page.inputValue('.task-log-form__end input'), at('10:30:00'))
   assert.equal(await page.inputValue('.task-log-form__hours input'), '1')
   assert.ok((await entry(page, '读书').textContent()).includes('13:00'))
-  assert.equal(h.service.log.filter((e) => e.path.endsWith('/changeTime')).length, 0)
+  assert.equal(h.service.calls('*', /\/changeTime$/).length, 0)
 })
 
 test('"忽略并继续保存" sends the dropped times', async () => {
   const { page } = await openCalendar()
   await dragEntryTo(page, '读书', '09:30:00')
   await page.click('.time-overlap-dialog__ignore')
-  await waitUntil(() => calls('PUT', '/pro/tasklog/taskLog/l2/changeTime').length === 1)
-  const query = calls('PUT', '/pro/tasklog/taskLog/l2/changeTime')[0].query
+  await waitUntil(() => h.service.calls('PUT', '/pro/tasklog/taskLog/l2/changeTime').length === 1)
+  const query = h.service.calls('PUT', '/pro/tasklog/taskLog/l2/changeTime')[0].query
   assert.deepEqual({ s: query.startTime, e: query.endTime }, { s: at('09:30:00'), e: at('10:30:00') })
   assert.equal(h.service.store.get('/tasklog/taskLog/', 'l2').startTime, at('09:30:00'))
 })
@@ -127,19 +126,19 @@ test('the context menu copies into the edit form and deletes after a confirmatio
   const { page } = await openCalendar()
   await entry(page, '读书').click({ button: 'right' })
   await page.click('.log-calendar__copy')
-  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/l2/addSingleByCopy').length === 1)
+  await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/l2/addSingleByCopy').length === 1)
   await page.waitForSelector('.task-log-form--modify .task-log-form__save')
   const copies = h.service.store.all('/tasklog/taskLog/').filter((l) => l.progress === '读书')
   assert.equal(copies.length, 2)
   const copyId = copies.find((l) => l.id !== 'l2').id
-  assert.equal(calls('GET', `/pro/tasklog/taskLog/${copyId}`).length, 1)
+  assert.equal(h.service.calls('GET', `/pro/tasklog/taskLog/${copyId}`).length, 1)
   await page.click('.task-log-form--modify .task-log-form__cancel')
   await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
 
   await entry(page, '评审第一轮').click({ button: 'right' })
   await page.click('.log-calendar__remove')
   await page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
-  await waitUntil(() => calls('DELETE', '/pro/tasklog/taskLog/l1').length === 1)
+  await waitUntil(() => h.service.calls('DELETE', '/pro/tasklog/taskLog/l1').length === 1)
   await entry(page, '评审第一轮').waitFor({ state: 'detached' })
   assert.equal(h.service.store.get('/tasklog/taskLog/', 'l1'), null)
 })
@@ -155,13 +154,13 @@ test('the list view of a week without logs shows the library’s English empty t
 test('an edit from the calendar updates its entry in place, and the hover card shows the new progress', async () => {
   const { page, errors } = await openCalendar()
   // loads of the week, not the form's overlap check of the log's own interval
-  const loads = () => calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime === at('00:00:00')).length
+  const loads = () => h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime === at('00:00:00')).length
   await entry(page, '读书').click()
   await page.waitForSelector('.task-log-form--modify .task-log-form__save')
   await page.fill('.task-log-form__progress textarea', '读完第三章\n做了笔记')
   const before = loads()
   await page.click('.task-log-form--modify .task-log-form__save')
-  await waitUntil(() => calls('PUT', '/pro/tasklog/taskLog/').length === 1)
+  await waitUntil(() => h.service.calls('PUT', '/pro/tasklog/taskLog/').length === 1)
   await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
   await entry(page, '读完第三章').waitFor()
   await entry(page, '读完第三章').hover()
@@ -186,21 +185,21 @@ test('a second drop while the first one is still being checked goes back at once
     times: 1,
   })
   await dragEntryTo(page, '读书', '09:30:00')
-  await waitUntil(() => calls('GET', '/pro/tasklog/taskLog/listWithScope').some((e) => e.query.startTime === at('09:30:00')))
+  await waitUntil(() => h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').some((e) => e.query.startTime === at('09:30:00')))
   await dragEntryTo(page, '评审第一轮', '15:00:00')
   // put back without a check of its own
   await waitUntil(async () => (await entry(page, '评审第一轮').textContent()).includes('9:00'))
   await page.locator('.time-overlap-dialog').waitFor()
-  const checks = calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime !== at('00:00:00'))
+  const checks = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime !== at('00:00:00'))
   assert.equal(checks.length, 1)
   await page.click('.time-overlap-dialog__cancel')
   await waitUntil(async () => (await entry(page, '读书').textContent()).includes('13:00'))
-  assert.equal(h.service.log.filter((e) => e.path.endsWith('/changeTime')).length, 0)
+  assert.equal(h.service.calls('*', /\/changeTime$/).length, 0)
 })
 
 test('the month view loads its 42 days of holidays in one request and marks the cells', async () => {
   const { page } = await openCalendar()
-  const holidayCalls = () => calls('GET', '/pro/system/holiday/calendar')
+  const holidayCalls = () => h.service.calls('GET', '/pro/system/holiday/calendar')
   const before = holidayCalls().length
   await page.click('.fc-dayGridMonth-button')
   await waitUntil(() => page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').count())
@@ -224,8 +223,8 @@ test('the free timer: "开始记录", then "结束记录" over a stored log asks
   await dialog.waitFor()
   assert.equal(await dialog.locator('.time-overlap-dialog__range').textContent(), `${at('09:00')} → ${at('10:30')}`)
   await dialog.locator('.time-overlap-dialog__ignore').click()
-  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
-  const body = calls('POST', '/pro/tasklog/taskLog/')[0].body
+  await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  const body = h.service.calls('POST', '/pro/tasklog/taskLog/')[0].body
   assert.deepEqual({ s: body.startTime, e: body.endTime, source: body.sourceType }, { s: at('09:15:00'), e: at('09:25:00'), source: 'timer' })
   await waitUntil(async () => (await page.textContent('.log-calendar__timer')).includes('开始记录'))
   // the bar's "refresh" reloads the week, which now holds the new log

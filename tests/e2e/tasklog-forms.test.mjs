@@ -42,7 +42,6 @@ async function openList() {
   return { page, errors }
 }
 
-const calls = (method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
 const toast = (page, text) => toastsOf(page).waitFor((shown) => shown.includes(text))
 const rowCount = (page) => page.locator('.task-log-list__table .el-table__body-wrapper .el-table__row').count()
 const confirmBox = (page) => page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
@@ -65,7 +64,7 @@ test('editing a log into a stored one asks, and "取消" keeps the form open wit
   assert.equal(await items.first().locator('.time-overlap-dialog__desc').textContent(), '需求评审 · 工作 · <img src=x onerror=alert(1)>评审第一轮')
   assert.equal(await overlapDialog(page).locator('img').count(), 0)
   assert.equal(await overlapDialog(page).locator('.time-overlap-dialog__badge').textContent(), '1 条')
-  const scope = calls('GET', '/pro/tasklog/taskLog/listWithScope')
+  const scope = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope')
   assert.deepEqual({ s: scope[0].query.startTime, e: scope[0].query.endTime }, { s: at('10:00:00'), e: at('11:00:00') })
 
   // neither Escape nor a click beside it closes the dialog
@@ -75,7 +74,7 @@ test('editing a log into a stored one asks, and "取消" keeps the form open wit
   await toast(page, '已取消')
   await overlapDialog(page).waitFor({ state: 'hidden' })
   assert.equal(await page.locator('.task-log-form--modify').isVisible(), true)
-  assert.equal(calls('PUT', '/pro/tasklog/taskLog/').length, 0)
+  assert.equal(h.service.calls('PUT', '/pro/tasklog/taskLog/').length, 0)
   assert.deepEqual(errors, [])
 })
 
@@ -85,7 +84,7 @@ test('"修改起止时间" saves nothing and puts the focus on the start; a free
   await page.click('.task-log-form--modify .task-log-form__save')
   await overlapDialog(page).locator('.time-overlap-dialog__modify').click()
   await page.waitForFunction(() => document.activeElement?.closest('.task-log-form__start') !== null)
-  assert.equal(calls('PUT', '/pro/tasklog/taskLog/').length, 0)
+  assert.equal(h.service.calls('PUT', '/pro/tasklog/taskLog/').length, 0)
 
   // move the log to 11:00 – 12:00 with the half-hour buttons: end first, then start
   await page.click('.task-log-form__end-delay') // 11:00 → 11:30
@@ -93,11 +92,11 @@ test('"修改起止时间" saves nothing and puts the focus on the start; a free
   await page.click('.task-log-form__start-delay') // 10:00 → 10:30
   await page.click('.task-log-form__start-delay') // → 11:00
   assert.equal(await page.inputValue('.task-log-form__hours input'), '1')
-  const scopesBefore = calls('GET', '/pro/tasklog/taskLog/listWithScope').length
+  const scopesBefore = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').length
   await page.click('.task-log-form--modify .task-log-form__save')
-  await waitUntil(() => calls('PUT', '/pro/tasklog/taskLog/').length === 1)
-  assert.equal(calls('GET', '/pro/tasklog/taskLog/listWithScope').length, scopesBefore + 1)
-  const body = calls('PUT', '/pro/tasklog/taskLog/')[0].body
+  await waitUntil(() => h.service.calls('PUT', '/pro/tasklog/taskLog/').length === 1)
+  assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').length, scopesBefore + 1)
+  const body = h.service.calls('PUT', '/pro/tasklog/taskLog/')[0].body
   assert.deepEqual({ id: body.id, s: body.startTime, e: body.endTime, d: body.duration }, { id: 'l2', s: at('11:00:00'), e: at('12:00:00'), d: 1 })
   await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
   assert.equal(await overlapDialog(page).isVisible(), false)
@@ -108,7 +107,7 @@ test('a sentence fills the add form; "忽略并继续保存" stores the overlapp
   await page.fill('.nl-log-input__text input', '上午9点半到10点半写文档')
   await page.press('.nl-log-input__text input', 'Enter')
   await page.waitForSelector('.task-log-form--add .task-log-form__save')
-  const parse = calls('POST', '/pro/voicetask/nlLog/parse')
+  const parse = h.service.calls('POST', '/pro/voicetask/nlLog/parse')
   assert.deepEqual(parse.map((e) => e.body), [{ text: '上午9点半到10点半写文档' }])
   assert.equal(await page.inputValue('.task-log-form__start input'), at('09:30:00'))
   assert.equal(await page.inputValue('.task-log-form__end input'), at('10:30:00'))
@@ -121,8 +120,8 @@ test('a sentence fills the add form; "忽略并继续保存" stores the overlapp
   await overlapDialog(page).waitFor()
   assert.equal(await overlapDialog(page).locator('.time-overlap-dialog__item').count(), 2)
   await overlapDialog(page).locator('.time-overlap-dialog__ignore').click()
-  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
-  const body = calls('POST', '/pro/tasklog/taskLog/')[0].body
+  await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  const body = h.service.calls('POST', '/pro/tasklog/taskLog/')[0].body
   assert.deepEqual(
     { s: body.startTime, e: body.endTime, d: body.duration, p: body.progress, source: body.sourceType },
     { s: at('09:30:00'), e: at('10:30:00'), d: 1, p: '写文档', source: 'manual' },
@@ -155,10 +154,10 @@ test('a double click on "保存" sends one POST', async () => {
   h.service.fault({ method: 'POST', path: '/pro/tasklog/taskLog/', status: 200, body: { data: { id: 'slow' }, message: '' }, delayMs: 1500, times: 1 })
   const save = page.locator('.task-log-form--add .task-log-form__save')
   await save.dblclick()
-  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/').length === 1)
+  await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/').length === 1)
   await save.dispatchEvent('click')
   await page.locator('.task-log-form--add').waitFor({ state: 'hidden' })
-  assert.equal(calls('POST', '/pro/tasklog/taskLog/').length, 1)
+  assert.equal(h.service.calls('POST', '/pro/tasklog/taskLog/').length, 1)
 })
 
 test('an end before the start is refused before any request', async () => {
@@ -172,24 +171,24 @@ test('an end before the start is refused before any request', async () => {
   assert.equal(await page.inputValue('.task-log-form__hours input'), '0')
   await page.click('.task-log-form--add .task-log-form__save')
   await toast(page, '结束时间不能早于开始时间')
-  assert.equal(calls('GET', '/pro/tasklog/taskLog/listWithScope').length, 0)
-  assert.equal(calls('POST', '/pro/tasklog/taskLog/').length, 0)
+  assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').length, 0)
+  assert.equal(h.service.calls('POST', '/pro/tasklog/taskLog/').length, 0)
 })
 
 test('the list filters by progress, exports the query only, copies and deletes', async () => {
   const { page, errors } = await openList()
   assert.equal(await rowCount(page), 2)
-  const first = calls('GET', '/pro/tasklog/taskLog/page')[0].query
+  const first = h.service.calls('GET', '/pro/tasklog/taskLog/page')[0].query
   assert.deepEqual({ f: first.sort_field, t: first.sort_sortType, n: first.pageNum, s: first.pageSize }, { f: 'startTime', t: 'descending', n: '1', s: '10' })
 
   await page.fill('.task-log-list__progress input', '读书')
   await page.press('.task-log-list__progress input', 'Enter')
   await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1)
-  assert.equal(calls('GET', '/pro/tasklog/taskLog/page').at(-1).query.progress, '(LK)读书')
+  assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/page').at(-1).query.progress, '(LK)读书')
 
   await page.click('.task-log-list__export')
-  await waitUntil(() => calls('GET', '/pro/tasklog/taskLog/exportExcel').length === 1)
-  const exported = calls('GET', '/pro/tasklog/taskLog/exportExcel')[0].query
+  await waitUntil(() => h.service.calls('GET', '/pro/tasklog/taskLog/exportExcel').length === 1)
+  const exported = h.service.calls('GET', '/pro/tasklog/taskLog/exportExcel')[0].query
   assert.equal(exported.progress, '(LK)读书')
   for (const key of ['pageNum', 'pageSize', 'sort_field', 'sort_sortType']) assert.equal(key in exported, false, key)
 
@@ -197,26 +196,26 @@ test('the list filters by progress, exports the query only, copies and deletes',
   await page.click('.task-log-list__remove')
   await toast(page, '请至少选中一行')
   await page.click('.task-log-list__copy')
-  assert.equal(h.service.log.filter((e) => e.method === 'DELETE' || (e.method === 'POST' && e.path.startsWith('/pro/tasklog'))).length, 0)
+  assert.equal(h.service.calls('DELETE', '*').length + h.service.calls('POST', '/pro/tasklog*').length, 0)
 
   // copy the one row shown
   await page.locator('.task-log-list__table .el-table__body-wrapper .el-table__row .el-checkbox').first().click()
   await page.click('.task-log-list__copy')
   await confirmBox(page)
-  await waitUntil(() => calls('POST', '/pro/tasklog/taskLog/l2,').length === 1)
+  await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/l2,').length === 1)
   await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 2)
 
   // delete one row, then decline another delete
   await page.locator('.task-log-list__table .el-table__row').first().locator('.task-log-row__remove').click()
   await confirmBox(page)
   await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1)
-  assert.equal(h.service.log.filter((e) => e.method === 'DELETE').length, 1)
+  assert.equal(h.service.calls('DELETE', '*').length, 1)
   // one toast at a time: let "删除成功" go first
   await page.waitForSelector('.el-message', { state: 'detached' })
   await page.locator('.task-log-list__table .el-table__row').first().locator('.task-log-row__remove').click()
   await page.locator('.el-message-box .el-message-box__btns .el-button:not(.el-button--primary)').click()
   await toast(page, '已取消')
-  assert.equal(h.service.log.filter((e) => e.method === 'DELETE').length, 1)
+  assert.equal(h.service.calls('DELETE', '*').length, 1)
   assert.equal(h.service.store.all('/tasklog/taskLog/').filter((l) => l.progress === '读书').length, 1)
   assert.deepEqual(errors, [])
 })

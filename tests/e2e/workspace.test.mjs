@@ -33,7 +33,6 @@ async function open(hash, options = {}) {
 }
 
 const hashOf = (page) => decodeURI(new URL(page.url()).hash)
-const requests = (method, p) => h.service.log.filter((e) => e.method === method && e.path === p)
 const storage = (page) => page.evaluate(() => Object.fromEntries(Object.entries(localStorage)))
 
 /** Waits until the page has shown a toast with the text. */
@@ -92,7 +91,7 @@ test('sign-in lands on the desktop with the menus of the service and remembers o
   // Menu entries come from the sign-in record's menu tree.
   await page.waitForSelector('[data-menu] [data-menu-path="/system"]')
   assert.equal(await page.textContent('.user-info__name'), '演示用户')
-  const login = requests('POST', '/pro/system/user/login')
+  const login = h.service.calls('POST', '/pro/system/user/login')
   assert.equal(login.length, 1)
   assert.deepEqual(login[0].body, { username: 'demo', password: DEMO_PASSWORD })
   const stored = await storage(page)
@@ -102,7 +101,7 @@ test('sign-in lands on the desktop with the menus of the service and remembers o
   assert.equal(Buffer.from(remembered.u, 'base64').toString(), 'demo')
   for (const value of Object.values(stored)) assert.equal(value.includes(DEMO_PASSWORD), false)
   // The settings were refreshed after the sign-in.
-  assert.ok(requests('GET', '/pro/mconfig/featureConfig/getMyConfig').length >= 1)
+  assert.ok(h.service.calls('GET', '/pro/mconfig/featureConfig/getMyConfig').length >= 1)
   assert.deepEqual(errors, [])
 
   // Signing in again starts with the remembered account and an empty password.
@@ -249,7 +248,7 @@ test('sign-out returns to the sign-in page, clears the session keys and keeps th
   const stored = await storage(page)
   for (const key of SESSION_KEYS) assert.equal(stored[key], undefined)
   assert.ok(stored[REMEMBERED_KEY])
-  assert.equal(requests('GET', '/pro/system/user/logout').length, 1)
+  assert.equal(h.service.calls('GET', '/pro/system/user/logout').length, 1)
   assert.equal(h.service.userOfToken(user.token), null)
   // The menu routes are gone: a deep link goes back to the sign-in page.
   await page.evaluate(() => (location.hash = '#/notes/first'))
@@ -287,12 +286,12 @@ test('registration: rules, differing passwords, then an account in lower case th
   await page.waitForFunction(() => Number(document.querySelector('[data-field="password"] [data-percent]')?.dataset.percent) >= 80)
   await page.click('[data-action="register"]')
   await toast(page, '两次密码不一致')
-  assert.equal(requests('POST', '/pro/system/user/register').length, 0)
+  assert.equal(h.service.calls('POST', '/pro/system/user/register').length, 0)
 
   await page.fill(field('checkPassword'), 'Tq8#zW!p2Lm')
   await page.click('[data-action="register"]')
   await page.waitForSelector('[data-form="login"]')
-  const sent = requests('POST', '/pro/system/user/register')
+  const sent = h.service.calls('POST', '/pro/system/user/register')
   assert.equal(sent.length, 1)
   assert.equal(sent[0].body.account, 'new_user1')
   await signInByForm(page, 'new_user1', 'Tq8#zW!p2Lm')
@@ -325,7 +324,7 @@ test('password retrieval mails a code; the reset page sets a new password', asyn
   }
   await fillBoth('New&Pass#1', 'Other')
   await toast(page, '两次输入的新密码不一致')
-  assert.equal(requests('PUT', '/pro/system/user/selfResetPassword').length, 0)
+  assert.equal(h.service.calls('PUT', '/pro/system/user/selfResetPassword').length, 0)
   await fillBoth('New&Pass#1', 'New&Pass#1')
   await page.waitForSelector('[data-form="login"]')
   // A password with "&" and "#" travels percent-encoded and signs in.
@@ -349,7 +348,7 @@ test('a sign-in that demands a new password holds the page until it is changed',
   await page.fill('[data-dialog="forced-password"] input[data-field="repeat-password"]', 'Fresh#2026')
   await page.click('[data-dialog="forced-password"] [data-action="change-password"]')
   await dialog.waitFor({ state: 'hidden' })
-  const change = requests('PUT', '/pro/mconfig/userConfig/changePassword')
+  const change = h.service.calls('PUT', '/pro/mconfig/userConfig/changePassword')
   assert.equal(change.length, 1)
   assert.deepEqual(change[0].query, { account: 'demo', password: 'Fresh#2026' })
   const cached = await page.evaluate(() => JSON.parse(JSON.parse(localStorage.getItem('CorvinbaseUser')).v))
@@ -371,9 +370,9 @@ test('QR sign-in: the poll starts 5 s after opening and signs in once the code i
   const [sessionId] = h.service.qrSessionIds()
   // Four parts joined by "_": a number, then three groups of four hex digits.
   assert.match(sessionId, /^\d+_[0-9a-f]{4}_[0-9a-f]{4}_[0-9a-f]{4}$/)
-  assert.equal(requests('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
+  assert.equal(h.service.calls('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
   await page.clock.fastForward(5000)
-  await waitFor(() => requests('GET', '/pro/wx/wxUser/loginByWechat').length >= 1)
+  await waitUntil(() => h.service.calls('GET', '/pro/wx/wxUser/loginByWechat').length >= 1)
   h.service.confirmQr(sessionId)
   await page.waitForSelector('[data-page="desktop"]')
   assert.equal(hashOf(page), '#/desktop/index')
@@ -394,12 +393,10 @@ test('closing the QR dialog ends its poll', async () => {
   await page.clock.fastForward(6000)
   // A request the page sends after the fast-forward arrives after any poll the timers fired.
   await page.evaluate((url) => fetch(`${url}/pro/__after-fast-forward`).catch(() => {}), h.service.url)
-  await waitUntil(() => requests('GET', '/pro/__after-fast-forward').length === 1)
-  assert.equal(requests('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
+  await waitUntil(() => h.service.calls('GET', '/pro/__after-fast-forward').length === 1)
+  assert.equal(h.service.calls('GET', '/pro/wx/wxUser/loginByWechat').length, 0)
   await page.close()
 })
-
-const waitFor = (check) => waitUntil(check)
 
 test('account and security: the nickname saves alone; the account renames once with a new token', async () => {
   const { page, errors, user } = await openSignedIn('#/desktop/index')
@@ -413,7 +410,7 @@ test('account and security: the nickname saves alone; the account renames once w
   await dialog.locator('[data-field="name"] input, input[data-field="name"]').fill('  新昵称  ')
   await dialog.locator('[data-action="save-name"]').click()
   await toast(page, '保存成功')
-  assert.deepEqual(requests('PUT', '/pro/mconfig/userConfig/modifyAccount')[0].body, { account: 'demo', name: '新昵称' })
+  assert.deepEqual(h.service.calls('PUT', '/pro/mconfig/userConfig/modifyAccount')[0].body, { account: 'demo', name: '新昵称' })
   assert.equal(await page.locator('.el-message-box').count(), 0)
   assert.equal(await page.textContent('.user-info__name'), '新昵称')
 
@@ -489,11 +486,11 @@ test('a binding code left unscanned for 5 minutes turns into the refresh placeho
   await dialog.locator('img[alt="绑定微信"]').waitFor()
   await page.clock.runFor(150 * 2000)
   await dialog.locator('[data-action="refresh-qr"]', { hasText: '二维码已失效，点击刷新' }).waitFor()
-  const polls = requests('GET', '/pro/wx/wxUser/orvela/getBindStatus').length
+  const polls = h.service.calls('GET', '/pro/wx/wxUser/orvela/getBindStatus').length
   assert.equal(polls, 150)
   // A click loads a new code, which is polled again.
   await dialog.locator('[data-action="refresh-qr"]').click()
-  await waitFor(() => requests('GET', '/pro/wx/wxUser/orvela/getBindMpQrCode').length === 2)
+  await waitUntil(() => h.service.calls('GET', '/pro/wx/wxUser/orvela/getBindMpQrCode').length === 2)
   await dialog.locator('img[alt="绑定微信"]').waitFor()
   assert.deepEqual(errors, [])
   await page.close()

@@ -138,7 +138,8 @@ export function grantedNotifications() {
 /**
  * Runs in the page (hand it to addInitScript): a microphone made of a tone, so that real audio
  * goes through the real recorder. `refuse` makes it deny access; grants and stopped tracks are
- * counted on `window.__micGrants` and `window.__micStops`.
+ * counted on `window.__micGrants` and `window.__micStops`, and the latest tone's audio clock is
+ * `window.__micClock` (see toneHeardFor).
  */
 export function toneMicrophone(refuse) {
   window.__micStops = 0
@@ -150,6 +151,7 @@ export function toneMicrophone(refuse) {
     const out = ctx.createMediaStreamDestination()
     osc.connect(out)
     osc.start()
+    window.__micClock = ctx
     window.__micGrants += 1
     for (const track of out.stream.getTracks()) {
       const stop = track.stop.bind(track)
@@ -160,6 +162,17 @@ export function toneMicrophone(refuse) {
     }
     return out.stream
   }
+}
+
+/**
+ * Waits until the tone microphone of `page` has played `seconds` more audio: a recording stopped
+ * after that holds sound, however slowly the machine ran meanwhile. Read from the test's side, as
+ * the audio clock goes on whether or not the page's own clock is paused.
+ */
+export async function toneHeardFor(page, seconds) {
+  const heard = () => page.evaluate(() => window.__micClock?.currentTime ?? null)
+  const from = await waitUntil(async () => (await heard()) !== null && { at: await heard() }, { message: 'the microphone never started' })
+  await waitUntil(async () => (await heard()) >= from.at + seconds, { message: `the microphone never played ${seconds} s` })
 }
 
 /**

@@ -11,8 +11,7 @@
 //     beforeSave: (record, ctx, previous) => record,  // last word on a record before it is stored
 //   })
 //
-// A type's operations come from the page application's API table (the common ones for objects
-// marked `template`, plus the object's own); those with a generic meaning (init, get, add, modify,
+// A type's operations come from the service's list of record families (endpoints.mjs); those with a generic meaning (init, get, add, modify,
 // remove, page, list, addByCopy, addSingleByCopy, enable, disable, tree, cascader) are served here,
 // every other operation must be given a route by a plug-in, and until then it answers 404 rather
 // than falling into the generic "{id}" routes. Defining a type again merges the new options.
@@ -28,7 +27,7 @@
 // (`fields: [...]`), nor already stored on the record, is refused.
 import { randomUUID } from 'node:crypto'
 import { webRequire } from '../lib/web-modules.mjs'
-import { API_TABLE, COMMON_METHOD } from '../../web/core/api/table.js'
+import { RECORD_FAMILIES } from './endpoints.mjs'
 import { parseDateTime } from './clock.mjs'
 import { FIELD_LABELS } from './data/field-labels.mjs'
 import { filterRecords, pageOf, sortRecords } from './query.mjs'
@@ -122,29 +121,8 @@ export function describeErrors(errors, labels = {}) {
     .join('；')
 }
 
-/** Operation names of one API-table entry: the common ones when it is a template, then its own. */
-function operationsOf(entry) {
-  return new Set([...(entry.template ? Object.keys(COMMON_METHOD) : []), ...Object.keys(entry.ops || {})])
-}
-
-/** The first literal path segment of each operation that is not a generic one ("listWithChildren"). */
-function reservedSegments(entry) {
-  // the generic operations' own path names are never ids either, whether the object has them or not
-  const out = new Set(['init', 'page', 'list', 'tree', 'cascader'])
-  for (const [name, op] of Object.entries(entry.ops || {})) {
-    if (GENERIC.has(name) || op.absolute) continue
-    const first = String(op.path || '').replace(/^\//, '').split('/')[0]
-    if (first && !first.startsWith('{')) out.add(first)
-  }
-  return out
-}
-
-function tableEntryOf(serveUrl) {
-  for (const objects of Object.values(API_TABLE)) {
-    for (const entry of Object.values(objects)) if (entry.serveUrl === serveUrl) return entry
-  }
-  return null
-}
+// The generic operations' own path names are never ids either, whether the type has them or not.
+const ALWAYS_RESERVED = ['init', 'page', 'list', 'tree', 'cascader']
 
 function moduleOf(serveUrl) {
   return serveUrl.split('/').filter(Boolean)[0] || ''
@@ -173,15 +151,14 @@ export function createRecords(service) {
   const ajv = createValidator()
 
   function makeType(serveUrl) {
-    const entry = tableEntryOf(serveUrl)
+    const family = RECORD_FAMILIES.get(serveUrl)
     const type = {
       serveUrl,
       base: `/pro${serveUrl}`,
-      entry,
       options: {},
       validate: null,
-      operations: entry ? operationsOf(entry) : new Set(GENERIC),
-      reserved: reservedSegments(entry || {}),
+      operations: new Set(family ? family.operations : GENERIC),
+      reserved: new Set([...ALWAYS_RESERVED, ...(family ? family.reserved : [])]),
       owned: !SHARED_MODULES.has(moduleOf(serveUrl)) || OWNED_SHARED.has(serveUrl),
 
       ctx(user) {

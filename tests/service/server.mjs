@@ -230,6 +230,19 @@ export async function startService({
     requests(prefix = '') {
       return log.filter((entry) => entry.path.startsWith(prefix))
     },
+    /**
+     * The requests of one method ('*' for any) to a path: the exact path, a path ending in "*" for
+     * every path that starts with what comes before it, or a RegExp tested against the path.
+     */
+    calls(method, path) {
+      const matches =
+        path instanceof RegExp
+          ? (p) => path.test(p)
+          : path.endsWith('*')
+            ? (p) => p.startsWith(path.slice(0, -1))
+            : (p) => p === path
+      return log.filter((entry) => (method === '*' || entry.method === method) && matches(entry.path))
+    },
     clearLog() {
       log.length = 0
     },

@@ -1,6 +1,6 @@
 // The demo account's calendar data: a few anniversaries (solar and lunar) and the 2026 public
 // holidays with their make-up workdays, as the State Council's arrangement for 2026 gives them.
-import { lunarToSolar } from '../../../web/core/utils/lunar/lunarCalendar.js'
+import { lunarToSolar } from '../lunar.mjs'
 
 const OWNER = 'u-demo'
 const pad2 = (n) => String(n).padStart(2, '0')

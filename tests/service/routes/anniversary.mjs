@@ -1,7 +1,7 @@
 // Anniversaries with the figures the service computes: days until the next occurrence, days
 // since a passed one-off date, which year the next occurrence is, and the "soon" flag.
 import { randomUUID } from 'node:crypto'
-import { isLunarLeapMonth, lunarToSolar } from '../../../web/core/utils/lunar/lunarCalendar.js'
+import { isLunarLeapMonth, lunarToSolar } from '../lunar.mjs'
 
 const BASE = '/anniversary/anniversary/'
 const DAY_MS = 86400000

@@ -4,8 +4,6 @@
 // figures before and after a check-in.
 import { webRequire } from '../../lib/web-modules.mjs'
 import { Refusal, numberField, textField, timeField, yesNoField } from '../records.mjs'
-import { goalProblem } from '../../../web/modules/habit/rules/habitForm.js'
-import { periodKey } from '../../../web/modules/habit/rules/checkinRules.js'
 import { HABIT_TEMPLATES, demoHabits, demoCheckins } from '../data/habits.mjs'
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
@@ -70,10 +68,33 @@ const target = (habit) => (habit.goalTotal === null || habit.goalTotal === undef
 const quit = (habit) => habit.habitDirection === 'NEGATIVE'
 const round1 = (n) => Math.round(n * 10) / 10
 
+/**
+ * The number checks of a habit or template, in the order the forms make them: a build habit's
+ * total is at least 1 and a quit habit's limit at least 0, the amount of one check-in is above 0
+ * and, for a build habit, not above its total. Answers the first failure's message, or ''.
+ */
+function goalProblem(direction, total, perCheckin) {
+  const isQuit = direction === 'NEGATIVE'
+  if (!Number.isFinite(total) || total < (isQuit ? 0 : 1)) return isQuit ? '每日上限不能为负数' : '目标总量至少为 1'
+  if (!Number.isFinite(perCheckin) || !(perCheckin > 0)) return '每次记录量必须大于 0'
+  if (!isQuit && perCheckin > total) return '每次记录量不能超过目标总量'
+  return ''
+}
+
 function checkGoal(record) {
-  const problem = goalProblem({ ...record, goalTotal: num(record.goalTotal), goalPerCheckin: num(record.goalPerCheckin) })
+  const [goalTotal, goalPerCheckin] = [num(record.goalTotal), num(record.goalPerCheckin)]
+  const problem = goalProblem(record.habitDirection, goalTotal, goalPerCheckin)
   if (problem) throw new Refusal(problem)
-  return { ...record, goalTotal: num(record.goalTotal), goalPerCheckin: num(record.goalPerCheckin) }
+  return { ...record, goalTotal, goalPerCheckin }
+}
+
+/** The period a day's amount adds up in: the day, the week by its Monday, or the month "YYYY-MM". */
+function periodKey(date, period) {
+  const text = String(date).slice(0, 10)
+  if (period === 'MONTHLY') return text.slice(0, 7)
+  if (period !== 'WEEKLY') return text
+  const day = dayjs(text)
+  return day.subtract((day.day() + 6) % 7, 'day').format('YYYY-MM-DD')
 }
 
 // Day lists are asked for the same ranges again and again (every habit up to today): kept.

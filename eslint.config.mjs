@@ -6,6 +6,8 @@ const fromWeb = createRequire(new URL('./web/package.json', import.meta.url))
 const load = async (name) => (await import(fromWeb.resolve(name))).default
 const js = await load('@eslint/js')
 const globals = await load('globals')
+// Layout belongs to the formatter (.prettierrc.json): this turns off the rules that would argue with it.
+const formatterOwnsLayout = await load('eslint-config-prettier/flat')
 
 const nodeFiles = ['tests/**/*.{js,mjs,cjs}', 'tools/**/*.{js,mjs,cjs}', 'bench/**/*.{js,mjs,cjs}']
 // Test and benchmark files hand functions to a browser page (page.evaluate, init scripts): those
@@ -47,4 +49,5 @@ export default [
       ],
     },
   },
+  { files: nodeFiles, ...formatterOwnsLayout },
 ]

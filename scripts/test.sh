@@ -117,6 +117,42 @@ else
   add lint 0 1
 fi
 
+# --- format (prettier with .prettierrc.json, width 120): the page, tests, tools and benchmarks, the
+# files `npm run format` in web/ rewrites. A file passes when it is formatted; each other one fails -
+heading "format"
+git ls-files -co --exclude-standard -- 'web/*.js' 'web/*.mjs' 'web/*.cjs' 'web/*.vue' 'tests/*.js' 'tests/*.mjs' \
+  'tests/*.cjs' 'tests/*.vue' 'tools/*.js' 'tools/*.mjs' 'tools/*.cjs' 'bench/*.js' 'bench/*.mjs' 'bench/*.cjs' \
+  eslint.config.mjs >"$out/format-files.txt"
+if [ -s "$out/format-files.txt" ] && read -r p x < <(node -e '
+    const fs = require("node:fs")
+    const prettier = require(process.argv[1] + "/web/node_modules/prettier")
+    const files = fs.readFileSync(process.argv[2], "utf8").split("\n").filter((f) => f && fs.existsSync(f))
+    const ignorePath = [".gitignore", ".prettierignore"]
+    ;(async () => {
+      let passed = 0
+      let failed = 0
+      for (const file of files) {
+        if ((await prettier.getFileInfo(file, { ignorePath })).ignored) continue
+        const options = { ...(await prettier.resolveConfig(file)), filepath: file }
+        if (await prettier.check(fs.readFileSync(file, "utf8"), options)) passed += 1
+        else {
+          failed += 1
+          console.error(`not formatted: ${file}`)
+        }
+      }
+      console.log(passed, failed)
+    })().catch((err) => {
+      console.error(err)
+      process.exit(1)
+    })' "$root" "$out/format-files.txt" 2>"$out/format.log"); then
+  head -40 "$out/format.log"
+  [ "$x" -gt 0 ] && echo "(cd web && npm run format) formats them"
+  add format "$p" "$x"
+else
+  cat "$out/format.log"
+  add format 0 1
+fi
+
 # --- tidy (clang-tidy with .clang-tidy over our own sources in the build's compile commands) ----
 heading "tidy"
 if command -v clang-tidy >/dev/null 2>&1 && [ -f build/compile_commands.json ]; then

@@ -1,6 +1,6 @@
 // Today's focus beside the Pomodoro: the overview figures, today's task rows and the category pie,
 // loaded again after each saved log; only the newest load is shown.
-import { nextTick, ref, shallowRef, watch } from 'vue'
+import { computed, ref, watch } from 'vue'
 import api from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { formatDateTime } from '@/core/utils/date.js'
@@ -19,34 +19,18 @@ const emptyStats = () => ({
   categoryChartData: [],
 })
 
-/** `chartEl` holds the pie's element; the switches say whether logs and tasks are on. */
-export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
+/** The switches say whether logs and tasks are on. */
+export function useFocusStats({ taskEnabled, taskLogEnabled }) {
   const focusStats = ref(emptyStats())
   const statsLoading = ref(false)
   const statsFailed = ref(false)
   const statsRefreshing = ref(false)
-  const chart = shallowRef(null)
-
-  function disposeChart() {
-    chart.value?.dispose()
-    chart.value = null
-  }
-
-  async function drawChart() {
-    await nextTick()
-    const data = focusStats.value.categoryChartData
-    if (!chartEl.value || data.length === 0) return
-    const { echarts } = await import('@/core/helpers/echarts.js')
-    if (!chartEl.value) return
-    disposeChart()
-    chart.value = echarts.init(chartEl.value)
-    chart.value.setOption(focusPieOption(data))
-  }
+  // The category pie's options, drawn by the chart component.
+  const pieOption = computed(() => focusPieOption(focusStats.value.categoryChartData))
 
   async function loadStats() {
     if (!taskLogEnabled.value) return
     const seq = latestRequest.next(STATS_KEY)
-    disposeChart()
     statsLoading.value = true
     statsFailed.value = false
     const today = new Date()
@@ -54,7 +38,10 @@ export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
       const [overview, ranking] = await Promise.all([
         api.statistic.taskLog.getOverview(),
         taskEnabled.value
-          ? api.statistic.taskLog.getTaskRanking(formatDateTime(today, 'YYYY-MM-DD 00:00:00'), formatDateTime(today, 'YYYY-MM-DD 23:59:59'))
+          ? api.statistic.taskLog.getTaskRanking(
+              formatDateTime(today, 'YYYY-MM-DD 00:00:00'),
+              formatDateTime(today, 'YYYY-MM-DD 23:59:59'),
+            )
           : Promise.resolve({ data: [] }),
       ])
       if (!latestRequest.isLatest(STATS_KEY, seq)) return
@@ -69,7 +56,6 @@ export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
         ...buildFocusRows(ranking?.data),
       }
       statsLoading.value = false
-      drawChart()
     } catch (error) {
       if (!latestRequest.isLatest(STATS_KEY, seq)) return
       console.error('番茄钟统计加载失败:', error)
@@ -92,5 +78,5 @@ export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
     if (on && !before) loadStats()
   })
 
-  return { focusStats, statsLoading, statsFailed, statsRefreshing, loadStats, refreshStats, disposeChart }
+  return { focusStats, pieOption, statsLoading, statsFailed, statsRefreshing, loadStats, refreshStats }
 }

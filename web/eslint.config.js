@@ -26,11 +26,10 @@ export default [
   // Charts: the Echart component (core/helpers/Echart.js) is the one way to draw a chart; it brings
   // the resize and dark-mode handling. Only it, the registration of chart types and the boot module
   // of the global chart tag import the chart library (or that registration). Tests may render with
-  // the library directly. The Pomodoro statistics still draw their pie by hand until the page's
-  // template moves onto Echart.
+  // the library directly.
   {
     files: ['**/*.{js,mjs,vue}'],
-    ignores: ['core/helpers/Echart.js', 'core/helpers/echarts.js', 'core/boot/chart.js', '**/*.test.js', 'modules/tool/view/tomatoClock/useFocusStats.js'],
+    ignores: ['core/helpers/Echart.js', 'core/helpers/echarts.js', 'core/boot/chart.js', '**/*.test.js'],
     plugins: { jobs: pageJobs },
     rules: { 'jobs/no-chart-library': 'error' },
   },
@@ -39,11 +38,10 @@ export default [
   // component's ref goes through until() of @vueuse/core. Caught: a setTimeout at a fixed beat that
   // re-arms the function it lies in or waits in a loop of an async function, and a setInterval
   // with an async callback. A timer whose wait is computed each time (the midnight reload) is a
-  // single event, not a poll. Exceptions: the poller itself, and the task list, whose quick add
-  // still waits for its form by hand until that page is split by job.
+  // single event, not a poll. The poller itself is the one exception.
   {
     files: ['**/*.{js,mjs,vue}'],
-    ignores: ['core/helpers/poller.js', '**/*.test.js', 'modules/personaltask/view/taskList/taskList.vue'],
+    ignores: ['core/helpers/poller.js', '**/*.test.js'],
     plugins: { jobs: pageJobs },
     rules: { 'jobs/no-hand-polling': 'error' },
   },
@@ -53,7 +51,7 @@ export default [
   // on screen.
   {
     files: ['**/*.js', '**/*.mjs', '**/*.vue'],
-    ignores: ['**/*.test.js', 'modules/tool/view/tomatoClock/index.vue'], // the Pomodoro page moves onto showToast in its own change; drop it here then
+    ignores: ['**/*.test.js'],
     plugins: { messages: messageServices },
     rules: {
       'messages/only-in-owner': [

@@ -16,7 +16,7 @@ import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
-import { childPids, launch, programPath, signInAndReload, waitUntil } from '../tests/lib/desktop.mjs'
+import { childPids, launchOwned, programPath, signInAndReload, waitUntil } from '../tests/lib/desktop.mjs'
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
 if (!process.env.DISPLAY) {
@@ -78,7 +78,9 @@ async function runMode(mode, service, paths) {
   const runtime = path.join(home, 'run')
   fs.mkdirSync(runtime, { mode: 0o700 })
   const user = service.signIn('demo')
-  const app = await launch({
+  // The program is started first and the driver attached once it is up: on a loaded machine the
+  // start alone can outlast the driver's own wait for a new session.
+  const app = await launchOwned({
     binary,
     env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_RUNTIME_DIR: runtime },
   })
@@ -96,7 +98,7 @@ async function runMode(mode, service, paths) {
       timeout: 180000,
     })
     await sleep(5000)
-    const web = webProcessOf(app.appPid)
+    const web = webProcessOf(app.proc.pid)
     if (!web) throw new Error('no web process found')
     console.log(`\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`)
     row(COLUMNS)

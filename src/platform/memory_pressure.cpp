@@ -75,4 +75,26 @@ ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::
   return parsed;
 }
 
+JavaScriptMemorySettings parse_javascript_memory(const std::function<std::string(std::string_view)>& lookup) {
+  JavaScriptMemorySettings parsed;
+  unsigned memory_mb = kJavaScriptMemoryDefaultMB;
+  if (const std::string text = lookup(kJavaScriptMemoryVariable); !text.empty()) {
+    // Digits only: a size has no sign, no fraction and no exponent.
+    const auto value = text.find_first_not_of("0123456789") == std::string::npos ? whole_number<unsigned long>(text)
+                                                                                   : std::nullopt;
+    if (value && *value >= kJavaScriptMemoryFloorMB && *value <= kJavaScriptMemoryCeilingMB) {
+      memory_mb = static_cast<unsigned>(*value);
+    } else {
+      parsed.refusals.push_back(refusal(kJavaScriptMemoryVariable, text,
+                                        "a whole number of MB from " + std::to_string(kJavaScriptMemoryFloorMB) +
+                                            " to " + std::to_string(kJavaScriptMemoryCeilingMB)));
+    }
+  }
+  if (lookup(kEngineAssumedMemoryVariable).empty()) {
+    parsed.engine_variables.push_back(
+        {std::string(kEngineAssumedMemoryVariable), std::to_string(static_cast<unsigned long long>(memory_mb) << 20)});
+  }
+  return parsed;
+}
+
 }  // namespace orvela::platform

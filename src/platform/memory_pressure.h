@@ -45,4 +45,33 @@ struct ParsedMemoryPressure {
 // (conservative below strict) are both refused: neither one can be trusted to be the mistake.
 ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::string_view)>& lookup);
 
+// The JavaScript engine sizes its collection thresholds from the machine's memory: on a machine of
+// 16 GB or more each collection lets the heap grow to about three times what survived it, and what
+// it freed stays with the process. Told a smaller memory, it lets the heap double while it is under
+// a quarter of that memory, grow by half under a half, and by a quarter beyond. The engine reads
+// this from its own variable when the web process starts, so the shell sets that variable first.
+inline constexpr std::string_view kJavaScriptMemoryVariable = "ORVELA_WEB_JS_MEMORY_MB";
+inline constexpr std::string_view kEngineAssumedMemoryVariable = "JSC_forceRAMSize";
+inline constexpr unsigned kJavaScriptMemoryDefaultMB = 512;
+inline constexpr unsigned kJavaScriptMemoryFloorMB = 128;
+inline constexpr unsigned kJavaScriptMemoryCeilingMB = 65536;
+
+struct EngineVariable {
+  std::string name;
+  std::string value;
+  bool operator==(const EngineVariable&) const = default;
+};
+
+struct JavaScriptMemorySettings {
+  // Variables to set for the web process (none when the user set the engine's own already).
+  std::vector<EngineVariable> engine_variables;
+  std::vector<std::string> refusals;
+};
+
+// What the shell tells the JavaScript engine, from the variables `lookup` gives. The memory the
+// collector assumes is a whole number of MB within its bounds (the default otherwise, the refusal
+// named); a value of the engine's own variable already in the environment is the user's and stays
+// as it is.
+JavaScriptMemorySettings parse_javascript_memory(const std::function<std::string(std::string_view)>& lookup);
+
 }  // namespace orvela::platform

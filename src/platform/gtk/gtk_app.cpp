@@ -19,6 +19,8 @@
 #include "platform/gtk/gtk_services.h"
 #include "platform/gtk/sni_tray.h"
 #include "platform/gtk/web_engine_setup.h"
+#include "platform/environment.h"
+#include "platform/memory_pressure.h"
 #include "platform/window_fit.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
@@ -296,6 +298,9 @@ Status GtkApp::init() {
     const char* env = g_getenv("ORVELA_DATA_DIR");
     data_dir = env && *env ? env : std::string(g_get_user_data_dir()) + "/" + options_.application_id;
   }
+  const JavaScriptMemorySettings javascript = parse_javascript_memory(&environment_variable);
+  for (const std::string& refusal : javascript.refusals) g_printerr("%s\n", refusal.c_str());
+  tell_javascript_engine(javascript);
   web_context_ = new_lean_web_context(data_dir);
   log_requests_ = g_strcmp0(g_getenv("ORVELA_LOG_REQUESTS"), "1") == 0;
 

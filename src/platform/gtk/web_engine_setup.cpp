@@ -69,6 +69,14 @@ WebKitWebContext* new_lean_web_context(const std::string& data_dir) {
   return context;
 }
 
+void tell_javascript_engine(const JavaScriptMemorySettings& settings) {
+  if (!lever_on("js-memory")) return;
+  // Set before any thread of ours or of the engine reads the environment; the engine's own
+  // variables, where the user set them, were left out of the list and stay as they are.
+  for (const EngineVariable& variable : settings.engine_variables)
+    g_setenv(variable.name.c_str(), variable.value.c_str(), FALSE);
+}
+
 void apply_lean_view_settings(WebKitSettings* settings) {
   // Software painting: the page is flat forms and lists; accelerated compositing on this kind of
   // machine (llvmpipe) costs the web process about 75 MB and start-up time for nothing visible.

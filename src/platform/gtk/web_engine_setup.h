@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/memory_pressure.h"
+
 namespace orvela::platform::gtk {
 
 // A new web context keeping website data (local storage) under data_dir and caches under
@@ -17,5 +19,9 @@ WebKitWebContext* new_lean_web_context(const std::string& data_dir);
 
 // The settings each view gets for its memory: software painting, no WebGL, no page cache.
 void apply_lean_view_settings(WebKitSettings* settings);
+
+// Tells the JavaScript engine of every web process started from now on what memory to size its
+// collections by (variables the engine reads when it starts). Call before the first web context.
+void tell_javascript_engine(const JavaScriptMemorySettings& settings);
 
 }  // namespace orvela::platform::gtk

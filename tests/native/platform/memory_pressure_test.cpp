@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/memory_pressure.h"
 
@@ -83,6 +84,54 @@ TEST(MemoryPressureSettings, ARefusalNamesTheVariableAndItsValue) {
   ASSERT_EQ(swapped.refusals.size(), 1u);
   EXPECT_NE(swapped.refusals[0].find("ORVELA_WEB_MEMORY_CONSERVATIVE and ORVELA_WEB_MEMORY_STRICT"), std::string::npos)
       << swapped.refusals[0];
+}
+
+}  // namespace
+
+namespace {
+
+using orvela::platform::EngineVariable;
+using orvela::platform::parse_javascript_memory;
+
+orvela::platform::JavaScriptMemorySettings parse_js(const std::map<std::string, std::string, std::less<>>& environment) {
+  return parse_javascript_memory([&](std::string_view name) {
+    const auto it = environment.find(name);
+    return it == environment.end() ? std::string() : it->second;
+  });
+}
+
+TEST(JavaScriptMemorySettings, TheEngineIsToldItsMemoryUnlessTheUserToldItAlready) {
+  const std::vector<EngineVariable> default_memory{{"JSC_forceRAMSize", "536870912"}};
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string, std::less<>> environment;
+    std::vector<EngineVariable> expected;
+    std::size_t refusals;
+  } cases[] = {
+      {"nothing set: 512 MB", {}, default_memory, 0},
+      {"a memory of our own", {{"ORVELA_WEB_JS_MEMORY_MB", "1024"}}, {{"JSC_forceRAMSize", "1073741824"}}, 0},
+      {"the floor", {{"ORVELA_WEB_JS_MEMORY_MB", "128"}}, {{"JSC_forceRAMSize", "134217728"}}, 0},
+      {"the ceiling, past 32 bits in bytes", {{"ORVELA_WEB_JS_MEMORY_MB", "65536"}}, {{"JSC_forceRAMSize", "68719476736"}}, 0},
+      {"below the floor", {{"ORVELA_WEB_JS_MEMORY_MB", "127"}}, default_memory, 1},
+      {"above the ceiling", {{"ORVELA_WEB_JS_MEMORY_MB", "65537"}}, default_memory, 1},
+      {"with a unit", {{"ORVELA_WEB_JS_MEMORY_MB", "1G"}}, default_memory, 1},
+      {"with a sign", {{"ORVELA_WEB_JS_MEMORY_MB", "+512"}}, default_memory, 1},
+      {"with a fraction", {{"ORVELA_WEB_JS_MEMORY_MB", "512.5"}}, default_memory, 1},
+      {"too large for any integer", {{"ORVELA_WEB_JS_MEMORY_MB", "99999999999999999999999"}}, default_memory, 1},
+      {"the user's own engine value is left alone", {{"JSC_forceRAMSize", "2147483648"}}, {}, 0},
+      {"and wins over ours", {{"JSC_forceRAMSize", "1"}, {"ORVELA_WEB_JS_MEMORY_MB", "1024"}}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_js(c.environment);
+    EXPECT_EQ(parsed.engine_variables, c.expected) << c.what;
+    EXPECT_EQ(parsed.refusals.size(), c.refusals) << c.what;
+  }
+}
+
+TEST(JavaScriptMemorySettings, ARefusalNamesTheVariableItsValueAndTheRule) {
+  const auto parsed = parse_js({{"ORVELA_WEB_JS_MEMORY_MB", "64"}});
+  ASSERT_EQ(parsed.refusals.size(), 1u);
+  EXPECT_EQ(parsed.refusals[0], "ORVELA_WEB_JS_MEMORY_MB=\"64\" ignored: a whole number of MB from 128 to 65536");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ import { mountKit } from '@/core/components/testing/mountKit.js'
 vi.setConfig({ testTimeout: 60000 })
 
 const switches = vi.hoisted(() => ({ off: new Set() }))
-vi.mock('@/core/helpers/featureGate.js', () => ({ isFeatureEnabled: (code) => !switches.off.has(code) }))
+vi.mock('@/core/features/gate.js', () => ({ isFeatureEnabled: (code) => !switches.off.has(code) }))
 const calls = vi.hoisted(() => ({ investment: 0 }))
 vi.mock('../../goalApi.js', () => ({
   goalApi: {

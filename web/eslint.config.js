@@ -3,6 +3,13 @@ import pluginVue from 'eslint-plugin-vue'
 import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
 
+// The sign-in pages build their few API objects from their own small table, so the sign-in screen
+// does not load the whole endpoint table.
+const SIGN_IN_FILES = ['modules/system/login/**', 'modules/system/view/login/**']
+// Two pages being split elsewhere still import the endpoint table's old names; they leave this
+// list when they call apiOf.
+const ENDPOINT_RULE_PENDING = ['modules/statistic/view/index.vue', 'modules/tool/view/tomatoClock/index.vue']
+
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
   js.configs.recommended,
@@ -19,6 +26,22 @@ export default [
       'local/no-import-cycles': 'error',
       // An unused variable or import is an error: it is dead code or a slip.
       'no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
+    },
+  },
+  // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
+  // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
+  {
+    files: ['modules/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
+    ignores: ['**/*.test.js', ...SIGN_IN_FILES, ...ENDPOINT_RULE_PENDING],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          paths: [{ name: '@/core/api', allowImportNames: ['apiOf'], message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }],
+          patterns: [{ group: ['@/core/api/*'], message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.' }],
+        },
+      ],
+      'no-restricted-syntax': ['error', { selector: "MemberExpression[property.name='$api']", message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }],
     },
   },
 ]

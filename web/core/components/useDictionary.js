@@ -1,10 +1,10 @@
 // Loads a dictionary's items whenever its code changes; no cache, every widget asks for itself.
 import { computed, ref, watch } from 'vue'
-import { lookupApi } from '../mixins/context.js'
+import { apiOf } from '@/core/api'
 import { mergeOptions } from './dictionaryOptions.js'
 
 export function useDictionary(props, onLoaded) {
-  const api = lookupApi('system', 'dictionaryType')
+  const api = apiOf('system', 'dictionaryType')
   const items = ref([])
   let seq = 0
   watch(

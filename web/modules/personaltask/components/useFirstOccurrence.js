@@ -2,7 +2,7 @@
 // of 62 days from the start for the rules that follow statutory working days.
 import { computed, ref, watch } from 'vue'
 import { buildFirstOccurrenceHint, computeFirstOccurrence, FIRST_OCCURRENCE_SEARCH_DAYS } from '../rules/recurrence.js'
-import { fetchHolidayDays } from '@/modules/calendar/holidayApi.js'
+import { fetchHolidayDays } from '@/core/calendar/holidays.js'
 import { addDays, dayKeyOf, parseDayKey } from '@/core/utils/date.js'
 
 const CALENDAR_RULES = ['WEEKDAY', 'HOLIDAY']

@@ -1,10 +1,10 @@
 // The properties of a view's model: the view names its model, the model its properties.
 import { ref, watch } from 'vue'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 
 export function useViewProperties(viewId) {
-  const views = lookupApi('entityconfig', 'entityView')
-  const modelProperties = lookupApi('entityconfig', 'entityModelProperty')
+  const views = apiOf('entityconfig', 'entityView')
+  const modelProperties = apiOf('entityconfig', 'entityModelProperty')
   const properties = ref([])
   const view = ref(null)
   async function load() {

@@ -3,11 +3,14 @@
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
 import { ElNotification } from 'element-plus'
-import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
+import { apiOf } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { error, warning } from '@/core/mixins/feedback.js'
 import { showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
+const habitApi = apiOf('habit', 'habit')
+const habitCheckin = apiOf('habit', 'habitCheckin')
+const habitStatistic = apiOf('habit', 'habitStatistic')
 
 export function useHabitDay({ onBadges, openDialog }) {
   const today = ref(dayKeyOf(new Date()))

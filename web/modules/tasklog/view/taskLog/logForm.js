@@ -5,7 +5,7 @@ import { computed, nextTick, onMounted, unref } from 'vue'
 import { ElMessage } from 'element-plus'
 import { addMixin, modifyMixin, requiredRule } from '@/core/mixins'
 import * as feedback from '@/core/mixins/feedback.js'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { useRecentTaskStoreWithOut } from '@/core/stores/recentTask.js'
 import { YES_NO } from '@/core/constants/task.js'
@@ -43,7 +43,7 @@ const given = (value) => value !== undefined && value !== null && value !== ''
  */
 export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.now() }) {
   const isAdd = kind === 'add'
-  const taskApi = lookupApi('personaltask', 'task')
+  const taskApi = apiOf('personaltask', 'task')
   let dlg
 
   const page = {

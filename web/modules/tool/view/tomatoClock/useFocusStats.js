@@ -1,7 +1,7 @@
 // Today's focus beside the Pomodoro: the overview figures, today's task rows and the category pie,
 // loaded again after each saved log; only the newest load is shown.
 import { nextTick, ref, shallowRef, watch } from 'vue'
-import api from '@/core/api'
+import { apiOf } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { formatDateTime } from '@/core/utils/date.js'
 import { buildFocusRows, dailyTargetText, focusPieOption } from '../../tomatoClockUtils.js'
@@ -52,9 +52,9 @@ export function useFocusStats({ chartEl, taskEnabled, taskLogEnabled }) {
     const today = new Date()
     try {
       const [overview, ranking] = await Promise.all([
-        api.statistic.taskLog.getOverview(),
+        apiOf('statistic', 'taskLog').getOverview(),
         taskEnabled.value
-          ? api.statistic.taskLog.getTaskRanking(formatDateTime(today, 'YYYY-MM-DD 00:00:00'), formatDateTime(today, 'YYYY-MM-DD 23:59:59'))
+          ? apiOf('statistic', 'taskLog').getTaskRanking(formatDateTime(today, 'YYYY-MM-DD 00:00:00'), formatDateTime(today, 'YYYY-MM-DD 23:59:59'))
           : Promise.resolve({ data: [] }),
       ])
       if (!latestRequest.isLatest(STATS_KEY, seq)) return

@@ -2,7 +2,7 @@
 // looked up once per task and start, shown in a dialog or appended to the progress note.
 import { computed, reactive, ref, watch } from 'vue'
 import { ElMessage } from 'element-plus'
-import api from '@/core/api'
+import { apiOf } from '@/core/api'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { buildLastProgressQuery, hasProgressText, lastProgressCacheKey } from '@/modules/tasklog/lastProgress.js'
 
@@ -24,7 +24,7 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
     lastProgress.resolved = false
     lastProgress.failed = false
     lastProgress.loading = true
-    const pending = api.tasklog.taskLog
+    const pending = apiOf('tasklog', 'taskLog')
       .lastProgress(query.taskId, query.beforeTime)
       .then((answer) => {
         if (lastProgress.key !== key) return null

@@ -2,9 +2,9 @@
 // statuses, goal names, the task's reminders and its time logs. Answers for a task the card no
 // longer shows are dropped.
 import { ref } from 'vue'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 import { TASK_PRIORITY_DICTIONARY_CODE } from '@/core/constants/task.js'
-import { goalApi, listOf, taskReminderApi } from '../../../api.js'
+import { listOf } from '../../../api.js'
 import { isYes } from '../../../rules/taskDates.js'
 import { loadCategories, loadDictionaryLabels } from './lookups.js'
 
@@ -13,9 +13,9 @@ import { loadCategories, loadDictionaryLabels } from './lookups.js'
  */
 export function useDetailLookups({ copy, features }) {
   // API objects are looked up while the card is set up (later calls run outside its context).
-  const reminderApi = taskReminderApi()
-  const goals = goalApi()
-  const logApi = lookupApi('tasklog', 'taskLog')
+  const reminderApi = apiOf('personaltask', 'taskReminder')
+  const goals = apiOf('goal', 'goal')
+  const logApi = apiOf('tasklog', 'taskLog')
   const taskId = () => copy.value.id
 
   const categories = ref([])

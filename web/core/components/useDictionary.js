@@ -2,6 +2,7 @@
 import { computed, ref, watch } from 'vue'
 import { apiOf } from '@/core/api'
 import { mergeOptions } from './dictionaryOptions.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export function useDictionary(props, onLoaded) {
   const api = apiOf('system', 'dictionaryType')
@@ -16,7 +17,7 @@ export function useDictionary(props, onLoaded) {
       let loaded = []
       try {
         const res = await api.getItem(code)
-        loaded = Array.isArray(res?.data) ? res.data : []
+        loaded = listOf(res)
       } catch {
         loaded = []
       }

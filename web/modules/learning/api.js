@@ -1,8 +1,6 @@
 // The learning pages' own helpers over their API objects.
 import { apiOf } from '@/core/api'
-
-/** The data of an answer as a list ([] otherwise). */
-export const listOf = (answer) => (Array.isArray(answer?.data) ? answer.data : [])
+import { listOf } from '@/core/utils/answer.js'
 
 /** The set of starred item ids ([] on failure). */
 export async function loadFavoriteIds() {

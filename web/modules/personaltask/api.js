@@ -23,9 +23,3 @@ function withWholeRecords(api) {
 }
 
 export const taskApi = () => withWholeRecords(apiOf('personaltask', 'task'))
-
-/** The list of an answer that is an array or a record whose `data` is one; else []. */
-export function listOf(answer) {
-  if (Array.isArray(answer)) return answer
-  return Array.isArray(answer?.data) ? answer.data : []
-}

@@ -1,6 +1,7 @@
 // The properties of a view's model: the view names its model, the model its properties.
 import { ref, watch } from 'vue'
 import { apiOf } from '@/core/api'
+import { listOf } from '@/core/utils/answer.js'
 
 export function useViewProperties(viewId) {
   const views = apiOf('entityconfig', 'entityView')
@@ -14,7 +15,7 @@ export function useViewProperties(viewId) {
       view.value = res?.data ?? null
       if (!view.value?.entityModel) return
       const list = await modelProperties.getFullPropertyList(view.value.entityModel)
-      properties.value = Array.isArray(list?.data) ? list.data : []
+      properties.value = listOf(list)
     } catch {
       /* shown by the HTTP client */
     }

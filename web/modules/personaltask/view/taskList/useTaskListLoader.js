@@ -1,8 +1,8 @@
 // Loads the task list's views: the three date views share one `listWithChildren` answer for a
 // minute, inbox and long-term keep their own; counts for the rail; newer loads win over older ones.
 import { ref } from 'vue'
-import { listOf } from '../../api.js'
 import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export const REQUEST_TTL_MS = 60_000
 const SHARED_VIEWS = ['week', 'today', 'next7Days']

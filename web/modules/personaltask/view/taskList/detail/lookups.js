@@ -1,7 +1,7 @@
 // Look-ups every detail card shares, each kept for a minute: the category list and the label
 // maps of dictionaries. A failed look-up is forgotten at once and answers an empty result.
 import { apiOf } from '@/core/api'
-import { listOf } from '../../../api.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export const LOOKUP_TTL_MS = 60_000
 const cache = new Map()

@@ -4,9 +4,9 @@
 import { ref } from 'vue'
 import { apiOf } from '@/core/api'
 import { TASK_PRIORITY_DICTIONARY_CODE } from '@/core/constants/task.js'
-import { listOf } from '../../../api.js'
 import { isYes } from '../../../rules/taskDates.js'
 import { loadCategories, loadDictionaryLabels } from './lookups.js'
+import { listOf } from '@/core/utils/answer.js'
 
 /**
  * @param {{copy: import('vue').Ref<object>, features: import('vue').Ref<Record<string, boolean>>}} deps

@@ -5,6 +5,19 @@ import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
 import messageServices from './build/eslintMessageServices.mjs'
 
+// The sign-in pages build their few API objects from their own small table, so the sign-in screen
+// does not load the whole endpoint table.
+const SIGN_IN_FILES = ['modules/system/login/**', 'modules/system/view/login/**']
+
+// Dates: zero-padding a date or time part is the date module's job (core/utils/date.js: pad2, the
+// day keys, the formatters); a page that pads by hand has its own date format.
+const NO_HAND_PADDING = {
+  selector: "CallExpression[callee.property.name='padStart'][arguments.0.value=2]",
+  message: 'Pad dates and times with core/utils/date.js (pad2, dayKeyOf, the formatters).',
+}
+// Endpoints: no page reads the application's `$api`; apiOf is the one way.
+const NO_GLOBAL_API = { selector: "MemberExpression[property.name='$api']", message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }
+
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
   js.configs.recommended,
@@ -58,6 +71,29 @@ export default [
         'error',
         { owners: { ElMessage: 'core/request/toast.js', ElNotification: 'core/request/toast.js', ElMessageBox: 'core/mixins/feedback.js' } },
       ],
+    },
+  },
+  // Dates: the date module alone pads date and time parts (tests write their expected texts by hand).
+  {
+    files: ['**/*.{js,vue}'],
+    ignores: ['core/utils/date.js', '**/*.test.js'],
+    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING] },
+  },
+  // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
+  // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
+  {
+    files: ['modules/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
+    ignores: ['**/*.test.js', ...SIGN_IN_FILES],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          paths: [{ name: '@/core/api', allowImportNames: ['apiOf'], message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }],
+          patterns: [{ group: ['@/core/api/*'], message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.' }],
+        },
+      ],
+      // A later block replaces a rule's whole list, so the date rule is repeated here.
+      'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_GLOBAL_API],
     },
   },
 ]

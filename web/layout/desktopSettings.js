@@ -1,6 +1,7 @@
 // "Desktop settings" of the user menu: the profile's desktop layout goes to the layout editor and
 // a saved layout is written back into the profile, after which the desktop reloads.
-import { userProfile } from '@/core/api'
+import { apiOf } from '@/core/api'
+const userProfile = apiOf('system', 'userProfile')
 
 export const DESKTOP_CONFIG_CHANGED = 'desktop-config-changed'
 

@@ -3,7 +3,7 @@
 // without mounting anything.
 import { isWebAddress, pathResolve } from '@/core/router/path.js'
 import { isWebUrl } from '@/core/utils/url.js'
-import { isFeatureCodeEnabled, resolveFeatureOfRoute } from '@/core/rules/features.js'
+import { isFeatureCodeEnabled, resolveFeatureOfRoute } from '@/core/features/rules.js'
 
 export const DEFAULT_MENU_TITLE = 'Please set title'
 import { TOMATO_ROUTE } from '@/core/constants/routes.js'

@@ -1,7 +1,7 @@
 // Builds the aggregate of API objects from the table over a given request facade (the real one in
 // index.js, a recording one in tests).
 import { buildApiObject as buildObject } from './common-method.js'
-import { API_TABLE, LOOSE_CALLS, VOICE_TABLE } from './table.js'
+import { API_TABLE, LOOSE_CALLS, PAGE_TABLE, VOICE_TABLE } from './table.js'
 
 export function buildApi(request) {
   const api = {}
@@ -17,6 +17,14 @@ export function buildApi(request) {
   for (const name of Object.keys(LOOSE_CALLS.ops)) {
     Object.defineProperty(api, name, { value: loose[name], enumerable: false })
   }
+  // Objects reached by name only sit beside the modules without counting among them.
+  const byNameOnly = { ...PAGE_TABLE, voicetask: VOICE_TABLE }
+  for (const [moduleCode, objects] of Object.entries(byNameOnly)) {
+    const built = {}
+    for (const [name, entry] of Object.entries(objects)) built[name] = moduleCode === 'voicetask' ? voice[name] : buildObject(entry, request)
+    Object.defineProperty(api, moduleCode, { value: built, enumerable: false })
+  }
+  Object.defineProperty(api, 'onboarding', { value: { onboarding: loose }, enumerable: false })
   return { api, voice, loose }
 }
 

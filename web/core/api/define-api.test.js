@@ -11,7 +11,10 @@ vi.mock('@/core/request', () => {
   }
 })
 
-const { defineApi, get, put, findApi, task, statisticTaskLog, api } = await import('./index.js')
+const { defineApi, get, put } = await import('./define.js')
+const { apiOf, api } = await import('./index.js')
+const task = apiOf('personaltask', 'task')
+const statisticTaskLog = apiOf('statistic', 'taskLog')
 
 describe('the published API', () => {
   it.each([
@@ -32,7 +35,7 @@ describe('the published API', () => {
   it('exports objects by name and finds them by module and entity', () => {
     expect(task).toBe(api.personaltask.task)
     expect(statisticTaskLog.serveUrl).toBe('/statistic/taskLog/')
-    expect(findApi('personaltask', 'task')).toBe(task)
-    expect(findApi('personaltask', 'toString')).toBeUndefined()
+    expect(apiOf('personaltask', 'task')).toBe(api.personaltask.task)
+    expect(apiOf('personaltask', 'toString')).toBeUndefined()
   })
 })

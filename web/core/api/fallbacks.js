@@ -1,6 +1,7 @@
 // The two habit operations that fall back to smaller requests when their batch request fails.
 // The failed first request has already shown its toast; the fallback tries to fill the page anyway.
 import dayjs from 'dayjs'
+import { listOf } from '@/core/utils/answer.js'
 
 function today() {
   return dayjs().format('YYYY-MM-DD')
@@ -18,7 +19,7 @@ export function aggregateWithFallback(descriptor) {
         return await aggregate(date)
       } catch {
         const active = await self.listActive()
-        const habits = Array.isArray(active?.data) ? active.data : []
+        const habits = listOf(active)
         if (habits.length === 0) return { data: { habits: [], dateStatus: {} }, message: '' }
         const ids = habits.map((habit) => habit.id).join(',')
         // The day's status lives on the check-in object (/habit/habitCheckin/getDateStatus).

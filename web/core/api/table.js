@@ -480,7 +480,57 @@ export const API_TABLE = {
   },
 }
 
-/** The voice objects, loaded by the voice and quick-add pages; not part of `$api`. */
+/**
+ * Objects reached by name only, outside the aggregate's module list (the stores and the generated
+ * pages walk that list): the anniversaries, the holiday calendar and the daily notes.
+ */
+export const PAGE_TABLE = {
+  anniversary: {
+    anniversary: {
+      serveUrl: '/anniversary/anniversary/',
+      template: true,
+      ops: {
+        listUpcoming: get('listUpcoming'),
+        listArchived: get('list', 'status="ARCHIVED"'),
+        changeStatus: put('{id}/changeStatus', 'id status', { query: 'status' }),
+        batchUpdateOrder: put('batchUpdateOrder', 'data'),
+      },
+    },
+  },
+  // Rest days and make-up working days per year.
+  calendar: {
+    holiday: {
+      serveUrl: '/system/holiday/',
+      ops: {
+        listByYear: get('list', 'year'),
+        getDay: get('day', 'date'),
+        // start and end are "YYYY-MM-DD", both days included, at most 62 days apart
+        getCalendar: get('calendar', 'start end'),
+        listYears: get('years'),
+        init: get('init'),
+        add: post('', 'data'),
+        modify: put('', 'data'),
+        remove: del('{id}', 'id'),
+        batchImport: post('batchImport', 'data'),
+      },
+    },
+  },
+  // One note per day, by day and by range, and the days that have one.
+  dailynote: {
+    note: {
+      serveUrl: '/dailyNote/note/',
+      ops: {
+        getByDate: get('getByDate', 'date'),
+        // Saved quietly: the editor shows its own state instead of the service's message.
+        save: post('save', 'data', { fixedParams: { showInfo: false } }),
+        listByRange: get('listByRange', 'start end source'),
+        listMarked: get('listMarked', 'start end'),
+      },
+    },
+  },
+}
+
+/** The voice objects (module code `voicetask`), reached by name only like those above. */
 export const VOICE_TABLE = {
   voiceTaskApi: { serveUrl: '/voicetask/voiceTask/', ops: { parse: upload('parse', 'formData') } },
   quickAddApi: {
@@ -490,7 +540,7 @@ export const VOICE_TABLE = {
   voiceDictationApi: { serveUrl: '/voicetask/voiceDictation/', ops: { transcribe: upload('transcribe', 'formData') } },
 }
 
-/** Calls outside the objects. */
+/** Calls outside the objects (module code and entity type `onboarding`). */
 export const LOOSE_CALLS = {
   serveUrl: '',
   ops: {

@@ -36,7 +36,7 @@ const loadApi = () => import('@/core/api')
 
 function setupStores(app) {
   setupStore(app)
-  setStoreApi(() => loadApi().then(({ api, getOnboardingEligibility }) => ({ ...api, getOnboardingEligibility })))
+  setStoreApi(() => loadApi().then(({ api }) => ({ ...api, getOnboardingEligibility: api.getOnboardingEligibility })))
 }
 
 function registerIcon(app) {

@@ -1,7 +1,7 @@
 // Holiday marks shared by every calendar: which visible days to ask the holiday service about,
 // and the rest-day class and "休"/"班" badges drawn into FullCalendar's day cells and column
 // headings. Badges are DOM nodes with text, never HTML strings.
-import { addDays, dayKeyOf, parseDayOfText, startOfDay } from '@/core/utils/date.js'
+import { addDays, dayKeyOf, dayKeyOfText, parseDayOfText, startOfDay } from '@/core/utils/date.js'
 import { createRequestSeq } from '../helpers/requestSeq.js'
 
 export const HOLIDAY_RANGE_MAX_DAYS = 62
@@ -52,13 +52,13 @@ function indexDays(days) {
   if (days instanceof Map) return days
   const map = new Map()
   for (const row of Array.isArray(days) ? days : []) {
-    if (row && typeof row.date === 'string') map.set(row.date.slice(0, 10), row)
+    if (row && typeof row.date === 'string') map.set(dayKeyOfText(row.date), row)
   }
   return map
 }
 
 function rowOf(days, date) {
-  const key = typeof date === 'string' ? date.slice(0, 10) : date instanceof Date ? dayKeyOf(date) : ''
+  const key = typeof date === 'string' ? dayKeyOfText(date) : date instanceof Date ? dayKeyOf(date) : ''
   return indexDays(days).get(key)
 }
 
@@ -73,7 +73,7 @@ export function markRestDays(container, days) {
   if (!container?.querySelectorAll) return
   const map = indexDays(days)
   for (const el of container.querySelectorAll('[data-date]')) {
-    el.classList.toggle(REST_CLASS, isRestDayRow(map.get(String(el.dataset.date).slice(0, 10))))
+    el.classList.toggle(REST_CLASS, isRestDayRow(map.get(dayKeyOfText(String(el.dataset.date)))))
   }
 }
 

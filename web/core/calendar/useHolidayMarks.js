@@ -4,7 +4,7 @@
 // time-grid views, and the lunar day as text. Hand the returned hooks to the calendar's options.
 import { lunarDayLabel } from '@/core/utils/lunar/lunarCalendar.js'
 import { dayKeyOf } from '@/core/utils/date.js'
-import { fetchHolidayDays } from '@/modules/calendar/holidayApi.js'
+import { fetchHolidayDays } from '@/core/calendar/holidays.js'
 import { createHolidayLoader, markHolidayBadge, markHolidayBadges, markRestDay, markRestDays } from './holidayCalendarMark.js'
 import './holidayMarks.css'
 

@@ -1,11 +1,12 @@
 // Loads a dictionary's items whenever its code changes; no cache, every widget asks for itself.
 import { computed, ref, watch } from 'vue'
 import { createRequestSeq } from '../helpers/requestSeq.js'
-import { lookupApi } from '../mixins/context.js'
+import { apiOf } from '@/core/api'
 import { mergeOptions } from './dictionaryOptions.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export function useDictionary(props, onLoaded) {
-  const api = lookupApi('system', 'dictionaryType')
+  const api = apiOf('system', 'dictionaryType')
   const items = ref([])
   const seq = createRequestSeq()
   watch(
@@ -17,7 +18,7 @@ export function useDictionary(props, onLoaded) {
       let loaded = []
       try {
         const res = await api.getItem(code)
-        loaded = Array.isArray(res?.data) ? res.data : []
+        loaded = listOf(res)
       } catch {
         loaded = []
       }

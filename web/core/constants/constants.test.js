@@ -22,10 +22,9 @@ import {
   reminderStatusLabel,
   LUNAR_DAY_OPTIONS,
   LUNAR_MONTH_OPTIONS,
-  ALL_FEATURE_CODES,
-  featureName,
   IDENTITY_TEMPLATES,
 } from './index.js'
+import { ALL_FEATURE_CODES, featureName } from '@/core/features/switches.js'
 
 describe('$constant', () => {
   it('holds the three groups flat', () => {

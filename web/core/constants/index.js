@@ -11,7 +11,6 @@ export * from './review.js'
 export * from './goal.js'
 export * from './anniversary.js'
 export * from './identity.js'
-export * from './features.js'
 
 const pick = (module, names) => Object.fromEntries(names.map((name) => [name, module[name]]))
 

@@ -1,18 +1,3 @@
-import * as configStoreModule from '../stores/config.js'
-
-/**
- * Fail-open feature test: false only when the configuration store explicitly says so. An empty
- * code, a store that cannot be reached, or an answer that throws all count as on. Never throws.
- */
-export function isFeatureEnabled(code) {
-  if (!code) return true
-  try {
-    const useStore = configStoreModule.useConfigStoreWithOut || configStoreModule.useConfigStore
-    if (typeof useStore !== 'function') return true
-    const store = useStore()
-    if (!store || typeof store.isFeatureEnabled !== 'function') return true
-    return store.isFeatureEnabled(code) !== false
-  } catch {
-    return true
-  }
-}
+// Kept only for the two pages still importing this path while they are being split; the switch
+// test lives in core/features/gate.js. Remove once they import it from there.
+export { isFeatureEnabled } from '@/core/features/gate.js'

@@ -6,10 +6,10 @@ import {
   latestRequest,
   nextRequestSeq,
   isLatestRequest,
-  isFeatureEnabled,
   appendDictationText,
   getFormatMethod,
 } from './index.js'
+import { isFeatureEnabled } from '@/core/features/gate.js'
 import { useConfigStoreWithOut } from '../stores/config.js'
 
 describe('stale-answer guards', () => {

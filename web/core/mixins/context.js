@@ -1,21 +1,16 @@
-// What a composable needs from the component it runs in: the API aggregate published as the
-// global property `$api` (else the aggregate itself), and the current route (column-setting keys).
+// What a composable needs from the component it runs in: its entity's API object and the current
+// route (column-setting keys).
 import { getCurrentInstance } from 'vue'
-import { findApi } from '@/core/api'
+import { apiOf } from '@/core/api'
 
 function globalProperties() {
   return getCurrentInstance()?.appContext?.config?.globalProperties || {}
 }
 
-/** The entity's API object: an explicit `api`, else `$api[moduleCode][entityType]`. */
+/** The entity's API object: an explicit `api`, else the one of its module code and entity type. */
 export function resolveApi(page) {
   if (page.api) return page.api
-  return lookupApi(page.moduleCode, page.entityType)
-}
-
-/** The API object of another entity, looked up the same way. */
-export function lookupApi(moduleCode, entityType) {
-  return globalProperties().$api?.[moduleCode]?.[entityType] ?? findApi(moduleCode, entityType)
+  return apiOf(page.moduleCode, page.entityType)
 }
 
 export function currentRoute() {

@@ -7,6 +7,7 @@ import { createListState, pagingOps, tableKeyFor } from './listMixin.js'
 import { NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
 import { collapseKey, collectLeafIds, expandKey, findNode, matchesFilter, selectedCountText, splitIds } from './treeUtils.js'
 import { showToast } from '@/core/request/toast.js'
+import { listOf } from '@/core/utils/answer.js'
 
 function callBeforeInit(page, context, arg) {
   if (typeof page.beforeInit === 'function') page.beforeInit.call(context, arg)
@@ -170,7 +171,7 @@ function treeBookkeeping(state) {
 
 async function loadTree(state) {
   const res = await state.api.tree()
-  state.treeData = Array.isArray(res?.data) ? res.data : []
+  state.treeData = listOf(res)
 }
 
 /**

@@ -3,6 +3,7 @@
 import { getCurrentInstance, markRaw, onMounted, reactive, unref } from 'vue'
 import { resolveApi } from './context.js'
 import { collapseKey, expandKey, findNode } from './treeUtils.js'
+import { listOf } from '@/core/utils/answer.js'
 
 /**
  * Tree view of an entity. `initialId`: the node to select first when it is in the tree
@@ -27,7 +28,7 @@ export function treeMixin(page, ctx = {}) {
 
   async function load() {
     const res = await tree.api.tree()
-    tree.treeData = Array.isArray(res?.data) ? res.data : []
+    tree.treeData = listOf(res)
     if (tree.currentId) return
     const wanted = unref(ctx.initialId)
     const first = (wanted && findNode(tree.treeData, wanted)) || tree.treeData[0]

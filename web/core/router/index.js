@@ -5,7 +5,7 @@ import * as pages from './pages.js'
 import { createAfterHook, createGuard } from './guard.js'
 import { createGuardDeps } from './wiring.js'
 import { generateAccessRoutes, flattenRoutes } from './access.js'
-import { filterFeatureMenuRouters } from './features.js'
+import { filterFeatureMenuRouters } from '@/core/features/menus.js'
 import { setRouteBuilder } from '@/core/stores'
 import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
 import { installPageDialogHiding } from './pageDialogs.js'
@@ -38,7 +38,6 @@ export { whiteList } from './guard.js'
 export { getParentLayout } from './pages.js'
 export { pathResolve } from './path.js'
 export { generateRoutesFn2 } from './menus.js'
-export * from './features.js'
 
 export const router = createRouter({
   history: createWebHashHistory(),

@@ -1,6 +1,6 @@
 // Server menus to route records. Pure: the page map and the frame components come in as
 // arguments, so the whole conversion is table-tested without a router.
-import { isModulePath } from '@/core/rules/features.js'
+import { isModulePath } from '@/core/features/rules.js'
 import { pathResolve } from './path.js'
 
 /**

@@ -1,7 +1,7 @@
 // Onboarding progress and eligibility, one record per account, kept in local storage so that
 // they survive sign-out.
 import { getStorage, readRawJson, writeRawJson, ONBOARDING_KEY, ONBOARDING_ELIGIBLE_KEY } from '../cache/index.js'
-import { GUIDE_KIND_FEATURES } from '../constants/features.js'
+import { GUIDE_KIND_FEATURES } from '@/core/features/switches.js'
 import { withStoreApi } from './services.js'
 
 export const GUIDE_BAR_STATE = Object.freeze({ HIDDEN: 'hidden', TODO: 'todo', FEEDBACK: 'feedback' })

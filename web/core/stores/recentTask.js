@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { store } from './pinia.js'
 import { withStoreApi } from './services.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export const RECENT_TASK_TTL = 60 * 1000
 const MAX_WAITS = 5
@@ -18,7 +19,7 @@ async function loadNewest(state) {
       state.dirty = true
       return
     }
-    state.recentTasks = Array.isArray(res?.data) ? res.data : []
+    state.recentTasks = listOf(res)
     state.loadedAt = Date.now()
     state.dirty = false
   } catch {

@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { store } from './pinia.js'
-import { resolveFeatureOfRoute } from '../rules/features.js'
+import { resolveFeatureOfRoute } from '@/core/features/rules.js'
 
 // A tab keeps only what the layout shows and navigates with.
 function toTab(route) {

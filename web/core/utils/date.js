@@ -23,7 +23,7 @@ export function formatDateTime(value, pattern) {
 }
 
 export function formatDate(value) {
-  return formatDateTime(value, 'YYYY-MM-DD')
+  return formatDateTime(value, DAY_FORMAT)
 }
 
 /** (end − start) in seconds, fractions kept. */
@@ -53,7 +53,8 @@ export const dateFormatter = Object.freeze({
   getTimeFormat: (precision) => lookup(TIME_FORMATS, precision),
 })
 
-const pad2 = (n) => String(n).padStart(2, '0')
+/** A number as two digits ("7" → "07"): the one zero-padding of the page's dates and times. */
+export const pad2 = (n) => String(n).padStart(2, '0')
 
 // ---- the service's time texts ----------------------------------------------------------------
 
@@ -109,6 +110,9 @@ export const formatServiceTime = (value) => formatDateTime(value, SERVICE_TIME_F
 
 /** "YYYY-MM-DD" of a local date (the key of its day). */
 export const dayKeyOf = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
+
+/** "YYYY-MM-DD" of a date's UTC calendar day. */
+export const utcDayKeyOf = (date) => `${date.getUTCFullYear()}-${pad2(date.getUTCMonth() + 1)}-${pad2(date.getUTCDate())}`
 
 /** "HH:mm" of a local date. */
 export const clockOf = (date) => `${pad2(date.getHours())}:${pad2(date.getMinutes())}`

@@ -106,7 +106,7 @@ export function buildAnniversaryEvents(list, start, end, prefix = '') {
   for (const item of list) {
     if (!item || !item.id || !item.targetDate || item.status === 'ARCHIVED') continue
     if (item.repeatType === 'ONCE') {
-      const date = parseDayOfText(String(item.targetDate).slice(0, 10))
+      const date = parseDayOfText(String(item.targetDate))
       if (inSpan(date)) events.push(toEvent(item, date, prefix))
       continue
     }

@@ -9,7 +9,7 @@ import {
 } from '@/core/constants/anniversary.js'
 import { isLunarLeapMonth, lunarToSolar } from '@/core/utils/lunar/lunarCalendar.js'
 import { daysUntilNext, isExpiredOnce, lunarDateInYear } from './anniversaryDates.js'
-import { dayKeyOf, daysBetween, parseDayOfText } from '@/core/utils/date.js'
+import { dayKeyOf, daysBetween, parseDayOfText, dayKeyOfText } from '@/core/utils/date.js'
 
 /** Groups of the active list in page order, only the non-empty ones. */
 export function groupAnniversaries(list) {
@@ -102,7 +102,7 @@ export function lunarResultHint(form) {
 
 /** The solar date the form stands for: the target date, or the lunar date's base-year date. */
 export function formSolarDate(form) {
-  return form.dateType === 'LUNAR' ? formLunarSolarDate(form) : String(form.targetDate || '').slice(0, 10)
+  return form.dateType === 'LUNAR' ? formLunarSolarDate(form) : dayKeyOfText(String(form.targetDate || ''))
 }
 
 /** "农历闰六月初一（2025-07-25）", "公历 2025-10-06", … */
@@ -113,7 +113,7 @@ export function previewDateText(form) {
     const text = `农历${form.lunarLeap === 'YES' ? '闰' : ''}${LUNAR_MONTH_NAMES[Number(form.lunarMonth) - 1]}${LUNAR_DAY_NAMES[Number(form.lunarDay) - 1]}`
     return solar ? `${text}（${solar}）` : text
   }
-  return form.targetDate ? `公历 ${String(form.targetDate).slice(0, 10)}` : '未选择日期'
+  return form.targetDate ? `公历 ${dayKeyOfText(String(form.targetDate))}` : '未选择日期'
 }
 
 // A yearly lunar date recurs on its lunar month and day, which fall on another solar day each year:
@@ -152,7 +152,7 @@ export function formFromRecord(record, today = new Date()) {
     name: record.name ?? '',
     category: record.category || 'BIRTHDAY',
     dateType: record.dateType || 'SOLAR',
-    targetDate: String(record.targetDate || '').slice(0, 10),
+    targetDate: dayKeyOfText(String(record.targetDate || '')),
     lunarYear: String(baseYear),
     lunarMonth: record.lunarMonth ?? null,
     lunarDay: record.lunarDay ?? null,

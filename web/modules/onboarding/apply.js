@@ -1,7 +1,7 @@
 // What the onboarding sets up: the switch map of an identity, a desktop layout built from card
 // codes or read from a template, and the first item created through the service.
 import dayjs from 'dayjs'
-import { normalizePortletCode } from '@/core/rules/features.js'
+import { normalizePortletCode } from '@/core/features/rules.js'
 
 export const GRID_COLUMNS = 12
 export const DEFAULT_CARD_WIDTH = 6

@@ -1,9 +1,9 @@
 // What the wizard's second step tells about an identity: which groups stay, which go, which cards
 // and template the desktop gets.
-import { FEATURE_GROUPS } from '@/core/constants/features.js'
+import { FEATURE_GROUPS } from '@/core/features/switches.js'
 import { getIdentityTemplate } from '@/core/constants/identity.js'
 import { indexPortletCatalog } from './apply.js'
-import { normalizePortletCode } from '@/core/rules/features.js'
+import { normalizePortletCode } from '@/core/features/rules.js'
 
 const MENU_ONLY = ['goal', 'task', 'review', 'anniversary', 'dailyNote']
 const nameOf = (code) => FEATURE_GROUPS.find((g) => g.code === code)?.name ?? code

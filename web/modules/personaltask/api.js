@@ -1,5 +1,5 @@
-// The task pages' back-end objects, looked up like every page's so tests can hand in fakes.
-import { lookupApi } from '@/core/mixins/context.js'
+// The task object of the task pages: every whole-record write goes out normalised.
+import { apiOf } from '@/core/api'
 import { normalizeRecurrencePayload } from './rules/recurrence.js'
 
 // A task record is written whole (the forms, the detail's in-place edits, the parent dialog, the
@@ -22,12 +22,4 @@ function withWholeRecords(api) {
   return wrapped.get(api)
 }
 
-export const taskApi = () => withWholeRecords(lookupApi('personaltask', 'task'))
-export const taskReminderApi = () => lookupApi('personaltask', 'taskReminder')
-export const goalApi = () => lookupApi('goal', 'goal')
-
-/** The list of an answer that is an array or a record whose `data` is one; else []. */
-export function listOf(answer) {
-  if (Array.isArray(answer)) return answer
-  return Array.isArray(answer?.data) ? answer.data : []
-}
+export const taskApi = () => withWholeRecords(apiOf('personaltask', 'task'))

@@ -3,6 +3,7 @@
 import dayjs from 'dayjs'
 import { getWeekRangeUtc8 } from '@/core/helpers/statisticHelper.js'
 import { escapeHtml, tooltipLines } from '@/core/helpers/chartText.js'
+import { DAY_FORMAT, SERVICE_TIME_FORMAT } from '@/core/utils/date.js'
 
 export const SERIES_COLORS = Object.freeze(['#1890ff', '#13c2c2', '#fa8c16', '#722ed1', '#eb2f96', '#52c41a'])
 export const UNCATEGORIZED = '未分类'
@@ -36,7 +37,6 @@ export function categoryColors(names, ranked = []) {
   let next = 0
   return names.map((name) => fixed.get(categoryLabel(name)) ?? cycle[next++ % cycle.length])
 }
-const DATETIME = 'YYYY-MM-DD HH:mm:ss'
 
 const num = (v) => {
   const n = Number(v)
@@ -49,30 +49,30 @@ export { escapeHtml }
 // ---- periods of the cards (local time) ----
 
 /** The date part of a date-time text followed by " 00:00:00": what a card sends. */
-export const periodQuery = (statisticDate) => `${dayjs(statisticDate).format('YYYY-MM-DD')} 00:00:00`
+export const periodQuery = (statisticDate) => `${dayjs(statisticDate).format(DAY_FORMAT)} 00:00:00`
 
 export const CARD_PERIODS = Object.freeze({
   day: {
-    start: (now = new Date()) => dayjs(now).format(DATETIME),
-    step: (date, n) => dayjs(date).add(n * 24, 'hour').format(DATETIME),
+    start: (now = new Date()) => dayjs(now).format(SERVICE_TIME_FORMAT),
+    step: (date, n) => dayjs(date).add(n * 24, 'hour').format(SERVICE_TIME_FORMAT),
   },
   week: {
     start: (now = new Date()) => {
       const d = dayjs(now).startOf('day')
       const weekday = d.day() === 0 ? 7 : d.day()
-      return d.subtract(weekday - 1, 'day').format(DATETIME)
+      return d.subtract(weekday - 1, 'day').format(SERVICE_TIME_FORMAT)
     },
-    step: (date, n) => dayjs(date).add(n * 7 * 24, 'hour').format(DATETIME),
+    step: (date, n) => dayjs(date).add(n * 7 * 24, 'hour').format(SERVICE_TIME_FORMAT),
   },
   month: {
-    start: (now = new Date()) => dayjs(now).startOf('month').format(DATETIME),
-    step: (date, n) => dayjs(date).add(n, 'month').format(DATETIME),
+    start: (now = new Date()) => dayjs(now).startOf('month').format(SERVICE_TIME_FORMAT),
+    step: (date, n) => dayjs(date).add(n, 'month').format(SERVICE_TIME_FORMAT),
   },
 })
 
 // ---- ranking and goal periods: the calendar of UTC+8, whatever the machine's zone ----
 
-const bound = (date) => `${dayjs(date).format('YYYY-MM-DD')} 00:00:00`
+const bound = (date) => `${dayjs(date).format(DAY_FORMAT)} 00:00:00`
 
 export function rankingDateRange(period, now = new Date()) {
   if (period === 'month') {
@@ -99,7 +99,7 @@ export function periodTotal(data) {
 
 /** Header and one row per day of the week, with each answer row's hours on its day. */
 export function weekDailyDataset(weekStart, rows) {
-  const days = Array.from({ length: 7 }, (_, n) => [dayjs(weekStart).add(n * 24, 'hour').format('YYYY-MM-DD'), 0])
+  const days = Array.from({ length: 7 }, (_, n) => [dayjs(weekStart).add(n * 24, 'hour').format(DAY_FORMAT), 0])
   let total = 0
   for (const row of rows || []) {
     const hours = num(row?.valueDecimal)

@@ -1,6 +1,6 @@
 // The two switches of the time-log pages: the attachment row and the task-link rows.
 import { useConfigStoreWithOut } from '@/core/stores/config.js'
-import { isFeatureEnabled } from '@/core/helpers/featureGate.js'
+import { isFeatureEnabled } from '@/core/features/gate.js'
 import { YES_NO } from '@/core/constants/task.js'
 
 /** {enableAttachment, enableTask}; both on when the settings cannot be read. */

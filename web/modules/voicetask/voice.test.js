@@ -5,7 +5,10 @@ import { createPinia, setActivePinia } from 'pinia'
 
 const transcribe = vi.fn()
 const parse = vi.fn()
-vi.mock('@/core/api', () => ({ voiceDictationApi: { transcribe: (...a) => transcribe(...a) }, voiceTaskApi: { parse: (...a) => parse(...a) } }))
+vi.mock('@/core/api', () => {
+  const voice = { voiceDictationApi: { transcribe: (...a) => transcribe(...a) }, voiceTaskApi: { parse: (...a) => parse(...a) } }
+  return { apiOf: (moduleCode, entityType) => (moduleCode === 'voicetask' ? voice[entityType] : undefined) }
+})
 const convert = vi.fn(async () => new Blob(['RIFF'], { type: 'audio/wav' }))
 vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showToast: vi.fn() }))
 vi.mock('@/core/helpers/audioFormat.js', () => ({ MAX_RECORDING_SECONDS: 60, convertRecordingToWav: (...a) => convert(...a) }))

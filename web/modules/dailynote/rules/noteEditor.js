@@ -5,6 +5,7 @@
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { isFutureDate, normaliseDate, todayText } from './noteDates.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export const AUTOSAVE_DELAY_MS = 10000
 export const MESSAGE_MS = 3000
@@ -254,7 +255,7 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
     markedSpan = span
     try {
       const answer = await api.listMarked(start, end)
-      const days = (Array.isArray(answer?.data) ? answer.data : [])
+      const days = listOf(answer)
         .map((item) => normaliseDate(typeof item === 'string' ? item : item?.noteDate))
         .filter(Boolean)
       for (const day of Object.keys(state.marks)) if (day >= start && day <= end) delete state.marks[day]

@@ -1,12 +1,12 @@
 // What the goal page shows and asks, as plain functions: the list filter, the texts of a row and
 // of the detail, the status questions and the answer of "纳入所选".
 import { GOAL_STATUS, isGoalSettled } from '@/core/constants/goal.js'
+import { dayKeyOfText } from '@/core/utils/date.js'
 
 const count = (value) => {
   const n = Number(value)
   return Number.isFinite(n) ? n : 0
 }
-const dayOf = (value) => (typeof value === 'string' ? value.slice(0, 10) : '')
 
 /** The goals a filter shows: one status, or every settled goal for "SETTLED". */
 export function filterGoals(goals, filter) {
@@ -22,8 +22,8 @@ export function remainingDaysText(goal) {
 
 /** "YYYY-MM-DD ~ YYYY-MM-DD"; with `dash`, "—" when either end is missing. */
 export function periodText(goal, { dash = false } = {}) {
-  const start = dayOf(goal?.startTime)
-  const end = dayOf(goal?.endTime)
+  const start = dayKeyOfText(goal?.startTime)
+  const end = dayKeyOfText(goal?.endTime)
   if (dash && (!start || !end)) return '—'
   return `${start} ~ ${end}`
 }
@@ -60,7 +60,7 @@ export function statusQuestion(status, name) {
 
 /** A form date as the service keeps it: its day + " 00:00:00"; "" when empty. */
 export function normaliseGoalDay(value) {
-  const day = dayOf(value == null ? '' : String(value))
+  const day = dayKeyOfText(value == null ? '' : String(value))
   return day ? `${day} 00:00:00` : ''
 }
 

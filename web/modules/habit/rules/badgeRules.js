@@ -1,4 +1,5 @@
 // Badge rarities, the honor wall's filters and texts, and the celebration's list.
+import { dayKeyOfText } from '@/core/utils/date.js'
 
 export const BADGE_RARITY_LABEL = { COMMON: '普通', RARE: '稀有', EPIC: '史诗', LEGENDARY: '传说' }
 export const BADGE_RARITY_COLOR = { COMMON: '#9CA3AF', RARE: '#3B82F6', EPIC: '#8B5CF6', LEGENDARY: '#F59E0B' }
@@ -28,7 +29,7 @@ export function celebrationList(badges, badge) {
 
 export function achievedText(badge) {
   const time = String(badge?.achievedTime ?? '')
-  return badge?.achieved && time ? `${time.slice(0, 10)} 获得` : ''
+  return badge?.achieved && time ? `${dayKeyOfText(time)} 获得` : ''
 }
 
 export function progressText(badge) {

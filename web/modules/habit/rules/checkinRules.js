@@ -1,6 +1,6 @@
 // What the daily check-in page computes from habits, their status of a day and their recent
 // history: visibility, groups, the 15 dots, the circular button and what a click does.
-import { addDays, dayKeyOf, mondayOf as mondayDate, parseDayKey } from '../../../core/utils/date.js'
+import { addDays, dayKeyOf, mondayOf as mondayDate, parseDayKey, dayKeyOfText, parseDayOfText } from '../../../core/utils/date.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 
 export const BAR_DAYS = 15
@@ -33,7 +33,7 @@ export function periodAmount(habit, status) {
 
 /** Shown on a day: no start date, or a start date not after that day. */
 export function isVisibleOn(habit, date) {
-  const start = String(habit?.startDate ?? '').slice(0, 10)
+  const start = dayKeyOfText(String(habit?.startDate ?? ''))
   return start === '' || start <= date
 }
 
@@ -82,14 +82,14 @@ export function dateBar(today) {
 
 /** The Monday of a day's week, as a day key. */
 export function mondayOf(date) {
-  return dayKeyOf(mondayDate(parseDayKey(String(date).slice(0, 10))))
+  return dayKeyOf(mondayDate(parseDayOfText(String(date))))
 }
 
 /** The key of the period a day belongs to: its Monday, its month, or the day itself. */
 export function periodKey(date, period) {
   if (period === 'WEEKLY') return mondayOf(date)
   if (period === 'MONTHLY') return String(date).slice(0, 7)
-  return String(date).slice(0, 10)
+  return dayKeyOfText(String(date))
 }
 
 /** Sums of the day amounts of the given days, by period key. */
@@ -137,7 +137,7 @@ export function historyMaps(answer) {
   const out = {}
   for (const [id, rows] of Object.entries(answer || {})) {
     out[id] = {}
-    for (const row of Array.isArray(rows) ? rows : []) out[id][String(row.checkinDate).slice(0, 10)] = num(row.dailyAmount)
+    for (const row of Array.isArray(rows) ? rows : []) out[id][dayKeyOfText(String(row.checkinDate))] = num(row.dailyAmount)
   }
   return out
 }

@@ -1,7 +1,7 @@
 // What the habit drawer and the statistics views compute: the month calendar, the 84-day heat
 // maps, the trend chart, the comparison rows and the "days since" figures.
 import dayjs from 'dayjs'
-import { addDays, dayKeyOf, daysBetween, parseDayKey } from '../../../core/utils/date.js'
+import { addDays, dayKeyOf, daysBetween, parseDayKey, dayKeyOfText, parseDayOfText } from '../../../core/utils/date.js'
 import { escapeHtml } from '../../../core/helpers/chartText.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 import { dayState, mondayOf, periodSums } from './checkinRules.js'
@@ -34,7 +34,7 @@ export function calendarCells(habit, month, amounts, today) {
   const first = dayjs(`${month}-01`)
   const blanks = (first.day() + 6) % 7
   const sums = periodSums(habit?.goalPeriod || 'DAILY', amounts, Object.keys(amounts))
-  const start = String(habit?.startDate ?? '').slice(0, 10)
+  const start = dayKeyOfText(String(habit?.startDate ?? ''))
   const cells = Array.from({ length: blanks }, () => ({ blank: true }))
   for (let d = 1; d <= first.daysInMonth(); d += 1) {
     const date = first.date(d).format('YYYY-MM-DD')
@@ -94,7 +94,7 @@ export function globalHeatTooltip(date, count) {
 
 /** Whole days from the start date's local midnight to now, never below 0; null without a date. */
 export function daysSince(startDate, now) {
-  const start = parseDayKey(String(startDate ?? '').slice(0, 10))
+  const start = parseDayOfText(String(startDate ?? ''))
   if (!start) return null
   return Math.max(0, daysBetween(start, now))
 }

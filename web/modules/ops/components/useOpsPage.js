@@ -11,6 +11,3 @@ export function useOpsPage() {
   const openUserDetail = (userId) => router.push({ path: USER_DETAIL_PATH, query: { userId } })
   return { ...usePageLoad(), openUserDetail }
 }
-
-/** The rows of an answer: its `data` when that is a list, else []. */
-export const rowsOf = (res) => (Array.isArray(res?.data) ? res.data : [])

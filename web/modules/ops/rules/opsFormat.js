@@ -1,5 +1,5 @@
 // The formatters and figures of the usage analytics pages, as plain functions.
-import { formatDateTime } from '@/core/utils/date.js'
+import { formatDateTime, DAY_MS, formatDate, utcDayKeyOf } from '@/core/utils/date.js'
 
 export const COLORS = Object.freeze({
   blue: '#409EFF',
@@ -239,13 +239,9 @@ export function bucketBars(buckets) {
   return list.map((b) => ({ key: b.key, label: b.label, days: toNumber(b.days), width: max > 0 ? Math.round((toNumber(b.days) / max) * 100) : 0 }))
 }
 
-const pad = (n) => String(n).padStart(2, '0')
-const utcDay = (date) => `${date.getUTCFullYear()}-${pad(date.getUTCMonth() + 1)}-${pad(date.getUTCDate())}`
-const DAY_MS = 86400000
-
 /** The UTC calendar dates of `daysBack` days before `now` and of `now`. */
 export function utcRange(now, daysBack) {
-  return { startDate: utcDay(new Date(now.getTime() - daysBack * DAY_MS)), endDate: utcDay(now) }
+  return { startDate: utcDayKeyOf(new Date(now.getTime() - daysBack * DAY_MS)), endDate: utcDayKeyOf(now) }
 }
 
 /** The dashboard export: start = count − 1 days before now, end = now (UTC dates). */
@@ -257,7 +253,7 @@ export function exportRange(now, count) {
 export function dailyNoteRange(now, range) {
   const days = Number.isFinite(Number(range)) && Number(range) > 1 ? Math.floor(Number(range)) : 1
   const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() - (days - 1))
-  return { start: formatDateTime(start, 'YYYY-MM-DD'), end: formatDateTime(now, 'YYYY-MM-DD') }
+  return { start: formatDate(start), end: formatDate(now) }
 }
 
 /** A platform as the service names it; "未知" when missing. */

@@ -3,8 +3,8 @@
 import { computed, ref, watch } from 'vue'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { buildFirstOccurrenceHint, computeFirstOccurrence, FIRST_OCCURRENCE_SEARCH_DAYS } from '../rules/recurrence.js'
-import { fetchHolidayDays } from '@/modules/calendar/holidayApi.js'
-import { addDays, dayKeyOf, parseDayKey } from '@/core/utils/date.js'
+import { fetchHolidayDays } from '@/core/calendar/holidays.js'
+import { addDays, dayKeyOf, parseDayKey, dayKeyOfText } from '@/core/utils/date.js'
 
 const CALENDAR_RULES = ['WEEKDAY', 'HOLIDAY']
 
@@ -12,7 +12,7 @@ export function useFirstOccurrence(record) {
   const workdayMap = ref({})
   const seq = createRequestSeq()
 
-  const startKey = computed(() => (record().startTime ? String(record().startTime).slice(0, 10) : ''))
+  const startKey = computed(() => (record().startTime ? dayKeyOfText(String(record().startTime)) : ''))
   const needsCalendar = computed(() => CALENDAR_RULES.includes(record().recurrenceRule))
 
   watch([startKey, needsCalendar], async ([key, needed]) => {

@@ -3,7 +3,7 @@
 import { computed, nextTick, reactive, ref, watch } from 'vue'
 import { ENTRY_STYLE, TASK_FORM_DIALOG_WIDTH } from '@/core/constants/task.js'
 import { normalizeEntryStyle } from '@/core/rules/entry-style.js'
-import { isFeatureEnabled } from '@/core/helpers/featureGate.js'
+import { isFeatureEnabled } from '@/core/features/gate.js'
 import { useConfigStore } from '@/core/stores/config.js'
 import { loadTaskSettings } from '../settings.js'
 import { taskApi } from '../api.js'

@@ -1,6 +1,6 @@
 // The repeat setting of a task: vocabulary, checks, texts and the first occurrence.
 import dayjs from 'dayjs'
-import { parseServiceTime } from '@/core/utils/date.js'
+import { parseServiceTime, dayKeyOfText } from '@/core/utils/date.js'
 import { YES_NO } from '@/core/constants/task.js'
 
 export const RECURRENCE_RULE = Object.freeze({
@@ -113,7 +113,7 @@ export function buildWeekdaysValidator(rule) {
   }
 }
 
-const dayKey = (value) => (isBlank(value) ? '' : String(value).slice(0, 10))
+const dayKey = (value) => (isBlank(value) ? '' : dayKeyOfText(String(value)))
 
 /**
  * Whether the end date lies before the start's day. Both are compared as days: an end date
@@ -210,7 +210,7 @@ export function buildRecurrenceRuleText(rule, startTime, weekdays, monthWeek) {
 
 export function buildRecurrenceEndText(endType, endDate, endCount) {
   if (endType === RECURRENCE_END_TYPE.DATE && !isBlank(endDate)) {
-    const day = readStart(String(endDate).slice(0, 10))
+    const day = readStart(dayKeyOfText(String(endDate)))
     if (day) return `直到${day.format('YYYY/MM/DD')}`
   }
   if (endType === RECURRENCE_END_TYPE.COUNT) {

@@ -3,7 +3,7 @@
 import dayjs from 'dayjs'
 import { REMINDER_AT_TIME_DEFAULT, TASK_REMINDER_LEAD_UNIT_LABEL, TASK_REMINDER_TYPE } from '@/core/constants/reminder.js'
 import { computeRemindTime, getReminderTypeValues, isAllDayTask, normalizeRemindersForStartTime } from '@/core/rules/reminders.js'
-import { HALF_HOUR_TIMES } from '@/core/utils/date.js'
+import { HALF_HOUR_TIMES, dayKeyOfText } from '@/core/utils/date.js'
 
 const CUSTOM = TASK_REMINDER_TYPE.CUSTOM
 
@@ -36,7 +36,7 @@ export function initSelection(list, start, end) {
 /** The moment leads count back from: the start, or for an all-day task its day at `atTime`. */
 export function baseTime(start, end, atTime) {
   if (!start) return null
-  if (isAllDayTask(start, end)) return `${String(start).slice(0, 10)} ${atTime || REMINDER_AT_TIME_DEFAULT}:00`
+  if (isAllDayTask(start, end)) return `${dayKeyOfText(String(start))} ${atTime || REMINDER_AT_TIME_DEFAULT}:00`
   return start
 }
 

@@ -3,6 +3,7 @@ import { getActionTypeText, getCloseStatusText, resolveReviewReflectionFields } 
 import { getPeriodLabel, isoWeekLabel, periodExportName } from './period.js'
 import { hasSnapshot } from './figures.js'
 import { markdownText } from '@/core/utils/markdownText.js'
+import { dayKeyOfText } from '@/core/utils/date.js'
 
 export const EXPORT_LIMIT = 200
 export const MARKDOWN_CONTENT_TYPE = 'text/markdown;charset=utf-8'
@@ -91,7 +92,7 @@ export function sanitizeExportFileName(value) {
   return name || '复盘导出'
 }
 
-const compactDay = (value) => text(value).slice(0, 10).replaceAll('-', '')
+const compactDay = (value) => dayKeyOfText(text(value)).replaceAll('-', '')
 
 /** File name of the filtered export (with ".md"). */
 export function buildReviewExportFileName(filter, count, rows) {

@@ -1,5 +1,5 @@
 // Periods of a review: codes, labels, colours, the window of a period and its generated title.
-import { addDays, dayKeyOf, formatServiceTime, isoWeek, mondayOf, parseServiceTime, startOfDay } from '@/core/utils/date.js'
+import { addDays, dayKeyOf, formatServiceTime, isoWeek, mondayOf, parseServiceTime, startOfDay, pad2 } from '@/core/utils/date.js'
 
 export const PERIOD_TYPE = Object.freeze({
   DAILY: 'DAILY',
@@ -67,7 +67,6 @@ export function computePeriodRange(type, offset = 0, now = new Date()) {
   }
 }
 
-const two = (n) => String(n).padStart(2, '0')
 const compactDay = (date) => dayKeyOf(date).replaceAll('-', '')
 
 /** "<ISO week-year>-W<week>" of a time, or null when it does not parse. */
@@ -75,7 +74,7 @@ export function isoWeekLabel(value) {
   const date = parseServiceTime(value)
   if (!date) return null
   const { year, weekNumber } = isoWeek(date)
-  return `${year}-W${two(weekNumber)}`
+  return `${year}-W${pad2(weekNumber)}`
 }
 
 /** Generated title of a standard period from its start; '' when the start does not parse. */
@@ -87,12 +86,12 @@ export function buildPeriodTitle(type, startTime) {
       return `${compactDay(start)}日复盘`
     case PERIOD_TYPE.WEEKLY: {
       const { year, weekNumber } = isoWeek(start)
-      return `${year}${two(weekNumber)}周复盘`
+      return `${year}${pad2(weekNumber)}周复盘`
     }
     case PERIOD_TYPE.MONTHLY:
-      return `${start.getFullYear()}${two(start.getMonth() + 1)}月复盘`
+      return `${start.getFullYear()}${pad2(start.getMonth() + 1)}月复盘`
     case PERIOD_TYPE.QUARTERLY:
-      return `${start.getFullYear()}${two(Math.floor(start.getMonth() / 3) + 1)}季复盘`
+      return `${start.getFullYear()}${pad2(Math.floor(start.getMonth() / 3) + 1)}季复盘`
     case PERIOD_TYPE.YEARLY:
       return `${start.getFullYear()}年复盘`
     default:

@@ -10,7 +10,7 @@ const api = {
   getMonthStatistic: vi.fn(),
   getWeekDailyStatistic: vi.fn(),
 }
-vi.mock('@/core/api', () => ({ statisticTaskLog: api }))
+vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => (`${moduleCode}.${entityType}` === 'statistic.taskLog' ? api : undefined) }))
 const { default: StatisticCard } = await import('./StatisticCard.vue')
 const { default: Echart } = await import('@/core/helpers/Echart.js')
 

@@ -13,7 +13,7 @@ const $api = vi.hoisted(() => {
     mconfig: { taskCategory: { list: answer([]) } },
   }
 })
-vi.mock('@/core/api', () => ({ default: $api }))
+vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => $api[moduleCode]?.[entityType] }))
 
 const mountBar = () =>
   mount(QuickTimerBar, { attachTo: document.body, global: { plugins: [store, ElementPlus], config: { globalProperties: { $api } } } })

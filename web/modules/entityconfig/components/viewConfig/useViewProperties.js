@@ -1,10 +1,11 @@
 // The properties of a view's model: the view names its model, the model its properties.
 import { ref, watch } from 'vue'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
+import { listOf } from '@/core/utils/answer.js'
 
 export function useViewProperties(viewId) {
-  const views = lookupApi('entityconfig', 'entityView')
-  const modelProperties = lookupApi('entityconfig', 'entityModelProperty')
+  const views = apiOf('entityconfig', 'entityView')
+  const modelProperties = apiOf('entityconfig', 'entityModelProperty')
   const properties = ref([])
   const view = ref(null)
   async function load() {
@@ -14,7 +15,7 @@ export function useViewProperties(viewId) {
       view.value = res?.data ?? null
       if (!view.value?.entityModel) return
       const list = await modelProperties.getFullPropertyList(view.value.entityModel)
-      properties.value = Array.isArray(list?.data) ? list.data : []
+      properties.value = listOf(list)
     } catch {
       /* shown by the HTTP client */
     }

@@ -1,12 +1,12 @@
 // A generated page's modify dialog draws the form laid out for its entity's modify view, when one
 // was laid out; the stored design is read as data only, through the allow-list of designed forms.
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 import { hasDesignedRule, storedDesign } from '../../rules/designer.js'
 
 /** The designed modify form of the configured entity `code`: {rule, options}, or null. */
 export async function designedModifyOf(code) {
-  const entities = lookupApi('entityconfig', 'entity')
-  const views = lookupApi('entityconfig', 'entityView')
+  const entities = apiOf('entityconfig', 'entity')
+  const views = apiOf('entityconfig', 'entityView')
   const entity = (await entities.list({ code }))?.data?.[0]
   if (!entity) return null
   const modifyViews = (await views.list({ entity: entity.id, entityViewType: 'MODIFY' }))?.data || []

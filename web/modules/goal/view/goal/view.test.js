@@ -7,10 +7,11 @@ import { mountKit } from '@/core/components/testing/mountKit.js'
 vi.setConfig({ testTimeout: 60000 })
 
 const switches = vi.hoisted(() => ({ off: new Set() }))
-vi.mock('@/core/helpers/featureGate.js', () => ({ isFeatureEnabled: (code) => !switches.off.has(code) }))
+vi.mock('@/core/features/gate.js', () => ({ isFeatureEnabled: (code) => !switches.off.has(code) }))
 const calls = vi.hoisted(() => ({ investment: 0 }))
-vi.mock('../../goalApi.js', () => ({
-  goalApi: {
+vi.mock('@/core/api', () => {
+  const objects = {
+  'goal.goal': {
     get: async () => ({
       data: {
         id: 'g1',
@@ -29,14 +30,16 @@ vi.mock('../../goalApi.js', () => ({
       },
     }),
   },
-  goalInvestmentApi: {
+  'statistic.taskLog': {
     getGoalInvestment: async () => {
       calls.investment++
       return { data: [{ goalId: 'g1', investedHours: 2.5, taskItems: [{ taskId: 't1', investedHours: 2.5 }] }] }
     },
   },
-  goalTaskApi: {},
-}))
+  'personaltask.task': {},
+  }
+  return { apiOf: (moduleCode, entityType) => objects[`${moduleCode}.${entityType}`] }
+})
 vi.mock('@/modules/personaltask/view/task/add.vue', () => ({ default: { name: 'TaskAdd', render: () => null } }))
 vi.mock('@/modules/personaltask/view/task/modify.vue', () => ({ default: { name: 'TaskModify', render: () => null } }))
 

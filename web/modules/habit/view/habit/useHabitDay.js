@@ -2,11 +2,14 @@
 // history and figures, and the one check-in that may be in flight.
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
-import { habit as habitApi, habitCheckin, habitStatistic } from '@/core/api'
+import { apiOf } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
 import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
+const habitApi = apiOf('habit', 'habit')
+const habitCheckin = apiOf('habit', 'habitCheckin')
+const habitStatistic = apiOf('habit', 'habitStatistic')
 
 export function useHabitDay({ onBadges, openDialog }) {
   const today = ref(dayKeyOf(new Date()))

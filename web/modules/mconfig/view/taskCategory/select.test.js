@@ -3,7 +3,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 
 const list = vi.fn()
-vi.mock('@/core/api', () => ({ taskCategory: { list: (...args) => list(...args) } }))
+vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => (`${moduleCode}.${entityType}` === 'mconfig.taskCategory' ? { list: (...args) => list(...args) } : undefined) }))
 const { default: TaskCategorySelect } = await import('./select.vue')
 
 const mountSelect = (props) => mount(TaskCategorySelect, { props, global: { plugins: [ElementPlus] } })

@@ -2,8 +2,8 @@
 // object handed in (so components pass the one they looked up while set up).
 import dayjs from 'dayjs'
 import { computeStatusByTime } from '../../rules/taskStatus.js'
-import { listOf } from '../../api.js'
 import { SUBTASK_PLACEHOLDER_NAME, untouchedRows } from './subtaskRules.js'
+import { listOf } from '@/core/utils/answer.js'
 
 const LOAD_FAILED = '任务数据加载失败'
 

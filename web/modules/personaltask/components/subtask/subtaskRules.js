@@ -1,7 +1,7 @@
 // The subtask outline's rules: when a subtask counts as named, how deep rows indent, the short
 // date label, what a level lists and counts, and which composer rows the clean-up deletes.
 import { TASK_STATUS } from '@/core/constants/task.js'
-import { daysBetween, parseDayKey } from '@/core/utils/date.js'
+import { daysBetween, parseDayOfText } from '@/core/utils/date.js'
 
 export const SUBTASK_PLACEHOLDER_NAME = '未命名子任务'
 export const SUBTASK_NAME_MAX_LENGTH = 256
@@ -24,7 +24,7 @@ const NEAR_DAYS = { 0: '今天', 1: '明天', '-1': '昨天' }
 
 /** "今天", "明天", "昨天" or "{M}月{D}日" of the start's day; "" without a real calendar date. */
 export function subtaskDateLabel(startTime, today = new Date()) {
-  const day = parseDayKey(String(startTime ?? '').slice(0, 10))
+  const day = parseDayOfText(String(startTime ?? ''))
   if (!day) return ''
   return NEAR_DAYS[daysBetween(today, day)] ?? `${day.getMonth() + 1}月${day.getDate()}日`
 }

@@ -2,8 +2,8 @@
 // minute, inbox and long-term keep their own; counts for the rail; newer loads win over older ones.
 import { ref } from 'vue'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
-import { listOf } from '../../api.js'
 import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
+import { listOf } from '@/core/utils/answer.js'
 
 export const REQUEST_TTL_MS = 60_000
 const SHARED_VIEWS = ['week', 'today', 'next7Days']

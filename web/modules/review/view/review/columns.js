@@ -1,5 +1,5 @@
 // The review list's columns (also the base of its column settings).
-import { isFeatureEnabled } from '@/core/helpers/featureGate.js'
+import { isFeatureEnabled } from '@/core/features/gate.js'
 
 /** The table's columns; "任务数" only while the task feature is on. */
 export function buildColumnList(taskOn = isFeatureEnabled('task')) {

@@ -1,7 +1,7 @@
 // The desktop layout: a JSON array of {x, y, w, h, i, config: {name, code, paramList}} that the
 // desktop, the layout editor, the onboarding and the desktop templates share. Items are kept as
 // stored, so a layout written by another client loads and saves back unchanged.
-import { isPortletEnabled, normalizePortletCode } from '@/core/rules/features.js'
+import { isPortletEnabled, normalizePortletCode } from '@/core/features/rules.js'
 
 export const GRID = Object.freeze({ colNum: 12, rowHeight: 30, margin: [16, 16] })
 

@@ -1,6 +1,7 @@
 // The overlap check in front of every save of a new or changed interval: which stored logs the
 // service lists for the interval, less the log being changed. It warns only and never fails.
 import { formatDateTime } from '@/core/utils/date.js'
+import { listOf } from '@/core/utils/answer.js'
 
 /** The longest the check waits for the service before the save goes on without it. */
 export const OVERLAP_QUERY_LIMIT_MS = 8000
@@ -24,7 +25,7 @@ export async function checkTimeOverlap(log, api, { limitMs = OVERLAP_QUERY_LIMIT
       Promise.resolve().then(() => api.listWithScope(log.startTime, log.endTime, { silent: true })),
       limitMs,
     )
-    const rows = Array.isArray(answer) ? answer : Array.isArray(answer?.data) ? answer.data : []
+    const rows = listOf(answer)
     const ownId = log.id === undefined || log.id === null || log.id === '' ? null : String(log.id)
     return rows.filter((row) => row && (ownId === null || String(row.id) !== ownId))
   } catch (error) {

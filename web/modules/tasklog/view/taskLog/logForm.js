@@ -3,7 +3,7 @@
 // over the generic add and modify dialog logic.
 import { computed, nextTick, onMounted, unref } from 'vue'
 import { addMixin, modifyMixin, requiredRule } from '@/core/mixins'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { useRecentTaskStoreWithOut } from '@/core/stores/recentTask.js'
 import { YES_NO } from '@/core/constants/task.js'
@@ -42,7 +42,7 @@ const given = (value) => value !== undefined && value !== null && value !== ''
  */
 export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.now() }) {
   const isAdd = kind === 'add'
-  const taskApi = lookupApi('personaltask', 'task')
+  const taskApi = apiOf('personaltask', 'task')
   let dlg
 
   const page = {

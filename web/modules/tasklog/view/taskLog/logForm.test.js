@@ -11,8 +11,11 @@ import LogFormDialog from './LogFormDialog.vue'
 vi.mock('@/core/api', async (original) => {
   const real = await original()
   const empty = () => Promise.resolve({ data: [] })
-  const support = { ...real.api.support, attachment: { ...real.api.support.attachment, list: empty } }
-  return { ...real, taskCategory: { ...real.taskCategory, list: empty }, api: { ...real.api, support } }
+  const shared = {
+    'mconfig.taskCategory': { ...real.api.mconfig.taskCategory, list: empty },
+    'support.attachment': { ...real.api.support.attachment, list: empty },
+  }
+  return { ...real, apiOf: (moduleCode, entityType) => shared[`${moduleCode}.${entityType}`] ?? real.apiOf(moduleCode, entityType) }
 })
 
 const TASKS = {

@@ -1,7 +1,7 @@
 // Today's focus beside the Pomodoro: the overview figures, today's task rows and the category pie,
 // loaded again after each saved log; only the newest load is shown.
 import { computed, ref, watch } from 'vue'
-import api from '@/core/api'
+import { apiOf } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { formatDateTime } from '@/core/utils/date.js'
 import { buildFocusRows, dailyTargetText, focusPieOption } from '../../tomatoClockUtils.js'
@@ -36,9 +36,9 @@ export function useFocusStats({ taskEnabled, taskLogEnabled }) {
     const today = new Date()
     try {
       const [overview, ranking] = await Promise.all([
-        api.statistic.taskLog.getOverview(),
+        apiOf('statistic', 'taskLog').getOverview(),
         taskEnabled.value
-          ? api.statistic.taskLog.getTaskRanking(
+          ? apiOf('statistic', 'taskLog').getTaskRanking(
               formatDateTime(today, 'YYYY-MM-DD 00:00:00'),
               formatDateTime(today, 'YYYY-MM-DD 23:59:59'),
             )

@@ -1,7 +1,7 @@
 // "上次进展": the last progress written for the task (or at all) before this phase's start,
 // looked up once per task and start, shown in a dialog or appended to the progress note.
 import { computed, reactive, ref, watch } from 'vue'
-import api from '@/core/api'
+import { apiOf } from '@/core/api'
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { buildLastProgressQuery, hasProgressText, lastProgressCacheKey } from '@/modules/tasklog/lastProgress.js'
 import { showToast } from '@/core/request/toast.js'
@@ -24,7 +24,7 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
     lastProgress.resolved = false
     lastProgress.failed = false
     lastProgress.loading = true
-    const pending = api.tasklog.taskLog
+    const pending = apiOf('tasklog', 'taskLog')
       .lastProgress(query.taskId, query.beforeTime)
       .then((answer) => {
         if (lastProgress.key !== key) return null

@@ -1,7 +1,7 @@
 // Look-ups every detail card shares, each kept for a minute: the category list and the label
 // maps of dictionaries. A failed look-up is forgotten at once and answers an empty result.
-import { lookupApi } from '@/core/mixins/context.js'
-import { listOf } from '../../../api.js'
+import { apiOf } from '@/core/api'
+import { listOf } from '@/core/utils/answer.js'
 
 export const LOOKUP_TTL_MS = 60_000
 const cache = new Map()
@@ -18,7 +18,7 @@ function cached(key, load, empty) {
 }
 
 /** [{id, name}] of the user's task categories (blank ids and names left out). */
-export function loadCategories(api = lookupApi('mconfig', 'taskCategory')) {
+export function loadCategories(api = apiOf('mconfig', 'taskCategory')) {
   return cached(
     'categories',
     async () =>
@@ -30,7 +30,7 @@ export function loadCategories(api = lookupApi('mconfig', 'taskCategory')) {
 }
 
 /** code → label of a dictionary's items. */
-export function loadDictionaryLabels(code, api = lookupApi('system', 'dictionaryType')) {
+export function loadDictionaryLabels(code, api = apiOf('system', 'dictionaryType')) {
   return cached(
     `dictionary:${code}`,
     async () => Object.fromEntries(listOf(await api.getItem(code)).map((item) => [item.code, item.label || item.name || ''])),

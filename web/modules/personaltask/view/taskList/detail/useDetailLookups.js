@@ -3,20 +3,20 @@
 // longer shows are dropped.
 import { ref } from 'vue'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
-import { lookupApi } from '@/core/mixins/context.js'
+import { apiOf } from '@/core/api'
 import { TASK_PRIORITY_DICTIONARY_CODE } from '@/core/constants/task.js'
-import { goalApi, listOf, taskReminderApi } from '../../../api.js'
 import { isYes } from '../../../rules/taskDates.js'
 import { loadCategories, loadDictionaryLabels } from './lookups.js'
+import { listOf } from '@/core/utils/answer.js'
 
 /**
  * @param {{copy: import('vue').Ref<object>, features: import('vue').Ref<Record<string, boolean>>}} deps
  */
 export function useDetailLookups({ copy, features }) {
   // API objects are looked up while the card is set up (later calls run outside its context).
-  const reminderApi = taskReminderApi()
-  const goals = goalApi()
-  const logApi = lookupApi('tasklog', 'taskLog')
+  const reminderApi = apiOf('personaltask', 'taskReminder')
+  const goals = apiOf('goal', 'goal')
+  const logApi = apiOf('tasklog', 'taskLog')
   const taskId = () => copy.value.id
 
   const categories = ref([])

@@ -1,15 +1,15 @@
 import { describe, it, expect, afterEach, vi } from 'vitest'
 
 afterEach(() => {
-  vi.doUnmock('../stores/config.js')
+  vi.doUnmock('@/core/stores/config.js')
   vi.resetModules()
 })
 
 async function gateWith(storeModule) {
   vi.resetModules()
   // Both names exist on the module; a missing one is undefined, as in a plain module.
-  vi.doMock('../stores/config.js', () => ({ useConfigStoreWithOut: undefined, useConfigStore: undefined, ...storeModule }))
-  return (await import('./featureGate.js')).isFeatureEnabled
+  vi.doMock('@/core/stores/config.js', () => ({ useConfigStoreWithOut: undefined, useConfigStore: undefined, ...storeModule }))
+  return (await import('./gate.js')).isFeatureEnabled
 }
 
 const storeAnswering = (answer) => ({ isFeatureEnabled: answer })

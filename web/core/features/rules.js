@@ -6,7 +6,7 @@ import {
   FEATURE_ROUTE_PREFIXES,
   PORTLET_FEATURE_DEPS,
   SUB_FEATURE_MENU_TAILS,
-} from '../constants/features.js'
+} from './switches.js'
 
 function matchPrefix(table, path) {
   if (typeof path !== 'string' || path === '') return undefined

@@ -1,35 +1,9 @@
-// The menu filter of the personal feature switches. The switch vocabulary and the rules for
-// reading the switch map live with the other shared rules; the router re-exports them so the
-// routing names stay in one place for pages.
+// The menu filter of the personal feature switches (the router applies it to the menu tree). The
+// switch vocabulary is in switches.js, the rules for reading the switch map in rules.js.
 import { ANNIVERSARY_PAGE_PATH } from '@/core/constants/anniversary.js'
 import { GOAL_PAGE_PATH } from '@/core/constants/goal.js'
-import { isFeatureCodeEnabled, isModulePath, resolveFeatureByModule, resolveFeatureByPath, resolveSubFeatureByPath } from '@/core/rules/features.js'
-import { pathResolve } from './path.js'
-
-export {
-  FEATURE_GROUPS,
-  ALL_FEATURE_CODES,
-  FEATURE_MENU_PATH_PREFIXES,
-  FEATURE_MODULES,
-  FEATURE_PAGES,
-  FEATURE_ROUTE_PREFIXES,
-  SUB_FEATURE_MENU_TAILS,
-  PORTLET_FEATURE_DEPS,
-} from '@/core/constants/features.js'
-export { ANNIVERSARY_PAGE_PATH, GOAL_PAGE_PATH }
-export {
-  resolveFeatureByPath,
-  resolveFeatureByRoute,
-  resolveFeatureByModule,
-  resolveFeatureOfRoute,
-  resolveSubFeatureByPath,
-  isFeatureCodeEnabled,
-  resolveEffectiveFeatureMap,
-  normalizeFeatureList,
-  toFeatureSaveList,
-  normalizePortletCode,
-  isPortletEnabled,
-} from '@/core/rules/features.js'
+import { isFeatureCodeEnabled, isModulePath, resolveFeatureByModule, resolveFeatureByPath, resolveSubFeatureByPath } from './rules.js'
+import { pathResolve } from '@/core/router/path.js'
 
 const ANNIVERSARY_COMPONENT_PREFIX = 'anniversary/view/anniversary/'
 const GOAL_COMPONENT_PREFIX = 'goal/view/goal/'

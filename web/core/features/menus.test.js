@@ -1,5 +1,5 @@
 import { describe, it, expect } from 'vitest'
-import { filterFeatureMenuRouters } from './features.js'
+import { filterFeatureMenuRouters } from './menus.js'
 
 describe('menu filter', () => {
   const menus = () => [

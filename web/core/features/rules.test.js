@@ -11,7 +11,7 @@ import {
   toFeatureSaveList,
   normalizePortletCode,
   isPortletEnabled,
-} from './features.js'
+} from './rules.js'
 
 describe('feature of a path', () => {
   it.each([

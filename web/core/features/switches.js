@@ -1,6 +1,6 @@
 // Personal feature switches: the vocabulary shown on the settings page and the path tables that
 // tie menus, routes and desktop cards to a switch. A group code is the parent of its children.
-import { TOMATO_ROUTE } from './routes.js'
+import { TOMATO_ROUTE } from '@/core/constants/routes.js'
 
 const HIDE_ENTRY_TIP = '关闭后隐藏{name}菜单与入口（含首页九宫格、一级导航项），数据保留；重新开启后按原样恢复'
 

@@ -92,7 +92,7 @@ test('a file of three chunks uploads, merges, lists, downloads byte for byte and
 
   await row.locator('[data-action="remove"]').click()
   await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
-  await waitUntil(() => h.service.requests('/pro/support/attachment/').some((r) => r.method === 'DELETE' && r.status === 200), { message: 'no delete' })
+  await waitUntil(() => h.service.calls('DELETE', '/pro/support/attachment/*').some((r) => r.status === 200), { message: 'no delete' })
   await page.locator('[data-attachment-manager] .el-table__row').first().waitFor({ state: 'detached' })
   assert.deepEqual(errors, [])
   await page.close()

@@ -5,7 +5,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { advanceClock, toneMicrophone, waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, toneHeardFor, toneMicrophone, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -77,7 +77,7 @@ test('on the real clock a dictation cut at 3000 characters is kept with its mess
     const button = page.locator('.dn-editor__tools [data-voice-dictation]')
     await button.click()
     await waitUntil(async () => (await button.getAttribute('class')).includes('is-recording'), { message: 'never recording' })
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
+    await toneHeardFor(page, 0.3)
     await button.click()
   }
   // the stand-in hears "这是一段语音输入"; a line break and its first four characters fit

@@ -48,7 +48,7 @@ test('从模板创建 → 使用此模板 fills the form with a quit template an
   assert.equal(await page.inputValue('.habit-detail .habit-form-start input'), '')
   await page.click('.habit-detail__save')
   await page.waitForSelector('.habit-card')
-  const post = h.service.requests(`/pro${HABIT}`).find((r) => r.method === 'POST' && r.path === `/pro${HABIT}`)
+  const post = h.service.calls('POST', `/pro${HABIT}`)[0]
   assert.equal(post.body.templateId, 'tpl-06')
   assert.deepEqual(
     ['habitDirection', 'goalPeriod', 'goalUnit', 'goalTotal', 'checkinMode', 'reflectionFlag'].map((k) => post.body[k]),

@@ -385,7 +385,7 @@ test('ending a work phase opens the add form prefilled; saving logs it and leave
   await form.locator('.task-log-form__save').click()
   await form.waitFor({ state: 'hidden' })
   await toastsOf(page).waitFor('已记录专注 1 分钟，任务工时已更新')
-  const saved = h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST')
+  const saved = h.service.calls('POST', '/pro/tasklog/taskLog/*')
   assert.equal(saved.length, 1)
   assert.deepEqual(
     [saved[0].body.sourceType, saved[0].body.taskId, saved[0].body.category, saved[0].body.startTime, saved[0].body.progress],
@@ -419,7 +419,7 @@ test('closing the form without saving keeps the phase, which can be ended again'
   const back = await waitForReport(page, shell, (s, i, all) => i > 0 && !s.submitting && all[i - 1].submitting, 'form closed')
   assert.equal(back.status, 'running')
   assert.equal(await page.isDisabled('[data-test="end"]'), false)
-  assert.equal(h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST').length, 0)
+  assert.equal(h.service.calls('POST', '/pro/tasklog/taskLog/*').length, 0)
   await page.close()
 })
 

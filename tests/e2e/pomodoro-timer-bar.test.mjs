@@ -33,7 +33,7 @@ async function open(hash, { seed = true } = {}) {
 }
 
 const record = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('active_timer_state')))
-const posts = () => h.service.requests('/pro/tasklog/taskLog/').filter((r) => r.method === 'POST')
+const posts = () => h.service.calls('POST', '/pro/tasklog/taskLog/*')
 
 async function answerBox(page, text, button) {
   const box = page.locator('.el-message-box').filter({ hasText: text })

@@ -68,7 +68,7 @@ test('a found task in another week: the calendar goes to its day, shows it and o
   // and its form opens on it
   await page.locator('.task-modify-dialog').waitFor()
   await waitUntil(() => modifyShows(page, '年度总结'), { message: 'modify form not filled with the found task' })
-  assert.ok(h.service.requests('/pro/personaltask/task/t5').some((r) => r.method === 'GET'))
+  assert.ok(h.service.calls('GET', '/pro/personaltask/task/t5*').length > 0)
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -16,7 +16,7 @@ export async function openAdminPage(h, hash, { signedIn = true, buttons, extraBu
   return { page, errors, user, toasts }
 }
 
-export const requestsTo = (h, method, path) => h.service.log.filter((e) => e.method === method && e.path === path)
+export const requestsTo = (h, method, path) => h.service.calls(method, path)
 export const dialog = (page, title) => page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
 // the label's text may sit in an element of its own (designed forms)
 export const formItem = (scope, label) =>

@@ -45,7 +45,7 @@ export function waitToast(page, text, timeoutMs = 10000) {
 }
 
 /** The recorded requests of the service with that method and path. */
-export const requestsOf = (h, method, path) => h.service.requests(path).filter((e) => e.method === method && e.path === path)
+export const requestsOf = (h, method, path) => h.service.calls(method, path)
 
 /** Waits until no toast is on screen (the page shows one toast at a time). */
 export function waitToastsGone(page, timeoutMs = 10000) {

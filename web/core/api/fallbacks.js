@@ -1,7 +1,7 @@
 // The two habit operations that fall back to smaller requests when their batch request fails.
 // The failed first request has already shown its toast; the fallback tries to fill the page anyway.
 import dayjs from 'dayjs'
-import { listOf } from '@/core/utils/answer.js'
+import { listOf } from '../utils/answer.js'
 
 function today() {
   return dayjs().format('YYYY-MM-DD')

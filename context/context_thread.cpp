@@ -12,7 +12,7 @@ ContextThreadOutcome build_context_on_thread(EmbeddedFileTable table, ContextBod
   std::optional<std::string> failure;
   auto build = [&] {
     try {
-      context.emplace(body(std::move(table)));
+      context.emplace(body(table));
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {

@@ -11,7 +11,7 @@
 
 namespace orvela::context {
 
-inline constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+inline constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
 struct ContextThreadOutcome {
   enum class Kind { finished, abnormal, not_started } kind = Kind::abnormal;

@@ -39,7 +39,7 @@ platform::RgbaImage draw_default_window_icon() {
   constexpr int kSize = 32, kSub = 4;  // 4 x 4 samples per pixel for smooth edges
   platform::RgbaImage icon;
   icon.width = icon.height = kSize;
-  icon.rgba.assign(kSize * kSize * 4, 0);
+  icon.rgba.assign(std::size_t{kSize} * kSize * 4, 0);
   for (int py = 0; py < kSize; ++py) {
     for (int px = 0; px < kSize; ++px) {
       double r = 0, g = 0, b = 0;
@@ -56,7 +56,7 @@ platform::RgbaImage draw_default_window_icon() {
         }
       }
       if (hits == 0) continue;
-      std::uint8_t* p = &icon.rgba[static_cast<std::size_t>((py * kSize + px) * 4)];
+      std::uint8_t* p = &icon.rgba[(static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)) * 4];
       p[0] = static_cast<std::uint8_t>(std::lround(255.0 * r / hits));
       p[1] = static_cast<std::uint8_t>(std::lround(255.0 * g / hits));
       p[2] = static_cast<std::uint8_t>(std::lround(255.0 * b / hits));

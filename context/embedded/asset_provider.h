@@ -20,7 +20,7 @@ struct ServedFile {
 
 class AssetProvider {
  public:
-  explicit AssetProvider(EmbeddedFileTable table) : table_(std::move(table)) {}
+  explicit AssetProvider(EmbeddedFileTable table) : table_(table) {}
 
   void setup() {}  // nothing to prepare: the table is ready-made data
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const { return table_.get(path); }

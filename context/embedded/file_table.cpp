@@ -30,7 +30,7 @@ bool fits(std::uint64_t offset, std::uint64_t count, std::uint64_t width, std::u
   return true;
 }
 using ef::kMaxRawSize;
-constexpr std::size_t kFirstChunk = 64 * 1024;
+constexpr std::size_t kFirstChunk = std::size_t{64} * 1024;
 
 // The stream into a buffer of exactly the recorded size, in one call. One byte of room beyond it
 // lets a stream longer than recorded show itself; the instance (not the one-shot call) reports

@@ -51,7 +51,7 @@ void apply_update_address(updater::UpdaterConfig& config) {
 
 // The update client over the record's "updater" settings. Without usable settings (or without a
 // staging folder) the updater commands answer "not found" and the rest of the program runs.
-std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& ctx, platform::AppHandle app) {
+std::shared_ptr<updater::UpdaterModule> make_updater(const context::AppContext& ctx, const platform::AppHandle& app) {
   auto settings = ctx.config.plugins.find("updater");
   if (settings == ctx.config.plugins.end()) return nullptr;
   auto staging = updater::default_staging_dir(ctx.config.identity.identifier);
@@ -115,7 +115,7 @@ int run_program(const shell::LaunchOptions& launch, const std::vector<std::strin
 
   shell::RunParts parts;
   parts.make_app = [launch, updater_module](
-                       std::shared_ptr<const context::AppContext> ctx) -> platform::Result<platform::AppHandle> {
+                       const std::shared_ptr<const context::AppContext>& ctx) -> platform::Result<platform::AppHandle> {
     platform::gtk::Options options;
     options.application_name = ctx->config.identity.product_name;
     options.application_id = ctx->config.identity.identifier;
@@ -143,13 +143,13 @@ int run_program(const shell::LaunchOptions& launch, const std::vector<std::strin
   };
   parts.page_scripts = service_address_scripts();
   parts.file_table = [] { return context::EmbeddedFileTable::from_blob(context::compiled_in_files_blob()); };
-  parts.claim_instance = [args, launch](platform::AppHandle app) -> platform::Result<bool> {
+  parts.claim_instance = [args, launch](const platform::AppHandle& app) -> platform::Result<bool> {
     auto options = setup::program_setup_options(*shell::context_of(*app), args);
     // A WebDriver run never hands over to (or takes over from) a program the user is running.
     if (launch.automation) options.instance_name += ".automation." + std::to_string(::getpid());
     return setup::claim_instance(app, options);
   };
-  parts.setup = [args](platform::AppHandle app) -> platform::Status {
+  parts.setup = [args](const platform::AppHandle& app) -> platform::Status {
     return setup::make_setup_hook(setup::program_setup_options(*shell::context_of(*app), args))(app);
   };
   int code = shell::run(std::move(parts));

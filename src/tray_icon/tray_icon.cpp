@@ -91,7 +91,7 @@ std::optional<platform::RgbaImage> render_tray_icon(std::optional<std::uint32_t>
   platform::RgbaImage image;
   image.width = static_cast<std::uint32_t>(kIconSize);
   image.height = static_cast<std::uint32_t>(kIconSize);
-  image.rgba.reserve(static_cast<std::size_t>(kIconSize * kIconSize * 4));
+  image.rgba.reserve(std::size_t{kIconSize} * kIconSize * 4);
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
       const Rgba p = canvas[static_cast<std::size_t>(y / kScale)][static_cast<std::size_t>(x / kScale)];

@@ -173,7 +173,8 @@ Result<FetchResult> HttpsClient::get(const std::string& url, std::uint64_t max_b
     }
     if (rc != CURLE_OK) {
       std::string detail = errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc);
-      return make_error(ErrorCode::network, "could not fetch " + current + ": " + detail);
+      return make_error(ErrorCode::network,
+                        std::string("could not fetch ").append(current).append(": ").append(detail));
     }
 
     if (is_redirect(t.status)) {
@@ -186,7 +187,10 @@ Result<FetchResult> HttpsClient::get(const std::string& url, std::uint64_t max_b
       auto parts = split_url(next);
       if (!parts || parts->scheme != "https") {
         return make_error(ErrorCode::redirect_refused,
-                          "refused a redirect from " + current + " to a non-https address: " + next);
+                          std::string("refused a redirect from ")
+                              .append(current)
+                              .append(" to a non-https address: ")
+                              .append(next));
       }
       if (hop + 1 > options_.max_redirects) {
         return make_error(ErrorCode::redirect_refused, "too many redirects from " + url);

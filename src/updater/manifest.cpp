@@ -8,10 +8,10 @@ namespace {
 
 using nlohmann::json;
 
-Error malformed(std::string detail) {
+Error malformed(const std::string& detail) {
   return make_error(ErrorCode::manifest_malformed, "update manifest is malformed: " + detail);
 }
-Error missing(std::string where, std::string_view field) {
+Error missing(const std::string& where, std::string_view field) {
   return make_error(ErrorCode::manifest_missing_field,
                     "update manifest " + where + "has no \"" + std::string(field) + "\"");
 }

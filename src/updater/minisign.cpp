@@ -64,7 +64,7 @@ bool unwrap(std::string_view text, std::string& file) {
   return std::string_view(file).starts_with(kUntrusted);
 }
 
-Error sig_error(std::string detail) {
+Error sig_error(const std::string& detail) {
   return make_error(ErrorCode::signature_malformed, "update signature is malformed: " + detail);
 }
 
@@ -81,7 +81,7 @@ std::string key_id_hex(const KeyId& id) {
 }
 
 Result<PublicKey> parse_public_key(std::string_view text) {
-  auto bad = [](std::string detail) {
+  auto bad = [](const std::string& detail) {
     return make_error(ErrorCode::invalid_config, "updater public key is invalid: " + detail);
   };
   std::string file;

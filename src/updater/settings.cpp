@@ -5,7 +5,7 @@
 namespace orvela::updater {
 namespace {
 
-Error bad(std::string detail) {
+Error bad(const std::string& detail) {
   return make_error(ErrorCode::invalid_config, "updater settings are invalid: " + detail);
 }
 

@@ -27,7 +27,7 @@ std::string_view next_word(std::string_view& rest) {
 // A version text from the server or a signature, as it may appear inside a message.
 std::string quote_text(std::string_view text) { return "\"" + text::cut_text(text, text::kMaxQuotedChars) + "\""; }
 
-Error config_error(std::string detail) {
+Error config_error(const std::string& detail) {
   return make_error(ErrorCode::invalid_config, "updater configuration is invalid: " + detail);
 }
 

@@ -72,7 +72,8 @@ class UpdaterModule {
   bool install_completed() const;
 
  private:
-  struct Job {
+  // A default JSON member (null) never reaches the library throw the exception check counts.
+  struct Job {  // NOLINT(bugprone-exception-escape)
     std::string command;
     Json args;
     EventSink on_event;

@@ -4,12 +4,11 @@ namespace orvela::updater {
 
 std::string user_text(const Error& error) {
   switch (error.code) {
-    // Written for the user where they arise: they name the versions or the folder.
+    // Written for the user where they arise: they name the versions or the folder. The page ends a
+    // cancelled check quietly; it recognises one by "cancel" in the message.
     case ErrorCode::signed_version_mismatch:
     case ErrorCode::not_newer:
     case ErrorCode::folder_not_writable:
-      return error.message;
-    // The page ends a cancelled check quietly; it recognises one by "cancel" in the message.
     case ErrorCode::cancelled:
       return error.message;
     case ErrorCode::http_status:

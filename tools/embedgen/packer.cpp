@@ -45,7 +45,7 @@ void walk(const fs::path& root, const fs::path& dir, const std::string& prefix, 
   for (const fs::directory_entry& entry : it) {
     const std::string name = entry.path().filename().string();
     if (!orvela::context::valid_utf8(name)) throw PackError("file name is not UTF-8: " + entry.path().string());
-    const std::string key = prefix + "/" + name;
+    const std::string key = (prefix + "/").append(name);
     fs::path real = entry.path();
     if (entry.is_symlink(ec)) {
       real = fs::weakly_canonical(entry.path(), ec);

@@ -136,19 +136,19 @@ void Bridge::serve(const platform::PageMessage& message, const Responder& answer
 }
 
 void route_module(Bridge& bridge, const std::vector<std::string_view>& commands, AsyncModuleCall call,
-                  std::string progress_event) {
+                  const std::string& progress_event) {
   auto shared_call = std::make_shared<AsyncModuleCall>(std::move(call));
   for (const std::string_view full_name : commands) {
     const std::string command = permissions::split_command_name(full_name).command;
     bridge.add_command(full_name, [shared_call, command, progress_event](
-                                            const CallContext& ctx, const json& args, Responder answer) {
+                                            const CallContext& ctx, const json& args, const Responder& answer) {
       std::weak_ptr<platform::App> app = ctx.app;
       auto on_event = [app, label = ctx.window_label, progress_event](const json& event) {
         if (auto a = app.lock()) {
           (void)a->emit_to(label, progress_event, event.dump(-1, ' ', false, json::error_handler_t::replace));
         }
       };
-      (*shared_call)(command, args, std::move(on_event), [answer](CommandResult result) { answer(result); });
+      (*shared_call)(command, args, std::move(on_event), [answer](CommandResult result) { answer(std::move(result)); });
     });
   }
 }

@@ -109,7 +109,7 @@ using AsyncModuleCall = std::function<void(
 // Registers each full name of `commands` ("updater|check"); the module is called with the part
 // after the bar. Progress events go to the calling window only, as the event `progress_event`.
 void route_module(Bridge& bridge, const std::vector<std::string_view>& commands, AsyncModuleCall call,
-                  std::string progress_event);
+                  const std::string& progress_event);
 
 // Updater commands the page calls; progress reaches the calling page as "updater-progress".
 inline const std::vector<std::string_view> kUpdaterCommands = {

@@ -39,8 +39,8 @@ int nesting_depth(std::string_view text) {
   return deepest;
 }
 
-Decoded<PageRequest> refuse(std::string why) {
-  return Decoded<PageRequest>::failure("invalid message: " + why);
+Decoded<PageRequest> refuse(std::string_view why) {
+  return Decoded<PageRequest>::failure("invalid message: " + std::string(why));
 }
 
 

@@ -12,7 +12,8 @@ namespace orvela::bridge {
 
 // One call from a page: {"cmd": "<name>", "args": <any JSON, absent = {}>, "frame": "<key>"}. Own commands have a
 // bare name; platform commands are "<module>|<command>".
-struct PageRequest {
+// A default JSON member (null) never reaches the library throw the exception check counts.
+struct PageRequest {  // NOLINT(bugprone-exception-escape)
   std::string command;
   nlohmann::json args;
   std::string frame;  // "frame": the key only the shim of a top frame knows; empty when absent
@@ -20,7 +21,7 @@ struct PageRequest {
 
 // Limits of what a page may send: nesting beyond this depth would make later serialising recurse
 // without bound, and a message this large is never a real call.
-inline constexpr std::size_t kMaxMessageBytes = 256u * 1024 * 1024;
+inline constexpr std::size_t kMaxMessageBytes = std::size_t{256} * 1024 * 1024;
 inline constexpr int kMaxNesting = 256;
 
 // Parses the raw text of a page message. Refuses invalid JSON (invalid UTF-8 included), a

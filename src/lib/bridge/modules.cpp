@@ -76,12 +76,12 @@ std::optional<std::string> event_name_arg(const CallContext& call, const json& a
   return name;
 }
 
-void event_listen(const CallContext& call, const json& args, Responder answer) {
+void event_listen(const CallContext& call, const json& args, const Responder& answer) {
   if (!event_name_arg(call, args, answer)) return;
   answer(CommandResult::value(call.bridge->next_listener_id()));
 }
 
-void event_unlisten(const CallContext& call, const json& args, Responder answer) {
+void event_unlisten(const CallContext& call, const json& args, const Responder& answer) {
   if (!event_name_arg(call, args, answer)) return;
   answer(CommandResult::value());
 }
@@ -92,13 +92,13 @@ std::string payload_text(const json& args) {
       .dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void event_emit(const CallContext& call, const json& args, Responder answer) {
+void event_emit(const CallContext& call, const json& args, const Responder& answer) {
   const auto event = event_name_arg(call, args, answer);
   if (!event) return;
   answer(from_status(call.app->emit(*event, payload_text(args))));
 }
 
-void event_emit_to(const CallContext& call, const json& args, Responder answer) {
+void event_emit_to(const CallContext& call, const json& args, const Responder& answer) {
   const auto target = text_arg(call, args, "target", answer);
   if (!target) return;
   const auto event = event_name_arg(call, args, answer);
@@ -108,7 +108,7 @@ void event_emit_to(const CallContext& call, const json& args, Responder answer) 
 
 // --- dialog ------------------------------------------------------------------------------------
 
-void dialog_message(const CallContext& call, const json& args, Responder answer) {
+void dialog_message(const CallContext& call, const json& args, const Responder& answer) {
   const auto message = text_arg(call, args, "message", answer);
   if (!message) return;
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
@@ -121,7 +121,7 @@ void dialog_message(const CallContext& call, const json& args, Responder answer)
   call.app->dialogs().message(*title, *message, kind, [answer] { answer(CommandResult::value()); });
 }
 
-void dialog_confirm(const CallContext& call, const json& args, Responder answer) {
+void dialog_confirm(const CallContext& call, const json& args, const Responder& answer) {
   const auto message = text_arg(call, args, "message", answer);
   if (!message) return;
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
@@ -139,7 +139,7 @@ json path_or_null(const std::optional<std::string>& path) {
 
 UserDirsEnvironment user_dirs_environment();
 
-void dialog_save(const CallContext& call, const json& call_args, Responder answer) {
+void dialog_save(const CallContext& call, const json& call_args, const Responder& answer) {
   const json& args = dialog_options(call_args);
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
   if (!title) return;
@@ -163,7 +163,7 @@ void dialog_save(const CallContext& call, const json& call_args, Responder answe
   });
 }
 
-void dialog_open(const CallContext& call, const json& call_args, Responder answer) {
+void dialog_open(const CallContext& call, const json& call_args, const Responder& answer) {
   const json& args = dialog_options(call_args);
   const auto title = optional_text_arg(call, args, "title", std::string(kProductName), answer);
   if (!title) return;
@@ -193,7 +193,7 @@ void off_main(const CallContext& call, const Responder& answer, std::function<Co
   if (!started) answer(CommandResult::error(started.error()));
 }
 
-void fs_write_file(const CallContext& call, const json& args, Responder answer) {
+void fs_write_file(const CallContext& call, const json& args, const Responder& answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   auto contents = decode_file_contents(args, call.command);
@@ -206,7 +206,7 @@ void fs_write_file(const CallContext& call, const json& args, Responder answer) 
   });
 }
 
-void fs_read_file(const CallContext& call, const json& args, Responder answer) {
+void fs_read_file(const CallContext& call, const json& args, const Responder& answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   off_main(call, answer, [path = *path] {
@@ -218,7 +218,7 @@ void fs_read_file(const CallContext& call, const json& args, Responder answer) {
   });
 }
 
-void fs_read_text_file(const CallContext& call, const json& args, Responder answer) {
+void fs_read_text_file(const CallContext& call, const json& args, const Responder& answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   off_main(call, answer, [path = *path] {
@@ -227,7 +227,7 @@ void fs_read_text_file(const CallContext& call, const json& args, Responder answ
   });
 }
 
-void fs_exists(const CallContext& call, const json& args, Responder answer) {
+void fs_exists(const CallContext& call, const json& args, const Responder& answer) {
   const auto path = scoped_path_arg(call, args, answer);
   if (!path) return;
   answer(CommandResult::value(platform::path_exists(*path)));
@@ -250,7 +250,7 @@ UserDirsEnvironment user_dirs_environment() {
   return e;
 }
 
-void path_resolve_directory(const CallContext& call, const json& args, Responder answer) {
+void path_resolve_directory(const CallContext& call, const json& args, const Responder& answer) {
   const auto name = text_arg(call, args, "directory", answer);
   if (!name) return;
   const auto dir = resolve_user_directory(*name, user_dirs_environment());
@@ -261,7 +261,7 @@ void path_resolve_directory(const CallContext& call, const json& args, Responder
 
 template <class F>
 PlatformCommand single_path(F compute) {
-  return [compute](const CallContext& call, const json& args, Responder answer) {
+  return [compute](const CallContext& call, const json& args, const Responder& answer) {
     const auto path = text_arg(call, args, "path", answer);
     if (path) answer(CommandResult::value(compute(*path)));
   };
@@ -269,13 +269,13 @@ PlatformCommand single_path(F compute) {
 
 template <class F>
 PlatformCommand path_list(F compute) {
-  return [compute](const CallContext& call, const json& args, Responder answer) {
+  return [compute](const CallContext& call, const json& args, const Responder& answer) {
     const auto paths = text_list_arg(call, args, "paths", answer);
     if (paths) answer(CommandResult::value(compute(*paths)));
   };
 }
 
-void path_basename_command(const CallContext& call, const json& args, Responder answer) {
+void path_basename_command(const CallContext& call, const json& args, const Responder& answer) {
   const auto path = text_arg(call, args, "path", answer);
   if (!path) return;
   const auto ext = optional_text_arg(call, args, "ext", "", answer);
@@ -285,7 +285,7 @@ void path_basename_command(const CallContext& call, const json& args, Responder 
 
 // --- shell -------------------------------------------------------------------------------------
 
-void shell_open(const CallContext& call, const json& args, Responder answer) {
+void shell_open(const CallContext& call, const json& args, const Responder& answer) {
   const auto key = commands::find_arg(args, "url") != nullptr ? "url" : "path";
   const auto url = text_arg(call, args, key, answer);
   if (!url) return;
@@ -309,7 +309,7 @@ platform::WindowHandle target_window(const CallContext& call, const json& args,
 
 template <class Query>
 PlatformCommand window_query(Query query) {
-  return [query](const CallContext& call, const json& args, Responder answer) {
+  return [query](const CallContext& call, const json& args, const Responder& answer) {
     auto window = target_window(call, args, answer);
     if (!window) return;
     const platform::Result<bool> value = query(*window);
@@ -323,7 +323,7 @@ json monitor_json(const platform::Monitor& m) {
           {"scaleFactor", m.scale_factor}};
 }
 
-void window_primary_monitor(const CallContext& call, const json&, Responder answer) {
+void window_primary_monitor(const CallContext& call, const json&, const Responder& answer) {
   const auto monitor = call.app->primary_monitor();
   if (!monitor.ok()) {
     answer(CommandResult::error(monitor.error()));
@@ -332,23 +332,23 @@ void window_primary_monitor(const CallContext& call, const json&, Responder answ
   answer(CommandResult::value(monitor.value() ? monitor_json(*monitor.value()) : json(nullptr)));
 }
 
-void window_scale_factor(const CallContext& call, const json&, Responder answer) {
+void window_scale_factor(const CallContext& call, const json&, const Responder& answer) {
   const auto monitor = call.app->primary_monitor();
   answer(CommandResult::value(monitor.ok() && monitor.value() ? monitor.value()->scale_factor : 1.0));
 }
 
-void window_get_all(const CallContext& call, const json&, Responder answer) {
+void window_get_all(const CallContext& call, const json&, const Responder& answer) {
   answer(CommandResult::value(call.app->window_labels()));
 }
 
 PlatformCommand constant(std::string_view value) {
-  return [value](const CallContext&, const json&, Responder answer) {
+  return [value](const CallContext&, const json&, const Responder& answer) {
     answer(CommandResult::value(std::string(value)));
   };
 }
 
 PlatformCommand window_action(platform::Status (platform::Window::*action)()) {
-  return [action](const CallContext& call, const json& args, Responder answer) {
+  return [action](const CallContext& call, const json& args, const Responder& answer) {
     auto window = target_window(call, args, answer);
     if (window) answer(from_status(((*window).*action)()));
   };

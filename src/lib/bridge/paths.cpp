@@ -65,7 +65,8 @@ std::string path_resolve(std::string_view cwd, const std::vector<std::string>& p
   std::string resolved;
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
     if (it->empty()) continue;
-    resolved = resolved.empty() ? *it : *it + "/" + resolved;
+    if (resolved.empty()) resolved = *it;
+    else resolved.insert(0, *it + "/");
     if (path_is_absolute(*it)) break;
   }
   if (!path_is_absolute(resolved)) resolved = std::string(cwd) + "/" + resolved;

@@ -4,7 +4,7 @@
 
 namespace orvela::bridge {
 
-AsyncModuleCall updater_module_call(std::shared_ptr<updater::UpdaterModule> module) {
+AsyncModuleCall updater_module_call(const std::shared_ptr<updater::UpdaterModule>& module) {
   return [module](std::string command, nlohmann::json args,
                   std::function<void(const nlohmann::json&)> on_event,
                   std::function<void(commands::CommandResult)> on_done) {

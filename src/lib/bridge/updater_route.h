@@ -9,6 +9,6 @@ namespace orvela::bridge {
 
 // For BridgeSetup::updater: each call goes to the module's worker; its events and its answer
 // come back through the module's post-to-main. An error answers with the updater's message.
-AsyncModuleCall updater_module_call(std::shared_ptr<updater::UpdaterModule> module);
+AsyncModuleCall updater_module_call(const std::shared_ptr<updater::UpdaterModule>& module);
 
 }  // namespace orvela::bridge

@@ -28,7 +28,7 @@ int run(RunParts parts) {
     return kContextFailedExit;
   }
 
-  auto outcome = context::build_context_on_thread(std::move(table), parts.context_body, parts.create_thread);
+  auto outcome = context::build_context_on_thread(table, parts.context_body, parts.create_thread);
   if (outcome.kind == context::ContextThreadOutcome::Kind::not_started) {
     err << outcome.message << std::endl;
     return kFatalExit;

@@ -154,7 +154,7 @@ platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOp
 }
 
 std::function<platform::Status(platform::AppHandle)> make_setup_hook(SetupOptions options) {
-  return [options = std::move(options)](platform::AppHandle app) -> platform::Status {
+  return [options = std::move(options)](const platform::AppHandle& app) -> platform::Status {
     auto outcome = setup_app(app, options);
     if (!outcome.ok()) return platform::make_error(outcome.error());
     return platform::ok_status();

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -620,7 +621,7 @@ Result<WindowHandle> GtkApp::do_create_window(WindowOptions options) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     win->window_ = window;
     gtk_window_set_title(GTK_WINDOW(window), options.title.c_str());
-    const int width = static_cast<int>(options.width + 0.5), height = static_cast<int>(options.height + 0.5);
+    const int width = static_cast<int>(std::lround(options.width)), height = static_cast<int>(std::lround(options.height));
     if (options.resizable) gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     else gtk_widget_set_size_request(window, width, height);
     gtk_window_set_resizable(GTK_WINDOW(window), options.resizable);
@@ -630,8 +631,8 @@ Result<WindowHandle> GtkApp::do_create_window(WindowOptions options) {
     gtk_window_set_skip_pager_hint(GTK_WINDOW(window), options.skip_taskbar);
     gtk_window_set_focus_on_map(GTK_WINDOW(window), options.focused);
     if (options.position) {
-      gtk_window_move(GTK_WINDOW(window), static_cast<int>(options.position->x + 0.5),
-                      static_cast<int>(options.position->y + 0.5));
+      gtk_window_move(GTK_WINDOW(window), static_cast<int>(std::lround(options.position->x)),
+                      static_cast<int>(std::lround(options.position->y)));
     }
     if (options.transparent) {
       GdkScreen* screen = gtk_widget_get_screen(window);

@@ -122,8 +122,8 @@ class GtkDialogs final : public Dialogs {
         GConnectFlags(0));
   }
 
-  void choose(GtkFileChooserAction action, SaveDialogOptions options,
-              std::function<void(Result<std::optional<std::string>>)> done) {
+  void choose(GtkFileChooserAction action, const SaveDialogOptions& options,
+              const std::function<void(Result<std::optional<std::string>>)>& done) {
     (void)post_([this, action, options, done] {
       GtkWindow* parent = options.parent.empty() ? nullptr : window_of_(options.parent);
       GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
@@ -161,7 +161,7 @@ class GtkDialogs final : public Dialogs {
 };
 
 // --- single instance -----------------------------------------------------------------------------
-constexpr gsize kMaxHandOver = 64 * 1024;
+constexpr gsize kMaxHandOver = gsize{64} * 1024;
 // A second start writes its few hundred bytes at once; a peer slower than this is dropped.
 constexpr guint kHandOverDeadlineMs = 2000;
 

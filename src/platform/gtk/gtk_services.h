@@ -8,7 +8,8 @@
 
 #include "platform/app.h"
 
-typedef struct _GtkWindow GtkWindow;
+// GTK's own struct tag, declared here so that users of this header need no GTK header.
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier)
 
 namespace orvela::platform::gtk {
 

@@ -207,13 +207,13 @@ class HeadlessApp::HDialogs final : public Dialogs {
   explicit HDialogs(HeadlessApp& app) : app_(app) {}
   void message(std::string title, std::string text, MessageKind kind, std::function<void()> done) override {
     push({DialogRequest::Kind::message, std::move(title), std::move(text), kind},
-         [done = std::move(done)](std::optional<std::string>) {
+         [done = std::move(done)](const std::optional<std::string>&) {
            if (done) done();
          });
   }
   void confirm(std::string title, std::string text, std::function<void(Result<bool>)> done) override {
     push({DialogRequest::Kind::confirm, std::move(title), std::move(text), MessageKind::info},
-         [done = std::move(done)](std::optional<std::string> answer) {
+         [done = std::move(done)](const std::optional<std::string>& answer) {
            if (done) done(answer.has_value());
          });
   }
@@ -657,7 +657,7 @@ std::vector<std::string> HeadlessApp::user_scripts() const {
   return user_scripts_;
 }
 
-std::shared_ptr<PageCall> HeadlessApp::page_posts(PageMessage message) {
+std::shared_ptr<PageCall> HeadlessApp::page_posts(const PageMessage& message) {
   auto call = std::make_shared<PageCall>();
   PageReply reply = [call](Result<std::string> answer) {
     std::lock_guard lock(call->m_);
@@ -784,7 +784,7 @@ std::vector<std::string> HeadlessApp::forwarded_args() const {
   return forwarded_;
 }
 
-void HeadlessApp::second_instance_starts(SecondInstance second) {
+void HeadlessApp::second_instance_starts(const SecondInstance& second) {
   std::function<void(const SecondInstance&)> callback;
   {
     std::lock_guard lock(m_);

@@ -141,14 +141,14 @@ class HeadlessApp final : public App {
   void user_tray_event(const TrayIconEvent& event);
 
   // --- page bridge ----------------------------------------------------------------------------
-  std::shared_ptr<PageCall> page_posts(PageMessage message);
+  std::shared_ptr<PageCall> page_posts(const PageMessage& message);
   std::vector<std::string> user_scripts() const;
 
   // --- system ---------------------------------------------------------------------------------
   void set_primary_monitor(std::optional<Monitor> monitor);
   std::string claimed_instance_name() const;
   std::vector<std::string> forwarded_args() const;  // what a secondary start handed over
-  void second_instance_starts(SecondInstance second);
+  void second_instance_starts(const SecondInstance& second);
   std::vector<std::string> opened_urls() const;
   // Start-at-login entry: absent, a launcher entry naming a path, or something else at its place.
   void set_autostart_entry(std::optional<std::string> path, bool is_launcher = true);

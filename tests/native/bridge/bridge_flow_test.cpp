@@ -333,7 +333,7 @@ TEST(BridgeUpdater, UpdaterCommandsReachTheModuleAndProgressReachesTheCaller) {
   hl::ScopedApp app;
   std::vector<std::string> calls;
   orvela::bridge::BridgeSetup setup;
-  setup.updater = [&calls](std::string command, json args, auto on_event, auto on_done) {
+  setup.updater = [&calls](const std::string& command, const json& args, auto on_event, auto on_done) {
     calls.push_back(command + " " + args.dump());
     if (command == "download_and_install") {
       on_event(json{{"event", "Started"}, {"data", {{"contentLength", 10}}}});

@@ -160,7 +160,7 @@ TEST_F(CommandFlow, LongDelaysStillFallDueOnTime) {
   EXPECT_EQ(popups().size(), 1u);
   app_->advance(1ms);
   ASSERT_EQ(popups().size(), 2u);
-  EXPECT_EQ(popups()[1].label, "notification-reminder-" + std::to_string(kAt1458Seconds + 3 * 86400));
+  EXPECT_EQ(popups()[1].label, "notification-reminder-" + std::to_string(kAt1458Seconds + 3L * 86400));
 }
 
 class ClockBefore1970 : public CommandFlow {

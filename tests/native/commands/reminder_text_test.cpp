@@ -89,7 +89,7 @@ TEST_F(ShanghaiTime, RefusesDelaysWhoseDueInstantCannotBeRepresented) {
   EXPECT_TRUE(cmd::plan_reminder(now, 7000ull * 365 * 24 * 60, offset_at).has_value());
   // The last minute of 9999 on the local calendar is still fine; the next one is not.
   const auto fixed = [](std::int64_t) { return 8 * 3600; };
-  const std::int64_t last_local_minute_ms = (253'402'300'740LL - 8 * 3600) * 1000;
+  const std::int64_t last_local_minute_ms = (253'402'300'740LL - 8LL * 3600) * 1000;
   EXPECT_TRUE(cmd::plan_reminder(last_local_minute_ms - 60'000, 1, fixed).has_value());
   EXPECT_FALSE(cmd::plan_reminder(last_local_minute_ms, 1, fixed).has_value());
 }

@@ -12,7 +12,7 @@ std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()
 struct Packed {
   std::vector<std::uint8_t> blob;
   AssetProvider provider{EmbeddedFileTable{}};
-  explicit Packed(std::vector<orvela::embedgen::SourceFile> files)
+  explicit Packed(const std::vector<orvela::embedgen::SourceFile>& files)
       : blob(orvela::embedgen::pack(files, {.quality = 5, .jobs = 1})),
         provider(EmbeddedFileTable::from_blob(blob)) {}
 };

@@ -17,7 +17,7 @@ TEST(ContextThread, BuildsTheContextOnAnEightMebibyteStack) {
     pthread_getattr_np(pthread_self(), &attr);
     pthread_attr_getstacksize(&attr, &stack);
     pthread_attr_destroy(&attr);
-    return context_thread_body(std::move(table));
+    return context_thread_body(table);
   });
   ASSERT_EQ(outcome.kind, ContextThreadOutcome::Kind::finished);
   ASSERT_TRUE(outcome.context.has_value());
@@ -40,7 +40,7 @@ TEST(ContextThread, ThreadThatCannotStartIsReported) {
       EmbeddedFileTable{},
       [&](EmbeddedFileTable t) {
         ran = true;
-        return context_thread_body(std::move(t));
+        return context_thread_body(t);
       },
       &refuse_thread);
   EXPECT_EQ(outcome.kind, ContextThreadOutcome::Kind::not_started);

@@ -37,12 +37,11 @@ export default [
     },
   },
   // Charts: the Echart component (core/helpers/Echart.js) is the one way to draw a chart; it brings
-  // the resize and dark-mode handling. Only it, the registration of chart types and the boot module
-  // of the global chart tag import the chart library (or that registration). Tests may render with
-  // the library directly.
+  // the resize and dark-mode handling. Only it and the registration of chart types import the chart
+  // library (or that registration). Tests may render with the library directly.
   {
     files: ['**/*.{js,mjs,vue}'],
-    ignores: ['core/helpers/Echart.js', 'core/helpers/echarts.js', 'core/boot/chart.js', '**/*.test.js'],
+    ignores: ['core/helpers/Echart.js', 'core/helpers/echarts.js', '**/*.test.js'],
     plugins: { jobs: pageJobs },
     rules: { 'jobs/no-chart-library': 'error' },
   },

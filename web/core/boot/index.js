@@ -110,8 +110,6 @@ function registerWidgets(app) {
   app.component('GridLayout', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridLayout)))
   app.component('GridItem', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridItem)))
   app.component('MarkdownPreview', defineAsyncComponent(() => import('@/core/components/markdown/MarkdownPreview.vue')))
-  // The chart library is large; it loads with the first page that draws a chart.
-  app.component('v-chart', defineAsyncComponent(() => import('./chart.js').then((m) => m.default)))
 }
 
 function registerLateDirectives(app) {

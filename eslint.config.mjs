@@ -38,7 +38,14 @@ export default [
     rules: {
       'no-restricted-imports': [
         'error',
-        { patterns: [{ regex: '(^|/)web/', message: 'The stand-in service writes its own rules; it never imports the page (web/).' }] },
+        {
+          patterns: [
+            {
+              regex: '(^|/)web/',
+              message: 'The stand-in service writes its own rules; it never imports the page (web/).',
+            },
+          ],
+        },
       ],
       'no-restricted-syntax': [
         'error',

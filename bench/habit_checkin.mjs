@@ -30,14 +30,31 @@ function seed(service) {
     const quit = i % 10 === 9
     const weekly = i % 10 === 8
     habits.push({
-      id: `b${pad(i)}`, name: `习惯 ${i + 1}`, orderNo: pad(i + 1), status: 'ACTIVE', habitDirection: quit ? 'NEGATIVE' : 'POSITIVE',
-      goalPeriod: weekly ? 'WEEKLY' : 'DAILY', goalUnit: '次', goalTotal: weekly ? 3 : 1, goalPerCheckin: 1, checkinMode: 'AUTO',
-      reflectionFlag: 'NO', startDate: dayBefore(DAYS), createTime: `${dayBefore(DAYS)} 08:00:00`,
+      id: `b${pad(i)}`,
+      name: `习惯 ${i + 1}`,
+      orderNo: pad(i + 1),
+      status: 'ACTIVE',
+      habitDirection: quit ? 'NEGATIVE' : 'POSITIVE',
+      goalPeriod: weekly ? 'WEEKLY' : 'DAILY',
+      goalUnit: '次',
+      goalTotal: weekly ? 3 : 1,
+      goalPerCheckin: 1,
+      checkinMode: 'AUTO',
+      reflectionFlag: 'NO',
+      startDate: dayBefore(DAYS),
+      createTime: `${dayBefore(DAYS)} 08:00:00`,
     })
     for (let back = 1; back <= DAYS; back++) {
       if ((back + i) % 7 === 3) continue
       if (quit && back % 5) continue
-      rows.push({ id: `c${pad(i)}-${back}`, habitId: `b${pad(i)}`, checkinDate: dayBefore(back), amount: 1, reflection: '', createTime: `${dayBefore(back)} 21:00:00` })
+      rows.push({
+        id: `c${pad(i)}-${back}`,
+        habitId: `b${pad(i)}`,
+        checkinDate: dayBefore(back),
+        amount: 1,
+        reflection: '',
+        createTime: `${dayBefore(back)} 21:00:00`,
+      })
     }
   }
   service.store.seed('/habit/habit/', habits)
@@ -82,7 +99,9 @@ try {
       }),
     )
   }
-  await page.waitForFunction(() => document.querySelectorAll('.habit-dot.is-done').length > 0, null, { timeout: 120000 })
+  await page.waitForFunction(() => document.querySelectorAll('.habit-dot.is-done').length > 0, null, {
+    timeout: 120000,
+  })
 
   const trips = []
   for (let run = 0; run < RUNS; run++) {

@@ -13,8 +13,16 @@ function countWakeUps() {
   const counts = new Map()
   let counting = false
   const origin = () => {
-    const line = new Error().stack.split('\n').slice(3).find((l) => !l.includes('countWakeUps')) || '?'
-    return line.trim().replace(/^at /, '').replace(/\?[^:)]*/, '').replace(/^.*\/assets\//, 'assets/')
+    const line =
+      new Error().stack
+        .split('\n')
+        .slice(3)
+        .find((l) => !l.includes('countWakeUps')) || '?'
+    return line
+      .trim()
+      .replace(/^at /, '')
+      .replace(/\?[^:)]*/, '')
+      .replace(/^.*\/assets\//, 'assets/')
   }
   const wrap = (fn, kind, where) =>
     typeof fn !== 'function'

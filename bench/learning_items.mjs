@@ -25,7 +25,18 @@ service.store.seed(
   })),
 )
 service.store.seed('/learning/learningItem/', [
-  { id: 'due', seriesId: 'bench', title: '今天复习', contentMode: 'URL', sourceUrl: 'https://example.com/due', seqNo: '9999', status: 'REVIEWING', reviewCount: 1, currentInterval: 1, nextReviewAt: '2026-12-15 00:00:00' },
+  {
+    id: 'due',
+    seriesId: 'bench',
+    title: '今天复习',
+    contentMode: 'URL',
+    sourceUrl: 'https://example.com/due',
+    seqNo: '9999',
+    status: 'REVIEWING',
+    reviewCount: 1,
+    currentInterval: 1,
+    nextReviewAt: '2026-12-15 00:00:00',
+  },
 ])
 
 const { page } = await h.newPage({ signedIn: true, shell: {} })
@@ -34,7 +45,9 @@ const cards = () => page.locator('.learning-item-card').count()
 
 const t0 = Date.now()
 await page.goto(`${service.url}/index.html#/learning/learningSeriesDetail?id=bench`)
-await page.waitForFunction(() => document.querySelectorAll('.learning-item-card').length >= 30, null, { timeout: 60000 })
+await page.waitForFunction(() => document.querySelectorAll('.learning-item-card').length >= 30, null, {
+  timeout: 60000,
+})
 const firstPage = Date.now() - t0
 
 // Each scroll to the end appends one page; measured inside the page from the scroll to the frame
@@ -54,7 +67,9 @@ while ((await cards()) < ITEMS) {
           if (document.querySelectorAll('.learning-item-card').length > count) {
             requestAnimationFrame(() => {
               const end = performance.now()
-              const answers = performance.getEntriesByType('resource').filter((e) => e.name.includes('listBySeriesPaged') && e.startTime >= start)
+              const answers = performance
+                .getEntriesByType('resource')
+                .filter((e) => e.name.includes('listBySeriesPaged') && e.startTime >= start)
               const arrived = answers.length ? answers[answers.length - 1].responseEnd : start
               resolve({ whole: end - start, draw: end - arrived })
             })
@@ -76,7 +91,18 @@ const submitRequests = []
 const token = service.signIn('demo').token
 const card = await h.newPage({ signedIn: true, shell: {} })
 for (let round = 0; round < SUBMITS; round++) {
-  const due = (id) => ({ id, seriesId: 'bench', title: id, contentMode: 'URL', sourceUrl: `https://example.com/${id}`, seqNo: '9990', status: 'REVIEWING', reviewCount: 1, currentInterval: 1, nextReviewAt: '2026-12-15 00:00:00' })
+  const due = (id) => ({
+    id,
+    seriesId: 'bench',
+    title: id,
+    contentMode: 'URL',
+    sourceUrl: `https://example.com/${id}`,
+    seqNo: '9990',
+    status: 'REVIEWING',
+    reviewCount: 1,
+    currentInterval: 1,
+    nextReviewAt: '2026-12-15 00:00:00',
+  })
   service.store.seed('/learning/learningItem/', [due(`due-${round}`), due(`direct-${round}`)])
   await card.page.goto('about:blank')
   await card.page.goto(`${service.url}/index.html#/learning/reviewCard?itemId=due-${round}`)
@@ -100,7 +126,17 @@ for (let round = 0; round < SUBMITS; round++) {
 console.log(`series detail, ${ITEMS} items (page size 30); load average ${loadAverage()}`)
 console.log(`  first page shown: ${firstPage} ms (navigation to 30 cards)`)
 console.log(`  pages appended by scrolling: ${appended.length}; cards in the list at the end: ${await cards()}`)
-const appendMet = reportRoundTrip({ label: 'scroll to the end → the next page drawn', whole: appended, targetMs: 50, parts: { 'drawing (answer arrived → frame)': drawing } })
-const submitMet = reportRoundTrip({ label: 'review submit click → "复习完成！"', whole: submitClicks, targetMs: 150, parts: { 'the request alone': submitRequests } })
+const appendMet = reportRoundTrip({
+  label: 'scroll to the end → the next page drawn',
+  whole: appended,
+  targetMs: 50,
+  parts: { 'drawing (answer arrived → frame)': drawing },
+})
+const submitMet = reportRoundTrip({
+  label: 'review submit click → "复习完成！"',
+  whole: submitClicks,
+  targetMs: 150,
+  parts: { 'the request alone': submitRequests },
+})
 process.exitCode = appendMet && submitMet ? 0 : 1
 await h.close()

@@ -20,10 +20,14 @@ import { childPids, launchOwned, programPath, signInAndReload, waitUntil } from 
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
 if (!process.env.DISPLAY) {
-  const rerun = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)], {
-    stdio: 'inherit',
-    env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
-  })
+  const rerun = spawnSync(
+    'xvfb-run',
+    ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)],
+    {
+      stdio: 'inherit',
+      env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
+    },
+  )
   process.exit(rerun.status ?? 1)
 }
 delete process.env.DBUS_SESSION_BUS_ADDRESS
@@ -36,7 +40,11 @@ const dwellMs = Number(process.env.ORVELA_BENCH_DWELL_MS || 1500)
 const hiddenMs = Number(process.env.ORVELA_BENCH_HIDDEN_MS || 60000)
 const modes = (process.env.ORVELA_BENCH_MODES || 'kept,closed').split(',').filter(Boolean)
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
-const load = () => os.loadavg().map((n) => n.toFixed(2)).join(' ')
+const load = () =>
+  os
+    .loadavg()
+    .map((n) => n.toFixed(2))
+    .join(' ')
 const mb = (n) => (Number.isFinite(n) ? n.toFixed(0) : '-')
 
 function descendants(pid) {
@@ -67,10 +75,18 @@ const row = (cells) => console.log(cells.map((c, i) => String(c).padStart(i === 
 
 async function closeAllTabs(session) {
   await session.execute('document.querySelector("[data-tab-settings]").click()')
-  await waitUntil(() => session.execute('const item = document.querySelector(\'[data-tab-command="closeAll"]\'); if (!item) return false; item.click(); return true'), {
-    message: 'waiting for the tab commands',
+  await waitUntil(
+    () =>
+      session.execute(
+        'const item = document.querySelector(\'[data-tab-command="closeAll"]\'); if (!item) return false; item.click(); return true',
+      ),
+    {
+      message: 'waiting for the tab commands',
+    },
+  )
+  await waitUntil(async () => (await session.execute('return location.hash')).startsWith('#/desktop/index'), {
+    message: 'waiting for the desktop',
   })
-  await waitUntil(async () => (await session.execute('return location.hash')).startsWith('#/desktop/index'), { message: 'waiting for the desktop' })
 }
 
 async function runMode(mode, service, paths) {
@@ -82,7 +98,12 @@ async function runMode(mode, service, paths) {
   // start alone can outlast the driver's own wait for a new session.
   const app = await launchOwned({
     binary,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_RUNTIME_DIR: runtime },
+    env: {
+      ORVELA_SERVICE_URL: service.url,
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, '.config'),
+      XDG_RUNTIME_DIR: runtime,
+    },
   })
   const results = { mode, walks: [] }
   try {
@@ -93,19 +114,35 @@ async function runMode(mode, service, paths) {
       timeout: 180000,
     })
     await signInAndReload(session, user, { hash: '#/desktop/index' })
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'), {
-      message: 'waiting for the desktop',
-      timeout: 180000,
-    })
+    await waitUntil(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
+      {
+        message: 'waiting for the desktop',
+        timeout: 180000,
+      },
+    )
     await sleep(5000)
     const web = webProcessOf(app.proc.pid)
     if (!web) throw new Error('no web process found')
-    console.log(`\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`)
+    console.log(
+      `\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`,
+    )
     row(COLUMNS)
     const measure = async (step, missed = 0) => {
       const memory = memoryOf(web)
       const figures = await pageFigures(session)
-      row([step, mb(memory.pss), mb(memory.dirty), figures.tabs, Number.isFinite(figures.livePages) ? figures.livePages : '-', figures.nodes, figures.poppers, figures.overlays, missed, load()])
+      row([
+        step,
+        mb(memory.pss),
+        mb(memory.dirty),
+        figures.tabs,
+        Number.isFinite(figures.livePages) ? figures.livePages : '-',
+        figures.nodes,
+        figures.poppers,
+        figures.overlays,
+        missed,
+        load(),
+      ])
       return { ...memory, ...figures }
     }
     results.start = await measure('desktop')
@@ -123,7 +160,9 @@ async function runMode(mode, service, paths) {
       await sleep(2000)
       results.walks.push(await measure(`walk ${walk}`, missed))
     }
-    await session.executeAsync('const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)')
+    await session.executeAsync(
+      'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
+    )
     await sleep(hiddenMs)
     const memory = memoryOf(web)
     row([`hidden ${Math.round(hiddenMs / 1000)}s`, mb(memory.pss), mb(memory.dirty), '', '', '', '', '', '', load()])
@@ -142,7 +181,9 @@ function judge(all) {
     const last = result.walks.at(-1)
     if (result.mode === 'kept' && last) {
       const note = result.walks.length < 10 ? ` (after ${result.walks.length} walks, the target counts ten)` : ''
-      console.log(`  kept: private dirty after the last walk ${mb(last.dirty)} MB < 600 MB: ${verdict(last.dirty < 600)}${note}`)
+      console.log(
+        `  kept: private dirty after the last walk ${mb(last.dirty)} MB < 600 MB: ${verdict(last.dirty < 600)}${note}`,
+      )
     }
     if (result.mode === 'closed') {
       if (result.walks.length >= 4) {
@@ -153,7 +194,9 @@ function judge(all) {
     }
     if (result.hidden) {
       const over = result.hidden.dirty - result.start.dirty
-      console.log(`  ${result.mode}, hidden: ${mb(result.hidden.dirty)} MB, ${mb(over)} MB over the desktop at start (< 150 MB): ${verdict(over < 150)}`)
+      console.log(
+        `  ${result.mode}, hidden: ${mb(result.hidden.dirty)} MB, ${mb(over)} MB over the desktop at start (< 150 MB): ${verdict(over < 150)}`,
+      )
     }
   }
   console.log(`load average at the end: ${load()}`)

@@ -41,7 +41,11 @@ const idleMs = Number(process.env.ORVELA_BENCH_IDLE_MS || 10000)
 const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'orvela')
 // One CPU set for every engine, so neither gets more cores (or a quieter core) than the other.
 const benchCpus = process.env.ORVELA_BENCH_CPUS || `0-${Math.min(4, os.availableParallelism()) - 1}`
-const load = () => os.loadavg().map((n) => n.toFixed(2)).join(' ')
+const load = () =>
+  os
+    .loadavg()
+    .map((n) => n.toFixed(2))
+    .join(' ')
 /** Spawns `command` pinned to the bench CPUs (taskset execs it: the pid stays the command's). */
 const spawnPinned = (command, args, options) => spawn('taskset', ['-c', benchCpus, command, ...args], options)
 const leverEnv = Object.fromEntries(
@@ -140,7 +144,7 @@ const cpuTotal = (pid) => [...cpuOf(pid).values()].reduce((sum, ms) => sum + ms,
 async function settle(pid) {
   await sleep(SETTLE_MS)
   const until = performance.now() + QUIET_WAIT_MS
-  for (let before = cpuTotal(pid); performance.now() < until; ) {
+  for (let before = cpuTotal(pid); performance.now() < until;) {
     await sleep(1000)
     const now = cpuTotal(pid)
     if (now - before <= QUIET_MS_PER_S) return
@@ -181,10 +185,11 @@ function watchLines(child) {
       if (!seen.has(m[1])) seen.set(m[1], performance.now() - started)
       if (m[2] !== undefined && !inPage.has(m[1])) inPage.set(m[1], Number(m[2]))
     }
-    for (const w of [...waiters]) if (seen.has(w.mark)) {
-      waiters.splice(waiters.indexOf(w), 1)
-      w.resolve(seen.get(w.mark))
-    }
+    for (const w of [...waiters])
+      if (seen.has(w.mark)) {
+        waiters.splice(waiters.indexOf(w), 1)
+        w.resolve(seen.get(w.mark))
+      }
   }
   child.stdout.on('data', onData)
   child.stderr.on('data', onData)
@@ -270,7 +275,9 @@ function serveFloorPage() {
     res.end(FLOOR_PAGE)
   })
   return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() })),
+    server.listen(0, '127.0.0.1', () =>
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() }),
+    ),
   )
 }
 
@@ -324,7 +331,10 @@ async function signIn(pid, browser, serviceUrl) {
   if (process.env.ORVELA_BENCH_DEBUG) console.error(`window ${wid} ${width}x${height}, fields at ${JSON.stringify(at)}`)
   // A busy machine can drop keys typed fast: each field is emptied first, typed slowly, and the
   // caller tries again when no desktop follows.
-  for (const [field, text] of [['account', 'demo'], ['password', DEMO_PASSWORD]]) {
+  for (const [field, text] of [
+    ['account', 'demo'],
+    ['password', DEMO_PASSWORD],
+  ]) {
     xdotool('mousemove', '--window', wid, at[field].x, at[field].y, 'click', '1')
     await sleep(500)
     xdotool('key', 'ctrl+a', 'BackSpace')
@@ -363,7 +373,13 @@ async function measure(name, start, address, toDesktop) {
   try {
     const shown = await lines.until('login-form-shown')
     await settle(running.child.pid)
-    const result = { name, shown, shownInPage: lines.inPage('login-form-shown'), signInPage: memoryOf(running.child.pid), signInIdle: await idleCpu(running.child.pid) }
+    const result = {
+      name,
+      shown,
+      shownInPage: lines.inPage('login-form-shown'),
+      signInPage: memoryOf(running.child.pid),
+      signInIdle: await idleCpu(running.child.pid),
+    }
     if (toDesktop) {
       await toDesktop(running, lines)
       await settle(running.child.pid)
@@ -387,7 +403,10 @@ function signInToDesktop(service, browser) {
         return
       } catch (error) {
         if (process.env.ORVELA_BENCH_DEBUG) {
-          console.error('sign-in requests:', JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])))
+          console.error(
+            'sign-in requests:',
+            JSON.stringify(service.requests('/pro/system/user/login').map((e) => [e.query.username, e.status])),
+          )
         }
         if (attempt === 3) throw error
       }
@@ -421,7 +440,12 @@ async function main() {
       const order = i % 2 ? ['chromium', 'program'] : ['program', 'chromium']
       for (const name of order.filter((n) => !only || n === only)) {
         const address = name === 'program' ? service.url : `${service.url}/index.html`
-        const r = await measure(name, name === 'program' ? startProgram : startChromium, address, signInToDesktop(service, browser))
+        const r = await measure(
+          name,
+          name === 'program' ? startProgram : startChromium,
+          address,
+          signInToDesktop(service, browser),
+        )
         results[name].push(r)
         console.error(
           `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms (${r.shownInPage} after navigation), sign-in PSS ${r.signInPage.pss.toFixed(0)} MB ` +
@@ -447,7 +471,7 @@ async function main() {
   }
   const rows = [
     ['exec → sign-in form shown (ms)', (r) => r.shown, 0.75],
-    ['navigation → sign-in form shown (ms, the page\'s clock)', (r) => r.shownInPage, null],
+    ["navigation → sign-in form shown (ms, the page's clock)", (r) => r.shownInPage, null],
     ['PSS, sign-in page (MB)', (r) => r.signInPage.pss, 0.65],
     ['private, sign-in page (MB)', (r) => r.signInPage.private, null],
     ['private dirty, sign-in page (MB)', (r) => r.signInPage.dirty, null],
@@ -468,10 +492,14 @@ async function main() {
     const c = median(results.chromium.map(pick))
     const ratio = c > 0 ? p / c : NaN
     if (only) {
-      console.log(`| ${label} | ${only === 'program' ? p.toFixed(0) : ''} | ${only === 'chromium' ? c.toFixed(0) : ''} | | |`)
+      console.log(
+        `| ${label} | ${only === 'program' ? p.toFixed(0) : ''} | ${only === 'chromium' ? c.toFixed(0) : ''} | | |`,
+      )
       continue
     }
-    console.log(`| ${label} | ${p.toFixed(0)} | ${c.toFixed(0)} | ${ratio.toFixed(2)} | ${target === null ? '' : `≤ ${target}`} |`)
+    console.log(
+      `| ${label} | ${p.toFixed(0)} | ${c.toFixed(0)} | ${ratio.toFixed(2)} | ${target === null ? '' : `≤ ${target}`} |`,
+    )
   }
   if (!withFloor) return
   const floorRows = [
@@ -481,9 +509,17 @@ async function main() {
     ['private dirty (MB)', (r) => r.signInPage.dirty],
     ['idle CPU per 10 s (ms)', (r) => (r.signInIdle.used * 10000) / idleMs],
   ]
-  const signInPick = [(r) => r.shown, (r) => r.shownInPage, (r) => r.signInPage.pss, (r) => r.signInPage.dirty, (r) => (r.signInIdle.used * 10000) / idleMs]
+  const signInPick = [
+    (r) => r.shown,
+    (r) => r.shownInPage,
+    (r) => r.signInPage.pss,
+    (r) => r.signInPage.dirty,
+    (r) => (r.signInIdle.used * 10000) / idleMs,
+  ]
   console.log('')
-  console.log('the engines by themselves on a trivial sign-in form (same mark: the form in the document), and what our sign-in page adds to each')
+  console.log(
+    'the engines by themselves on a trivial sign-in form (same mark: the form in the document), and what our sign-in page adds to each',
+  )
   console.log('| | engine floor | Chromium floor | ratio | program − engine floor | Chromium − its floor |')
   console.log('|---|---|---|---|---|---|')
   floorRows.forEach(([label, pick], i) => {
@@ -491,7 +527,9 @@ async function main() {
     const c = median(results.chromiumFloor.map(pick))
     const addedProgram = median(results.program.map(signInPick[i])) - e
     const addedChromium = median(results.chromium.map(signInPick[i])) - c
-    console.log(`| ${label} | ${e.toFixed(0)} | ${c.toFixed(0)} | ${(e / c).toFixed(2)} | ${addedProgram.toFixed(0)} | ${addedChromium.toFixed(0)} |`)
+    console.log(
+      `| ${label} | ${e.toFixed(0)} | ${c.toFixed(0)} | ${(e / c).toFixed(2)} | ${addedProgram.toFixed(0)} | ${addedChromium.toFixed(0)} |`,
+    )
   })
 }
 

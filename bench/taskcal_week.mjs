@@ -27,7 +27,8 @@ import { loadAverage, reportRoundTrip } from './lib/report.mjs'
 const COUNT = 1000
 const RUNS = 7
 const pad2 = (n) => String(n).padStart(2, '0')
-const text = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
+const text = (d) =>
+  `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:00`
 
 const loadBefore = loadAverage()
 const h = await startHarness()
@@ -36,15 +37,30 @@ try {
   const monday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7))
   const tasks = []
   for (let i = 0; i < COUNT; i++) {
-    const start = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + (i % 7), 8 + (i % 14), (i % 2) * 30)
+    const start = new Date(
+      monday.getFullYear(),
+      monday.getMonth(),
+      monday.getDate() + (i % 7),
+      8 + (i % 14),
+      (i % 2) * 30,
+    )
     const end = new Date(start.getTime() + 3600000)
-    tasks.push({ id: `b${i}`, name: `任务 ${i}`, status: 'TO_DO', startTime: text(start), endTime: text(end), ownerId: 'u-demo' })
+    tasks.push({
+      id: `b${i}`,
+      name: `任务 ${i}`,
+      status: 'TO_DO',
+      startTime: text(start),
+      endTime: text(end),
+      ownerId: 'u-demo',
+    })
   }
   h.service.store.seed('/personaltask/task/', tasks)
   const { page } = await h.newPage({ signedIn: true })
   await page.setViewportSize({ width: 1440, height: 900 })
   await page.goto(`${h.service.url}/index.html#/personaltask/listByCalendar`)
-  await page.waitForFunction((n) => document.querySelectorAll('.fc-timegrid-event').length >= n, COUNT, { timeout: 60000 })
+  await page.waitForFunction((n) => document.querySelectorAll('.fc-timegrid-event').length >= n, COUNT, {
+    timeout: 60000,
+  })
   const times = []
   for (let run = 0; run < RUNS; run++) {
     await page.click('.fc-prev-button')
@@ -80,7 +96,10 @@ try {
     label: '"›" click → the week\'s events in the grid',
     whole: times.map((t) => t.total),
     targetMs: 300,
-    parts: { 'drawing after the answer': times.map((t) => t.render), 'the answer to the frame after': times.map((t) => t.painted) },
+    parts: {
+      'drawing after the answer': times.map((t) => t.render),
+      'the answer to the frame after': times.map((t) => t.painted),
+    },
   })
   process.exitCode = met ? 0 : 1
 } finally {

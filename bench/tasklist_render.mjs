@@ -25,9 +25,12 @@ const LONG_TASK_MS = 50
 // on screen is noted.
 function watchPage() {
   window.__longTasks = []
-  new PerformanceObserver((list) => window.__longTasks.push(...list.getEntries().map((e) => ({ start: e.startTime, duration: e.duration })))).observe({ type: 'longtask', buffered: true })
+  new PerformanceObserver((list) =>
+    window.__longTasks.push(...list.getEntries().map((e) => ({ start: e.startTime, duration: e.duration }))),
+  ).observe({ type: 'longtask', buffered: true })
   const check = () => {
-    if (document.querySelector('.task-group .task-row') && !document.querySelector('.task-list-page__skeleton')) window.__firstRows = performance.now()
+    if (document.querySelector('.task-group .task-row') && !document.querySelector('.task-list-page__skeleton'))
+      window.__firstRows = performance.now()
     else requestAnimationFrame(check)
   }
   requestAnimationFrame(check)
@@ -38,7 +41,10 @@ const ms = (v) => `${v.toFixed(1)} ms`
 
 const h = await startHarness()
 try {
-  h.service.store.seed('/personaltask/task/', busyAccountTasks(COUNT, new Date(), { idPrefix: 'b', extra: () => ({ ownerId: 'u-demo' }) }))
+  h.service.store.seed(
+    '/personaltask/task/',
+    busyAccountTasks(COUNT, new Date(), { idPrefix: 'b', extra: () => ({ ownerId: 'u-demo' }) }),
+  )
   const { page } = await h.newPage({ signedIn: true })
   await page.setViewportSize({ width: 1440, height: 900 })
   await page.addInitScript(watchPage)
@@ -50,8 +56,14 @@ try {
     await page.waitForFunction(() => window.__firstRows, null, { timeout: 60000 })
     first.push(
       await page.evaluate(() => {
-        const answer = performance.getEntriesByType('resource').filter((e) => e.name.includes('listWithChildren')).at(-1)
-        return { render: window.__firstRows - answer.responseEnd, long: window.__longTasks.filter((e) => e.start >= answer.responseEnd).map((e) => Math.round(e.duration)) }
+        const answer = performance
+          .getEntriesByType('resource')
+          .filter((e) => e.name.includes('listWithChildren'))
+          .at(-1)
+        return {
+          render: window.__firstRows - answer.responseEnd,
+          long: window.__longTasks.filter((e) => e.start >= answer.responseEnd).map((e) => Math.round(e.duration)),
+        }
       }),
     )
   }
@@ -68,7 +80,12 @@ try {
           new Promise((resolve) => {
             const t0 = performance.now()
             const check = () => {
-              if (document.querySelector('.task-list-page__weekbar') && document.querySelector('.task-group .task-row') && !document.querySelector('.task-list-page__skeleton')) resolve(performance.now() - t0)
+              if (
+                document.querySelector('.task-list-page__weekbar') &&
+                document.querySelector('.task-group .task-row') &&
+                !document.querySelector('.task-list-page__skeleton')
+              )
+                resolve(performance.now() - t0)
               else requestAnimationFrame(check)
             }
             document.querySelector('.task-list-page__view[data-view="week"]').click()
@@ -94,7 +111,9 @@ try {
               if (shown !== title && document.querySelector('.task-group .task-row')) resolve(performance.now() - t0)
               else requestAnimationFrame(check)
             }
-            ;[...document.querySelectorAll('.task-list-page__weekbar button')].find((b) => b.textContent.trim() === '上一周').click()
+            ;[...document.querySelectorAll('.task-list-page__weekbar button')]
+              .find((b) => b.textContent.trim() === '上一周')
+              .click()
             requestAnimationFrame(check)
           }),
         nextTitle,
@@ -107,7 +126,8 @@ try {
       new Promise((resolve) => {
         // the list scrolls in the nearest box that overflows (the layout's content area)
         let box = document.querySelector('.task-list-page__main')
-        while (box && !(box.scrollHeight > box.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(box).overflowY))) box = box.parentElement
+        while (box && !(box.scrollHeight > box.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(box).overflowY)))
+          box = box.parentElement
         box ||= document.scrollingElement
         box.scrollTop = 0
         const t0 = performance.now()
@@ -119,7 +139,12 @@ try {
           else
             setTimeout(() => {
               const t1 = performance.now()
-              resolve({ frames, ms: t1 - t0, height: box.scrollHeight, long: window.__longTasks.filter((e) => e.start >= t0 && e.start <= t1).map((e) => e.duration) })
+              resolve({
+                frames,
+                ms: t1 - t0,
+                height: box.scrollHeight,
+                long: window.__longTasks.filter((e) => e.start >= t0 && e.start <= t1).map((e) => e.duration),
+              })
             }, 200)
         }
         requestAnimationFrame(step)
@@ -129,10 +154,18 @@ try {
   const worstLong = scroll.long.length ? Math.max(...scroll.long) : 0
   // timings on a shared machine say little without how busy it was
   console.log(`task list week view, ${COUNT} tasks (${rows} rows drawn); load average ${loadavg()[0].toFixed(1)}:`)
-  console.log(`  first render of the week view (from "今天"): median ${ms(median(views))} (runs: ${views.map((t) => t.toFixed(0)).join(', ')}); target < ${RENDER_BUDGET_MS} ms`)
-  console.log(`  cold load, answer to first rows: median ${ms(median(first.map((f) => f.render)))} (runs: ${first.map((f) => `${f.render.toFixed(0)} [long tasks ${f.long.join('/') || '-'}]`).join(', ')})`)
-  console.log(`  week switch to the drawn rows: median ${ms(median(switches))} (runs: ${switches.map((t) => t.toFixed(0)).join(', ')})`)
-  console.log(`  scrolling ${scroll.height} px in ${scroll.frames} frames (${ms(scroll.ms)}): ${scroll.long.length} long tasks, longest ${ms(worstLong)}; target none over ${LONG_TASK_MS} ms`)
+  console.log(
+    `  first render of the week view (from "今天"): median ${ms(median(views))} (runs: ${views.map((t) => t.toFixed(0)).join(', ')}); target < ${RENDER_BUDGET_MS} ms`,
+  )
+  console.log(
+    `  cold load, answer to first rows: median ${ms(median(first.map((f) => f.render)))} (runs: ${first.map((f) => `${f.render.toFixed(0)} [long tasks ${f.long.join('/') || '-'}]`).join(', ')})`,
+  )
+  console.log(
+    `  week switch to the drawn rows: median ${ms(median(switches))} (runs: ${switches.map((t) => t.toFixed(0)).join(', ')})`,
+  )
+  console.log(
+    `  scrolling ${scroll.height} px in ${scroll.frames} frames (${ms(scroll.ms)}): ${scroll.long.length} long tasks, longest ${ms(worstLong)}; target none over ${LONG_TASK_MS} ms`,
+  )
   process.exitCode = median(views) < RENDER_BUDGET_MS && worstLong <= LONG_TASK_MS ? 0 : 1
 } finally {
   await h.close()

@@ -46,7 +46,7 @@ async function screenFiles({ signedIn = false } = {}) {
     // The form (the desktop) is the mark; its chunks and icons may still arrive after it (and after
     // the load state went idle once), so the list is taken when a whole second passed without a new file.
     await page.locator(signedIn ? '[data-page="desktop"]' : '[data-form="login"]').waitFor()
-    for (let count = -1; count !== files.size; ) {
+    for (let count = -1; count !== files.size;) {
       count = files.size
       await page.waitForTimeout(1000)
     }
@@ -66,12 +66,19 @@ const measured = (rel) => ({ rel, size: brotli(fs.readFileSync(path.join(distDir
 const signIn = (await screenFiles()).map(measured)
 const desktop = (await screenFiles({ signedIn: true })).map(measured)
 // Marks that only the designer's and the condition builder's own code carries.
-const HEAVY_MARKS = [['form designer', '_fc-designer'], ['condition builder', 'EverrightFilter']]
+const HEAVY_MARKS = [
+  ['form designer', '_fc-designer'],
+  ['condition builder', 'EverrightFilter'],
+]
 const heavyIn = (files) =>
-  HEAVY_MARKS.filter(([, mark]) => files.some((f) => fs.readFileSync(path.join(distDir, f.rel), 'utf8').includes(mark))).map(([name]) => name)
+  HEAVY_MARKS.filter(([, mark]) =>
+    files.some((f) => fs.readFileSync(path.join(distDir, f.rel), 'utf8').includes(mark)),
+  ).map(([name]) => name)
 const all = walk(distDir).map((file) => ({ rel: path.relative(distDir, file), size: brotli(fs.readFileSync(file)) }))
 // The entry chunk: the script index.html starts, run before anything else of the page.
-const entryRel = fs.readFileSync(path.join(distDir, 'index.html'), 'utf8').match(/<script type="module"[^>]*src="\.?\/?([^"]+)"/)?.[1]
+const entryRel = fs
+  .readFileSync(path.join(distDir, 'index.html'), 'utf8')
+  .match(/<script type="module"[^>]*src="\.?\/?([^"]+)"/)?.[1]
 const sum = (list) => list.reduce((n, f) => n + f.size, 0)
 const kb = (n) => `${(n / 1000).toFixed(1)} KB`
 
@@ -83,9 +90,14 @@ console.log(`sign-in screen total: ${signInTotal} bytes (${kb(signInTotal)}), bu
 console.log(`desktop screen total: ${sum(desktop)} bytes (${kb(sum(desktop))}) in ${desktop.length} files`)
 if (entryRel) {
   const bytes = fs.readFileSync(path.join(distDir, entryRel))
-  console.log(`entry chunk ${entryRel}: ${kb(bytes.length)} raw, ${kb(zlib.gzipSync(bytes, { level: 9 }).length)} gzip, ${kb(brotli(bytes))} Brotli`)
+  console.log(
+    `entry chunk ${entryRel}: ${kb(bytes.length)} raw, ${kb(zlib.gzipSync(bytes, { level: 9 }).length)} gzip, ${kb(brotli(bytes))} Brotli`,
+  )
 }
 console.log(`whole dist: ${all.length} files, ${distTotal} bytes (${kb(distTotal)}) compressed file by file`)
 const heavy = { 'sign-in': heavyIn(signIn), desktop: heavyIn(desktop) }
-for (const [screen, found] of Object.entries(heavy)) console.log(`${screen} screen loads: ${found.length ? found.join(', ') : 'neither the form designer nor the condition builder'}`)
+for (const [screen, found] of Object.entries(heavy))
+  console.log(
+    `${screen} screen loads: ${found.length ? found.join(', ') : 'neither the form designer nor the condition builder'}`,
+  )
 process.exit(signInTotal > SIGN_IN_BUDGET || heavy['sign-in'].length || heavy.desktop.length ? 1 : 0)

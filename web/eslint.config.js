@@ -16,7 +16,10 @@ const NO_HAND_PADDING = {
   message: 'Pad dates and times with core/utils/date.js (pad2, dayKeyOf, the formatters).',
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
-const NO_GLOBAL_API = { selector: "MemberExpression[property.name='$api']", message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }
+const NO_GLOBAL_API = {
+  selector: "MemberExpression[property.name='$api']",
+  message: 'Reach an endpoint through apiOf(moduleCode, entityType).',
+}
 
 export default [
   { ignores: ['dist/**', 'node_modules/**'] },
@@ -68,7 +71,13 @@ export default [
     rules: {
       'messages/only-in-owner': [
         'error',
-        { owners: { ElMessage: 'core/request/toast.js', ElNotification: 'core/request/toast.js', ElMessageBox: 'core/mixins/feedback.js' } },
+        {
+          owners: {
+            ElMessage: 'core/request/toast.js',
+            ElNotification: 'core/request/toast.js',
+            ElMessageBox: 'core/mixins/feedback.js',
+          },
+        },
       ],
     },
   },
@@ -87,8 +96,19 @@ export default [
       'no-restricted-imports': [
         'error',
         {
-          paths: [{ name: '@/core/api', allowImportNames: ['apiOf'], message: 'Reach an endpoint through apiOf(moduleCode, entityType).' }],
-          patterns: [{ group: ['@/core/api/*'], message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.' }],
+          paths: [
+            {
+              name: '@/core/api',
+              allowImportNames: ['apiOf'],
+              message: 'Reach an endpoint through apiOf(moduleCode, entityType).',
+            },
+          ],
+          patterns: [
+            {
+              group: ['@/core/api/*'],
+              message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.',
+            },
+          ],
         },
       ],
       // A later block replaces a rule's whole list, so the date rule is repeated here.

@@ -3,7 +3,8 @@
 
 const pad = (n) => String(n).padStart(2, '0')
 /** A date as the service writes it: "YYYY-MM-DD HH:mm:00". */
-export const serviceTime = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
+export const serviceTime = (d) =>
+  `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
 
 const STATUSES = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'COMPLETED', 'CANCELED', 'PAUSED']
 
@@ -16,7 +17,13 @@ export function busyAccountTasks(count, now, { idPrefix = 't', extra = () => ({}
   const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648
   return Array.from({ length: count }, (_, i) => {
     const dated = random() > 0.15
-    const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() + Math.floor(random() * 60) - 30, Math.floor(random() * 24), 0)
+    const start = new Date(
+      now.getFullYear(),
+      now.getMonth(),
+      now.getDate() + Math.floor(random() * 60) - 30,
+      Math.floor(random() * 24),
+      0,
+    )
     const end = new Date(start.getTime() + (random() > 0.9 ? 3 * 86400000 : 3600000))
     return {
       id: `${idPrefix}${i}`,

@@ -17,7 +17,10 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
   fs.mkdirSync(path.join(home, 'Downloads'))
   const endDate = new Date().toISOString().slice(0, 10)
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  const app = await launch({
+    binary: programPath,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+  })
   try {
     const { session } = app
     await mainPageReady(session)
@@ -28,8 +31,15 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
     await xdotool('key', 'Return')
 
     const saved = path.join(home, 'Downloads', `运营统计数据_${endDate}.csv`)
-    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
-    const lines = fs.readFileSync(saved, 'utf8').replace(/^\uFEFF/, '').trim().split('\r\n')
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, {
+      message: `waiting for the file ${saved}`,
+      timeout: 15000,
+    })
+    const lines = fs
+      .readFileSync(saved, 'utf8')
+      .replace(/^\uFEFF/, '')
+      .trim()
+      .split('\r\n')
     assert.equal(lines[0], '日期,DAU,新增用户,累计用户,平均会话时长(秒)')
     assert.equal(lines.length, 8) // the header and the seven days of the default count
     assert.ok(lines[7].startsWith(`${endDate},`), lines[7])

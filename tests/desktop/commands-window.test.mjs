@@ -24,7 +24,12 @@ async function placedWindows(title) {
       const name = (await run('xdotool', ['getwindowname', id])).stdout.replace(/\n$/, '')
       if (name !== title) continue
       const shell = (await run('xdotool', ['getwindowgeometry', '--shell', id])).stdout
-      const v = Object.fromEntries(shell.split('\n').filter(Boolean).map((line) => line.split('=')))
+      const v = Object.fromEntries(
+        shell
+          .split('\n')
+          .filter(Boolean)
+          .map((line) => line.split('=')),
+      )
       found.push({ x: Number(v.X), y: Number(v.Y), width: Number(v.WIDTH), height: Number(v.HEIGHT) })
     } catch {
       // gone meanwhile
@@ -54,7 +59,9 @@ test('pop-up commands, the bridge object and the gate in the real window', async
     assert.equal(wired, 'object', 'the shell bridge is installed')
     // The bridge object: frozen, knows its window.
     assert.equal(await app.session.execute('return Object.isFrozen(window.__orvela)'), true)
-    await waitUntil(() => app.session.execute('return window.__orvela.label === "main"'), { message: 'waiting for the label' })
+    await waitUntil(() => app.session.execute('return window.__orvela.label === "main"'), {
+      message: 'waiting for the label',
+    })
 
     // Window services are refused with the gate's text, as a plain string.
     assert.deepEqual(await invoke(app.session, 'core:window|show', { label: 'main' }), {
@@ -67,11 +74,14 @@ test('pop-up commands, the bridge object and the gate in the real window', async
     // A reminder of 0 minutes: the confirmation and the due pop-up at once, hidden until shown.
     const set = await invoke(app.session, 'set_custom_reminder', { minutes: 0 })
     assert.deepEqual(set, { ok: true, value: '已设置 0 分钟后的提醒' })
-    const labels = await waitUntil(async () => {
-      const all = await invoke(app.session, 'core:window|get_all_windows')
-      const popups = (all.value || []).filter((l) => l.startsWith('notification-')).sort()
-      return popups.length === 2 && popups
-    }, { message: 'waiting for two pop-up windows' })
+    const labels = await waitUntil(
+      async () => {
+        const all = await invoke(app.session, 'core:window|get_all_windows')
+        const popups = (all.value || []).filter((l) => l.startsWith('notification-')).sort()
+        return popups.length === 2 && popups
+      },
+      { message: 'waiting for two pop-up windows' },
+    )
     assert.match(labels[0], /^notification-reminder-\d+$/)
     assert.match(labels[1], /^notification-success-\d+$/)
 
@@ -79,17 +89,22 @@ test('pop-up commands, the bridge object and the gate in the real window', async
       assert.deepEqual(await invoke(app.session, 'show_notification_window', { label }), { ok: true, value: null })
     }
     // 1280 x 800 at scale 1: 20 px from the right, 60 px from the bottom, 400 x 150.
-    const placed = await waitUntil(async () => {
-      const found = await placedWindows(popupTitle)
-      return found.length === 2 && found
-    }, { message: 'waiting for the pop-ups on screen' })
+    const placed = await waitUntil(
+      async () => {
+        const found = await placedWindows(popupTitle)
+        return found.length === 2 && found
+      },
+      { message: 'waiting for the pop-ups on screen' },
+    )
     for (const w of placed) assert.deepEqual(w, { x: 860, y: 590, width: 400, height: 150 })
     await app.session.screenshot('desktop-reminder-popups')
 
     for (const label of labels) {
       assert.deepEqual(await invoke(app.session, 'close_notification_window', { label }), { ok: true, value: null })
     }
-    await waitUntil(async () => (await placedWindows(popupTitle)).length === 0, { message: 'waiting for the pop-ups to close' })
+    await waitUntil(async () => (await placedWindows(popupTitle)).length === 0, {
+      message: 'waiting for the pop-ups to close',
+    })
     assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: labels[0] }), {
       ok: false,
       error: `找不到窗口: ${labels[0]}`,
@@ -114,7 +129,9 @@ function webProcesses(pid) {
 test('pop-ups of one kind within a second all open, and every pop-up shares one web process', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
+    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), {
+      message: 'waiting for the bridge',
+    })
     const before = webProcesses(app.appPid)
     assert.equal(before.length, 1, 'the main page has its web process')
 
@@ -126,20 +143,26 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
            .then(() => 'ok', (e) => 'error ' + e))).then(done)`,
     )
     assert.deepEqual(answers, Array(10).fill('ok'))
-    const labels = await waitUntil(async () => {
-      const all = await invoke(app.session, 'core:window|get_all_windows')
-      const popups = (all.value || []).filter((l) => l.startsWith('notification-tomato-work-'))
-      return popups.length === 10 && popups
-    }, { message: 'waiting for ten pop-up windows' })
+    const labels = await waitUntil(
+      async () => {
+        const all = await invoke(app.session, 'core:window|get_all_windows')
+        const popups = (all.value || []).filter((l) => l.startsWith('notification-tomato-work-'))
+        return popups.length === 10 && popups
+      },
+      { message: 'waiting for ten pop-up windows' },
+    )
     assert.equal(new Set(labels).size, 10)
     // Each pop-up page loads, in the main page's web process.
-    await waitUntil(async () => {
-      for (const label of labels) {
-        const shown = await invoke(app.session, 'show_notification_window', { label })
-        if (!shown.ok) return false
-      }
-      return (await placedWindows(popupTitle)).length === 10
-    }, { message: 'waiting for the pop-ups on screen' })
+    await waitUntil(
+      async () => {
+        for (const label of labels) {
+          const shown = await invoke(app.session, 'show_notification_window', { label })
+          if (!shown.ok) return false
+        }
+        return (await placedWindows(popupTitle)).length === 10
+      },
+      { message: 'waiting for the pop-ups on screen' },
+    )
     assert.deepEqual(webProcesses(app.appPid), before)
   } finally {
     await app.stop()
@@ -149,7 +172,9 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
 test('"main" is hidden, never destroyed, by window.close() and by close_notification_window', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
+    await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), {
+      message: 'waiting for the bridge',
+    })
     await app.session.execute('window.marker = "kept"')
     const mainShown = async () =>
       (await invoke(app.session, 'core:window|get_all_windows')).value.includes('main') &&
@@ -164,7 +189,10 @@ test('"main" is hidden, never destroyed, by window.close() and by close_notifica
       await waitUntil(async () => (await app.session.execute('return document.visibilityState')) === 'hidden', {
         message: 'waiting for main to hide',
       })
-      assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: 'main' }), { ok: true, value: null })
+      assert.deepEqual(await invoke(app.session, 'show_notification_window', { label: 'main' }), {
+        ok: true,
+        value: null,
+      })
       await waitUntil(mainShown, { message: 'waiting for main to show again' })
       assert.equal(await app.session.execute('return window.marker'), 'kept', 'the same page, not a new one')
     }

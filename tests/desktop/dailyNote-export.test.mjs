@@ -13,7 +13,8 @@ process.env.TZ = 'Asia/Shanghai'
 
 const service = useService()
 
-const dayText = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
+const dayText = (d) =>
+  `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
 
 test('导出 Markdown is saved through the save dialog into the chosen file', async () => {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
@@ -24,13 +25,20 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
   const month = end.slice(0, 7)
   service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: first, content: '月初的一句\n- 第二行' }])
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  const app = await launch({
+    binary: programPath,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+  })
   try {
     const { session } = app
     await mainPageReady(session)
     await signInAndReload(session, user, { hash: `#/dailyNote/note?view=lookback&start=${first}&end=${end}` })
     await waitUntil(
-      () => session.execute('return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)', [first]),
+      () =>
+        session.execute(
+          'return !window.__beforeReload && !!document.querySelector(`.dn-lookback__card[data-date="${arguments[0]}"]`)',
+          [first],
+        ),
       { message: 'waiting for the note in the look-back view', timeout: 60000 },
     ).catch(async (error) => {
       console.log(await session.execute('return location.href + " | " + document.body.innerText.slice(0, 600)'))
@@ -42,10 +50,16 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
     await acceptSaveDialog(session, 'dailyNote-export-dialog')
 
     const saved = path.join(home, 'Downloads', `日悟-${month}.md`)
-    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, {
+      message: `waiting for the file ${saved}`,
+      timeout: 15000,
+    })
     assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n\\- 第二行\n`)
     const toast = await waitUntil(
-      () => session.execute('return [...document.querySelectorAll(".el-message")].map((n) => n.textContent.trim()).find((t) => t.startsWith("下载完成"))'),
+      () =>
+        session.execute(
+          'return [...document.querySelectorAll(".el-message")].map((n) => n.textContent.trim()).find((t) => t.startsWith("下载完成"))',
+        ),
       { message: 'waiting for the saved toast', timeout: 10000 },
     )
     assert.equal(toast, `下载完成：${saved}`)
@@ -58,20 +72,27 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
 test('a note typed in the program saves itself ten seconds later: 待保存 turns 已保存', async () => {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  const app = await launch({
+    binary: programPath,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+  })
   try {
     const { session } = app
     await mainPageReady(session)
     await signInAndReload(session, user, { hash: '#/dailyNote/note' })
-    const stateText = () => session.execute('return document.querySelector(".dn-editor__state")?.textContent.trim() ?? ""')
+    const stateText = () =>
+      session.execute('return document.querySelector(".dn-editor__state")?.textContent.trim() ?? ""')
     await waitUntil(
       () => session.execute('return !window.__beforeReload && !!document.querySelector(".dn-editor__text textarea")'),
       { message: 'waiting for the note editor', timeout: 60000 },
     )
     // typed as the text area's own input event, the way a key press reaches it
-    await session.execute(`const area = document.querySelector('.dn-editor__text textarea')
+    await session.execute(
+      `const area = document.querySelector('.dn-editor__text textarea')
       area.value = arguments[0]
-      area.dispatchEvent(new Event('input', { bubbles: true }))`, ['在程序里写下的一句'])
+      area.dispatchEvent(new Event('input', { bubbles: true }))`,
+      ['在程序里写下的一句'],
+    )
     await waitUntil(async () => (await stateText()) === '待保存', { message: 'never 待保存', timeout: 10000 })
     const saved = await waitUntil(() => service.requests('/pro/dailyNote/note/save').find((r) => r.status === 200), {
       message: 'the note was never saved',

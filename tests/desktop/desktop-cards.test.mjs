@@ -13,7 +13,7 @@ beforeEach(() => {
   service.seedDemo()
 })
 
-test('the main window shows the desktop with the demo account\'s cards', async () => {
+test("the main window shows the desktop with the demo account's cards", async () => {
   const user = service.signIn('demo')
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
   try {
@@ -33,13 +33,20 @@ test('the main window shows the desktop with the demo account\'s cards', async (
     // The cards show the service's figures, not their loading or failed state.
     await waitUntil(
       // the demo's habits and their check-ins of today (how many are done depends on the day)
-      () => session.execute('return /^\\d+ \\/ [1-9]\\d*$/.test(document.querySelector(\'[data-portlet="todayhabit"] [data-figure="habits"]\')?.textContent.trim() ?? "")'),
+      () =>
+        session.execute(
+          'return /^\\d+ \\/ [1-9]\\d*$/.test(document.querySelector(\'[data-portlet="todayhabit"] [data-figure="habits"]\')?.textContent.trim() ?? "")',
+        ),
       { message: "waiting for today's habits from the demo data", timeout: 20000 },
     )
-    await waitUntil(() => session.execute('return document.querySelectorAll(\'[data-page="desktop"] [data-stat-total]\').length >= 2'), {
-      message: 'waiting for the statistics cards',
-      timeout: 20000,
-    })
+    await waitUntil(
+      () =>
+        session.execute('return document.querySelectorAll(\'[data-page="desktop"] [data-stat-total]\').length >= 2'),
+      {
+        message: 'waiting for the statistics cards',
+        timeout: 20000,
+      },
+    )
     const shot = await session.screenshot('desktop-cards')
     assert.ok(fs.statSync(shot).size > 10000)
   } finally {

@@ -15,8 +15,12 @@ function invoke(session, cmd, args = {}) {
 async function startFirst(t, instance) {
   const app = await launchOwned({ env: { ORVELA_INSTANCE: instance } })
   t.after(() => app.stop())
-  await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge' })
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window' })
+  await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), {
+    message: 'waiting for the bridge',
+  })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
+    message: 'waiting for the main window',
+  })
   return app
 }
 
@@ -27,7 +31,10 @@ function watchMaps() {
   return {
     xev,
     // "MapNotify event, … window <root>,\n    event <root>, window <the mapped one>, …"
-    mapped: () => [...xev.out.matchAll(/MapNotify event,[^\n]*\n\s+event 0x[0-9a-f]+, window (0x[0-9a-f]+)/g)].map((m) => Number(m[1])),
+    mapped: () =>
+      [...xev.out.matchAll(/MapNotify event,[^\n]*\n\s+event 0x[0-9a-f]+, window (0x[0-9a-f]+)/g)].map((m) =>
+        Number(m[1]),
+      ),
   }
 }
 
@@ -38,21 +45,29 @@ test('a second start shows the hidden first window and maps no window of its own
   const maps = watchMaps()
   t.after(() => maps.xev.stop())
   // xev is listening once it reports the main window hidden and shown again.
-  await waitUntil(async () => {
-    await invoke(first.session, 'close_notification_window', { label: 'main' })
-    await invoke(first.session, 'show_notification_window', { label: 'main' })
-    return maps.mapped().includes(Number(mainId))
-  }, { message: 'waiting for xev to report a map' })
-  assert.deepEqual(await invoke(first.session, 'close_notification_window', { label: 'main' }), { ok: true, value: null })
+  await waitUntil(
+    async () => {
+      await invoke(first.session, 'close_notification_window', { label: 'main' })
+      await invoke(first.session, 'show_notification_window', { label: 'main' })
+      return maps.mapped().includes(Number(mainId))
+    },
+    { message: 'waiting for xev to report a map' },
+  )
+  assert.deepEqual(await invoke(first.session, 'close_notification_window', { label: 'main' }), {
+    ok: true,
+    value: null,
+  })
   await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for main to hide' })
   const mapsBefore = maps.mapped().length
 
   const second = startProcess(programPath, [], { ORVELA_INSTANCE: instance, ORVELA_DATA_DIR: first.dataDir })
   t.after(() => second.stop())
   assert.equal(await second.exited, 0)
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the first main window again' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
+    message: 'waiting for the first main window again',
+  })
   await waitUntil(() => maps.mapped().length > mapsBefore, { message: 'waiting for the map of the first main window' })
-  assert.deepEqual([...new Set(maps.mapped())], [Number(mainId)], 'only the first program\'s main window was mapped')
+  assert.deepEqual([...new Set(maps.mapped())], [Number(mainId)], "only the first program's main window was mapped")
   assert.equal(first.proc.exit, undefined, 'the first start keeps running')
 })
 

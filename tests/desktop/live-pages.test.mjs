@@ -17,7 +17,9 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
   service.seedDemo()
   const limit = livePageLimit()
   // list pages of the administration menu, two more than the bound
-  const pages = menuPagePaths().filter((p) => p.startsWith('/system/')).slice(0, limit + 2)
+  const pages = menuPagePaths()
+    .filter((p) => p.startsWith('/system/'))
+    .slice(0, limit + 2)
   assert.equal(pages.length, limit + 2)
   const user = service.signIn('demo')
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
@@ -25,10 +27,13 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
     const { session } = app
     await mainPageReady(session)
     await signInAndReload(session, user, { hash: '#/desktop/index' })
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'), {
-      message: 'waiting for the desktop',
-      ...PAGE_WAIT,
-    })
+    await waitUntil(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
+      {
+        message: 'waiting for the desktop',
+        ...PAGE_WAIT,
+      },
+    )
     const tabsAtStart = (await pageFigures(session, PAGE_WAIT.timeout)).tabs
 
     // What the first page asks the service for its own records when it is drawn.
@@ -36,7 +41,10 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
     const ownRequests = () => service.requests('/pro/').filter((r) => r.path.includes(`/${entity}/`))
     service.clearLog()
     assert.equal((await showPage(session, pages[0], PAGE_WAIT)).fresh, true)
-    await waitUntil(() => ownRequests().length > 0, { message: 'waiting for the first page to load its list', ...PAGE_WAIT })
+    await waitUntil(() => ownRequests().length > 0, {
+      message: 'waiting for the first page to load its list',
+      ...PAGE_WAIT,
+    })
     for (const page of pages.slice(1)) assert.equal((await showPage(session, page, PAGE_WAIT)).fresh, true, page)
 
     const figures = await pageFigures(session, PAGE_WAIT.timeout)

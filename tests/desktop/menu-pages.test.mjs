@@ -3,7 +3,15 @@
 // reports a console error or shows an error message while it loads.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady, windowsTitled, mainTitle } from '../lib/desktop.mjs'
+import {
+  launch,
+  waitUntil,
+  programPath,
+  signInAndReload,
+  mainPageReady,
+  windowsTitled,
+  mainTitle,
+} from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { menuPages, pageFaults, showPage, waitPageSettled, watchPageFaults } from '../lib/menu-walk.mjs'
 
@@ -24,10 +32,13 @@ test('every demo menu page loads in the 1200x800 window without a page error or 
     const [main] = await windowsTitled(mainTitle)
     assert.deepEqual({ width: main.width, height: main.height }, { width: 1200, height: 800 })
     await signInAndReload(session, user, { hash: `#${DESKTOP.path}` })
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'), {
-      message: 'waiting for the desktop',
-      ...PAGE_WAIT,
-    })
+    await waitUntil(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
+      {
+        message: 'waiting for the desktop',
+        ...PAGE_WAIT,
+      },
+    )
     await watchPageFaults(session, PAGE_WAIT.timeout)
     await waitPageSettled(session, DESKTOP.title, PAGE_WAIT)
 
@@ -44,7 +55,9 @@ test('every demo menu page loads in the 1200x800 window without a page error or 
       }
     }
     const titleOf = new Map(pages.map((p) => [p.path, p.title]))
-    const faults = (await pageFaults(session, PAGE_WAIT.timeout)).map((f) => `${titleOf.get(f.route) ?? '?'} (${f.route}): ${f.kind}: ${f.text}`)
+    const faults = (await pageFaults(session, PAGE_WAIT.timeout)).map(
+      (f) => `${titleOf.get(f.route) ?? '?'} (${f.route}): ${f.kind}: ${f.text}`,
+    )
     assert.deepEqual({ stuck, faults }, { stuck: [], faults: [] })
   } finally {
     await app.stop()

@@ -30,27 +30,41 @@ test('a pushed message opens a pop-up that shows it and closes itself', async ()
   const app = await launch({ binary: programPath })
   try {
     const { session } = app
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount' })
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
+      message: 'waiting for the page to mount',
+    })
     assert.equal(await session.execute('return typeof window.__orvela'), 'object', 'the shell bridge is injected')
     // Sign in the way the sign-in page leaves things, then load the page again.
     await signInAndReload(session, user)
-    await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector("#app")?.__vue_app__?.config.globalProperties.$sse'), {
-      message: 'waiting for the page to boot again',
-    })
+    await waitUntil(
+      () =>
+        session.execute(
+          'return !window.__beforeReload && !!document.querySelector("#app")?.__vue_app__?.config.globalProperties.$sse',
+        ),
+      {
+        message: 'waiting for the page to boot again',
+      },
+    )
     // Point the page's stream at the stand-in service on loopback.
     await session.execute(
       `const sse = document.querySelector('#app').__vue_app__.config.globalProperties.$sse
        sse.close(false); sse.url = arguments[0]; sse.connect()`,
       [`${service.url}/pro/sse/connect`],
     )
-    await waitUntil(() => service.sseClientCount > 0, { message: 'waiting for the server-event stream', timeout: 20000 })
+    await waitUntil(() => service.sseClientCount > 0, {
+      message: 'waiting for the server-event stream',
+      timeout: 20000,
+    })
     assert.deepEqual(await windowsTitled(POPUP_TITLE), [])
 
     service.push({ title: '桌面推送', content: '该喝水了' })
-    const [popup] = await waitUntil(async () => {
-      const found = await windowsTitled(POPUP_TITLE)
-      return found.length > 0 && found
-    }, { message: 'waiting for the pop-up window', timeout: 60000 })
+    const [popup] = await waitUntil(
+      async () => {
+        const found = await windowsTitled(POPUP_TITLE)
+        return found.length > 0 && found
+      },
+      { message: 'waiting for the pop-up window', timeout: 60000 },
+    )
     assert.deepEqual([popup.width, popup.height], [400, 150])
     await app.session.screenshot('desktop-push-popup')
 

@@ -15,30 +15,39 @@ const service = useService()
 
 const KEEP = '晨跑'
 
-test('导出 Markdown on the review list is saved through the save dialog with the document\'s bytes', async () => {
+test("导出 Markdown on the review list is saved through the save dialog with the document's bytes", async () => {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-review-home-'))
   const downloads = path.join(home, 'Downloads')
   fs.mkdirSync(downloads)
   service.store.seed('/review/review/', [exportedReview(KEEP)])
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  const app = await launch({
+    binary: programPath,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+  })
   try {
     const { session } = app
     await mainPageReady(session)
     await signInAndReload(session, user, { hash: '#/review/review' })
     await waitUntil(
-      () => session.execute('return !window.__beforeReload && [...document.querySelectorAll("[data-page=review] .el-table__row")].some((r) => r.textContent.includes("202524周复盘"))'),
+      () =>
+        session.execute(
+          'return !window.__beforeReload && [...document.querySelectorAll("[data-page=review] .el-table__row")].some((r) => r.textContent.includes("202524周复盘"))',
+        ),
       { message: 'waiting for the review in the list', timeout: 60000 },
     )
     await session.execute('document.querySelector("[data-page=review] [data-action=export]").click()')
 
     await acceptSaveDialog(session, 'review-export-dialog')
 
-    const saved = await waitUntil(() => {
-      const name = fs.readdirSync(downloads).find((f) => /^复盘-.+\.md$/.test(f))
-      const file = name && path.join(downloads, name)
-      return file && fs.statSync(file).size > 0 ? file : null
-    }, { message: 'waiting for the exported file', timeout: 15000 })
+    const saved = await waitUntil(
+      () => {
+        const name = fs.readdirSync(downloads).find((f) => /^复盘-.+\.md$/.test(f))
+        const file = name && path.join(downloads, name)
+        return file && fs.statSync(file).size > 0 ? file : null
+      },
+      { message: 'waiting for the exported file', timeout: 15000 },
+    )
     assert.equal(fs.readFileSync(saved, 'utf8'), exportedMarkdown(KEEP))
   } finally {
     await app.stop()

@@ -8,7 +8,16 @@ import { promisify } from 'node:util'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, windowsTitled, mainTitle, mainPageReady, programPath, xdotool, openDashboardExport } from '../lib/desktop.mjs'
+import {
+  launch,
+  waitUntil,
+  windowsTitled,
+  mainTitle,
+  mainPageReady,
+  programPath,
+  xdotool,
+  openDashboardExport,
+} from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -28,7 +37,10 @@ test('with no Downloads folder the save dialog opens in home with the name alone
   const endDate = new Date().toISOString().slice(0, 10)
   const name = `运营统计数据_${endDate}.csv`
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } })
+  const app = await launch({
+    binary: programPath,
+    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+  })
   try {
     const { session } = app
     await mainPageReady(session)
@@ -41,7 +53,10 @@ test('with no Downloads folder the save dialog opens in home with the name alone
     await xdotool('key', 'Return')
 
     const saved = path.join(home, name)
-    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, { message: `waiting for the file ${saved}`, timeout: 15000 })
+    await waitUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, {
+      message: `waiting for the file ${saved}`,
+      timeout: 15000,
+    })
     assert.match(fs.readFileSync(saved, 'utf8'), /^\uFEFF?日期,DAU,/)
     assert.ok(!fs.existsSync(path.join(home, 'Downloads')), 'no Downloads folder was made')
     assert.ok(!fs.existsSync(path.join(process.cwd(), name)), 'nothing is written where the program runs')

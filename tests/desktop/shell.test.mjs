@@ -4,17 +4,28 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { launch, launchOwned, waitUntil, windowsTitled, mainTitle, programPath, fixtureProgramPath } from '../lib/desktop.mjs'
+import {
+  launch,
+  launchOwned,
+  waitUntil,
+  windowsTitled,
+  mainTitle,
+  programPath,
+  fixtureProgramPath,
+} from '../lib/desktop.mjs'
 
 const pageIsOurs = (url) => url.startsWith('orvela://app/')
 
 test('the program opens "main" with its title and a size that fits the screen, and mounts the page', async () => {
   const app = await launch({ binary: programPath })
   try {
-    const windows = await waitUntil(async () => {
-      const found = await windowsTitled(mainTitle)
-      return found.length > 0 && found
-    }, { message: 'waiting for the main window' })
+    const windows = await waitUntil(
+      async () => {
+        const found = await windowsTitled(mainTitle)
+        return found.length > 0 && found
+      },
+      { message: 'waiting for the main window' },
+    )
     assert.equal(windows.length, 1)
     // It asks for 1200×900; the test screen is 1280×800, so it is as tall as the screen and stays on it.
     assert.deepEqual(windows[0], { ...windows[0], x: 0, y: 0, width: 1200, height: 800 })
@@ -36,7 +47,10 @@ test('the embedded page runs its module script and its import', async () => {
     await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
       message: 'waiting for the module marker',
     })
-    assert.equal(await app.session.execute('return document.getElementById("marker").textContent'), 'module ran: 模块已运行')
+    assert.equal(
+      await app.session.execute('return document.getElementById("marker").textContent'),
+      'module ran: 模块已运行',
+    )
     const missing = await app.session.executeAsync(
       'const done = arguments[0]; fetch("/assets/js/nothing-here.js").then(r => r.text()).then(done, e => done("error " + e))',
     )
@@ -51,7 +65,10 @@ test('the embedded page runs its module script and its import', async () => {
     await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
       message: 'waiting for the index document under a hash route',
     })
-    assert.equal(await app.session.execute('return location.hash'), '#/notification?title=%E6%8F%90%E9%86%92&type=success')
+    assert.equal(
+      await app.session.execute('return location.hash'),
+      '#/notification?title=%E6%8F%90%E9%86%92&type=success',
+    )
     await app.session.screenshot('desktop-fixture-page')
   } finally {
     await app.stop()
@@ -64,7 +81,9 @@ test('local storage survives a restart of the program', async () => {
   try {
     const first = await launch({ binary: fixtureProgramPath, dataDir })
     try {
-      await waitUntil(() => first.session.execute('return document.readyState === "complete"'), { message: 'waiting for first load' })
+      await waitUntil(() => first.session.execute('return document.readyState === "complete"'), {
+        message: 'waiting for first load',
+      })
       await first.session.execute('localStorage.setItem("orvela-desktop-test", arguments[0])', [value])
       assert.equal(await first.session.execute('return localStorage.getItem("orvela-desktop-test")'), value)
     } finally {
@@ -72,7 +91,9 @@ test('local storage survives a restart of the program', async () => {
     }
     const second = await launch({ binary: fixtureProgramPath, dataDir })
     try {
-      await waitUntil(() => second.session.execute('return document.readyState === "complete"'), { message: 'waiting for second load' })
+      await waitUntil(() => second.session.execute('return document.readyState === "complete"'), {
+        message: 'waiting for second load',
+      })
       assert.equal(await second.session.execute('return localStorage.getItem("orvela-desktop-test")'), value)
     } finally {
       await second.stop()
@@ -85,14 +106,19 @@ test('local storage survives a restart of the program', async () => {
 test('navigation away from our origin, about:blank included, is refused', async () => {
   const app = await launchOwned({ binary: fixtureProgramPath })
   try {
-    await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { message: 'waiting for page' })
+    await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
+      message: 'waiting for page',
+    })
     const refusals = () => app.proc.err.split('\n').filter((line) => line.startsWith('已拒绝页面导航: ')).length
     // about:blank reaches the program's navigation policy, which reports each refusal; the others
     // are stopped on the way (by the engine or the policy). Each is followed by about:blank, whose
     // reported refusal is the sign that the page has dealt with both.
     for (const target of ['about:blank', 'file:///etc/hostname', 'data:text/html,<p>x</p>', 'ftp://127.0.0.1/x']) {
       const before = refusals()
-      await app.session.execute('window.location.href = arguments[0]; setTimeout(() => { window.location.href = "about:blank" }, 0)', [target])
+      await app.session.execute(
+        'window.location.href = arguments[0]; setTimeout(() => { window.location.href = "about:blank" }, 0)',
+        [target],
+      )
       await waitUntil(() => refusals() > before, { message: `waiting for the refusal after ${target}` })
       assert.ok(app.proc.err.includes('已拒绝页面导航: about:'))
       const url = await app.session.url()
@@ -107,7 +133,9 @@ test('navigation away from our origin, about:blank included, is refused', async 
 test('the page bridge answers a command that nothing serves with its not-found text', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
-    await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), { message: 'waiting for page' })
+    await waitUntil(() => app.session.execute('return document.body?.dataset.moduleRan === "yes"'), {
+      message: 'waiting for page',
+    })
     const answer = await app.session.executeAsync(
       `const done = arguments[0]
        window.__orvela.invoke('no_such_command', {}).then(v => done('value ' + v), e => done('error ' + e))`,

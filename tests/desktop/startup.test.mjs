@@ -17,11 +17,17 @@ test('the sign-in screen fetches each of its files once, the page script include
   try {
     // The last thing the form draws is the password field's library icon: by then every chunk of
     // the screen, and any preload that came with them, has been asked for.
-    await waitUntil(() => app.session.execute('return !!document.querySelector(\'[data-form="login"] .app-icon svg\')'), {
-      message: 'waiting for the sign-in form and its icons',
-    })
+    await waitUntil(
+      () => app.session.execute('return !!document.querySelector(\'[data-form="login"] .app-icon svg\')'),
+      {
+        message: 'waiting for the sign-in form and its icons',
+      },
+    )
     const requests = requestsOf(app.proc)
-    assert.ok(requests.includes('/index.html') && requests.includes(entry), `the page and its script were fetched: ${requests}`)
+    assert.ok(
+      requests.includes('/index.html') && requests.includes(entry),
+      `the page and its script were fetched: ${requests}`,
+    )
     assert.ok(requests.filter((file) => file.endsWith('.js')).length > 5, 'the form came in several chunks')
     const twice = requests.filter((file, i) => requests.indexOf(file) !== i)
     assert.deepEqual(twice, [], 'no file was fetched a second time')

@@ -121,7 +121,9 @@ async function startProgram(t, home, extraEnv = {}) {
     await app.stop()
     fs.rmSync(home.root, { recursive: true, force: true })
   })
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
+    message: 'waiting for the main window',
+  })
   await waitUntil(() => app.session.execute('return !!(window.__orvela && window.__orvela.label === "main")'), {
     message: 'waiting for the bridge in the main page',
   })
@@ -153,9 +155,13 @@ async function walkWholeMenu(app, menu, home, shotName) {
   await app.session.executeAsync(
     'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
   )
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for the main window to hide' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, {
+    message: 'waiting for the main window to hide',
+  })
   await menu.pick(0)
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for the main window again' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
+    message: 'waiting for the main window again',
+  })
 
   // 番茄钟 → 启动 / 重置 / 切换休息 / 结束 reach the page as "tray-action" (all enabled by a report
   // made over the real bridge; numbers above the page's own).
@@ -167,17 +173,22 @@ async function walkWholeMenu(app, menu, home, shotName) {
   const actions = ['start', 'reset', 'toggle', 'end']
   for (const [i, action] of actions.entries()) {
     await menu.pick(1, i)
-    await waitUntil(async () => (await seen()).includes(`tray-action:${action}`), { message: `waiting for tray-action ${action}` })
+    await waitUntil(async () => (await seen()).includes(`tray-action:${action}`), {
+      message: `waiting for tray-action ${action}`,
+    })
   }
 
   // 延时提醒 → each delay shows its confirmation pop-up at the bottom right; 自定义... asks the page.
   const popupsSeen = new Set()
   for (let i = 0; i < 8; i++) {
     await menu.pick(2, i)
-    const fresh = await waitUntil(async () => {
-      const ids = (await visibleWindowIds(POPUP_TITLE)).filter((id) => !popupsSeen.has(id))
-      return ids.length > 0 && ids
-    }, { message: `waiting for the confirmation pop-up of delay ${i + 1}` })
+    const fresh = await waitUntil(
+      async () => {
+        const ids = (await visibleWindowIds(POPUP_TITLE)).filter((id) => !popupsSeen.has(id))
+        return ids.length > 0 && ids
+      },
+      { message: `waiting for the confirmation pop-up of delay ${i + 1}` },
+    )
     for (const id of fresh) popupsSeen.add(id)
     const place = await windowGeometry(fresh[0])
     assert.deepEqual([place.x, place.y, place.width, place.height], [1280 - 400 - 20, 800 - 150 - 60, 400, 150])
@@ -187,9 +198,12 @@ async function walkWholeMenu(app, menu, home, shotName) {
 
   // 访问web端 goes to the default browser.
   await menu.pick(3)
-  await waitUntil(() => fs.existsSync(home.opened) && fs.readFileSync(home.opened, 'utf8') === 'https://ov.mervane.tech/\n', {
-    message: 'waiting for the web site in the browser',
-  })
+  await waitUntil(
+    () => fs.existsSync(home.opened) && fs.readFileSync(home.opened, 'utf8') === 'https://ov.mervane.tech/\n',
+    {
+      message: 'waiting for the web site in the browser',
+    },
+  )
 
   // 检查更新 runs the page's update check in the main window.
   await menu.pick(4)
@@ -199,7 +213,9 @@ async function walkWholeMenu(app, menu, home, shotName) {
   await menu.pick(5)
   await waitUntil(() => !fs.existsSync(home.autostartEntry), { message: 'waiting for the start-at-login entry to go' })
   await menu.pick(5)
-  await waitUntil(() => fs.existsSync(home.autostartEntry), { message: 'waiting for the start-at-login entry to come back' })
+  await waitUntil(() => fs.existsSync(home.autostartEntry), {
+    message: 'waiting for the start-at-login entry to come back',
+  })
 
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, `${shotName}.png`)])
@@ -227,16 +243,22 @@ test('XEmbed tray: the icon becomes a blue 25 badge when the page reports a 25-m
   assert.equal(countColour(before.shot, BLUE, before.area), 0, 'no badge before a report')
 
   const now = Date.now()
-  const report = { ...allEnabledReport(now * 1000, now), items: { ...allEnabledReport(0, now).items, start: { enabled: false, label: '启动' } } }
+  const report = {
+    ...allEnabledReport(now * 1000, now),
+    items: { ...allEnabledReport(0, now).items, start: { enabled: false, label: '启动' } },
+  }
   const reported = await app.session.executeAsync(
     'const [state, done] = arguments; window.__orvela.invoke("update_tray_state", { state }).then(() => done("ok"), done)',
     [report],
   )
   assert.equal(reported, 'ok')
-  const shown = await waitUntil(async () => {
-    const now = await area()
-    return countColour(now.shot, BLUE, now.area) > 300 ? now : null
-  }, { message: 'waiting for the blue badge' })
+  const shown = await waitUntil(
+    async () => {
+      const now = await area()
+      return countColour(now.shot, BLUE, now.area) > 300 ? now : null
+    },
+    { message: 'waiting for the blue badge' },
+  )
   assert.ok(countColour(shown.shot, WHITE, shown.area) > 60, 'the badge carries white digits')
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-badge-25.png')])
@@ -264,13 +286,22 @@ const PANEL_CONFIG = `<?xml version="1.0" encoding="UTF-8"?>
 `
 
 function gdbus(address, ...args) {
-  return run('gdbus', ['call', '--address', address, ...args.map(String)], { maxBuffer: 16 * 1024 * 1024 })
-    .then(({ stdout }) => stdout)
+  return run('gdbus', ['call', '--address', address, ...args.map(String)], { maxBuffer: 16 * 1024 * 1024 }).then(
+    ({ stdout }) => stdout,
+  )
 }
 
 async function hasOwner(address, name) {
-  const out = await gdbus(address, '--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus',
-    '--method', 'org.freedesktop.DBus.NameHasOwner', name)
+  const out = await gdbus(
+    address,
+    '--dest',
+    'org.freedesktop.DBus',
+    '--object-path',
+    '/org/freedesktop/DBus',
+    '--method',
+    'org.freedesktop.DBus.NameHasOwner',
+    name,
+  )
   return out.includes('true')
 }
 
@@ -281,10 +312,14 @@ async function startStatusNotifierHost(t, home) {
   // The bus starts the panel's settings service itself, with the private home.
   const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1'], home.env)
   t.after(() => bus.stop())
-  const address = await waitUntil(() => bus.out.split('\n')[0].trim() || null, { message: 'waiting for the private session bus' })
+  const address = await waitUntil(() => bus.out.split('\n')[0].trim() || null, {
+    message: 'waiting for the private session bus',
+  })
   const panel = startProcess('xfce4-panel', [], { ...home.env, DBUS_SESSION_BUS_ADDRESS: address })
   t.after(() => panel.stop())
-  await waitUntil(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), { message: 'waiting for the StatusNotifier watcher' })
+  await waitUntil(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), {
+    message: 'waiting for the StatusNotifier watcher',
+  })
   return address
 }
 
@@ -297,8 +332,18 @@ class DbusMenu {
 
   // Ids of the entries under `parent` that can be chosen, in order.
   async choosable(parent) {
-    const out = await gdbus(this.address, '--dest', this.name, '--object-path', '/MenuBar', '--method',
-      'com.canonical.dbusmenu.GetLayout', parent, 1, "['label', 'type', 'enabled', 'visible']")
+    const out = await gdbus(
+      this.address,
+      '--dest',
+      this.name,
+      '--object-path',
+      '/MenuBar',
+      '--method',
+      'com.canonical.dbusmenu.GetLayout',
+      parent,
+      1,
+      "['label', 'type', 'enabled', 'visible']",
+    )
     return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)]
       .filter(([, , props]) => !props.includes("'separator'") && !props.includes('<false>'))
       .map(([, id]) => Number(id))
@@ -308,8 +353,19 @@ class DbusMenu {
     let id = (await this.choosable(0))[top]
     if (child !== undefined) id = (await this.choosable(id))[child]
     assert.ok(id !== undefined, `menu entry ${top}/${child}`)
-    await gdbus(this.address, '--dest', this.name, '--object-path', '/MenuBar', '--method',
-      'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', 0)
+    await gdbus(
+      this.address,
+      '--dest',
+      this.name,
+      '--object-path',
+      '/MenuBar',
+      '--method',
+      'com.canonical.dbusmenu.Event',
+      id,
+      'clicked',
+      '<0>',
+      0,
+    )
   }
 }
 
@@ -318,11 +374,23 @@ async function startStatusNotifierTray(t, home) {
   const app = await startProgram(t, home, { DBUS_SESSION_BUS_ADDRESS: address })
   const name = `org.kde.StatusNotifierItem-${app.proc.pid}-1`
   // The host has taken the item in.
-  await waitUntil(async () => {
-    const out = await gdbus(address, '--dest', 'org.kde.StatusNotifierWatcher', '--object-path', '/StatusNotifierWatcher',
-      '--method', 'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierWatcher', 'RegisteredStatusNotifierItems')
-    return out.includes(name)
-  }, { message: 'waiting for the item registered with the watcher' })
+  await waitUntil(
+    async () => {
+      const out = await gdbus(
+        address,
+        '--dest',
+        'org.kde.StatusNotifierWatcher',
+        '--object-path',
+        '/StatusNotifierWatcher',
+        '--method',
+        'org.freedesktop.DBus.Properties.Get',
+        'org.kde.StatusNotifierWatcher',
+        'RegisteredStatusNotifierItems',
+      )
+      return out.includes(name)
+    },
+    { message: 'waiting for the item registered with the watcher' },
+  )
   const item = (method, ...args) =>
     gdbus(address, '--dest', name, '--object-path', '/StatusNotifierItem', '--method', method, ...args)
   return { app, address, name, item, menu: new DbusMenu(address, name) }
@@ -343,9 +411,13 @@ test('StatusNotifier tray: badge, activation and every menu item over D-Bus', as
   await app.session.executeAsync(
     'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
   )
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for the main window to hide' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, {
+    message: 'waiting for the main window to hide',
+  })
   await item('org.kde.StatusNotifierItem.Activate', 0, 0)
-  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, { message: 'waiting for activation to show main' })
+  await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
+    message: 'waiting for activation to show main',
+  })
 
   // The badge follows the page's report.
   const now = Date.now()
@@ -361,7 +433,9 @@ test('StatusNotifier tray: badge, activation and every menu item over D-Bus', as
 
 // The program's mapped menu windows with their places (GTK pop-up menus carry its window class).
 async function menuWindows(pid) {
-  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), '']).catch(() => ({ stdout: '' }))
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), '']).catch(() => ({
+    stdout: '',
+  }))
   const menus = []
   for (const id of stdout.split('\n').filter(Boolean)) {
     const { stdout: type } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE'])
@@ -370,7 +444,7 @@ async function menuWindows(pid) {
   return menus
 }
 
-test('StatusNotifier tray: the host\'s ContextMenu call shows the menu at the place it names, and it works', async (t) => {
+test("StatusNotifier tray: the host's ContextMenu call shows the menu at the place it names, and it works", async (t) => {
   const home = privateHome()
   const { app, item } = await startStatusNotifierTray(t, home)
   const pid = app.proc.pid
@@ -378,29 +452,41 @@ test('StatusNotifier tray: the host\'s ContextMenu call shows the menu at the pl
   assert.equal((await menuWindows(pid)).length, 0)
 
   await item('org.kde.StatusNotifierItem.ContextMenu', 300, 200)
-  const [menu] = await waitUntil(async () => {
-    const menus = await menuWindows(pid)
-    return menus.length === 1 && menus
-  }, { message: 'waiting for the tray menu at the host\'s place' })
+  const [menu] = await waitUntil(
+    async () => {
+      const menus = await menuWindows(pid)
+      return menus.length === 1 && menus
+    },
+    { message: "waiting for the tray menu at the host's place" },
+  )
   assert.ok(Math.abs(menu.x - 300) <= 8 && Math.abs(menu.y - 200) <= 8, `menu at ${JSON.stringify(menu)}`)
   fs.mkdirSync(artifactsDir, { recursive: true })
   await run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, 'tray-sni-context-menu.png')])
 
   // The menu shown is the live one: the keyboard reaches 检查更新 (the fifth item) and runs it.
   await xdotool('key', 'Home', 'Down', 'Down', 'Down', 'Down', 'Return')
-  await waitUntil(async () => (await app.session.execute('return window.__seen')).includes('check-update'), { message: 'waiting for the update check from the menu',
+  await waitUntil(async () => (await app.session.execute('return window.__seen')).includes('check-update'), {
+    message: 'waiting for the update check from the menu',
   })
   await waitUntil(async () => (await menuWindows(pid)).length === 0, { what: 'the menu to close' })
 
   // Near the bottom-right corner the menu stays on the screen.
   await item('org.kde.StatusNotifierItem.ContextMenu', 1275, 795)
-  const [corner] = await waitUntil(async () => {
-    const menus = await menuWindows(pid)
-    return menus.length === 1 && menus
-  }, { message: 'waiting for the tray menu near the corner' })
-  assert.ok(corner.x + corner.width <= 1280 && corner.y + corner.height <= 800, `menu inside the screen: ${JSON.stringify(corner)}`)
+  const [corner] = await waitUntil(
+    async () => {
+      const menus = await menuWindows(pid)
+      return menus.length === 1 && menus
+    },
+    { message: 'waiting for the tray menu near the corner' },
+  )
+  assert.ok(
+    corner.x + corner.width <= 1280 && corner.y + corner.height <= 800,
+    `menu inside the screen: ${JSON.stringify(corner)}`,
+  )
   await xdotool('key', 'Escape')
-  await waitUntil(async () => (await menuWindows(pid)).length === 0, { message: 'waiting for Escape to close the menu' })
+  await waitUntil(async () => (await menuWindows(pid)).length === 0, {
+    message: 'waiting for Escape to close the menu',
+  })
   assert.doesNotMatch(app.proc.err, /CRITICAL|no trigger event/)
 })
 
@@ -411,7 +497,8 @@ test('XEmbed tray under a window manager: 显示主窗口 leaves a minimized mai
   const { app, menu } = await startXembedTray(t, home)
   await app.session.execute(RECORDER)
   const [mainId] = await visibleWindowIds(mainTitle)
-  const hidden = async () => (await run('xprop', ['-id', mainId, '_NET_WM_STATE'])).stdout.includes('_NET_WM_STATE_HIDDEN')
+  const hidden = async () =>
+    (await run('xprop', ['-id', mainId, '_NET_WM_STATE'])).stdout.includes('_NET_WM_STATE_HIDDEN')
   await xdotool('windowminimize', mainId)
   await waitUntil(hidden, { message: 'waiting for main to be minimized' })
 

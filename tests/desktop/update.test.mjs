@@ -15,7 +15,18 @@ import http from 'node:http'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
-import { childPids, freePort, launchOwned, programPath, repoRoot, startProcess, titleOf, visibleWindowIds, waitUntil, xdotool } from '../lib/desktop.mjs'
+import {
+  childPids,
+  freePort,
+  launchOwned,
+  programPath,
+  repoRoot,
+  startProcess,
+  titleOf,
+  visibleWindowIds,
+  waitUntil,
+  xdotool,
+} from '../lib/desktop.mjs'
 import { menuWindowCount, openTrayMenu, startTrayHost } from '../lib/tray-host.mjs'
 import { programVersion } from '../lib/program-version.mjs'
 
@@ -211,7 +222,9 @@ test('a newer signed release is installed beside the program and the program sta
   })
   assert.equal(app.proc.exit, undefined, 'the program keeps running as the new release')
   const session = await app.attach()
-  await waitUntil(() => session.execute('return window.__orvela?.label === "main"'), { message: 'waiting for the bridge of the new release' })
+  await waitUntil(() => session.execute('return window.__orvela?.label === "main"'), {
+    message: 'waiting for the bridge of the new release',
+  })
   assert.deepEqual(await invoke(session, 'core:app|version'), { ok: true, value: newerVersion })
   assert.deepEqual(await visibleWindowIds(titleOf(currentVersion)), [])
 })
@@ -260,9 +273,13 @@ test('an older signed release under a newer manifest version is refused and noth
   assert.equal(app.proc.exit, undefined, 'the program keeps running')
 })
 
-test('a server refusing the check is told in Chinese, without the address or the client\'s detail', async (t) => {
+test("a server refusing the check is told in Chinese, without the address or the client's detail", async (t) => {
   const releases = await releaseServer(t)
-  const app = await start(t, path.join(programFolder('refused'), 'orvela'), releases.url.replace('/latest.json', '/missing.json'))
+  const app = await start(
+    t,
+    path.join(programFolder('refused'), 'orvela'),
+    releases.url.replace('/latest.json', '/missing.json'),
+  )
   await app.session.execute('window.__checkForUpdates(); return true')
   const refusal = await waitForBox(app.session, (text) => text.startsWith('检查更新失败'), 'the refusal')
   assert.equal(refusal, '检查更新失败: 更新服务器拒绝了请求（状态码 404）')
@@ -298,9 +315,12 @@ test('under make run\'s start script, the tray\'s 检查更新 ends in "当前�
   await waitUntil(() => app.session.execute('return typeof window.__checkForUpdates === "function"'), {
     message: 'waiting for the updater bridge',
   })
-  await waitUntil(async () => (await fetch(`http://127.0.0.1:${servicePort}/pro/updates/linux-x86_64/latest.json`)).ok, {
-    message: 'waiting for run.sh\'s stand-in service',
-  })
+  await waitUntil(
+    async () => (await fetch(`http://127.0.0.1:${servicePort}/pro/updates/linux-x86_64/latest.json`)).ok,
+    {
+      message: "waiting for run.sh's stand-in service",
+    },
+  )
 
   await openTrayMenu(host, programPid)
   await xdotool('key', 'Home', 'Down', 'Down', 'Down', 'Down', 'Return')

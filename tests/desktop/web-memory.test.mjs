@@ -25,7 +25,11 @@ test('memory settings: nonsense is refused by name, low thresholds in order reac
     // the form is drawn by the web process the context started, so the settings were handed over before
     await waitUntil(() => signInFormShown(app.session), firstPageWait)
     assert.match(app.proc.err, /^ORVELA_WEB_MEMORY_LIMIT_MB="12" ignored: a whole number of MB from 64 to 65536$/m)
-    assert.doesNotMatch(app.proc.err, /ORVELA_WEB_MEMORY_(CONSERVATIVE|STRICT|POLL_SECONDS)/, 'the valid values were taken')
+    assert.doesNotMatch(
+      app.proc.err,
+      /ORVELA_WEB_MEMORY_(CONSERVATIVE|STRICT|POLL_SECONDS)/,
+      'the valid values were taken',
+    )
     assert.doesNotMatch(app.proc.err, /memory_pressure_settings/, 'the engine took every value')
   } finally {
     await app.stop()
@@ -42,9 +46,14 @@ test('the JavaScript engine of the web process sizes its collections by the memo
   try {
     await waitUntil(() => signInFormShown(app.session), firstPageWait)
     assert.match(app.proc.err, /^\s*forceRAMSize=268435456 \(default: 0\)$/m, 'the engine took the memory it was told')
-    const web = childPids(app.proc.pid).find((pid) => fs.readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'))
-    assert.ok(web, 'the web process is the program\'s child')
-    assert.ok(fs.readFileSync(`/proc/${web}/environ`, 'utf8').split('\0').includes('JSC_forceRAMSize=268435456'), 'the web process was started with it')
+    const web = childPids(app.proc.pid).find((pid) =>
+      fs.readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'),
+    )
+    assert.ok(web, "the web process is the program's child")
+    assert.ok(
+      fs.readFileSync(`/proc/${web}/environ`, 'utf8').split('\0').includes('JSC_forceRAMSize=268435456'),
+      'the web process was started with it',
+    )
   } finally {
     await app.stop()
   }

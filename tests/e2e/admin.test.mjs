@@ -25,8 +25,10 @@ async function open(hash, { buttons, extraButtons = [] } = {}) {
   return { page, errors }
 }
 
-const dialog = (page, title) => page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
-const field = (scope, label) => scope.locator('.el-form-item').filter({ has: scope.page().locator(`label:text-is("${label}")`) })
+const dialog = (page, title) =>
+  page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
+const field = (scope, label) =>
+  scope.locator('.el-form-item').filter({ has: scope.page().locator(`label:text-is("${label}")`) })
 const confirmBox = (page) => page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
 
 test('dictionary types: list below the tree, filter, add, modify, view and remove', async () => {
@@ -86,9 +88,17 @@ test('dictionary types: list below the tree, filter, add, modify, view and remov
 test('dictionary items of a type: opened from the type row, added, disabled and enabled', async () => {
   const { page, errors } = await open('/system/dictionaryType', { extraButtons: ['system:dictionaryType:configItem'] })
   await waitForRows(page, (rows) => rows.some((r) => r.includes('状态')))
-  await page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '状态' }).locator('.crud-row__configItem').first().click()
+  await page
+    .locator('.crud-list .el-table__body-wrapper tr')
+    .filter({ hasText: '状态' })
+    .locator('.crud-row__configItem')
+    .first()
+    .click()
   await page.waitForFunction(() => location.hash.startsWith('#/system/dictionaryItem'))
-  await waitForRows(page, (rows) => rows.length === 2 && rows.some((r) => r.includes('正常')) && rows.some((r) => r.includes('停用')))
+  await waitForRows(
+    page,
+    (rows) => rows.length === 2 && rows.some((r) => r.includes('正常')) && rows.some((r) => r.includes('停用')),
+  )
   assert.equal(h.service.calls('GET', '/pro/system/dictionaryItem/page').at(-1).query.dictionaryType, 'dt-status')
 
   await page.locator('.crud-list__add').click()
@@ -102,20 +112,30 @@ test('dictionary items of a type: opened from the type row, added, disabled and 
   assert.equal(h.service.calls('POST', '/pro/system/dictionaryItem/')[0].body.dictionaryType, 'dt-status')
 
   // "更多" stands on the line of the row's other link buttons.
-  const middles = await page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '冻结' }).first().evaluate((tr) =>
-    ['.crud-row__modify', '.crud-row__remove', '.crud-row__more .el-button'].map((selector) => {
-      const box = tr.querySelector(selector).getBoundingClientRect()
-      return box.top + box.height / 2
-    }),
-  )
+  const middles = await page
+    .locator('.crud-list .el-table__body-wrapper tr')
+    .filter({ hasText: '冻结' })
+    .first()
+    .evaluate((tr) =>
+      ['.crud-row__modify', '.crud-row__remove', '.crud-row__more .el-button'].map((selector) => {
+        const box = tr.querySelector(selector).getBoundingClientRect()
+        return box.top + box.height / 2
+      }),
+    )
   assert.ok(Math.max(...middles) - Math.min(...middles) < 1, `button middles ${middles}`)
 
-  for (const [action, status] of [['disable', '停用'], ['enable', '正常']]) {
+  for (const [action, status] of [
+    ['disable', '停用'],
+    ['enable', '正常'],
+  ]) {
     const row = page.locator('.crud-list .el-table__body-wrapper tr').filter({ hasText: '冻结' }).first()
     await row.locator('.crud-row__more').click()
     await page.locator(`.el-dropdown-menu:visible .crud-row__${action}`).click()
     await confirmBox(page)
-    await waitForRows(page, new Function('rows', `return rows.some((r) => r.includes('冻结') && r.includes('${status}'))`))
+    await waitForRows(
+      page,
+      new Function('rows', `return rows.some((r) => r.includes('冻结') && r.includes('${status}'))`),
+    )
     assert.equal(h.service.calls('PUT', new RegExp(`/${action}$`)).length, 1)
   }
   assert.deepEqual(errors, [])
@@ -140,14 +160,18 @@ test('an organisation picker chooses the parent of a new organisation', async ()
   const add = dialog(page, '新增')
   await add.waitFor()
   const parent = field(add, '组织机构')
-  await page.waitForFunction(() => [...document.querySelectorAll('.reference-field input')].some((i) => i.value === '总部'))
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('.reference-field input')].some((i) => i.value === '总部'),
+  )
   await parent.locator('.reference-field__open').click()
   const picker = dialog(page, '组织机构选择')
   await picker.waitFor()
   await picker.locator('.el-tree-node__content').filter({ hasText: '市场部' }).click()
   assert.match(await picker.locator('.tree-picker__current').innerText(), /当前选中：市场部/)
   await picker.locator('.picker-confirm').click()
-  await page.waitForFunction(() => [...document.querySelectorAll('.reference-field input')].some((i) => i.value === '市场部'))
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('.reference-field input')].some((i) => i.value === '市场部'),
+  )
   await field(add, '名称').locator('input').fill('华南组')
   await field(add, '类型').locator('.el-select').click()
   await page.locator('.el-select-dropdown__item:visible').filter({ hasText: '部门' }).click()
@@ -220,7 +244,10 @@ test('organisations: an Excel file is imported, a file of another kind is refuse
   assert.equal(h.service.calls('POST', '/pro/system/organization/importExcel').length, 0)
   const pages = h.service.calls('GET', '/pro/system/organization/page').length
   const workbook = new ExcelJS.Workbook()
-  workbook.addWorksheet('组织机构').addRows([['名称', '编码', '类型', '状态', '上级组织', '排序'], ['售后部', 'AS', '部门', '正常', '总部', 3]])
+  workbook.addWorksheet('组织机构').addRows([
+    ['名称', '编码', '类型', '状态', '上级组织', '排序'],
+    ['售后部', 'AS', '部门', '正常', '总部', 3],
+  ])
   const buffer = Buffer.from(await workbook.xlsx.writeBuffer())
   await input.setInputFiles({ name: 'ORGS.XLSX', mimeType: 'application/octet-stream', buffer })
   await waitUntil(() => h.service.calls('GET', '/pro/system/organization/page').length > pages)

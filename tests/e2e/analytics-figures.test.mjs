@@ -14,7 +14,15 @@ const users = [
   { id: 'c', createTime: '2025-06-14 08:00:00', wxOpenId: 'wx' },
   { id: 'old' }, // from before creation times were kept
 ]
-const use = (userId, time, module, extra = {}) => ({ userId, time, module, platform: 'DESKTOP', action: 'QUERY', session: `${userId}-${time.slice(0, 10)}`, ...extra })
+const use = (userId, time, module, extra = {}) => ({
+  userId,
+  time,
+  module,
+  platform: 'DESKTOP',
+  action: 'QUERY',
+  session: `${userId}-${time.slice(0, 10)}`,
+  ...extra,
+})
 const events = [
   use('a', '2025-06-13 09:00:00', 'system', { action: 'LOGIN' }),
   use('a', '2025-06-13 09:30:00', 'habit'),
@@ -48,12 +56,31 @@ test('trends by day and by dimension', () => {
     { date: '2025-06-15', dau: 1 },
   ])
   const months = f.dashboardTrend(ix(), 'month', 2)
-  assert.deepEqual(months.dauTrend, [{ date: '2025-05', dau: 0 }, { date: '2025-06', dau: 3 }])
-  assert.deepEqual(f.periods('2025-06-15', 'week', 2).map((p) => [p.from, p.to]), [['2025-06-02', '2025-06-08'], ['2025-06-09', '2025-06-15']])
+  assert.deepEqual(months.dauTrend, [
+    { date: '2025-05', dau: 0 },
+    { date: '2025-06', dau: 3 },
+  ])
+  assert.deepEqual(
+    f.periods('2025-06-15', 'week', 2).map((p) => [p.from, p.to]),
+    [
+      ['2025-06-02', '2025-06-08'],
+      ['2025-06-09', '2025-06-15'],
+    ],
+  )
   assert.deepEqual(f.periods('2025-06-15', 'year', 1), [{ label: '2025', from: '2025-01-01', to: '2025-12-31' }])
-  assert.deepEqual(months.platformDistribution, [{ platform: 'DESKTOP', userCount: 1 }, { platform: 'WEB', userCount: 1 }, { platform: '', userCount: 1 }])
-  assert.deepEqual(months.moduleUsage.find((m) => m.module === 'habit'), { module: 'habit', userCount: 2 })
-  assert.equal(months.moduleUsage.some((m) => m.module === 'system'), false)
+  assert.deepEqual(months.platformDistribution, [
+    { platform: 'DESKTOP', userCount: 1 },
+    { platform: 'WEB', userCount: 1 },
+    { platform: '', userCount: 1 },
+  ])
+  assert.deepEqual(
+    months.moduleUsage.find((m) => m.module === 'habit'),
+    { module: 'habit', userCount: 2 },
+  )
+  assert.equal(
+    months.moduleUsage.some((m) => m.module === 'system'),
+    false,
+  )
 })
 
 test('growth counts every account once; an account without a creation day starts the total', () => {
@@ -62,7 +89,12 @@ test('growth counts every account once; an account without a creation day starts
     { date: '2025-06-14', newUsers: 1, cumulativeUsers: 4, growthRate: -50 },
     { date: '2025-06-15', newUsers: 0, cumulativeUsers: 4, growthRate: -100 },
   ])
-  assert.deepEqual(Object.fromEntries(f.growthChannels(ix()).map((c) => [c.channel, c.count])), { 桌面客户端: 1, 网页: 1, 微信: 1, 未知: 1 })
+  assert.deepEqual(Object.fromEntries(f.growthChannels(ix()).map((c) => [c.channel, c.count])), {
+    桌面客户端: 1,
+    网页: 1,
+    微信: 1,
+    未知: 1,
+  })
 })
 
 test('retention per cohort and per platform; a day without registrations or not reached yet has no figure', () => {
@@ -72,34 +104,66 @@ test('retention per cohort and per platform; a day without registrations or not 
     { date: '2025-06-14', day1: 100, day7: null, day30: null },
   ])
   // The dashboard's card and the funnel are the mean of the figures the trend shows.
-  const shown = f.retentionTrend(ix(), 30).map((r) => r.day1).filter((v) => v !== null)
+  const shown = f
+    .retentionTrend(ix(), 30)
+    .map((r) => r.day1)
+    .filter((v) => v !== null)
   assert.deepEqual(shown, [50, 100])
   assert.equal(f.dashboardSummary(ix()).retentionDay1, 75)
   assert.deepEqual(f.retentionFunnel(ix()), { day1: 75, day7: 0, day30: 0 })
   const byPlatform = f.retentionByPlatform(ix(), 2)
-  assert.deepEqual(byPlatform.map((r) => [r.date, r.platform, r.day1]), [
-    ['2025-06-13', 'DESKTOP', 100],
-    ['2025-06-13', 'WEB', 0],
-    ['2025-06-14', '', 100],
-  ])
+  assert.deepEqual(
+    byPlatform.map((r) => [r.date, r.platform, r.day1]),
+    [
+      ['2025-06-13', 'DESKTOP', 100],
+      ['2025-06-13', 'WEB', 0],
+      ['2025-06-14', '', 100],
+    ],
+  )
 })
 
 test('sessions, durations and the most active users', () => {
   const sessions = f.userSessions(ix(), 'a', 10)
-  assert.deepEqual(sessions.map((s) => [s.sessionDate, s.duration, s.modulesUsed]), [
-    ['2025-06-14', 600, 'habit, personaltask'],
-    ['2025-06-13', 1800, 'habit'],
-  ])
-  assert.deepEqual(f.topUsers(ix(), '', 2).map((u) => [u.userId, u.activeDays, u.totalDuration]), [['a', 2, 2400], ['c', 2, 0]])
-  assert.deepEqual(f.userDetail(ix(), 'a'), { userId: 'a', platform: 'DESKTOP', registerTime: '2025-06-13 09:00:00', totalActiveDays: 2 })
+  assert.deepEqual(
+    sessions.map((s) => [s.sessionDate, s.duration, s.modulesUsed]),
+    [
+      ['2025-06-14', 600, 'habit, personaltask'],
+      ['2025-06-13', 1800, 'habit'],
+    ],
+  )
+  assert.deepEqual(
+    f.topUsers(ix(), '', 2).map((u) => [u.userId, u.activeDays, u.totalDuration]),
+    [
+      ['a', 2, 2400],
+      ['c', 2, 0],
+    ],
+  )
+  assert.deepEqual(f.userDetail(ix(), 'a'), {
+    userId: 'a',
+    platform: 'DESKTOP',
+    registerTime: '2025-06-13 09:00:00',
+    totalActiveDays: 2,
+  })
   assert.equal(f.userDetail(ix(), 'nobody'), null)
-  assert.deepEqual(f.loginRecords(ix(), 'a', 5).map((r) => r.loginTime), ['2025-06-13 09:00:00'])
-  assert.deepEqual(f.functionUsage(ix(), 'a', 1).map((r) => [r.time, r.module]), [['2025-06-14 20:10:00', 'personaltask']])
-  assert.deepEqual(f.activeHoursByWeekday(ix(), '2025-06-01').find((c) => c.hour === 20), { hour: 20, dayOfWeek: 6, count: 1 })
+  assert.deepEqual(
+    f.loginRecords(ix(), 'a', 5).map((r) => r.loginTime),
+    ['2025-06-13 09:00:00'],
+  )
+  assert.deepEqual(
+    f.functionUsage(ix(), 'a', 1).map((r) => [r.time, r.module]),
+    [['2025-06-14 20:10:00', 'personaltask']],
+  )
+  assert.deepEqual(
+    f.activeHoursByWeekday(ix(), '2025-06-01').find((c) => c.hour === 20),
+    { hour: 20, dayOfWeek: 6, count: 1 },
+  )
 })
 
 test('the daily export and the daily-note use', () => {
-  assert.equal(f.dailyStatsCsv(ix(), '2025-06-14', '2025-06-15'), '日期,DAU,新增用户,累计用户,平均会话时长(秒)\r\n2025-06-14,2,1,4,300\r\n2025-06-15,1,0,4,0\r\n')
+  assert.equal(
+    f.dailyStatsCsv(ix(), '2025-06-14', '2025-06-15'),
+    '日期,DAU,新增用户,累计用户,平均会话时长(秒)\r\n2025-06-14,2,1,4,300\r\n2025-06-15,1,0,4,0\r\n',
+  )
   const notes = [
     { ownerId: 'a', noteDate: '2025-06-14', content: '短' },
     { ownerId: 'a', noteDate: '2025-06-15', content: '长'.repeat(600) },
@@ -119,8 +183,19 @@ test('the daily export and the daily-note use', () => {
 })
 
 test('what a usage record keeps of a request', () => {
-  assert.equal(paramsText({ pageNum: '1', password: 'x', token: 't', fileName: 'a.wav' }), '{"pageNum":"1","fileName":"a.wav"}')
+  assert.equal(
+    paramsText({ pageNum: '1', password: 'x', token: 't', fileName: 'a.wav' }),
+    '{"pageNum":"1","fileName":"a.wav"}',
+  )
   assert.equal(paramsText({}), '')
-  assert.deepEqual(deviceOf('Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Safari/537.36'), { os: 'Windows', browser: 'Chrome', device: '桌面设备' })
-  assert.deepEqual(deviceOf('Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148 Safari/604.1'), { os: 'iOS', browser: 'Safari', device: '移动设备' })
+  assert.deepEqual(
+    deviceOf(
+      'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Safari/537.36',
+    ),
+    { os: 'Windows', browser: 'Chrome', device: '桌面设备' },
+  )
+  assert.deepEqual(
+    deviceOf('Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148 Safari/604.1'),
+    { os: 'iOS', browser: 'Safari', device: '移动设备' },
+  )
 })

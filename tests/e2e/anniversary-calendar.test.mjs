@@ -36,8 +36,28 @@ test('a lunar 八月十五 anniversary shows on its solar day this year and the 
       remindLeadDays: '0,7',
     },
     // 腊月廿九 of lunar 2025 falls in February 2026
-    { id: 'eve', name: '年夜饭', category: 'OTHER', dateType: 'LUNAR', repeatType: 'YEARLY', status: 'ACTIVE', targetDate: '2025-01-28', lunarYear: '2024', lunarMonth: 12, lunarDay: 29, lunarLeap: 'NO' },
-    { id: 'old', name: '旧事', category: 'OTHER', dateType: 'SOLAR', repeatType: 'YEARLY', status: 'ARCHIVED', targetDate: '2000-10-06' },
+    {
+      id: 'eve',
+      name: '年夜饭',
+      category: 'OTHER',
+      dateType: 'LUNAR',
+      repeatType: 'YEARLY',
+      status: 'ACTIVE',
+      targetDate: '2025-01-28',
+      lunarYear: '2024',
+      lunarMonth: 12,
+      lunarDay: 29,
+      lunarLeap: 'NO',
+    },
+    {
+      id: 'old',
+      name: '旧事',
+      category: 'OTHER',
+      dateType: 'SOLAR',
+      repeatType: 'YEARLY',
+      status: 'ARCHIVED',
+      targetDate: '2000-10-06',
+    },
   ])
   const { page, errors } = await openAt(h, '#/anniversary/anniversary', '2025-10-01T10:00:00+08:00')
   await page.waitForSelector('.anniversary-card[data-id="moon"]')
@@ -45,7 +65,14 @@ test('a lunar 八月十五 anniversary shows on its solar day this year and the 
   assert.equal((await card.locator('.anniversary-card__days').textContent()).trim(), '还有 5 天')
   assert.equal((await card.locator('.anniversary-card__sub').textContent()).trim(), '第 5 年')
   assert.match(await card.textContent(), /快到了/)
-  assert.equal(await page.locator('.anniversary-group__title').first().textContent().then((t) => t.trim()), '7 天内 1')
+  assert.equal(
+    await page
+      .locator('.anniversary-group__title')
+      .first()
+      .textContent()
+      .then((t) => t.trim()),
+    '7 天内 1',
+  )
 
   // October 2025: on the 6th, labelled 中秋节; the archived one is not drawn
   await page.waitForSelector('td[data-date="2025-10-06"] .fc-event-title')
@@ -83,7 +110,11 @@ test('the form refuses a leap month the year lacks and saves 闰六月初一 of 
   const dialog = page.locator('.anniversary-form')
   await dialog.waitFor()
   // the colour row offers its six colours, each a colour of its own
-  const colours = await dialog.locator('.anniversary-form__color').evaluateAll((buttons) => buttons.map((b) => [b.title || b.textContent.trim(), getComputedStyle(b).backgroundColor]))
+  const colours = await dialog
+    .locator('.anniversary-form__color')
+    .evaluateAll((buttons) =>
+      buttons.map((b) => [b.title || b.textContent.trim(), getComputedStyle(b).backgroundColor]),
+    )
   assert.equal(colours.length, 6, JSON.stringify(colours))
   assert.equal(new Set(colours.map(([, colour]) => colour)).size, 6)
   await dialog.locator('.anniversary-form__name input').fill('外婆生日')
@@ -133,14 +164,20 @@ test('choosing 农历 shows no errors until the user saves or leaves a field; sa
 
   await dialog.locator('.anniversary-form__save').click()
   await dialog.locator('.el-form-item__error', { hasText: '请选择农历日' }).waitFor()
-  assert.deepEqual((await shownErrors()).map((t) => t.trim()), ['请输入名称', '请选择农历月', '请选择农历日'])
+  assert.deepEqual(
+    (await shownErrors()).map((t) => t.trim()),
+    ['请输入名称', '请选择农历月', '请选择农历日'],
+  )
   assert.equal(requestsOf(h, 'POST', '/pro/anniversary/anniversary/').length, 0)
 
   // Back to 公历 and again to 农历: a fresh choice starts clean once more.
   await dialog.locator('.anniversary-form__date-type label:has-text("公历")').click()
   await dialog.locator('.anniversary-form__date-type label:has-text("农历")').click()
   await dialog.locator('.anniversary-form__lunar-month').waitFor()
-  assert.deepEqual((await shownErrors()).map((t) => t.trim()), ['请输入名称'])
+  assert.deepEqual(
+    (await shownErrors()).map((t) => t.trim()),
+    ['请输入名称'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -25,7 +25,9 @@ async function openApp({ signedIn = true, shell = {}, label = 'main', hash = '#/
 
 // The tray bridge has subscribed once its first report is out.
 async function trayReady(shell) {
-  await waitUntil(async () => (await shell.calls('update_tray_state')).length > 0, { message: 'the tray bridge never reported' })
+  await waitUntil(async () => (await shell.calls('update_tray_state')).length > 0, {
+    message: 'the tray bridge never reported',
+  })
 }
 
 // The page's own server-event stream is open (status 2 of $sse).
@@ -50,7 +52,10 @@ test('the tray\'s "start" with no Pomodoro page open asks only for the quick sta
   // Nothing else follows: a later marker event is handled with no other command in between.
   await shell.emit('navigate-to', '/privacyPolicy?from=marker')
   await page.waitForFunction(() => window.location.hash === '#/privacyPolicy?from=marker')
-  assert.deepEqual((await commandsAfter(shell, before)).filter((c) => c !== 'update_tray_state'), ['open_tomato_quick_start'])
+  assert.deepEqual(
+    (await commandsAfter(shell, before)).filter((c) => c !== 'update_tray_state'),
+    ['open_tomato_quick_start'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -63,7 +68,9 @@ test('"navigate-to" routes the main window', async () => {
   // An empty target goes nowhere: the routes taken up to a later marker navigation hold only it.
   await page.evaluate(() => {
     window.__routesTaken = []
-    document.querySelector('#app').__vue_app__.config.globalProperties.$router.afterEach((to) => window.__routesTaken.push(to.fullPath))
+    document
+      .querySelector('#app')
+      .__vue_app__.config.globalProperties.$router.afterEach((to) => window.__routesTaken.push(to.fullPath))
   })
   await shell.emit('navigate-to', '')
   await shell.emit('navigate-to', '/privacyPolicy?from=marker')
@@ -80,7 +87,9 @@ test('the custom reminder opened by the shell asks for 10 minutes on "确定"', 
   assert.equal(await page.inputValue('.custom-reminder-dialog input'), '10')
   await page.click('.custom-reminder-dialog .el-button--primary')
   await page.waitForSelector('.custom-reminder-dialog', { state: 'hidden' })
-  assert.deepEqual(await shell.calls('set_custom_reminder'), [{ command: 'set_custom_reminder', args: { minutes: 10 } }])
+  assert.deepEqual(await shell.calls('set_custom_reminder'), [
+    { command: 'set_custom_reminder', args: { minutes: 10 } },
+  ])
 
   // Without the published function the shell's script falls back to the DOM event; a refusal is shown.
   await shell.fail('set_custom_reminder', '提醒时间超出范围')
@@ -100,7 +109,10 @@ test('a pushed message opens a reminder pop-up inside the shell', async () => {
   h.service.push({ title: '任务提醒', content: '<b>写周报</b>' })
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'create_tomato_notification'))
   assert.deepEqual(await shell.calls('create_tomato_notification'), [
-    { command: 'create_tomato_notification', args: { title: '任务提醒', body: '<b>写周报</b>', notificationType: 'reminder' } },
+    {
+      command: 'create_tomato_notification',
+      args: { title: '任务提醒', body: '<b>写周报</b>', notificationType: 'reminder' },
+    },
   ])
   assert.equal(await page.$('.el-notification'), null)
   await page.close()
@@ -143,12 +155,16 @@ test('the pop-up page shows itself, shows the message as text, connects no strea
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'show_notification_window'))
   assert.equal(await page.textContent('.orvela-notice__heading'), 'Orvela提醒')
   assert.equal(await page.textContent('.orvela-notice__message'), body)
-  assert.deepEqual(await shell.calls('show_notification_window'), [{ command: 'show_notification_window', args: { label } }])
+  assert.deepEqual(await shell.calls('show_notification_window'), [
+    { command: 'show_notification_window', args: { label } },
+  ])
   await page.clock.runFor(9000)
   assert.deepEqual(await shell.calls('close_notification_window'), [])
   await page.clock.runFor(1100)
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'close_notification_window'))
-  assert.deepEqual(await shell.calls('close_notification_window'), [{ command: 'close_notification_window', args: { label } }])
+  assert.deepEqual(await shell.calls('close_notification_window'), [
+    { command: 'close_notification_window', args: { label } },
+  ])
   // One push, one pop-up: the pop-up window opens neither the stream nor the tray subscription.
   assert.equal(h.service.requests('/pro/sse/connect').length, 0)
   assert.equal(h.service.sseClientCount, clientsBefore)

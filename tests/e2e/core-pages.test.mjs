@@ -42,7 +42,9 @@ test('the bell counts unread messages; opening one marks it read and lowers the 
   // an unread one: marked read, the bell drops to nothing, closing reloads the list
   await rows.filter({ hasText: '新的消息' }).dblclick()
   await dialog.waitFor()
-  await waitUntil(() => h.service.requests('/pro/notification/systemMessage/m-new/read').length === 1, { message: 'never marked read' })
+  await waitUntil(() => h.service.requests('/pro/notification/systemMessage/m-new/read').length === 1, {
+    message: 'never marked read',
+  })
   await waitUntil(async () => !(await badge.isVisible()), { message: 'the bell kept its count' })
   assert.equal(await dialog.locator('textarea').inputValue(), '请查看本周计划')
   loads = pageLoads('/pro/notification/systemMessage/')
@@ -79,7 +81,9 @@ test('the bell shows the messages as they are now: a notice that came after the 
   messages.insert({ id: 'm-last', title: '最后的通知消息', readFlag: 'NO' }, null, { keepId: true })
   const loads = pageLoads('/pro/notification/systemMessage/')
   await page.click('[data-bell]')
-  await waitUntil(async () => (await rows.filter({ hasText: '最后的通知消息' }).count()) === 1, { message: 'the bell left the open list as it was' })
+  await waitUntil(async () => (await rows.filter({ hasText: '最后的通知消息' }).count()) === 1, {
+    message: 'the bell left the open list as it was',
+  })
   assert.equal(pageLoads('/pro/notification/systemMessage/'), loads + 1)
   assert.equal(await rows.count(), 3)
   assert.deepEqual(errors, [])
@@ -102,13 +106,21 @@ test('a list says it is loading until its first answer, and says it is empty onl
   await waitUntil(() => held === 1, { message: 'the list never asked for its rows' })
   const table = page.locator('[data-page="systemMessage"] .el-table')
   const emptyText = table.locator('.el-table__empty-text')
-  await waitUntil(async () => (await emptyText.textContent())?.trim() === '加载中…', { message: 'the waiting list did not say it is loading' })
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '加载中…', {
+    message: 'the waiting list did not say it is loading',
+  })
   assert.equal(await table.locator('.el-loading-mask').count(), 1)
   release()
-  await waitUntil(async () => (await emptyText.textContent())?.trim() === '暂无数据', { message: 'the answered empty list did not say so' })
-  await waitUntil(async () => (await table.locator('.el-loading-mask').count()) === 0 || !(await table.locator('.el-loading-mask').isVisible()), {
-    message: 'the loading mask stayed',
+  await waitUntil(async () => (await emptyText.textContent())?.trim() === '暂无数据', {
+    message: 'the answered empty list did not say so',
   })
+  await waitUntil(
+    async () =>
+      (await table.locator('.el-loading-mask').count()) === 0 || !(await table.locator('.el-loading-mask').isVisible()),
+    {
+      message: 'the loading mask stayed',
+    },
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -123,7 +135,10 @@ test('"设置所有已读" asks, marks every message read and clears the bell', 
   await page.click('[data-action="setAllRead"]')
   await page.locator('.el-message-box', { hasText: '是否将所有消息设置为已读' }).locator('.el-button--primary').click()
   await waitUntil(async () => !(await badge.isVisible()), { message: 'bell not cleared' })
-  assert.deepEqual(messages.all(null).map((m) => m.readFlag), ['YES', 'YES'])
+  assert.deepEqual(
+    messages.all(null).map((m) => m.readFlag),
+    ['YES', 'YES'],
+  )
   await page.close()
 })
 
@@ -132,7 +147,7 @@ const XSS = [
   '# 通知标题',
   '<script>window.__xss = "script"</script>',
   '<img src="x" onerror="window.__xss = \'onerror\'">',
-  '[点我](javascript:window.__xss=\'link\')',
+  "[点我](javascript:window.__xss='link')",
   '<svg><script>window.__xss = "svg"</script></svg>',
   '<a href="javascript:window.__xss=1" onclick="window.__xss=2">raw link</a>',
   '<iframe src="javascript:window.__xss=3"></iframe>',
@@ -141,7 +156,20 @@ const XSS = [
 ].join('\n\n')
 
 test('a notice with an XSS corpus renders inert; the reading is counted once shown', async () => {
-  h.service.records.type('/support/notice/').insert({ id: 'n-1', title: '安全测试通告', content: XSS, publisher: '管理员', publishTime: '2026-12-10 09:30:00', readCount: 4 }, null, { keepId: true })
+  h.service.records
+    .type('/support/notice/')
+    .insert(
+      {
+        id: 'n-1',
+        title: '安全测试通告',
+        content: XSS,
+        publisher: '管理员',
+        publishTime: '2026-12-10 09:30:00',
+        readCount: 4,
+      },
+      null,
+      { keepId: true },
+    )
   const { page, errors } = await open('#/support/noticeView?id=n-1')
   const preview = page.locator('[data-markdown-preview]')
   await preview.waitFor()
@@ -162,9 +190,20 @@ test('a notice with an XSS corpus renders inert; the reading is counted once sho
   const safe = page.locator('[data-markdown-preview] a', { hasText: '安全的链接' })
   assert.equal(await safe.getAttribute('href'), 'https://example.test/page')
   assert.equal(await safe.getAttribute('rel'), 'noopener noreferrer')
-  assert.deepEqual(await page.locator('[data-toc-line]').allTextContents().then((t) => t.map((s) => s.trim())), ['通知标题', '第二节'])
-  assert.equal((await page.locator('[data-notice-meta]').textContent()).trim(), '发布时间： 2026-12-10 \u00a0\u00a0 发布人： 管理员 \u00a0\u00a0 访问量： 4')
-  await waitUntil(() => h.service.requests('/pro/support/notice/n-1/updateReadCount').length === 1, { message: 'reading not counted' })
+  assert.deepEqual(
+    await page
+      .locator('[data-toc-line]')
+      .allTextContents()
+      .then((t) => t.map((s) => s.trim())),
+    ['通知标题', '第二节'],
+  )
+  assert.equal(
+    (await page.locator('[data-notice-meta]').textContent()).trim(),
+    '发布时间： 2026-12-10 \u00a0\u00a0 发布人： 管理员 \u00a0\u00a0 访问量： 4',
+  )
+  await waitUntil(() => h.service.requests('/pro/support/notice/n-1/updateReadCount').length === 1, {
+    message: 'reading not counted',
+  })
   const view = h.service.requests('/pro/support/notice/n-1/view')[0]
   assert.ok(view.time <= h.service.requests('/pro/support/notice/n-1/updateReadCount')[0].time)
   assert.deepEqual(errors, [])
@@ -173,8 +212,30 @@ test('a notice with an XSS corpus renders inert; the reading is counted once sho
 
 test('the notice list shows published notices and opens one on double click', async () => {
   const notices = h.service.records.type('/support/notice/')
-  notices.insert({ id: 'n-a', title: '放假安排', content: '内容', publisher: '管理员', publishTime: '2026-12-01 08:00:00', status: 'NORMAL' }, null, { keepId: true })
-  notices.insert({ id: 'n-b', title: '草稿', content: '内容', publisher: '管理员', publishTime: '2026-12-02 08:00:00', status: 'DRAFT' }, null, { keepId: true })
+  notices.insert(
+    {
+      id: 'n-a',
+      title: '放假安排',
+      content: '内容',
+      publisher: '管理员',
+      publishTime: '2026-12-01 08:00:00',
+      status: 'NORMAL',
+    },
+    null,
+    { keepId: true },
+  )
+  notices.insert(
+    {
+      id: 'n-b',
+      title: '草稿',
+      content: '内容',
+      publisher: '管理员',
+      publishTime: '2026-12-02 08:00:00',
+      status: 'DRAFT',
+    },
+    null,
+    { keepId: true },
+  )
   const { page } = await open('#/support/noticeViewList')
   const rows = page.locator('[data-page="noticeViewList"] .el-table__body-wrapper .el-table__row')
   await rows.first().waitFor()
@@ -200,10 +261,19 @@ test('switching tabs keeps a list page and its filter', async () => {
 })
 
 test('a sign-in answered with an HTML page fails with a message and keeps the form', async () => {
-  h.service.fault({ method: 'POST', path: '/pro/system/user/login', status: 200, contentType: 'text/html; charset=utf-8', body: '<!doctype html><html><body>portal</body></html>' })
+  h.service.fault({
+    method: 'POST',
+    path: '/pro/system/user/login',
+    status: 200,
+    contentType: 'text/html; charset=utf-8',
+    body: '<!doctype html><html><body>portal</body></html>',
+  })
   // Empty storage: the session an earlier test left in the shared profile is stale once the service
   // was reset, and its 401s would send the page to sign-in again while the form is being filled.
-  const { page, toasts } = await h.openPage('/login', { ready: '[data-form="login"]', beforeOpen: (p) => seedStorage(p) })
+  const { page, toasts } = await h.openPage('/login', {
+    ready: '[data-form="login"]',
+    beforeOpen: (p) => seedStorage(p),
+  })
   await page.fill('[data-form="login"] [data-field="username"] input', 'demo')
   await page.fill('[data-form="login"] [data-field="password"] input', DEMO_PASSWORD)
   await page.click('[data-action="login"]')
@@ -217,9 +287,17 @@ test('a sign-in answered with an HTML page fails with a message and keeps the fo
 })
 
 test('a list answered with a malformed body drops its loading mask and says so', async () => {
-  h.service.fault({ method: 'GET', path: '/pro/system/log/page', status: 200, contentType: 'application/json', body: '{"data": {"records": [' })
+  h.service.fault({
+    method: 'GET',
+    path: '/pro/system/log/page',
+    status: 200,
+    contentType: 'application/json',
+    body: '{"data": {"records": [',
+  })
   const { page } = await open('#/system/log')
   await page.locator('.el-message', { hasText: '服务器返回的数据无法识别，请稍后重试' }).waitFor()
-  await waitUntil(async () => (await page.locator('.el-loading-mask:visible').count()) === 0, { message: 'loading mask stayed' })
+  await waitUntil(async () => (await page.locator('.el-loading-mask:visible').count()) === 0, {
+    message: 'loading mask stayed',
+  })
   await page.close()
 })

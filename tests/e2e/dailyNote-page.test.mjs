@@ -14,14 +14,25 @@ const NOW = '2025-06-15 09:00:00'
 const SAVE = '/pro/dailyNote/note/save'
 
 const openNotes = (hash = '', { shell } = {}) =>
-  h.openPage(`/dailyNote/note${hash}`, { signedIn: true, clock: NOW, clockRunning: true, shell, viewport: { width: 1200, height: 800 }, ready: '.dn-page__tabs' })
+  h.openPage(`/dailyNote/note${hash}`, {
+    signedIn: true,
+    clock: NOW,
+    clockRunning: true,
+    shell,
+    viewport: { width: 1200, height: 800 },
+    ready: '.dn-page__tabs',
+  })
 
 const text = async (page, selector) => (await page.textContent(selector)).trim()
 const waitText = (page, selector, want) =>
   waitUntil(async () => (await page.locator(selector).count()) > 0 && (await text(page, selector)) === want, {
     message: `${selector} never read ${want}`,
   })
-const seedNotes = (notes) => h.service.store.seed('/dailyNote/note/', notes.map((n, i) => ({ id: `n${i}`, ...n })))
+const seedNotes = (notes) =>
+  h.service.store.seed(
+    '/dailyNote/note/',
+    notes.map((n, i) => ({ id: `n${i}`, ...n })),
+  )
 
 test('typing shows 待保存, ten seconds later the note is saved, 已保存 shows and the day gets its dot', async () => {
   const { page, errors } = await openNotes()
@@ -45,7 +56,11 @@ test('typing shows 待保存, ten seconds later the note is saved, 已保存 sho
 })
 
 test('on the real clock the note saves itself ten seconds after typing: 待保存 turns 已保存', async () => {
-  const { page, errors } = await h.openPage('/dailyNote/note', { signedIn: true, viewport: { width: 1200, height: 800 }, ready: '.dn-page__tabs' })
+  const { page, errors } = await h.openPage('/dailyNote/note', {
+    signedIn: true,
+    viewport: { width: 1200, height: 800 },
+    ready: '.dn-page__tabs',
+  })
   const textarea = page.locator('.dn-editor__text textarea')
   await textarea.waitFor()
   const typedAt = Date.now()
@@ -76,7 +91,9 @@ test('on the real clock a dictation cut at 3000 characters is kept with its mess
   const dictate = async () => {
     const button = page.locator('.dn-editor__tools [data-voice-dictation]')
     await button.click()
-    await waitUntil(async () => (await button.getAttribute('class')).includes('is-recording'), { message: 'never recording' })
+    await waitUntil(async () => (await button.getAttribute('class')).includes('is-recording'), {
+      message: 'never recording',
+    })
     await toneHeardFor(page, 0.3)
     await button.click()
   }
@@ -84,13 +101,19 @@ test('on the real clock a dictation cut at 3000 characters is kept with its mess
   await dictate()
   await waitText(page, '.dn-page__message', '超出 3000 字上限，已截断')
   assert.equal(await textarea.inputValue(), `${typed}\n这是一段`)
-  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, { message: 'the message never went' })
-  await waitUntil(() => h.service.requests(SAVE).some((r) => r.body.content === `${typed}\n这是一段`), { message: 'the cut text was never saved' })
+  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, {
+    message: 'the message never went',
+  })
+  await waitUntil(() => h.service.requests(SAVE).some((r) => r.body.content === `${typed}\n这是一段`), {
+    message: 'the cut text was never saved',
+  })
 
   await dictate()
   await waitText(page, '.dn-page__message', '已达 3000 字上限，识别内容未追加')
   assert.equal(await textarea.inputValue(), `${typed}\n这是一段`)
-  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, { message: 'the second message never went' })
+  await waitUntil(async () => (await page.locator('.dn-page__message').count()) === 0, {
+    message: 'the second message never went',
+  })
   assert.equal(h.service.requests('/pro/voicetask/voiceDictation/transcribe').length, 2)
   assert.deepEqual(errors, [])
   await page.close()
@@ -105,7 +128,10 @@ test('a failed save shows 未保存; leaving the day offers 恢复, and a reload
   await page.fill('.dn-editor__text textarea', '没存上的一句')
   await advanceClock(page, h.service, 10000)
   await waitText(page, '.dn-editor__state', '未保存')
-  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('dn_draft:demo:2025-06-15'))).content, '没存上的一句')
+  assert.equal(
+    JSON.parse(await page.evaluate(() => localStorage.getItem('dn_draft:demo:2025-06-15'))).content,
+    '没存上的一句',
+  )
 
   // switching day: the page remembers the unsaved day
   await page.click('td[data-date="2025-06-14"]')
@@ -169,7 +195,10 @@ test('回望 counts the written days of this week and 导出 Markdown downloads 
   assert.equal(download.suggestedFilename(), '日悟-2025-06.md')
   const chunks = []
   for await (const chunk of await download.createReadStream()) chunks.push(chunk)
-  assert.equal(Buffer.concat(chunks).toString('utf8'), '# 日悟 2025-06-09 ~ 2025-06-15\n\n## 2025-06-15\n\n晨跑 **5 公里**\n')
+  assert.equal(
+    Buffer.concat(chunks).toString('utf8'),
+    '# 日悟 2025-06-09 ~ 2025-06-15\n\n## 2025-06-15\n\n晨跑 **5 公里**\n',
+  )
 
   // a gap row leads to that day in the calendar view
   await page.click('.dn-lookback__gap[data-date="2025-06-10"]')
@@ -190,7 +219,10 @@ test('inside the program the export goes through the save dialog with the same b
   assert.match(dialog.args.defaultPath, /日悟-2025-06\.md$/)
   const [write] = await shell.calls('fs|write_file')
   assert.equal(write.args.path, target)
-  assert.equal(Buffer.from(write.args.contents).toString('utf8'), '# 日悟 2025-06-09 ~ 2025-06-15\n\n## 2025-06-15\n\n晨跑\n')
+  assert.equal(
+    Buffer.from(write.args.contents).toString('utf8'),
+    '# 日悟 2025-06-09 ~ 2025-06-15\n\n## 2025-06-15\n\n晨跑\n',
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -198,7 +230,10 @@ test('inside the program the export goes through the save dialog with the same b
 test('view=lookback with a valid span opens the look-back view on it; an end after today stays in the calendar', async () => {
   seedNotes([
     { noteDate: '2025-05-03', content: '五月三日' },
-    { noteDate: '2025-05-04', content: '<img src="x" onerror="window.__noteScript = 1">看<script>window.__noteScript = 2</script>' },
+    {
+      noteDate: '2025-05-04',
+      content: '<img src="x" onerror="window.__noteScript = 1">看<script>window.__noteScript = 2</script>',
+    },
   ])
   const { page, errors } = await openNotes('?view=lookback&start=2025-05-01&end=2025-05-20')
   await waitText(page, '.dn-lookback__span', '2025-05-01 ~ 2025-05-20')

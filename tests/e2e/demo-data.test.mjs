@@ -17,15 +17,25 @@ test('the demo shows the Spring Festival holiday with its make-up Saturdays and 
   for (const date of ['2026-02-14', '2026-02-15', '2026-02-17', '2026-02-23', '2026-02-24', '2026-02-28']) {
     marks[date] = (await badge(date).count()) ? (await badge(date).textContent()).trim() : ''
   }
-  assert.deepEqual(marks, { '2026-02-14': '班', '2026-02-15': '休', '2026-02-17': '休', '2026-02-23': '休', '2026-02-24': '', '2026-02-28': '班' })
+  assert.deepEqual(marks, {
+    '2026-02-14': '班',
+    '2026-02-15': '休',
+    '2026-02-17': '休',
+    '2026-02-23': '休',
+    '2026-02-24': '',
+    '2026-02-28': '班',
+  })
   // 正月初八 of 2026 is 2026-02-24.
-  const names = (date) => page.locator(`.anniversary-month-calendar td[data-date="${date}"] .fc-event-title`).allTextContents()
-  assert.ok((await names('2026-02-24')).some((n) => n.includes('爸爸生日')), `2026-02-24: ${await names('2026-02-24')}`)
+  const names = (date) =>
+    page.locator(`.anniversary-month-calendar td[data-date="${date}"] .fc-event-title`).allTextContents()
+  assert.ok(
+    (await names('2026-02-24')).some((n) => n.includes('爸爸生日')),
+    `2026-02-24: ${await names('2026-02-24')}`,
+  )
   assert.ok((await page.locator('.anniversary-page').textContent()).includes('结婚纪念日'))
   assert.deepEqual(errors, [])
   await page.close()
 })
-
 
 test("the demo's own tasks and time logs lie within the hours its calendars show", () => {
   h.service.seedDemo()

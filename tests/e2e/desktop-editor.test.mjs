@@ -83,14 +83,28 @@ test('moving and resizing a card in the editor is saved and kept after a reload'
   await openEditor(page)
   const grid = await page.locator('[data-editor-grid]').boundingBox()
   const a = await page.locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"])').boundingBox()
-  const resizer = await page.locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"]) .vgl-item__resizer').boundingBox()
+  const resizer = await page
+    .locator('[data-editor-grid] .vgl-item:has([data-portlet-id="a"]) .vgl-item__resizer')
+    .boundingBox()
   // Three rows taller.
-  await drag(page, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 }, { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 + 3 * ROW }, '.vgl-item__resizer')
+  await drag(
+    page,
+    { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 },
+    { x: resizer.x + resizer.width / 2, y: resizer.y + resizer.height / 2 + 3 * ROW },
+    '.vgl-item__resizer',
+  )
   const itemBox = (id) => page.locator(`[data-editor-grid] .vgl-item:has([data-portlet-id="${id}"])`).boundingBox()
-  await waitUntil(async () => Math.round((await itemBox('a')).height) === 11 * 30 + 10 * 16, { message: 'the resize was not taken' })
+  await waitUntil(async () => Math.round((await itemBox('a')).height) === 11 * 30 + 10 * 16, {
+    message: 'the resize was not taken',
+  })
   // Card b goes below card a, at the left edge.
   const b = await page.locator('[data-editor-grid] [data-portlet-id="b"] .portlet__header').boundingBox()
-  await drag(page, { x: b.x + 20, y: b.y + 10 }, { x: grid.x + 30, y: a.y + a.height + 3 * ROW + 40 }, '[data-portlet-id="b"] .portlet__header')
+  await drag(
+    page,
+    { x: b.x + 20, y: b.y + 10 },
+    { x: grid.x + 30, y: a.y + a.height + 3 * ROW + 40 },
+    '[data-portlet-id="b"] .portlet__header',
+  )
   await waitUntil(async () => Math.abs((await itemBox('b')).x - a.x) < 2, { message: 'the move was not taken' })
   await page.click('[data-editor-action="save"]')
   await waitUntil(() => byId(stored(), 'b')?.x === 0, { message: 'the moved card was not saved' })
@@ -104,7 +118,9 @@ test('moving and resizing a card in the editor is saved and kept after a reload'
   await page.waitForSelector('[data-page="desktop"] [data-portlet-id="a"]')
   const height = (await page.locator('[data-page="desktop"] .vgl-item:has([data-portlet-id="a"])').boundingBox()).height
   assert.equal(Math.round(height), 11 * 30 + 10 * 16)
-  const [boxA, boxB] = await Promise.all(['a', 'b'].map((id) => page.locator(`[data-page="desktop"] [data-portlet-id="${id}"]`).boundingBox()))
+  const [boxA, boxB] = await Promise.all(
+    ['a', 'b'].map((id) => page.locator(`[data-page="desktop"] [data-portlet-id="${id}"]`).boundingBox()),
+  )
   assert.ok(boxB.y > boxA.y + boxA.height - 1 && Math.abs(boxB.x - boxA.x) < 2, 'the reloaded desktop keeps b under a')
   await page.close()
 })
@@ -133,7 +149,9 @@ test('a template replaces the layout after a question; without one the editor wa
 })
 
 test('a portlet dragged onto the grid is added; one dropped outside is not; a switched-off one cannot be dragged', async () => {
-  h.routeForTest('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({ data: [{ featureCode: 'habit', enabled: 'NO' }] }))
+  h.routeForTest('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({
+    data: [{ featureCode: 'habit', enabled: 'NO' }],
+  }))
   const { page } = await openDesktop([card('a', 'notice', '公告', 0, 0), card('h', 'todayhabit', '习惯', 6, 0)])
   await openEditor(page)
   assert.match(await page.textContent('[data-catalog="todayhabit"]'), /因功能关闭隐藏/)

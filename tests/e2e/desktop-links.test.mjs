@@ -16,19 +16,40 @@ beforeEach(() => {
   h.service.reset()
   h.service.setDesktopLayout('u-demo', [
     ...ALL_FEATURES_LAYOUT,
-    { i: 'n', x: 0, y: 19, w: 6, h: 8, config: { name: '公告', code: 'notice', paramList: [{ name: '条数', code: 'size', value: '5' }] } },
+    {
+      i: 'n',
+      x: 0,
+      y: 19,
+      w: 6,
+      h: 8,
+      config: { name: '公告', code: 'notice', paramList: [{ name: '条数', code: 'size', value: '5' }] },
+    },
   ])
-  h.service.store.seed('/support/notice/', [{ id: 'n1', title: '本周更新', status: 'NORMAL', topFlag: 'NO', importantFlag: 'NO', publishTime: '2026-12-14 08:00:00' }])
+  h.service.store.seed('/support/notice/', [
+    {
+      id: 'n1',
+      title: '本周更新',
+      status: 'NORMAL',
+      topFlag: 'NO',
+      importantFlag: 'NO',
+      publishTime: '2026-12-14 08:00:00',
+    },
+  ])
   h.service.store.seed('/personaltask/task/', [{ id: 't-guide', name: '写周报', status: 'IN_PROGRESS' }])
   h.service.store.seed('/learning/learningSeries/', [{ id: 's-guide', name: '英语', status: 'ACTIVE' }])
   h.service.store.seed('/goal/goal/', [{ id: 'g-guide', name: '跑完半马', status: 'IN_PROGRESS' }])
-  h.service.store.seed('/habit/habit/', [{ id: 'h-guide', name: '早起', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' }])
+  h.service.store.seed('/habit/habit/', [
+    { id: 'h-guide', name: '早起', status: 'ACTIVE', goalPeriod: 'DAILY', habitDirection: 'POSITIVE' },
+  ])
 })
 
 /* global localStorage */
 // The demo account's first-run record, written before the page loads.
 function seedGuide(record) {
-  localStorage.setItem('TAVIK_ONBOARDING_V1', JSON.stringify({ v: 1, accounts: { demo: { account: 'demo', guideTaskName: '第一步', ...record } } }))
+  localStorage.setItem(
+    'TAVIK_ONBOARDING_V1',
+    JSON.stringify({ v: 1, accounts: { demo: { account: 'demo', guideTaskName: '第一步', ...record } } }),
+  )
 }
 
 async function openDesktop({ guide, menus } = {}) {
@@ -64,7 +85,11 @@ const CARD_LINKS = [
 ]
 const GUIDE_LINKS = [
   [{ guideKind: 'task', guideTaskId: 't-guide' }, 'open', '/tool/tomatoClock'],
-  [{ guideKind: 'task', guideTaskId: 't-guide', firstLoopDone: true, firstLoopMinutes: 25 }, 'records', '/assistive/taskLog'],
+  [
+    { guideKind: 'task', guideTaskId: 't-guide', firstLoopDone: true, firstLoopMinutes: 25 },
+    'records',
+    '/assistive/taskLog',
+  ],
   [{ guideKind: 'habit', guideTaskId: 'h-guide' }, 'open', '/habit/habitList'],
   [{ guideKind: 'learning', guideTaskId: 's-guide' }, 'open', '/learning/learningSeriesDetail'],
   [{ guideKind: 'goal', guideTaskId: 'g-guide' }, 'open', '/goal/goal'],
@@ -119,7 +144,14 @@ test('the guide bar looks for the first record on the first return to its tab', 
   await followsTo(page, '[data-guide-action="open"]', '/tool/tomatoClock')
   // The first log of the task is saved elsewhere; coming back to the desktop reports it.
   h.service.store.seed('/tasklog/taskLog/', [
-    { id: 'first', ownerId: 'u-demo', taskId: 't-guide', startTime: '2026-12-14 08:00:00', endTime: '2026-12-14 08:25:00', progress: '列好提纲' },
+    {
+      id: 'first',
+      ownerId: 'u-demo',
+      taskId: 't-guide',
+      startTime: '2026-12-14 08:00:00',
+      endTime: '2026-12-14 08:25:00',
+      progress: '列好提纲',
+    },
   ])
   await backToDesktop(page)
   await page.waitForSelector('[data-guide-state="feedback"]')

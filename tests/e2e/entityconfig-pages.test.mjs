@@ -22,7 +22,11 @@ async function openPage(hash, ready) {
   return { page, errors, toasts }
 }
 const logged = (method, path) => requestsTo(h, method, path)
-const tagsOf = (area) => area.locator('.el-tag').allInnerTexts().then((texts) => texts.map((t) => t.trim()))
+const tagsOf = (area) =>
+  area
+    .locator('.el-tag')
+    .allInnerTexts()
+    .then((texts) => texts.map((t) => t.trim()))
 
 test('entities: "生成库表 " asks first, then wants ticked rows; with rows ticked it generates', async () => {
   const { page, errors, toasts } = await openPage('/entityconfig/entity', '.crud-list .el-table')
@@ -53,12 +57,15 @@ test('entities: "生成库表 " asks first, then wants ticked rows; with rows ti
   await box.confirm()
   await toasts.waitFor('生成库表成功')
   const sent = h.service.calls('POST', '/pro/entityconfig/entity/generate*')
-  assert.deepEqual(sent.map((e) => e.path), ['/pro/entityconfig/entity/generateTable/ent-leave,'])
+  assert.deepEqual(
+    sent.map((e) => e.path),
+    ['/pro/entityconfig/entity/generateTable/ent-leave,'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
 
-test('an entity\'s configuration: models of that entity, a model added there carries it, the parent picker opens on the base entity', async () => {
+test("an entity's configuration: models of that entity, a model added there carries it, the parent picker opens on the base entity", async () => {
   const { page, errors } = await openPage('/entityconfig/entity', '.crud-list .el-table')
   await tableRow(page.locator('.crud-list'), '请假单').locator('.crud-row__config').click()
   await page.locator('.config-entity').waitFor()
@@ -80,7 +87,10 @@ test('an entity\'s configuration: models of that entity, a model added there car
   await add.locator('.crud-form__save').click()
   await waitUntil(() => logged('POST', '/pro/entityconfig/entityModel/').length === 1)
   const [sent] = logged('POST', '/pro/entityconfig/entityModel/')
-  assert.deepEqual([sent.body.entity, sent.body.parentModel, sent.body.name, sent.body.mainModelFlag], ['ent-leave', 'em-base', '请假明细', 'NO'])
+  assert.deepEqual(
+    [sent.body.entity, sent.body.parentModel, sent.body.name, sent.body.mainModelFlag],
+    ['ent-leave', 'em-base', '请假明细', 'NO'],
+  )
   await waitForRows(page, (rows) => rows.some((r) => r.includes('请假明细')), '.config-entity')
   assert.deepEqual(errors, [])
   await page.close()
@@ -116,7 +126,10 @@ test('views: "配置" says "无需配置" for a tree view and opens the list con
 
 test('list view configuration: a dragged property becomes a condition once, and clearing asks and empties the area', async () => {
   // the reference view starts without conditions, and a reference view has no button areas
-  const { page, errors, toasts } = await openPage('/entityconfig/listViewConfig?id=ev-reference&viewType=REFERENCE', '.property-card__tag')
+  const { page, errors, toasts } = await openPage(
+    '/entityconfig/listViewConfig?id=ev-reference&viewType=REFERENCE',
+    '.property-card__tag',
+  )
   assert.equal(await page.locator('.button-area').count(), 0)
   const conditions = page.locator('.field-area--viewQueryCondition')
   const results = page.locator('.field-area--viewQueryResult')
@@ -159,9 +172,15 @@ test('list view buttons: "选择模板按钮" adds the ticked templates; clearin
   await rowButtons.locator('.button-area__templates').click()
   const choices = page.locator('.el-dialog').filter({ hasText: '选择模板按钮' })
   await choices.locator('.el-checkbox', { hasText: '删除' }).waitFor()
-  assert.deepEqual((await choices.locator('.el-checkbox').allInnerTexts()).map((t) => t.trim()), ['修改', '删除'])
+  assert.deepEqual(
+    (await choices.locator('.el-checkbox').allInnerTexts()).map((t) => t.trim()),
+    ['修改', '删除'],
+  )
   const [listed] = logged('GET', '/pro/entityconfig/viewButtonTemplate/list')
-  assert.deepEqual([listed.query.buttonType, listed.query.sort_field, listed.query.sort_sortType], ['LIST_ROW', 'orderNo', 'ascending'])
+  assert.deepEqual(
+    [listed.query.buttonType, listed.query.sort_field, listed.query.sort_sortType],
+    ['LIST_ROW', 'orderNo', 'ascending'],
+  )
   await choices.locator('.el-checkbox', { hasText: '删除' }).click()
   await choices.locator('.button-area__confirm').click()
   await waitUntil(async () => (await tagsOf(rowButtons)).join() === '修改,删除')
@@ -179,7 +198,10 @@ test('list view buttons: "选择模板按钮" adds the ticked templates; clearin
 })
 
 test('model properties: the data type decides the fields, what a change empties, and the checks before saving', async () => {
-  const { page, errors, toasts } = await openPage('/entityconfig/entityModelProperty?id=em-leave', '.crud-list .el-table')
+  const { page, errors, toasts } = await openPage(
+    '/entityconfig/entityModelProperty?id=em-leave',
+    '.crud-list .el-table',
+  )
   await waitForRows(page, (rows) => rows.length === 6)
   await page.locator('.crud-list__add').click()
   const add = dialog(page, '新增')
@@ -193,10 +215,14 @@ test('model properties: the data type decides the fields, what a change empties,
   assert.equal((await formItem(add, '控件类型').locator('.el-select__placeholder').innerText()).trim(), '文本域')
   // another family: emptied, the number widgets offered
   await choose(page, formItem(add, '数据类型'), '小数')
-  await waitUntil(async () => (await formItem(add, '控件类型').locator('.el-select__placeholder').innerText()).trim() !== '文本域')
+  await waitUntil(
+    async () => (await formItem(add, '控件类型').locator('.el-select__placeholder').innerText()).trim() !== '文本域',
+  )
   await formItem(add, '控件类型').locator('.el-select__wrapper').click()
   const offered = page.locator('.el-select-dropdown:visible .el-select-dropdown__item')
-  await waitUntil(async () => (await offered.allInnerTexts()).join() === '文本框', { message: 'the number widgets offered' })
+  await waitUntil(async () => (await offered.allInnerTexts()).join() === '文本框', {
+    message: 'the number widgets offered',
+  })
   await offered.first().click()
   assert.equal(await formItem(add, '小数位数').count(), 1)
   await add.locator('.crud-form__save').click()
@@ -209,7 +235,10 @@ test('model properties: the data type decides the fields, what a change empties,
   await add.locator('.crud-form__save').click()
   await waitForRows(page, (rows) => rows.some((r) => r.includes('金额')))
   const [sent] = logged('POST', '/pro/entityconfig/entityModelProperty/')
-  assert.deepEqual([sent.body.entityModel, sent.body.dataType, sent.body.widgetType, sent.body.decimalLength], ['em-leave', 'DECIMAL', 'TEXT', '2'])
+  assert.deepEqual(
+    [sent.body.entityModel, sent.body.dataType, sent.body.widgetType, sent.body.decimalLength],
+    ['em-leave', 'DECIMAL', 'TEXT', '2'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -237,14 +266,23 @@ test('stored code texts are shown as text in the view dialog, never run or drawn
 })
 
 test('the form designer: three properties make two rows; the saved layout comes back after a reload', async () => {
-  const { page, errors, toasts } = await openPage('/entityconfig/advanceViewConfig?id=ev-add', '.advance-view-config[data-loaded="true"]')
+  const { page, errors, toasts } = await openPage(
+    '/entityconfig/advanceViewConfig?id=ev-add',
+    '.advance-view-config[data-loaded="true"]',
+  )
   // the rows of the canvas and the labels in each
   const canvas = page.locator('._fc-designer ._fc-m-drag')
-  const layout = () => canvas.evaluate((root) => [...root.querySelectorAll('._fd-row')].map((row) => [...row.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim())))
+  const layout = () =>
+    canvas.evaluate((root) =>
+      [...root.querySelectorAll('._fd-row')].map((row) =>
+        [...row.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim()),
+      ),
+    )
   await waitUntil(async () => (await layout()).length === 2, { message: 'two rows' })
   assert.deepEqual(await layout(), [['名称', '天数'], ['状态']])
   // the "自定义" menu holds our widgets
-  for (const label of ['自定义', '字典下拉', '组织机构单选', '附件管理上传']) assert.ok(await page.locator('._fc-designer').getByText(label, { exact: true }).count(), label)
+  for (const label of ['自定义', '字典下拉', '组织机构单选', '附件管理上传'])
+    assert.ok(await page.locator('._fc-designer').getByText(label, { exact: true }).count(), label)
 
   await page.locator('.advance-view-config__save').click()
   await toasts.waitFor('保存成功')
@@ -271,7 +309,9 @@ test('data permission: an organisation property offers "当前用户部门" firs
   const editor = dialog(page, '配置数据权限')
   await editor.waitFor()
   // the stored rule is loaded into the builder: a condition on 部门
-  await waitUntil(async () => (await editor.locator('.data-permission__rule textarea').inputValue()).includes('CurrentDepartment'))
+  await waitUntil(async () =>
+    (await editor.locator('.data-permission__rule textarea').inputValue()).includes('CurrentDepartment'),
+  )
   // the value of the condition (the first cascader is the property's)
   const value = editor.locator('.el-cascader.Everright-filter-CascaderType')
   await value.waitFor()
@@ -285,18 +325,27 @@ test('data permission: an organisation property offers "当前用户部门" firs
 
   await editor.locator('.data-permission__rule textarea').fill('hand edit')
   await editor.locator('.data-permission__sql-button').click()
-  await waitUntil(() => logged('POST', '/pro/entityconfig/entityModelDataPermission/em-leave/generateSqlPart').length === 1)
+  await waitUntil(
+    () => logged('POST', '/pro/entityconfig/entityModelDataPermission/em-leave/generateSqlPart').length === 1,
+  )
   const rule = await editor.locator('.data-permission__rule textarea').inputValue()
   assert.match(rule, /^\{\n\t"filters": \[/)
   assert.deepEqual(JSON.parse(rule).filters[0].conditions[0].property, 'organization')
-  await waitUntil(async () => (await editor.locator('.data-permission__sql textarea').inputValue()) === '(organization IN ({@CurrentDepartment@}))')
+  await waitUntil(
+    async () =>
+      (await editor.locator('.data-permission__sql textarea').inputValue()) ===
+      '(organization IN ({@CurrentDepartment@}))',
+  )
 
   // saved as shown, with a hand edit of the fragment
   await editor.locator('.data-permission__sql textarea').fill('(organization IS NOT NULL)')
   await editor.locator('.data-permission__save').click()
   await waitUntil(() => logged('PUT', '/pro/entityconfig/entityModelDataPermission/').length === 1)
   const [saved] = logged('PUT', '/pro/entityconfig/entityModelDataPermission/')
-  assert.deepEqual([saved.body.id, saved.body.modelId, saved.body.rule, saved.body.sqlPart], ['emdp-leave', 'em-leave', rule, '(organization IS NOT NULL)'])
+  assert.deepEqual(
+    [saved.body.id, saved.body.modelId, saved.body.rule, saved.body.sqlPart],
+    ['emdp-leave', 'em-leave', rule, '(organization IS NOT NULL)'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -330,7 +379,10 @@ test('the sample entity: the modify dialog is the form laid out for its modify v
   await view.waitFor()
   await waitUntil(async () => (await formItem(view, '时分秒').locator('input').inputValue()) === '09:30:15')
   assert.deepEqual(
-    [await formItem(view, '时分').locator('input').inputValue(), await formItem(view, '时').locator('input').inputValue()],
+    [
+      await formItem(view, '时分').locator('input').inputValue(),
+      await formItem(view, '时').locator('input').inputValue(),
+    ],
     ['09:30', '09'],
   )
   await view.locator('.crud-form__close').click()
@@ -341,8 +393,13 @@ test('the sample entity: the modify dialog is the form laid out for its modify v
   await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '示例记录')
   assert.equal((await modify.boundingBox()).width, 800)
   const labels = await modify.locator('.el-form-item__label').allInnerTexts()
-  assert.deepEqual(labels.map((l) => l.trim()), ['名称', '组织机构', '描述', '年月日时分秒'])
-  const tops = await modify.locator('.el-form-item').evaluateAll((items) => items.map((i) => Math.round(i.getBoundingClientRect().top)))
+  assert.deepEqual(
+    labels.map((l) => l.trim()),
+    ['名称', '组织机构', '描述', '年月日时分秒'],
+  )
+  const tops = await modify
+    .locator('.el-form-item')
+    .evaluateAll((items) => items.map((i) => Math.round(i.getBoundingClientRect().top)))
   assert.equal(tops[0], tops[1])
   assert.equal(tops[2], tops[3])
   assert.notEqual(tops[0], tops[2])
@@ -374,12 +431,16 @@ function storeHostileDesign() {
   rule.push(...HOSTILE_RULES.map((hostile) => ({ ...hostile })))
   rule[1].children[1].children.push(...HOSTILE_RULES)
   const option = { ...JSON.parse(view.advanceConfigOption), onCreated: `function(){${ran('option')}}` }
-  h.service.store.put('/entityconfig/entityView/', { ...view, advanceConfigRule: JSON.stringify(rule), advanceConfigOption: JSON.stringify(option) })
+  h.service.store.put('/entityconfig/entityView/', {
+    ...view,
+    advanceConfigRule: JSON.stringify(rule),
+    advanceConfigOption: JSON.stringify(option),
+  })
 }
 
 const SCRIPTED = 'img, iframe, script'
 
-test('a stored design runs nothing: the sample entity\'s modify dialog draws its fields and none of the hostile rules', async () => {
+test("a stored design runs nothing: the sample entity's modify dialog draws its fields and none of the hostile rules", async () => {
   const { page, errors } = await openPage('/entityconfig/template', '.crud-list .el-table')
   storeHostileDesign()
   await page.reload()
@@ -390,11 +451,17 @@ test('a stored design runs nothing: the sample entity\'s modify dialog draws its
   // drawn: the fields of the design with the record's values
   await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '示例记录')
   const labels = await modify.locator('.el-form-item__label').allInnerTexts()
-  assert.deepEqual(labels.map((l) => l.trim()), ['名称', '组织机构', '描述', '年月日时分秒'])
+  assert.deepEqual(
+    labels.map((l) => l.trim()),
+    ['名称', '组织机构', '描述', '年月日时分秒'],
+  )
   assert.equal(await modify.locator(SCRIPTED).count(), 0)
   assert.equal(await page.evaluate(() => window.__designedRan), undefined)
   // nothing fetched for the hostile images either
-  assert.deepEqual(h.service.calls('*', /x-/).map((e) => e.path), [])
+  assert.deepEqual(
+    h.service.calls('*', /x-/).map((e) => e.path),
+    [],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -405,7 +472,8 @@ test('a stored design runs nothing in the form designer: its canvas and its prev
   await page.goto(`${h.service.url}/index.html#/entityconfig/advanceViewConfig?id=ev-template-modify`)
   await page.locator('.advance-view-config[data-loaded="true"]').waitFor()
   const canvas = page.locator('._fc-designer ._fc-m-drag')
-  const labelsIn = (scope) => scope.evaluate((root) => [...root.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim()))
+  const labelsIn = (scope) =>
+    scope.evaluate((root) => [...root.querySelectorAll('.el-form-item__label')].map((l) => l.textContent.trim()))
   await waitUntil(async () => (await labelsIn(canvas)).length === 4, { message: 'the four fields on the canvas' })
   assert.deepEqual(await labelsIn(canvas), ['名称', '组织机构', '描述', '年月日时分秒'])
   assert.equal(await canvas.locator(SCRIPTED).count(), 0)

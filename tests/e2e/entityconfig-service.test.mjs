@@ -14,13 +14,28 @@ const when = (property, operator, value) => ({ property, operator, value })
 test('the SQL fragment of a rule', () => {
   const cases = [
     [rule('and', group('and', when('name', 'EQ', 'x'))), "(name = 'x')"],
-    [rule('and', group('or', when('name', 'LK', "O'Brien"), when('startTime', 'GE', '2026-12-01'))), "(name LIKE '%O''Brien%' ESCAPE '!' OR start_time >= '2026-12-01')"],
-    [rule('or', group('and', when('name', 'RL', 'a')), group('and', when('name', 'LL', 'b'), when('days', 'NN'))), "(name LIKE 'a%' ESCAPE '!') OR (name LIKE '%b' ESCAPE '!' AND days IS NOT NULL)"],
+    [
+      rule('and', group('or', when('name', 'LK', "O'Brien"), when('startTime', 'GE', '2026-12-01'))),
+      "(name LIKE '%O''Brien%' ESCAPE '!' OR start_time >= '2026-12-01')",
+    ],
+    [
+      rule('or', group('and', when('name', 'RL', 'a')), group('and', when('name', 'LL', 'b'), when('days', 'NN'))),
+      "(name LIKE 'a%' ESCAPE '!') OR (name LIKE '%b' ESCAPE '!' AND days IS NOT NULL)",
+    ],
     // "%", "_" and the escape character itself match themselves
     [rule('and', group('and', when('name', 'LK', '50%_off!'))), "(name LIKE '%50!%!_off!!%' ESCAPE '!')"],
-    [rule('and', group('and', when('days', 'GT', 3), when('name', 'RL', "a'"))), "(days > '3' AND name LIKE 'a''%' ESCAPE '!')"],
-    [rule('and', group('and', when('organization', 'IN', ['{@CurrentDepartment@}', 'org-rd']))), "(organization IN ({@CurrentDepartment@}, 'org-rd'))"],
-    [rule('and', group('and', when('{@CurrentUserGroup@}', 'CT', ['ug-admin']))), "({@CurrentUserGroup@} IN ('ug-admin'))"],
+    [
+      rule('and', group('and', when('days', 'GT', 3), when('name', 'RL', "a'"))),
+      "(days > '3' AND name LIKE 'a''%' ESCAPE '!')",
+    ],
+    [
+      rule('and', group('and', when('organization', 'IN', ['{@CurrentDepartment@}', 'org-rd']))),
+      "(organization IN ({@CurrentDepartment@}, 'org-rd'))",
+    ],
+    [
+      rule('and', group('and', when('{@CurrentUserGroup@}', 'CT', ['ug-admin']))),
+      "({@CurrentUserGroup@} IN ('ug-admin'))",
+    ],
     [rule('and', group('and', when('status', ['select', 'NQ'], 'NORMAL'))), "(status <> 'NORMAL')"],
     [rule('and', group('and')), ''],
     [{}, ''],
@@ -36,7 +51,11 @@ test('a value never leaves its string literal, and a rule of another shape is re
   // where "\\" escapes, 'x\' followed by ' OR 1=1 -- ' would close the literal early
   for (const value of ['x\\', "x\\' OR 1=1 -- ", 'a\u0000b', 'line\nbreak']) {
     for (const operator of ['EQ', 'LK', 'IN']) {
-      assert.throws(() => sqlOfRule(rule('and', group('and', when('name', operator, value)))), /不能用于数据权限的字符/, `${operator} ${JSON.stringify(value)}`)
+      assert.throws(
+        () => sqlOfRule(rule('and', group('and', when('name', operator, value)))),
+        /不能用于数据权限的字符/,
+        `${operator} ${JSON.stringify(value)}`,
+      )
     }
   }
   const malformed = [
@@ -50,7 +69,12 @@ test('a value never leaves its string literal, and a rule of another shape is re
     ['an empty IN', rule('and', group('and', when('name', 'IN', [])))],
     ['a property that is not text', rule('and', group('and', when(['name'], 'EQ', 'x')))],
   ]
-  for (const [what, input] of malformed) assert.throws(() => sqlOfRule(input), (error) => error.status === 400, what)
+  for (const [what, input] of malformed)
+    assert.throws(
+      () => sqlOfRule(input),
+      (error) => error.status === 400,
+      what,
+    )
 })
 
 test('生成SQL answers 400 for a rule it cannot read; a property code unfit for rules is refused when saved', async () => {
@@ -67,11 +91,20 @@ test('生成SQL answers 400 for a rule it cannot read; a property code unfit for
   }
   const [property] = service.store.all('/entityconfig/entityModelProperty/')
   const model = property.entityModel
-  for (const text of ['{"filters": "x"}', '{"filters": [{"conditions": "a"}]}', JSON.stringify(rule('and', group('and', when('name', 'EQ', { a: 1 })))), JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x\\'))))]) {
+  for (const text of [
+    '{"filters": "x"}',
+    '{"filters": [{"conditions": "a"}]}',
+    JSON.stringify(rule('and', group('and', when('name', 'EQ', { a: 1 })))),
+    JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x\\')))),
+  ]) {
     const res = await call('POST', `entityModelDataPermission/${model}/generateSqlPart`, text)
     assert.equal(res.status, 400, text)
   }
-  const sql = await call('POST', `entityModelDataPermission/${model}/generateSqlPart`, JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x')))))
+  const sql = await call(
+    'POST',
+    `entityModelDataPermission/${model}/generateSqlPart`,
+    JSON.stringify(rule('and', group('and', when('name', 'EQ', 'x')))),
+  )
   assert.deepEqual([sql.status, sql.data], [200, "(name = 'x')"])
   const before = JSON.stringify(service.store.all('/entityconfig/entityModelProperty/'))
   for (const code of ['name; DROP TABLE leave', 'a b', '1abc']) {
@@ -81,10 +114,14 @@ test('生成SQL answers 400 for a rule it cannot read; a property code unfit for
     assert.equal(changed.status, 400, code)
   }
   assert.equal(JSON.stringify(service.store.all('/entityconfig/entityModelProperty/')), before)
-  assert.equal((await call('POST', 'entityModelProperty/', { ...property, id: undefined, code: 'leaveDays', name: '请假天数' })).status, 200)
+  assert.equal(
+    (await call('POST', 'entityModelProperty/', { ...property, id: undefined, code: 'leaveDays', name: '请假天数' }))
+      .status,
+    200,
+  )
 })
 
-test('a view\'s fields: added once from a property, ordered from 0, cleared', async () => {
+test("a view's fields: added once from a property, ordered from 0, cleared", async () => {
   service.seedSystem()
   service.seedEntityConfig()
   const { token } = service.signIn('demo')
@@ -100,7 +137,10 @@ test('a view\'s fields: added once from a property, ordered from 0, cleared', as
   const again = await call('POST', 'viewProperty/ev-modify/addFromModelProperty/days')
   assert.deepEqual([again.status, again.message], [400, '【天数】已存在'])
   assert.equal((await call('POST', 'viewProperty/ev-modify/addFromModelProperty/nothing')).status, 400)
-  await call('PUT', 'viewProperty/ev-modify/updateSort', [{ index: 0, code: 'days' }, { index: 1, code: 'name' }])
+  await call('PUT', 'viewProperty/ev-modify/updateSort', [
+    { index: 0, code: 'days' },
+    { index: 1, code: 'name' },
+  ])
   const listed = await call('GET', 'viewProperty/ev-modify/list')
   assert.deepEqual(listed.data.map((f) => f.code).slice(0, 2), ['days', 'name'])
   const batch = await call('POST', 'viewProperty/ev-modify/addBatchFromModelProperty')

@@ -11,9 +11,9 @@ beforeEach(() => h.service.reset())
 const NOW = '2025-06-15 09:00:00'
 const GOAL = '/goal/goal/'
 
-
 // The page before its table shows (a failed first load shows no table).
-const openGoalPage = () => h.openPage('/goal/goal', { signedIn: true, clock: NOW, viewport: { width: 1200, height: 800 }, ready: '.goal-page' })
+const openGoalPage = () =>
+  h.openPage('/goal/goal', { signedIn: true, clock: NOW, viewport: { width: 1200, height: 800 }, ready: '.goal-page' })
 
 async function openGoals() {
   const opened = await openGoalPage()
@@ -31,7 +31,9 @@ async function pickDate(page, placeholder, day) {
 }
 
 async function answerBox(page, { button }) {
-  const box = page.locator('.el-message-box:visible', { has: page.locator('.el-message-box__btns button', { hasText: button }) })
+  const box = page.locator('.el-message-box:visible', {
+    has: page.locator('.el-message-box__btns button', { hasText: button }),
+  })
   await box.waitFor()
   const text = (await box.locator('.el-message-box__message').textContent()).trim()
   const title = (await box.locator('.el-message-box__title').textContent()).trim()
@@ -45,12 +47,17 @@ test('the form refuses an empty name and an end before the start, then creates t
   await page.click('.goal-page__create')
   await page.locator('.goal-form-dialog').waitFor()
   // the service's defaults start today
-  await waitUntil(async () => (await page.inputValue('.goal-form-dialog input[placeholder="选择目标周期开始日期"]')) === '2025-06-15')
+  await waitUntil(
+    async () => (await page.inputValue('.goal-form-dialog input[placeholder="选择目标周期开始日期"]')) === '2025-06-15',
+  )
 
   await page.click('.goal-form-save')
   await page.waitForSelector('.goal-form-dialog .el-form-item__error')
   const problems = await page.locator('.goal-form-dialog .el-form-item__error').allTextContents()
-  assert.deepEqual(problems.map((t) => t.trim()), ['【名称】不能为空', '【结束时间】不能为空'])
+  assert.deepEqual(
+    problems.map((t) => t.trim()),
+    ['【名称】不能为空', '【结束时间】不能为空'],
+  )
 
   await page.fill('.goal-form-dialog input[placeholder="这段时间里想达成的一件事"]', '跑完半程马拉松')
   await pickDate(page, '选择目标周期结束日期', '2025-06-14')
@@ -76,8 +83,28 @@ test('the form refuses an empty name and an end before the start, then creates t
 test('标记达成 asks first and moves the goal under 已结束 with no remaining days; reopening an ended span offers the form', async () => {
   const user = h.service.signIn('demo')
   const goals = h.service.records.type(GOAL)
-  goals.insert({ id: 'g1', name: '读完一本书', startTime: '2025-06-01 00:00:00', endTime: '2025-06-30 00:00:00', status: 'IN_PROGRESS' }, user, { keepId: true })
-  goals.insert({ id: 'g2', name: '五月打卡', startTime: '2025-05-01 00:00:00', endTime: '2025-05-31 00:00:00', status: 'ABANDONED' }, user, { keepId: true })
+  goals.insert(
+    {
+      id: 'g1',
+      name: '读完一本书',
+      startTime: '2025-06-01 00:00:00',
+      endTime: '2025-06-30 00:00:00',
+      status: 'IN_PROGRESS',
+    },
+    user,
+    { keepId: true },
+  )
+  goals.insert(
+    {
+      id: 'g2',
+      name: '五月打卡',
+      startTime: '2025-05-01 00:00:00',
+      endTime: '2025-05-31 00:00:00',
+      status: 'ABANDONED',
+    },
+    user,
+    { keepId: true },
+  )
   const { page, errors, toasts } = await openGoals()
   await rowOf(page, '读完一本书').waitFor()
   assert.equal((await rowOf(page, '读完一本书').locator('.goal-page__remaining').textContent()).trim(), '16 天')
@@ -99,9 +126,15 @@ test('标记达成 asks first and moves the goal under 已结束 with no remaini
   await rowOf(page, '五月打卡').locator('.goal-page__more').click()
   const menu = page.locator('.el-dropdown-menu:visible')
   await menu.waitFor()
-  assert.deepEqual((await menu.locator('.el-dropdown-menu__item').allTextContents()).map((t) => t.trim()), ['重新开启', '删除'])
+  assert.deepEqual(
+    (await menu.locator('.el-dropdown-menu__item').allTextContents()).map((t) => t.trim()),
+    ['重新开启', '删除'],
+  )
   await menu.locator('.goal-command-IN_PROGRESS').click()
-  assert.equal((await answerBox(page, { button: '重新开启' })).text, '确定重新开启「五月打卡」吗？若目标周期已结束，需先调整目标周期。')
+  assert.equal(
+    (await answerBox(page, { button: '重新开启' })).text,
+    '确定重新开启「五月打卡」吗？若目标周期已结束，需先调整目标周期。',
+  )
   const second = await answerBox(page, { button: '去调整' })
   assert.deepEqual(second, { title: '目标周期已结束', text: '是否现在调整目标周期？' })
   await page.locator('.goal-form-dialog .el-dialog__title', { hasText: '编辑目标' }).waitFor()
@@ -112,14 +145,20 @@ test('标记达成 asks first and moves the goal under 已结束 with no remaini
 
 test('纳入所选 of three tasks of which the service refuses one reports the partial acceptance', async () => {
   const user = h.service.signIn('demo')
-  h.service.seedTasks(user, [
-    { id: 't1', name: '买跑鞋' },
-    { id: 't2', name: '制定训练表' },
-    { id: 't3', name: '报名比赛' },
-  ], { goals: [
-    { id: 'g1', name: '跑完半马', startTime: '2025-06-01 00:00:00', endTime: '2025-09-30 00:00:00' },
-    { id: 'g2', name: '别的目标', startTime: '2025-06-01 00:00:00', endTime: '2025-09-30 00:00:00' },
-  ] })
+  h.service.seedTasks(
+    user,
+    [
+      { id: 't1', name: '买跑鞋' },
+      { id: 't2', name: '制定训练表' },
+      { id: 't3', name: '报名比赛' },
+    ],
+    {
+      goals: [
+        { id: 'g1', name: '跑完半马', startTime: '2025-06-01 00:00:00', endTime: '2025-09-30 00:00:00' },
+        { id: 'g2', name: '别的目标', startTime: '2025-06-01 00:00:00', endTime: '2025-09-30 00:00:00' },
+      ],
+    },
+  )
   const { page, errors, toasts } = await openGoals()
   await rowOf(page, '跑完半马').locator('.goal-page__view').click()
   await page.locator('.goal-detail__tasks').waitFor()
@@ -147,10 +186,18 @@ test('纳入所选 of three tasks of which the service refuses one reports the p
 
   // the detail reloads with the two accepted tasks
   await waitUntil(async () => (await page.locator('.goal-detail__tasks .el-table__row').count()) === 2)
-  assert.deepEqual((await page.locator('.goal-detail__tasks .el-table__row td:first-child').allTextContents()).map((t) => t.trim()).sort(), ['买跑鞋', '报名比赛'])
+  assert.deepEqual(
+    (await page.locator('.goal-detail__tasks .el-table__row td:first-child').allTextContents())
+      .map((t) => t.trim())
+      .sort(),
+    ['买跑鞋', '报名比赛'],
+  )
 
   // 移出 asks, takes the task out of the goal and reloads the detail
-  await page.locator('.goal-detail__tasks .el-table__row', { hasText: '买跑鞋' }).locator('.goal-detail__take-out').click()
+  await page
+    .locator('.goal-detail__tasks .el-table__row', { hasText: '买跑鞋' })
+    .locator('.goal-detail__take-out')
+    .click()
   assert.deepEqual(await answerBox(page, { button: '移出' }), { title: '提示', text: '确定把「买跑鞋」移出本目标吗？' })
   await toasts.waitFor('已移出目标')
   await waitUntil(async () => (await page.locator('.goal-detail__tasks .el-table__row').count()) === 1)

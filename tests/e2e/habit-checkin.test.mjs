@@ -15,12 +15,28 @@ const CHECKIN = '/habit/habitCheckin/'
 beforeEach(() => h.service.reset())
 
 const habit = (id, name, over = {}) => ({
-  id, name, orderNo: '01', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1,
-  goalPerCheckin: 1, checkinMode: 'AUTO', reflectionFlag: 'NO', startDate: '2026-12-01', createTime: '2026-12-01 08:00:00', ...over,
+  id,
+  name,
+  orderNo: '01',
+  status: 'ACTIVE',
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '次',
+  goalTotal: 1,
+  goalPerCheckin: 1,
+  checkinMode: 'AUTO',
+  reflectionFlag: 'NO',
+  startDate: '2026-12-01',
+  createTime: '2026-12-01 08:00:00',
+  ...over,
 })
 
 async function openPage() {
-  return h.openPage('/habit/habitList', { signedIn: true, clock: SUNDAY, ready: '.habit-page .habit-bar__day.is-selected' })
+  return h.openPage('/habit/habitList', {
+    signedIn: true,
+    clock: SUNDAY,
+    ready: '.habit-page .habit-bar__day.is-selected',
+  })
 }
 const card = (page, id) => page.locator(`.habit-card[data-habit="${id}"]`)
 const groupOf = (page, id) => card(page, id).evaluate((el) => el.closest('.habit-group')?.dataset.group)
@@ -68,12 +84,17 @@ test('an empty page invites to create; a new daily habit is recorded with one cl
   await page.click('.badge-celebration .celebration__next')
   await waitUntil(async () => (await groupOf(page, id)) === 'completed', { message: 'the card never moved to 已完成' })
   assert.equal((await card(page, id).locator('.habit-check__text').textContent()).trim(), '✓')
-  assert.equal((await page.locator('.habit-group[data-group="completed"] .habit-group__name').textContent()).trim(), '已完成')
+  assert.equal(
+    (await page.locator('.habit-group[data-group="completed"] .habit-group__name').textContent()).trim(),
+    '已完成',
+  )
   assert.deepEqual(errors, [])
 })
 
 test('a quit habit with limit 2 given 3 goes to 已超标 with ⚠ and +1', async () => {
-  h.service.store.seed(HABIT, [habit('q', '少喝奶茶', { habitDirection: 'NEGATIVE', goalTotal: 2, goalUnit: '杯', checkinMode: 'MANUAL' })])
+  h.service.store.seed(HABIT, [
+    habit('q', '少喝奶茶', { habitDirection: 'NEGATIVE', goalTotal: 2, goalUnit: '杯', checkinMode: 'MANUAL' }),
+  ])
   const { page, errors, toasts } = await openPage()
   await card(page, 'q').waitFor()
   assert.equal(await groupOf(page, 'q'), 'completed')
@@ -94,10 +115,20 @@ test('a quit habit with limit 2 given 3 goes to 已超标 with ⚠ and +1', asyn
 
   await toasts.waitFor(/已超标/)
   await waitUntil(async () => (await groupOf(page, 'q')) === 'exceeded', { message: 'never moved to 已超标' })
-  assert.equal((await page.locator('.habit-group[data-group="exceeded"] .habit-group__name').textContent()).trim(), '已超标')
+  assert.equal(
+    (await page.locator('.habit-group[data-group="exceeded"] .habit-group__name').textContent()).trim(),
+    '已超标',
+  )
   assert.equal((await card(page, 'q').locator('.habit-check__text').textContent()).trim(), '⚠')
   assert.equal((await card(page, 'q').locator('.habit-check__excess').textContent()).trim(), '+1')
-  assert.equal(await card(page, 'q').locator('.habit-dot').last().getAttribute('class').then((c) => c.includes('is-exceeded')), true)
+  assert.equal(
+    await card(page, 'q')
+      .locator('.habit-dot')
+      .last()
+      .getAttribute('class')
+      .then((c) => c.includes('is-exceeded')),
+    true,
+  )
   assert.deepEqual(errors, [])
 })
 
@@ -113,7 +144,10 @@ test('a refused check-in keeps the dialog and the typed reflection; sent again i
   await dialog.locator('.checkin-confirm').click()
 
   await toasts.waitFor('记录失败', { type: 'error' })
-  await waitUntil(async () => !(await dialog.locator('.checkin-confirm').getAttribute('class')).includes('is-loading'), { message: 'the button stayed busy' })
+  await waitUntil(
+    async () => !(await dialog.locator('.checkin-confirm').getAttribute('class')).includes('is-loading'),
+    { message: 'the button stayed busy' },
+  )
   assert.equal(await dialog.isVisible(), true)
   assert.equal(await dialog.locator('textarea').inputValue(), '  读完第三章  ')
   assert.equal(await groupOf(page, 'r'), 'pending')
@@ -122,8 +156,14 @@ test('a refused check-in keeps the dialog and the typed reflection; sent again i
   await toasts.waitFor(/记录成功/)
   await dialog.waitFor({ state: 'hidden' })
   const sent = h.service.calls('POST', `/pro${CHECKIN}checkin`)
-  assert.deepEqual(sent.map((r) => r.status), [500, 200])
-  assert.deepEqual(sent.map((r) => r.body.reflection), ['读完第三章', '读完第三章'])
+  assert.deepEqual(
+    sent.map((r) => r.status),
+    [500, 200],
+  )
+  assert.deepEqual(
+    sent.map((r) => r.body.reflection),
+    ['读完第三章', '读完第三章'],
+  )
   await waitUntil(async () => (await groupOf(page, 'r')) === 'completed', { message: 'the card never moved to 已完成' })
   assert.deepEqual(errors, [])
 })
@@ -131,7 +171,16 @@ test('a refused check-in keeps the dialog and the typed reflection; sent again i
 test('names, descriptions and reflections from users are drawn as text', async () => {
   const hostile = '<img src=x onerror="window.__pwned=1">'
   h.service.store.seed(HABIT, [habit('x', `${hostile}读书`, { description: `<b>粗</b>${hostile}` })])
-  h.service.store.seed(CHECKIN, [{ id: 'c1', habitId: 'x', checkinDate: '2026-12-12', amount: 1, reflection: hostile, createTime: '2026-12-12 21:00:00' }])
+  h.service.store.seed(CHECKIN, [
+    {
+      id: 'c1',
+      habitId: 'x',
+      checkinDate: '2026-12-12',
+      amount: 1,
+      reflection: hostile,
+      createTime: '2026-12-12 21:00:00',
+    },
+  ])
   const { page, errors } = await openPage()
   await card(page, 'x').waitFor()
   assert.equal(await card(page, 'x').locator('.habit-card__name').textContent(), `${hostile}读书`)
@@ -139,12 +188,15 @@ test('names, descriptions and reflections from users are drawn as text', async (
   await card(page, 'x').locator('.habit-card__name').click()
   await page.waitForSelector('.habit-drawer .drawer-record__reflection')
   assert.equal(await page.textContent('.habit-drawer .drawer-record__reflection'), hostile)
-  assert.equal(await page.locator('img, .habit-card__name *, .habit-card__desc *, .drawer-record__reflection *').count(), 0)
+  assert.equal(
+    await page.locator('img, .habit-card__name *, .habit-card__desc *, .drawer-record__reflection *').count(),
+    0,
+  )
   assert.equal(await page.evaluate(() => window.__pwned), undefined)
   assert.deepEqual(errors, [])
 })
 
-test('a habit starting tomorrow is hidden today; another day of the bar shows that day\'s status', async () => {
+test("a habit starting tomorrow is hidden today; another day of the bar shows that day's status", async () => {
   h.service.store.seed(HABIT, [
     habit('a', '早起', { orderNo: '01' }),
     habit('later', '明天开始', { orderNo: '02', startDate: '2026-12-14' }),
@@ -165,17 +217,25 @@ test('a habit starting tomorrow is hidden today; another day of the bar shows th
   assert.deepEqual(errors, [])
 })
 
-test('reordering sends every habit\'s new position padded to two digits', async () => {
-  h.service.store.seed(HABIT, [habit('a', '甲', { orderNo: '01' }), habit('b', '乙', { orderNo: '02' }), habit('c', '丙', { orderNo: '03' })])
+test("reordering sends every habit's new position padded to two digits", async () => {
+  h.service.store.seed(HABIT, [
+    habit('a', '甲', { orderNo: '01' }),
+    habit('b', '乙', { orderNo: '02' }),
+    habit('c', '丙', { orderNo: '03' }),
+  ])
   const { page, errors, toasts } = await openPage()
   await card(page, 'a').waitFor()
   await menu(page, '调整顺序')
   await page.waitForSelector('.habit-sort__item')
   assert.equal((await page.textContent('.habit-sort-tip')).trim(), '拖拽 ⋮⋮ 手柄调整习惯顺序，完成后点击"保存排序"')
-  await page.locator('.habit-sort__item[data-habit="c"] .habit-sort__handle').dragTo(page.locator('.habit-sort__item[data-habit="a"]'), {
-    targetPosition: { x: 20, y: 5 },
+  await page
+    .locator('.habit-sort__item[data-habit="c"] .habit-sort__handle')
+    .dragTo(page.locator('.habit-sort__item[data-habit="a"]'), {
+      targetPosition: { x: 20, y: 5 },
+    })
+  await waitUntil(async () => (await page.locator('.habit-sort__item').first().getAttribute('data-habit')) === 'c', {
+    message: 'drag did not move 丙 up',
   })
-  await waitUntil(async () => (await page.locator('.habit-sort__item').first().getAttribute('data-habit')) === 'c', { message: 'drag did not move 丙 up' })
   await page.click('.habit-sort-save')
   await toasts.waitFor('排序已保存')
   const order = h.service.requests(`/pro${HABIT}batchUpdateOrder`).at(-1)
@@ -185,7 +245,11 @@ test('reordering sends every habit\'s new position padded to two digits', async 
     { id: 'b', orderNo: '03' },
   ])
   await page.waitForSelector('.habit-card')
-  assert.deepEqual(await page.locator('.habit-card').evaluateAll((els) => els.map((e) => e.dataset.habit)), ['c', 'a', 'b'])
+  assert.deepEqual(await page.locator('.habit-card').evaluateAll((els) => els.map((e) => e.dataset.habit)), [
+    'c',
+    'a',
+    'b',
+  ])
   assert.deepEqual(errors, [])
 })
 

@@ -12,16 +12,38 @@ const HABIT = '/habit/habit/'
 const CHECKIN = '/habit/habitCheckin/'
 
 const habit = (id, name, over = {}) => ({
-  id, name, orderNo: '01', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '杯', goalTotal: 4,
-  goalPerCheckin: 1, checkinMode: 'MANUAL', reflectionFlag: 'NO', startDate: '2026-12-01', createTime: '2026-12-01 08:00:00', ...over,
+  id,
+  name,
+  orderNo: '01',
+  status: 'ACTIVE',
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '杯',
+  goalTotal: 4,
+  goalPerCheckin: 1,
+  checkinMode: 'MANUAL',
+  reflectionFlag: 'NO',
+  startDate: '2026-12-01',
+  createTime: '2026-12-01 08:00:00',
+  ...over,
 })
 
 beforeEach(() => {
   h.service.reset()
-  h.service.store.seed(HABIT, [habit('w', '喝水'), habit('r', '跑步', { orderNo: '02', goalUnit: '公里', goalTotal: 5 })])
+  h.service.store.seed(HABIT, [
+    habit('w', '喝水'),
+    habit('r', '跑步', { orderNo: '02', goalUnit: '公里', goalTotal: 5 }),
+  ])
   h.service.store.seed(CHECKIN, [
     { id: 'c1', habitId: 'w', checkinDate: '2026-12-12', amount: 3, reflection: '', createTime: '2026-12-12 21:30:00' },
-    { id: 'c2', habitId: 'w', checkinDate: '2026-12-11', amount: 4, reflection: '补水', createTime: '2026-12-11 20:05:00' },
+    {
+      id: 'c2',
+      habitId: 'w',
+      checkinDate: '2026-12-11',
+      amount: 4,
+      reflection: '补水',
+      createTime: '2026-12-11 20:05:00',
+    },
   ])
 })
 
@@ -52,23 +74,61 @@ test('back-fill refuses days after today and records a past day', async () => {
   assert.equal((await page.textContent('.habit-drawer .drawer-calendar__title')).trim(), '2026年12月')
   // records newest first with amount, unit and time
   assert.deepEqual(
-    await page.locator('.habit-drawer .drawer-record__line').evaluateAll((els) => els.map((e) => e.innerText.replace(/\s+/g, ' ').trim())),
+    await page
+      .locator('.habit-drawer .drawer-record__line')
+      .evaluateAll((els) => els.map((e) => e.innerText.replace(/\s+/g, ' ').trim())),
     ['2026-12-12 3 杯 21:30 编辑 删除', '2026-12-11 4 杯 20:05 编辑 删除'],
   )
-  assert.equal(await page.locator('.habit-drawer .drawer-calendar__day[data-date="2026-12-11"]').getAttribute('class').then((c) => c.includes('is-done')), true)
-  assert.equal(await page.locator('.habit-drawer .drawer-calendar__day[data-date="2026-12-12"]').getAttribute('class').then((c) => c.includes('is-partial')), true)
+  assert.equal(
+    await page
+      .locator('.habit-drawer .drawer-calendar__day[data-date="2026-12-11"]')
+      .getAttribute('class')
+      .then((c) => c.includes('is-done')),
+    true,
+  )
+  assert.equal(
+    await page
+      .locator('.habit-drawer .drawer-calendar__day[data-date="2026-12-12"]')
+      .getAttribute('class')
+      .then((c) => c.includes('is-partial')),
+    true,
+  )
 
   await page.click('.habit-drawer .drawer-records__backfill')
   await page.waitForSelector('.habit-backfill .habit-backfill__date input')
   assert.equal(await page.inputValue('.habit-backfill .habit-backfill__date input'), '2026-12-13')
   await page.click('.habit-backfill .habit-backfill__date input')
   await page.waitForSelector('.el-date-table td.available, .el-date-table td.disabled')
-  const cell = (day) => page.locator(`.el-picker-panel:visible .el-date-table td:not(.prev-month):not(.next-month):has(span:text-is("${day}"))`)
+  const cell = (day) =>
+    page.locator(
+      `.el-picker-panel:visible .el-date-table td:not(.prev-month):not(.next-month):has(span:text-is("${day}"))`,
+    )
   // the week starts on Monday, named in Chinese
-  assert.deepEqual(await page.locator('.el-picker-panel:visible .el-date-table th').allTextContents().then((t) => t.map((x) => x.trim())), ['一', '二', '三', '四', '五', '六', '日'])
-  assert.equal(await cell(14).getAttribute('class').then((c) => c.includes('disabled')), true)
-  assert.equal(await cell(30).getAttribute('class').then((c) => c.includes('disabled')), true)
-  assert.equal(await cell(10).getAttribute('class').then((c) => c.includes('disabled')), false)
+  assert.deepEqual(
+    await page
+      .locator('.el-picker-panel:visible .el-date-table th')
+      .allTextContents()
+      .then((t) => t.map((x) => x.trim())),
+    ['一', '二', '三', '四', '五', '六', '日'],
+  )
+  assert.equal(
+    await cell(14)
+      .getAttribute('class')
+      .then((c) => c.includes('disabled')),
+    true,
+  )
+  assert.equal(
+    await cell(30)
+      .getAttribute('class')
+      .then((c) => c.includes('disabled')),
+    true,
+  )
+  assert.equal(
+    await cell(10)
+      .getAttribute('class')
+      .then((c) => c.includes('disabled')),
+    false,
+  )
   await cell(14).click()
   await cell(10).click()
   assert.equal(await page.inputValue('.habit-backfill .habit-backfill__date input'), '2026-12-10')
@@ -79,7 +139,9 @@ test('back-fill refuses days after today and records a past day', async () => {
   const [post] = h.service.calls('POST', `/pro${CHECKIN}checkin*`)
   assert.deepEqual(post.body, { habitId: 'w', checkinDate: '2026-12-10', amount: 2, reflection: '补上周四的' })
   await page.waitForSelector('.habit-drawer .drawer-calendar__day[data-date="2026-12-10"].is-partial')
-  await waitUntil(async () => (await page.locator('.habit-drawer .drawer-record').count()) === 3, { message: 'the back-filled record never showed' })
+  await waitUntil(async () => (await page.locator('.habit-drawer .drawer-record').count()) === 3, {
+    message: 'the back-filled record never showed',
+  })
 
   assert.deepEqual(errors, [])
 })
@@ -107,23 +169,43 @@ test('editing a record keeps its date; deleting asks first', async () => {
 test('pausing from the drawer moves the habit to 暂停中 in 习惯清单; 恢复 brings it back', async () => {
   const { page, errors, toasts } = await open('/habit/habitAllList')
   await page.waitForSelector('.habit-all-card[data-habit="w"]')
-  assert.deepEqual(await page.locator('.habit-all__tabs .el-tabs__item').allTextContents(), ['进行中', '暂停中', '已结束'])
+  assert.deepEqual(await page.locator('.habit-all__tabs .el-tabs__item').allTextContents(), [
+    '进行中',
+    '暂停中',
+    '已结束',
+  ])
   // each card's figures come with a request of their own after the list ("-" until then)
   const metrics = page.locator('.habit-all-card[data-habit="w"] .habit-all-card__metrics')
-  await waitUntil(async () => assert.match((await metrics.textContent()).replace(/\s+/g, ''), /目标值4杯距今12天记录总天数2天目标完成天数1天最长连续1天/) ?? true, {
-    message: 'figures of 喝水',
-  })
+  await waitUntil(
+    async () =>
+      assert.match(
+        (await metrics.textContent()).replace(/\s+/g, ''),
+        /目标值4杯距今12天记录总天数2天目标完成天数1天最长连续1天/,
+      ) ?? true,
+    {
+      message: 'figures of 喝水',
+    },
+  )
 
   await openDrawer(page, 'w')
   await drawerMenu(page, '暂停习惯')
-  assert.deepEqual(await confirmBox(page), { text: '确定要暂停该习惯吗？暂停后将不再出现在每日记录列表中。', title: '暂停习惯' })
+  assert.deepEqual(await confirmBox(page), {
+    text: '确定要暂停该习惯吗？暂停后将不再出现在每日记录列表中。',
+    title: '暂停习惯',
+  })
   await toasts.waitFor('已暂停')
   await page.waitForSelector('.habit-all-card[data-habit="w"]', { state: 'detached' })
   assert.equal(h.service.store.get(HABIT, 'w').status, 'PAUSED')
 
   await page.click('.habit-all__tabs .el-tabs__item:has-text("暂停中")')
   await page.waitForSelector('.habit-all-card[data-habit="w"]')
-  assert.deepEqual(await page.locator('.habit-all-card[data-habit="w"] .habit-all-card__actions button').allTextContents().then((t) => t.map((s) => s.trim())), ['恢复', '结束'])
+  assert.deepEqual(
+    await page
+      .locator('.habit-all-card[data-habit="w"] .habit-all-card__actions button')
+      .allTextContents()
+      .then((t) => t.map((s) => s.trim())),
+    ['恢复', '结束'],
+  )
   await page.click('.habit-all-card[data-habit="w"] .habit-all-card__ACTIVE')
   assert.deepEqual(await confirmBox(page), { text: '确定要将习惯「喝水」变更为进行中吗？', title: '确认操作' })
   await toasts.waitFor('已变更为进行中')
@@ -135,7 +217,7 @@ test('pausing from the drawer moves the habit to 暂停中 in 习惯清单; 恢�
   assert.deepEqual(errors, [])
 })
 
-test('the form\'s status button says 暂停 while the list says 暂停中', async () => {
+test("the form's status button says 暂停 while the list says 暂停中", async () => {
   const { page, errors, toasts } = await open('/habit/habitList')
   await page.waitForSelector('.habit-card[data-habit="r"]')
   await openDrawer(page, 'w')
@@ -143,7 +225,10 @@ test('the form\'s status button says 暂停 while the list says 暂停中', asyn
   await page.waitForSelector('.habit-detail .habit-detail__status-PAUSED')
   assert.equal((await page.textContent('.habit-detail .el-dialog__title')).trim(), '修改')
   assert.deepEqual(
-    await page.locator('.habit-detail .el-dialog__footer button').allTextContents().then((t) => t.map((s) => s.trim())),
+    await page
+      .locator('.habit-detail .el-dialog__footer button')
+      .allTextContents()
+      .then((t) => t.map((s) => s.trim())),
     ['暂停', '结束', '取消', '保存'],
   )
   await page.click('.habit-detail .habit-detail__status-PAUSED')

@@ -15,13 +15,27 @@ beforeEach(() => {
   service.clock.set('2026-12-13 10:00:00') // a Sunday
 })
 
-const { call, data } = jsonCalls(() => service, () => token)
+const { call, data } = jsonCalls(
+  () => service,
+  () => token,
+)
 const habit = (id, over = {}) => ({
-  id, name: id, status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, goalPerCheckin: 1,
-  startDate: '2026-12-01', ...over,
+  id,
+  name: id,
+  status: 'ACTIVE',
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '次',
+  goalTotal: 1,
+  goalPerCheckin: 1,
+  startDate: '2026-12-01',
+  ...over,
 })
 const records = (habitId, amounts) =>
-  service.store.seed(CHECKIN, Object.entries(amounts).map(([date, amount], i) => ({ id: `${habitId}-${i}`, habitId, checkinDate: date, amount })))
+  service.store.seed(
+    CHECKIN,
+    Object.entries(amounts).map(([date, amount], i) => ({ id: `${habitId}-${i}`, habitId, checkinDate: date, amount })),
+  )
 
 test('figures of build and quit habits from their check-ins', async () => {
   service.store.seed(HABIT, [
@@ -30,27 +44,61 @@ test('figures of build and quit habits from their check-ins', async () => {
     habit('gym', { goalPeriod: 'WEEKLY', goalTotal: 3 }),
   ])
   // run: goal met on 9, 10, 11, 12 (a run of 4 up to yesterday), partly on 8, met on 1 and 2
-  records('run', { '2026-12-01': 2, '2026-12-02': 2, '2026-12-08': 1, '2026-12-09': 2, '2026-12-10': 3, '2026-12-11': 2, '2026-12-12': 2 })
+  records('run', {
+    '2026-12-01': 2,
+    '2026-12-02': 2,
+    '2026-12-08': 1,
+    '2026-12-09': 2,
+    '2026-12-10': 3,
+    '2026-12-11': 2,
+    '2026-12-12': 2,
+  })
   // tea: over the limit on the 10th only; 6 counted days from the 8th
   records('tea', { '2026-12-09': 1, '2026-12-10': 2 })
   // gym: 1 on Monday, 2 on Wednesday of this week reaches the week's 3
   records('gym', { '2026-12-07': 1, '2026-12-09': 2 })
   const summary = await data('GET', '/habit/statistic/summaryBatch?habitIds=run,tea,gym,nobody')
   assert.deepEqual(Object.keys(summary), ['run', 'tea', 'gym'])
-  assert.deepEqual(summary.run, { totalCheckinDays: 7, goalCompletedDays: 6, streak: 4, maxStreak: 4, completionRate: 46.2 })
+  assert.deepEqual(summary.run, {
+    totalCheckinDays: 7,
+    goalCompletedDays: 6,
+    streak: 4,
+    maxStreak: 4,
+    completionRate: 46.2,
+  })
   assert.deepEqual(summary.tea, {
-    totalCheckinDays: 2, goalCompletedDays: 0, streak: 3, maxStreak: 3, completionRate: 83.3, cleanStreak: 3, maxCleanStreak: 3, exceededDays: 1,
+    totalCheckinDays: 2,
+    goalCompletedDays: 0,
+    streak: 3,
+    maxStreak: 3,
+    completionRate: 83.3,
+    cleanStreak: 3,
+    maxCleanStreak: 3,
+    exceededDays: 1,
   })
   assert.equal(summary.gym.goalCompletedDays, 1)
 
   const status = await data('GET', `${CHECKIN}getDateStatus?habitIds=run,tea,gym&checkinDate=2026-12-10`)
-  assert.deepEqual(status.run, { checked: true, goalCompleted: true, totalAmountToday: 3, periodAmountTotal: null, exceeded: false, streak: 4 })
+  assert.deepEqual(status.run, {
+    checked: true,
+    goalCompleted: true,
+    totalAmountToday: 3,
+    periodAmountTotal: null,
+    exceeded: false,
+    streak: 4,
+  })
   assert.equal(status.tea.exceeded, true)
   assert.deepEqual([status.gym.totalAmountToday, status.gym.periodAmountTotal, status.gym.goalCompleted], [0, 3, true])
 
-  const history = await data('GET', `${CHECKIN}getBatchCheckinHistory?habitIds=run,gym&startDate=2026-12-09&endDate=2026-12-10`)
+  const history = await data(
+    'GET',
+    `${CHECKIN}getBatchCheckinHistory?habitIds=run,gym&startDate=2026-12-09&endDate=2026-12-10`,
+  )
   assert.deepEqual(history, {
-    run: [{ checkinDate: '2026-12-09', dailyAmount: 2 }, { checkinDate: '2026-12-10', dailyAmount: 3 }],
+    run: [
+      { checkinDate: '2026-12-09', dailyAmount: 2 },
+      { checkinDate: '2026-12-10', dailyAmount: 3 },
+    ],
     gym: [{ checkinDate: '2026-12-09', dailyAmount: 2 }],
   })
   const trend = await data('GET', '/habit/statistic/trend?habitId=run')
@@ -77,18 +125,37 @@ test('check-ins: refused for future days, days before the start and habits not i
   assert.equal(service.store.all(CHECKIN).length, 2)
 
   // the 12th makes three days running
-  const answer = await data('POST', `${CHECKIN}checkin`, { habitId: 'a', checkinDate: '2026-12-12', amount: 1, reflection: '' })
-  assert.deepEqual(answer.newBadges.map((b) => [b.id, b.rarity, b.achievedTime]), [['streak3', 'COMMON', '2026-12-12 00:00:00']])
+  const answer = await data('POST', `${CHECKIN}checkin`, {
+    habitId: 'a',
+    checkinDate: '2026-12-12',
+    amount: 1,
+    reflection: '',
+  })
+  assert.deepEqual(
+    answer.newBadges.map((b) => [b.id, b.rarity, b.achievedTime]),
+    [['streak3', 'COMMON', '2026-12-12 00:00:00']],
+  )
   assert.equal(answer.exceeded, false)
   assert.ok(answer.motivationText)
-  const again = await data('POST', `${CHECKIN}checkin`, { habitId: 'a', checkinDate: '2026-12-13', amount: 1, reflection: '' })
+  const again = await data('POST', `${CHECKIN}checkin`, {
+    habitId: 'a',
+    checkinDate: '2026-12-13',
+    amount: 1,
+    reflection: '',
+  })
   assert.deepEqual(again.newBadges, [])
 })
 
 test('an edited record keeps its habit and day; deleting a habit deletes its check-ins', async () => {
   service.store.seed(HABIT, [habit('a'), habit('b')])
   records('a', { '2026-12-11': 1 })
-  const saved = await data('PUT', CHECKIN, { id: 'a-0', habitId: 'b', checkinDate: '2026-12-01', amount: 3, reflection: '改' })
+  const saved = await data('PUT', CHECKIN, {
+    id: 'a-0',
+    habitId: 'b',
+    checkinDate: '2026-12-01',
+    amount: 3,
+    reflection: '改',
+  })
   assert.deepEqual([saved.habitId, saved.checkinDate, saved.amount, saved.reflection], ['a', '2026-12-11', 3, '改'])
   await data('DELETE', `${HABIT}a`)
   assert.deepEqual(service.store.all(CHECKIN), [])
@@ -100,7 +167,10 @@ test('habit records: goal checks, order keys, status changes and lists by status
   const quit = await data('POST', HABIT, { name: '少糖', habitDirection: 'NEGATIVE', goalTotal: 0, goalPerCheckin: 1 })
   assert.deepEqual([quit.goalTotal, quit.orderNo, quit.status], [0, '01', 'ACTIVE'])
   await data('PUT', `${HABIT}${quit.id}/changeStatus?status=PAUSED`)
-  assert.deepEqual((await data('GET', `${HABIT}listByStatus?status=PAUSED`)).map((h) => h.id), [quit.id])
+  assert.deepEqual(
+    (await data('GET', `${HABIT}listByStatus?status=PAUSED`)).map((h) => h.id),
+    [quit.id],
+  )
   assert.deepEqual(await data('GET', `${HABIT}listActive`), [])
   const bad = await call('PUT', `${HABIT}batchUpdateOrder`, [{ id: quit.id, orderNo: 1 }])
   assert.equal(bad.status, 400)

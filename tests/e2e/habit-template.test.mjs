@@ -30,13 +30,18 @@ test('从模板创建 → 使用此模板 fills the form with a quit template an
   await page.waitForSelector('.habit-template-selector .template-card')
   assert.equal((await page.textContent('.habit-template-selector .el-dialog__title')).trim(), '从模板创建习惯')
   assert.deepEqual(
-    await page.locator('.habit-template-selector .el-tabs__item').allTextContents().then((t) => t.map((s) => s.trim())),
+    await page
+      .locator('.habit-template-selector .el-tabs__item')
+      .allTextContents()
+      .then((t) => t.map((s) => s.trim())),
     ['全部', '健康', '运动', '学习', '生活', '戒除'],
   )
   assert.equal(await page.locator('.habit-template-selector .template-card').count(), HABIT_TEMPLATES.length)
 
   await page.click('.habit-template-selector .el-tabs__item:has-text("戒除")')
-  await waitUntil(async () => (await page.locator('.habit-template-selector .template-card').count()) === 2, { message: 'the 戒除 tab never showed its two templates' })
+  await waitUntil(async () => (await page.locator('.habit-template-selector .template-card').count()) === 2, {
+    message: 'the 戒除 tab never showed its two templates',
+  })
   await page.click('.template-card[data-template="tpl-06"]')
   assert.equal((await page.textContent('.habit-template-selector .el-dialog__title')).trim(), '模板详情')
   assert.equal((await page.textContent('.template-preview__total')).trim(), '2 杯')
@@ -77,16 +82,38 @@ test('the template form refuses a template without category; a unit longer than 
   await page.click('.habit-template-detail .habit-form-category')
   await page.click('.el-select-dropdown__item:visible:has-text("运动")')
   await page.click('.habit-template-detail__save')
-  await waitUntil(() => h.service.store.all(TEMPLATE).some((t) => t.name === '骑行'), { message: 'the template was never saved' })
+  await waitUntil(() => h.service.store.all(TEMPLATE).some((t) => t.name === '骑行'), {
+    message: 'the template was never saved',
+  })
   const saved = h.service.store.all(TEMPLATE).find((t) => t.name === '骑行')
   assert.deepEqual([saved.category, saved.goalUnit], ['SPORT', '公里每小'])
   assert.deepEqual(errors, [])
 })
 
-test('the honor wall of one habit, then of all habits; the ranking opens a habit\'s wall', async () => {
+test("the honor wall of one habit, then of all habits; the ranking opens a habit's wall", async () => {
   h.service.store.seed(HABIT, [
-    { id: 'a', name: '早起', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, orderNo: '01', startDate: '2026-12-01' },
-    { id: 'b', name: '阅读', status: 'ACTIVE', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, orderNo: '02', startDate: '2026-12-01' },
+    {
+      id: 'a',
+      name: '早起',
+      status: 'ACTIVE',
+      habitDirection: 'POSITIVE',
+      goalPeriod: 'DAILY',
+      goalUnit: '次',
+      goalTotal: 1,
+      orderNo: '01',
+      startDate: '2026-12-01',
+    },
+    {
+      id: 'b',
+      name: '阅读',
+      status: 'ACTIVE',
+      habitDirection: 'POSITIVE',
+      goalPeriod: 'DAILY',
+      goalUnit: '次',
+      goalTotal: 1,
+      orderNo: '02',
+      startDate: '2026-12-01',
+    },
   ])
   // 早起: 7 days running up to yesterday; 阅读: one day
   const days = [6, 7, 8, 9, 10, 11, 12].map((d) => `2026-12-${String(d).padStart(2, '0')}`)
@@ -99,8 +126,14 @@ test('the honor wall of one habit, then of all habits; the ranking opens a habit
   await page.click('.habit-more')
   await page.click('.el-dropdown-menu__item:has-text("统计总览")')
   await page.waitForSelector('.habit-global .global-rank')
-  assert.deepEqual(await page.locator('.habit-global .global-rank').evaluateAll((els) => els.map((e) => e.dataset.habit)), ['a', 'b'])
-  assert.match((await page.textContent('.habit-global .global-rank[data-habit="a"]')).replace(/\s+/g, ''), /🔥7天连续最长7天/)
+  assert.deepEqual(
+    await page.locator('.habit-global .global-rank').evaluateAll((els) => els.map((e) => e.dataset.habit)),
+    ['a', 'b'],
+  )
+  assert.match(
+    (await page.textContent('.habit-global .global-rank[data-habit="a"]')).replace(/\s+/g, ''),
+    /🔥7天连续最长7天/,
+  )
   await page.click('.habit-global .global-rank[data-habit="b"]')
 
   await page.waitForSelector('.honor .badge-card')
@@ -109,16 +142,26 @@ test('the honor wall of one habit, then of all habits; the ranking opens a habit
   const wallRequests = () => h.service.requests('/pro/habit/badge/honorWall')
   assert.equal(wallRequests().at(-1).query.habitId, 'b')
   await page.click('.honor .el-radio-button:has-text("未获得")')
-  const locked = await page.locator('.badge-card').evaluateAll((els) => els.map((e) => e.classList.contains('is-locked')))
+  const locked = await page
+    .locator('.badge-card')
+    .evaluateAll((els) => els.map((e) => e.classList.contains('is-locked')))
   assert.ok(locked.length > 0 && locked.every(Boolean))
-  assert.match(await page.locator('.badge-card[data-badge="streak3"] .badge-card__progress').textContent(), /^1 \/ 3 （33%） $/)
+  assert.match(
+    await page.locator('.badge-card[data-badge="streak3"] .badge-card__progress').textContent(),
+    /^1 \/ 3 （33%） $/,
+  )
 
   await page.click('.honor__all')
-  await waitUntil(async () => (await page.textContent('.honor__title')).trim() !== '该习惯荣誉墙', { message: 'the wall of all habits never loaded' })
+  await waitUntil(async () => (await page.textContent('.honor__title')).trim() !== '该习惯荣誉墙', {
+    message: 'the wall of all habits never loaded',
+  })
   assert.equal(wallRequests().at(-1).query.habitId, undefined)
   assert.equal((await page.textContent('.honor__achieved')).trim(), '3')
   await page.click('.honor .el-radio-button:has-text("稀有")')
-  assert.deepEqual(await page.locator('.badge-card').evaluateAll((els) => els.map((e) => e.dataset.badge)), ['streak7', 'total30'])
+  assert.deepEqual(await page.locator('.badge-card').evaluateAll((els) => els.map((e) => e.dataset.badge)), [
+    'streak7',
+    'total30',
+  ])
   assert.match(await page.locator('.badge-card[data-badge="streak7"]').textContent(), /2026-12-12 获得/)
   assert.deepEqual(errors, [])
 })

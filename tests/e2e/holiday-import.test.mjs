@@ -9,7 +9,11 @@ beforeEach(() => {
   h.service.reset()
 })
 
-const stored = () => h.service.store.all('/system/holiday/').map((r) => [r.holidayDate, r.dayType, r.name]).sort()
+const stored = () =>
+  h.service.store
+    .all('/system/holiday/')
+    .map((r) => [r.holidayDate, r.dayType, r.name])
+    .sort()
 
 async function openImport(page) {
   await page.waitForSelector('.holiday-calendar__import')
@@ -24,8 +28,13 @@ test('an import of a few lines marks 休 and 班 on the month grid', async () =>
   await page.waitForSelector('.holiday-calendar__notice')
   assert.match(await page.textContent('.holiday-calendar__notice'), /2026 年尚未维护节假日数据/)
   const dialog = await openImport(page)
-  await dialog.locator('.holiday-import__text textarea').fill('2026-10-01,休息日,国庆节\n2026/10/2，休(国庆),国庆节\n2026-10-10,补班,国庆调休')
-  assert.equal((await dialog.locator('.holiday-import__summary').textContent()).trim(), '共 3 行，其中 0 行有问题（3 行可导入）')
+  await dialog
+    .locator('.holiday-import__text textarea')
+    .fill('2026-10-01,休息日,国庆节\n2026/10/2，休(国庆),国庆节\n2026-10-10,补班,国庆调休')
+  assert.equal(
+    (await dialog.locator('.holiday-import__summary').textContent()).trim(),
+    '共 3 行，其中 0 行有问题（3 行可导入）',
+  )
   await dialog.locator('.holiday-import__submit').click()
   await waitToast(page, '已导入 3 条')
   assert.deepEqual(stored(), [
@@ -71,16 +80,21 @@ test('a malformed line is reported with its line number and never stored', async
   await waitToastsGone(page)
 
   // a good line, a blank line and a bad one: the bad one keeps its number and stays out
-  await dialog.locator('.holiday-import__text textarea').fill('2026-10-01,休息日,国庆节\n\n2026-10-08,调班,x\n2026-10-09')
-  const rows = await dialog.locator('.holiday-import__preview tbody tr').evaluateAll((trs) =>
-    trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim())),
-  )
+  await dialog
+    .locator('.holiday-import__text textarea')
+    .fill('2026-10-01,休息日,国庆节\n\n2026-10-08,调班,x\n2026-10-09')
+  const rows = await dialog
+    .locator('.holiday-import__preview tbody tr')
+    .evaluateAll((trs) => trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim())))
   assert.deepEqual(rows, [
     ['1', '2026-10-01', '休息日', '国庆节', ''],
     ['3', '2026-10-08', '', 'x', '类型无法识别（应为休息日或补班工作日）'],
     ['4', '2026-10-09', '', '', '格式应为「日期,类型,名称」'],
   ])
-  assert.equal((await dialog.locator('.holiday-import__summary').textContent()).trim(), '共 3 行，其中 2 行有问题（1 行可导入）')
+  assert.equal(
+    (await dialog.locator('.holiday-import__summary').textContent()).trim(),
+    '共 3 行，其中 2 行有问题（1 行可导入）',
+  )
   await dialog.locator('.holiday-import__submit').click()
   await waitToast(page, '成功导入 1 条，另有 2 行未导入')
   const [sent] = requestsOf(h, 'POST', '/pro/system/holiday/batchImport')

@@ -29,7 +29,9 @@ test('signs the demo user in with the credentials in the query and hands out men
   const { DEMO_PASSWORD } = await import('../service/data/demo-user.mjs')
   const wrong = await call('POST', '/pro/system/user/login?username=demo&password=nope', { auth: false })
   assert.deepEqual([wrong.status, wrong.body.message], [400, '用户名或密码错误'])
-  const ok = await call('POST', `/pro/system/user/login?username=demo&password=${encodeURIComponent(DEMO_PASSWORD)}`, { auth: false })
+  const ok = await call('POST', `/pro/system/user/login?username=demo&password=${encodeURIComponent(DEMO_PASSWORD)}`, {
+    auth: false,
+  })
   assert.equal(ok.status, 200)
   const user = ok.body.data
   assert.equal(user.account, 'demo')
@@ -46,9 +48,13 @@ test('keeps records of every entity family with paging, trees and enable/disable
   const added = await call('POST', '/pro/system/organization/', { body: { name: '总部' } })
   assert.equal(added.body.message, '新增成功')
   const root = added.body.data
-  const child = (await call('POST', '/pro/system/organization/', { body: { name: '分部', organization: root.id } })).body.data
+  const child = (await call('POST', '/pro/system/organization/', { body: { name: '分部', organization: root.id } }))
+    .body.data
   const tree = (await call('GET', '/pro/system/organization/tree')).body.data
-  assert.deepEqual(tree.map((n) => [n.name, n.children?.map((c) => c.name)]), [['总部', ['分部']]])
+  assert.deepEqual(
+    tree.map((n) => [n.name, n.children?.map((c) => c.name)]),
+    [['总部', ['分部']]],
+  )
   assert.equal((await call('PUT', `/pro/system/organization/${child.id}/disable`)).body.data.status, 'DISABLED')
   const page = (await call('GET', '/pro/system/organization/page?pageNum=2&pageSize=1&name=(LK)部')).body.data
   assert.deepEqual([page.total, page.records.length], [2, 1])
@@ -58,15 +64,31 @@ test('keeps records of every entity family with paging, trees and enable/disable
 })
 
 test('scripted faults, the request log and the admin endpoints', async () => {
-  await fetch(`${service.url}/__test/faults`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ path: '/pro/system/param/list', status: 500, body: '<html>x</html>', contentType: 'text/html', times: 1 }) })
+  await fetch(`${service.url}/__test/faults`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({
+      path: '/pro/system/param/list',
+      status: 500,
+      body: '<html>x</html>',
+      contentType: 'text/html',
+      times: 1,
+    }),
+  })
   const first = await fetch(`${service.url}/pro/system/param/list`, { headers: { 'X-Token': token } })
-  assert.deepEqual([first.status, first.headers.get('content-type'), await first.text()], [500, 'text/html', '<html>x</html>'])
+  assert.deepEqual(
+    [first.status, first.headers.get('content-type'), await first.text()],
+    [500, 'text/html', '<html>x</html>'],
+  )
   assert.equal((await call('GET', '/pro/system/param/list')).status, 200)
   const log = await (await fetch(`${service.url}/__test/log`)).json()
-  assert.deepEqual(log.map((e) => [e.method, e.path, e.status]), [
-    ['GET', '/pro/system/param/list', 500],
-    ['GET', '/pro/system/param/list', 200],
-  ])
+  assert.deepEqual(
+    log.map((e) => [e.method, e.path, e.status]),
+    [
+      ['GET', '/pro/system/param/list', 500],
+      ['GET', '/pro/system/param/list', 200],
+    ],
+  )
 })
 
 test('a delayed fault answers after requests that came later', async () => {
@@ -98,7 +120,10 @@ test('plug-ins from a routes folder are loaded and win over the generic records'
 })
 
 test('answers the shell origin with CORS headers and nobody else', async () => {
-  const pre = await fetch(`${service.url}/pro/system/param/list`, { method: 'OPTIONS', headers: { Origin: 'orvela://app' } })
+  const pre = await fetch(`${service.url}/pro/system/param/list`, {
+    method: 'OPTIONS',
+    headers: { Origin: 'orvela://app' },
+  })
   assert.equal(pre.status, 204)
   assert.equal(pre.headers.get('access-control-allow-origin'), 'orvela://app')
   assert.match(pre.headers.get('access-control-allow-headers'), /X-Token/)
@@ -114,7 +139,11 @@ test('streams pushed messages to signed-in server-event clients only', async () 
   assert.equal(res.headers.get('content-type'), 'text/event-stream; charset=utf-8')
   const reader = res.body.getReader()
   await reader.read() // the connect comment
-  await fetch(`${service.url}/__test/push`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ data: { title: '提醒', content: '喝水' }, id: 7 }) })
+  await fetch(`${service.url}/__test/push`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ data: { title: '提醒', content: '喝水' }, id: 7 }),
+  })
   const { value } = await reader.read()
   assert.equal(new TextDecoder().decode(value), 'id: 7\ndata: {"title":"提醒","content":"喝水"}\n\n')
   controller.abort()

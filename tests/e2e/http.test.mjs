@@ -54,10 +54,12 @@ async function toastTexts(page) {
 
 test('a change request carries the session headers and shows the service message', async (t) => {
   const { page, user } = await openPage()
-  t.after(harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
-    data: { id: params.id, status: query.status },
-    message: '任务已完成',
-  })))
+  t.after(
+    harness.service.route('PUT', '/pro/personaltask/task/:id/changeStatus', ({ params, query }) => ({
+      data: { id: params.id, status: query.status },
+      message: '任务已完成',
+    })),
+  )
   await ready(page)
   assert.equal(await callInPage(page, 'personaltask', 'task', 'changeStatus', ['t1', 'COMPLETED']), 'ok')
   await page.waitForSelector('.el-message')
@@ -72,7 +74,11 @@ test('a change request carries the session headers and shows the service message
 
 test('failures show the exact toast of their kind', async (t) => {
   const cases = [
-    ['a 400 with the service message', { status: 400, body: { data: null, message: '任务名称不能为空' } }, '任务名称不能为空'],
+    [
+      'a 400 with the service message',
+      { status: 400, body: { data: null, message: '任务名称不能为空' } },
+      '任务名称不能为空',
+    ],
     [
       'an HTML error page',
       {
@@ -111,10 +117,23 @@ test('a failure shown just before a success stays up for its whole time, then th
   // when each toast text is on screen (leaving toasts no longer count), on the page's real clock
   await page.evaluate(() => {
     window.__toastTimes = []
-    const onScreen = () => [...document.querySelectorAll('.el-message')].filter((n) => !/leave/.test(n.className)).map((n) => n.textContent.trim())
-    new MutationObserver(() => window.__toastTimes.push({ at: performance.now(), texts: onScreen() })).observe(document.body, { childList: true, subtree: true, attributes: true })
+    const onScreen = () =>
+      [...document.querySelectorAll('.el-message')]
+        .filter((n) => !/leave/.test(n.className))
+        .map((n) => n.textContent.trim())
+    new MutationObserver(() => window.__toastTimes.push({ at: performance.now(), texts: onScreen() })).observe(
+      document.body,
+      { childList: true, subtree: true, attributes: true },
+    )
   })
-  t.after(harness.service.fault({ method: 'POST', path: '/pro/system/param/', status: 400, body: { data: null, message: '名称重复，保存失败' } }))
+  t.after(
+    harness.service.fault({
+      method: 'POST',
+      path: '/pro/system/param/',
+      status: 400,
+      body: { data: null, message: '名称重复，保存失败' },
+    }),
+  )
   assert.equal(await callInPage(page, 'system', 'param', 'add', [{ name: 'x' }]), 400)
   await page.evaluate(() => window.__http.showToast('success', '已保存'))
   await page.waitForFunction(() => window.__toastTimes.some((s) => s.texts.includes('已保存')))
@@ -122,7 +141,10 @@ test('a failure shown just before a success stays up for its whole time, then th
   const first = (text) => times.find((s) => s.texts.includes(text))?.at
   const failureUp = first('名称重复，保存失败')
   assert.ok(failureUp !== undefined, 'the failure was shown')
-  assert.ok(times.every((s) => s.texts.length <= 1), 'one toast at a time')
+  assert.ok(
+    times.every((s) => s.texts.length <= 1),
+    'one toast at a time',
+  )
   // the success waited until the failure's 3 seconds were over
   assert.ok(first('已保存') - failureUp >= 2900, `the success came ${first('已保存') - failureUp} ms after the failure`)
   await page.close()
@@ -141,7 +163,13 @@ test('a 401 clears the session, keeps the unsaved draft and reloads after 2 s', 
     [JSON.stringify({ content: '写到一半', savedAt: 1 })],
   )
   await freezeClock(page)
-  harness.service.fault({ method: 'GET', path: '/pro/mconfig/tavikConfig/getMyConfig', status: 401, body: { message: 'expired' }, times: 1 })
+  harness.service.fault({
+    method: 'GET',
+    path: '/pro/mconfig/tavikConfig/getMyConfig',
+    status: 401,
+    body: { message: 'expired' },
+    times: 1,
+  })
   assert.equal(await callInPage(page, 'mconfig', 'tavikConfig', 'getMyConfig', []), 401)
   await page.waitForSelector('.el-message')
   assert.deepEqual(await toastTexts(page), ['未登录或会话超时，请重新登录'])
@@ -156,7 +184,10 @@ test('a 401 clears the session, keeps the unsaved draft and reloads after 2 s', 
   await page.waitForSelector('body[data-ready="1"]', { state: 'attached' })
   assert.equal(await page.evaluate(() => window.__beforeReload), undefined)
   assert.equal(await page.evaluate(() => localStorage.getItem('CorvinbaseToken')), null)
-  assert.equal(await page.evaluate(() => localStorage.getItem('dn_draft:demo:2026-12-14')), JSON.stringify({ content: '写到一半', savedAt: 1 }))
+  assert.equal(
+    await page.evaluate(() => localStorage.getItem('dn_draft:demo:2026-12-14')),
+    JSON.stringify({ content: '写到一半', savedAt: 1 }),
+  )
   await page.close()
 })
 
@@ -176,18 +207,23 @@ test('the service refuses a request without a session and the page reacts as to 
 })
 
 test('inside the shell a download streams the file and writes it where the user chose', async (t) => {
-  const { page, shell, user } = await openPage({ signedIn: true, shell: { answers: { 'dialog|save': '/home/tester/Downloads/报告.txt' } } })
+  const { page, shell, user } = await openPage({
+    signedIn: true,
+    shell: { answers: { 'dialog|save': '/home/tester/Downloads/报告.txt' } },
+  })
   const content = '第一行\nsecond line\n'
-  t.after(harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
-    raw: {
-      headers: {
-        'Content-Type': 'text/plain; charset=utf-8',
-        'Content-Length': String(Buffer.byteLength(content)),
-        'Content-Disposition': `attachment; filename="../../evil.txt"; filename*=UTF-8''${encodeURIComponent('../报告.txt')}`,
+  t.after(
+    harness.service.route('GET', '/pro/support/attachment/:id/download', () => ({
+      raw: {
+        headers: {
+          'Content-Type': 'text/plain; charset=utf-8',
+          'Content-Length': String(Buffer.byteLength(content)),
+          'Content-Disposition': `attachment; filename="../../evil.txt"; filename*=UTF-8''${encodeURIComponent('../报告.txt')}`,
+        },
+        body: content,
       },
-      body: content,
-    },
-  })))
+    })),
+  )
   await ready(page)
   await page.evaluate(() => window.__http.api.support.attachment.download('a1'))
   await page.waitForSelector('.el-message')
@@ -212,7 +248,9 @@ test('inside the shell a download that breaks off midway shows the failure and w
   harness.service.fault({ method: 'GET', path: '/pro/personaltask/task/exportIcs', partial: 'BEGIN:VCALENDAR\n' })
   await ready(page)
   await page.evaluate(() => window.__http.api.personaltask.task.exportIcs())
-  await page.waitForFunction(() => [...document.querySelectorAll('.el-message')].some((n) => n.textContent.includes('下载失败：')))
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('.el-message')].some((n) => n.textContent.includes('下载失败：')),
+  )
   const [text] = await toastTexts(page)
   assert.match(text, /^下载失败：/)
   assert.doesNotMatch(text, /X-Token/)
@@ -222,12 +260,17 @@ test('inside the shell a download that breaks off midway shows the failure and w
 
 test('in a browser a download goes through the client with the token in the header', async (t) => {
   const { page, user } = await openPage()
-  t.after(harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
-    raw: {
-      headers: { 'Content-Type': 'application/octet-stream', 'Content-Disposition': 'attachment; filename="../../users.xlsx"' },
-      body: 'xlsx-bytes',
-    },
-  })))
+  t.after(
+    harness.service.route('GET', '/pro/system/user/exportExcel', () => ({
+      raw: {
+        headers: {
+          'Content-Type': 'application/octet-stream',
+          'Content-Disposition': 'attachment; filename="../../users.xlsx"',
+        },
+        body: 'xlsx-bytes',
+      },
+    })),
+  )
   await ready(page)
   const downloaded = page.waitForEvent('download')
   await page.evaluate(() => window.__http.api.system.user.export({ status: 'NORMAL' }))
@@ -248,7 +291,11 @@ test('the fake shell records subscriptions and delivers native events like the s
     return window.__orvela.listen('navigate-to', (e) => window.__got.push(e))
   })
   assert.equal(await shell.emit('navigate-to', '/tool/tomatoClock'), 1)
-  assert.deepEqual(await page.evaluate(() => window.__got), [{ event: 'navigate-to', id: 1, payload: '/tool/tomatoClock' }])
-  assert.deepEqual(await shell.calls('core:event|listen'), [{ command: 'core:event|listen', args: { event: 'navigate-to' } }])
+  assert.deepEqual(await page.evaluate(() => window.__got), [
+    { event: 'navigate-to', id: 1, payload: '/tool/tomatoClock' },
+  ])
+  assert.deepEqual(await shell.calls('core:event|listen'), [
+    { command: 'core:event|listen', args: { event: 'navigate-to' } },
+  ])
   await page.close()
 })

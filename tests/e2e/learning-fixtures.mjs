@@ -12,7 +12,14 @@ export function dayFromNow(days) {
   return `${d.toISOString().slice(0, 10)} 00:00:00`
 }
 
-export const series = (id, title, more = {}) => ({ id, title, category: 'OTHER', description: '', orderNo: id, ...more })
+export const series = (id, title, more = {}) => ({
+  id,
+  title,
+  category: 'OTHER',
+  description: '',
+  orderNo: id,
+  ...more,
+})
 export const item = (id, seriesId, more = {}) => ({
   id,
   seriesId,
@@ -25,7 +32,13 @@ export const item = (id, seriesId, more = {}) => ({
   reviewCount: 0,
   ...more,
 })
-export const reviewing = (days, interval = 1, more = {}) => ({ status: 'REVIEWING', nextReviewAt: dayFromNow(days), currentInterval: interval, reviewCount: 1, ...more })
+export const reviewing = (days, interval = 1, more = {}) => ({
+  status: 'REVIEWING',
+  nextReviewAt: dayFromNow(days),
+  currentInterval: interval,
+  reviewCount: 1,
+  ...more,
+})
 
 export function seed(service, { seriesList = [], items = [] }) {
   service.store.seed(SERIES, seriesList)

@@ -11,7 +11,10 @@ const h = useHarness({ resetEach: true })
 const opened = async (shell) => (await shell.calls('shell|open')).map((call) => call.args.url)
 
 test('"开始学习" schedules the first review for tomorrow and then opens the link once', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', { sourceUrl: 'https://example.com/lesson-1' })] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', { sourceUrl: 'https://example.com/lesson-1' })],
+  })
   const { page, errors, toasts, shell } = await openLearning(h, '/learning/learningItemDetail?id=a')
   await page.waitForSelector('.learning-item-detail__start')
   assert.deepEqual(await opened(shell), [])
@@ -28,7 +31,10 @@ test('"开始学习" schedules the first review for tomorrow and then opens the 
 })
 
 test('a stored javascript: source is refused with a warning and nothing is launched', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', { sourceUrl: 'javascript:alert(document.cookie)' })] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', { sourceUrl: 'javascript:alert(document.cookie)' })],
+  })
   const { page, errors, toasts, shell } = await openLearning(h, '/learning/learningItemDetail?id=a')
   await page.click('.learning-content__open')
   await toasts.waitFor('只能打开 http 或 https 链接', { type: 'warning' })
@@ -42,9 +48,15 @@ test('a stored javascript: source is refused with a warning and nothing is launc
 })
 
 test('Markdown content and notes with raw HTML and script links run nothing; web links open', async () => {
-  const hostile = '正文开头 <img src=x onerror="window.__pwned=1"> [点我](javascript:window.__pwned=2) [下载](ftp://example.com/x) [官网](https://example.com/doc)'
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', { contentMode: 'CONTENT', sourceUrl: '', content: hostile })] })
-  h.service.store.seed('/learning/learningItemNote/', [{ id: 'n1', itemId: 'a', content: `笔记 ${hostile}`, reviewCount: 0, createTime: '2026-12-14 20:00:00' }])
+  const hostile =
+    '正文开头 <img src=x onerror="window.__pwned=1"> [点我](javascript:window.__pwned=2) [下载](ftp://example.com/x) [官网](https://example.com/doc)'
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', { contentMode: 'CONTENT', sourceUrl: '', content: hostile })],
+  })
+  h.service.store.seed('/learning/learningItemNote/', [
+    { id: 'n1', itemId: 'a', content: `笔记 ${hostile}`, reviewCount: 0, createTime: '2026-12-14 20:00:00' },
+  ])
   const { page, errors, toasts, shell } = await openLearning(h, '/learning/learningItemDetail?id=a')
   await page.waitForSelector('.learning-content__markdown .markdown-preview__body a')
   await page.waitForSelector('.learning-note__preview')
@@ -54,7 +66,8 @@ test('Markdown content and notes with raw HTML and script links run nothing; web
     pwned: window.__pwned ?? null,
     handlers: document.querySelectorAll('[onerror], [onclick], [onload]').length,
     images: document.querySelectorAll('.learning-content__markdown img').length,
-    scriptLinks: [...document.querySelectorAll('a[href]')].filter((a) => /^javascript:/i.test(a.getAttribute('href'))).length,
+    scriptLinks: [...document.querySelectorAll('a[href]')].filter((a) => /^javascript:/i.test(a.getAttribute('href')))
+      .length,
   }))
   assert.deepEqual(unsafe, { pwned: null, handlers: 0, images: 0, scriptLinks: 0 })
 
@@ -70,7 +83,10 @@ test('Markdown content and notes with raw HTML and script links run nothing; web
 })
 
 test('a new note typed without blank lines around its list is saved with them, and can be deleted', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', { status: 'REVIEWING', reviewCount: 2, nextReviewAt: dayFromNow(2) })] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', { status: 'REVIEWING', reviewCount: 2, nextReviewAt: dayFromNow(2) })],
+  })
   const { page, errors, toasts } = await openLearning(h, '/learning/learningItemDetail?id=a')
   await page.click('.learning-item-detail__new-note')
   await page.waitForSelector('.learning-note-dialog .cm-content')
@@ -99,10 +115,16 @@ test('"下一个" skips mastered items while "自动跳过已掌握" is on and k
     items: [item('01', 's1'), item('02', 's1', { status: 'MASTERED' }), item('03', 's1')],
   })
   const { page, errors } = await openLearning(h, '/learning/learningItemDetail?id=01')
-  await waitUntil(async () => (await page.textContent('.learning-item-detail__position').catch(() => '')).trim() === '1 / 2')
+  await waitUntil(
+    async () => (await page.textContent('.learning-item-detail__position').catch(() => '')).trim() === '1 / 2',
+  )
   await page.click('.learning-item-detail__next')
-  await waitUntil(() => addressOf(page) === '/learning/learningItemDetail?id=03&seriesId=s1&skipMastered=true', { message: `address ${addressOf(page)}` })
-  await waitUntil(async () => (await page.textContent('.learning-item-detail__position').catch(() => '')).trim() === '2 / 2')
+  await waitUntil(() => addressOf(page) === '/learning/learningItemDetail?id=03&seriesId=s1&skipMastered=true', {
+    message: `address ${addressOf(page)}`,
+  })
+  await waitUntil(
+    async () => (await page.textContent('.learning-item-detail__position').catch(() => '')).trim() === '2 / 2',
+  )
   assert.equal(await page.isDisabled('.learning-item-detail__next'), true)
 
   // with the option off, the mastered one is the neighbour
@@ -116,15 +138,36 @@ test('"下一个" skips mastered items while "自动跳过已掌握" is on and k
 })
 
 test('the review history lists the reviews newest first with the graduation', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', { status: 'MASTERED', reviewCount: 2 })] })
-  const log = (id, at, count, quality, graduated, before, after) => ({ id, ownerId: 'u-demo', itemId: 'a', reviewedAt: at, reviewCount: count, quality, graduated, intervalBefore: before, intervalAfter: after, consecutivePerfectCount: quality === 5 ? count : 0, consecutiveGoodCount: count })
-  h.service.store.seed('/__learningReviewLog/', [log('r1', '2026-12-01 08:00:00', 1, 4, 'NO', 1, 2), log('r2', '2026-12-03 21:30:00', 2, 5, 'YES', 2, 5)])
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', { status: 'MASTERED', reviewCount: 2 })],
+  })
+  const log = (id, at, count, quality, graduated, before, after) => ({
+    id,
+    ownerId: 'u-demo',
+    itemId: 'a',
+    reviewedAt: at,
+    reviewCount: count,
+    quality,
+    graduated,
+    intervalBefore: before,
+    intervalAfter: after,
+    consecutivePerfectCount: quality === 5 ? count : 0,
+    consecutiveGoodCount: count,
+  })
+  h.service.store.seed('/__learningReviewLog/', [
+    log('r1', '2026-12-01 08:00:00', 1, 4, 'NO', 1, 2),
+    log('r2', '2026-12-03 21:30:00', 2, 5, 'YES', 2, 5),
+  ])
   const { page, errors } = await openLearning(h, '/learning/learningItemDetail?id=a')
   await page.click('.learning-item-detail__history')
   await page.waitForSelector('.learning-history__entry')
   assert.match(await page.textContent('.learning-history__summary'), /共 2 次复习\s*1 次触发毕业/)
   const entries = await page.locator('.learning-history__entry').allTextContents()
-  assert.match(entries[0], /2026-12-03 21:30[\s\S]*第 2 次[\s\S]*毕业[\s\S]*完全掌握[\s\S]*间隔 2 → 5 天[\s\S]*连续2次满分/)
+  assert.match(
+    entries[0],
+    /2026-12-03 21:30[\s\S]*第 2 次[\s\S]*毕业[\s\S]*完全掌握[\s\S]*间隔 2 → 5 天[\s\S]*连续2次满分/,
+  )
   assert.match(entries[1], /2026-12-01 08:00[\s\S]*第 1 次[\s\S]*基本掌握[\s\S]*间隔 1 → 2 天[\s\S]*连续1次优秀/)
   assert.deepEqual(errors, [])
   await page.close()

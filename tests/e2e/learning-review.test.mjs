@@ -5,7 +5,17 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { ITEM, addressOf, dayFromNow, item, openLearning, requestsTo, reviewing, seed, series } from './learning-fixtures.mjs'
+import {
+  ITEM,
+  addressOf,
+  dayFromNow,
+  item,
+  openLearning,
+  requestsTo,
+  reviewing,
+  seed,
+  series,
+} from './learning-fixtures.mjs'
 
 const h = useHarness({ resetEach: true })
 const QUEUE = '/learning/learningReview'
@@ -21,19 +31,28 @@ test('one item due today: progress "0 / 1", predictions, submit enabled by a qua
   await page.waitForSelector('.review-quality')
   assert.equal(addressOf(page), '/learning/reviewCard?itemId=a')
   const predictions = await page.locator('.review-quality__days').allTextContents()
-  assert.deepEqual(predictions.map((t) => t.trim()), ['→ 1天', '→ 2天', '→ 2天', '→ 2天', '→ 3天'])
+  assert.deepEqual(
+    predictions.map((t) => t.trim()),
+    ['→ 1天', '→ 2天', '→ 2天', '→ 2天', '→ 3天'],
+  )
   assert.match(await page.textContent('.review-quality[data-quality="4"]'), /基本掌握\s*→ 2天/)
   assert.equal(await page.isDisabled('.review-card__submit'), true)
   await page.click('.review-quality[data-quality="4"]')
   assert.equal(await page.isDisabled('.review-card__submit'), false)
   await page.click('.review-card__submit')
   await toasts.waitFor('复习完成！', { type: 'success' })
-  assert.deepEqual(requestsTo(h.service, 'POST', '/learning/learningReview/submit').map((r) => r.body), [{ itemId: 'a', quality: 4 }])
+  assert.deepEqual(
+    requestsTo(h.service, 'POST', '/learning/learningReview/submit').map((r) => r.body),
+    [{ itemId: 'a', quality: 4 }],
+  )
   assert.equal(h.service.store.get(ITEM, 'a').nextReviewAt, dayFromNow(2))
 
   await waitUntil(() => addressOf(page) === QUEUE, { message: `address ${addressOf(page)}` })
   await page.waitForSelector('[data-celebration]')
-  assert.match(await page.textContent('[data-celebration]'), /全部完成！[\s\S]*今日复习队列已清空[\s\S]*1\s*已复习\s*1\s*总任务/)
+  assert.match(
+    await page.textContent('[data-celebration]'),
+    /全部完成！[\s\S]*今日复习队列已清空[\s\S]*1\s*已复习\s*1\s*总任务/,
+  )
   await page.click('.review-celebration__ok')
   await page.waitForSelector('[data-celebration]', { state: 'detached' })
 
@@ -61,7 +80,10 @@ test('a card before its day shows "还没到复习时间" unless any time is all
 })
 
 test('pausing shows the banner and fetches no queue; resuming shifts the due dates by the paused days', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(0, 1)), item('b', 's1', reviewing(2, 2))] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', reviewing(0, 1)), item('b', 's1', reviewing(2, 2))],
+  })
   const { page, errors, toasts } = await openLearning(h, QUEUE)
   await page.waitForSelector('[data-progress]')
   await page.click('.review-queue__pause')
@@ -112,13 +134,21 @@ test('a cram pass over 7 days after qualities 5, 4, 3 with one graduation ends i
   await page.click('.review-queue__cram')
   await page.click('.review-queue__cram-7')
   await page.waitForSelector('[data-section="cram"] .review-queue-card')
-  const cram = await page.locator('[data-section="cram"] .review-queue-card').evaluateAll((cards) => cards.map((c) => c.dataset.id))
+  const cram = await page
+    .locator('[data-section="cram"] .review-queue-card')
+    .evaluateAll((cards) => cards.map((c) => c.dataset.id))
   assert.deepEqual(cram, ['a', 'b', 'c'])
   assert.match(await page.textContent('[data-section="cram"] .review-queue-card[data-id="a"]'), /2天后到期/)
 
   await page.click('[data-section="cram"] .review-section__start')
-  for (const [id, quality, message] of [['a', 5, '🎓 恭喜！该项目已毕业！'], ['b', 4, '复习完成！'], ['c', 3, '复习完成！']]) {
-    await waitUntil(() => addressOf(page) === `/learning/reviewCard?itemId=${id}&cramDays=7&allowAnytime=1`, { message: `address ${addressOf(page)}` })
+  for (const [id, quality, message] of [
+    ['a', 5, '🎓 恭喜！该项目已毕业！'],
+    ['b', 4, '复习完成！'],
+    ['c', 3, '复习完成！'],
+  ]) {
+    await waitUntil(() => addressOf(page) === `/learning/reviewCard?itemId=${id}&cramDays=7&allowAnytime=1`, {
+      message: `address ${addressOf(page)}`,
+    })
     await page.waitForSelector('.review-quality')
     await page.click(`.review-quality[data-quality="${quality}"]`)
     await page.click('.review-card__submit')
@@ -126,7 +156,11 @@ test('a cram pass over 7 days after qualities 5, 4, 3 with one graduation ends i
   }
   await page.waitForSelector('.cram-summary__done')
   assert.deepEqual(
-    [await page.textContent('.cram-summary__reviewed'), await page.textContent('.cram-summary__mastered'), await page.textContent('.cram-summary__average')],
+    [
+      await page.textContent('.cram-summary__reviewed'),
+      await page.textContent('.cram-summary__mastered'),
+      await page.textContent('.cram-summary__average'),
+    ],
     ['3', '1', '4.0'],
   )
   assert.equal(h.service.store.get(ITEM, 'a').status, 'MASTERED')
@@ -138,7 +172,10 @@ test('a cram pass over 7 days after qualities 5, 4, 3 with one graduation ends i
 })
 
 test('the arrow keys move between the cards of the queue', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(0)), item('b', 's1', reviewing(-1))] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', reviewing(0)), item('b', 's1', reviewing(-1))],
+  })
   const { page, errors } = await openLearning(h, '/learning/reviewCard?itemId=a')
   await waitUntil(async () => (await page.textContent('.review-card__position').catch(() => '')).trim() === '1 / 2')
   await page.keyboard.press('ArrowLeft') // no previous card
@@ -153,12 +190,19 @@ test('the arrow keys move between the cards of the queue', async () => {
 })
 
 test('on the real clock → pressed on 学习周报 leaves the kept card alone; back on the card the arrows work again', async () => {
-  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(-2)), item('b', 's1', reviewing(-1))] })
+  seed(h.service, {
+    seriesList: [series('s1', '英语')],
+    items: [item('a', 's1', reviewing(-2)), item('b', 's1', reviewing(-1))],
+  })
   const { page, errors } = await h.newPage({ signedIn: true, shell: {} })
   await page.setViewportSize({ width: 1200, height: 800 })
   const card = '/learning/reviewCard?itemId=a'
   await page.goto(`${h.service.url}/index.html#${card}`)
-  const position = () => page.textContent('.review-card__position').then((t) => t.trim()).catch(() => '')
+  const position = () =>
+    page
+      .textContent('.review-card__position')
+      .then((t) => t.trim())
+      .catch(() => '')
   await waitUntil(async () => (await position()) === '1 / 2', { message: 'the card never showed' })
 
   // the card stays in the tab bar while the weekly report shows
@@ -166,7 +210,8 @@ test('on the real clock → pressed on 学习周报 leaves the kept card alone; 
   await page.waitForSelector('.weekly-report__prev')
   await page.keyboard.press('ArrowRight')
   // the report still answers its own button after the key: the key did not take the page away
-  const reports = () => requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').map((r) => r.query.weekOffset)
+  const reports = () =>
+    requestsTo(h.service, 'GET', '/learning/learningReview/weeklyReport').map((r) => r.query.weekOffset)
   await page.click('.weekly-report__prev')
   await waitUntil(() => reports().includes('-1'), { message: 'the report never asked for last week' })
   await page.waitForSelector('.weekly-report__this')
@@ -176,7 +221,11 @@ test('on the real clock → pressed on 学习周报 leaves the kept card alone; 
   // back on the kept card: still the first of two, and → now moves on
   await page.goto(`${h.service.url}/index.html#${card}`)
   await waitUntil(async () => (await position()) === '1 / 2')
-  assert.equal(requestsTo(h.service, 'GET', '/learning/learningReview/card/a').length, 1, 'the card page was kept, not built again')
+  assert.equal(
+    requestsTo(h.service, 'GET', '/learning/learningReview/card/a').length,
+    1,
+    'the card page was kept, not built again',
+  )
   await page.keyboard.press('ArrowRight')
   await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=b', { message: `address ${addressOf(page)}` })
   await waitUntil(async () => (await position()) === '2 / 2')

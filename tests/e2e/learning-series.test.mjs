@@ -20,7 +20,9 @@ test('a new series needs a name, saves with "新增成功", and its first item s
   await page.fill('.learning-series-form__title input', '日语五十音')
   await page.click('.learning-series-form__save')
   await toasts.waitFor('新增成功')
-  await waitUntil(() => /^\/learning\/learningSeriesDetail\?id=[^&]+$/.test(addressOf(page)), { message: `address: ${addressOf(page)}` })
+  await waitUntil(() => /^\/learning\/learningSeriesDetail\?id=[^&]+$/.test(addressOf(page)), {
+    message: `address: ${addressOf(page)}`,
+  })
   await page.waitForSelector('[data-series-info]')
   assert.match(await page.textContent('[data-series-info]'), /日语五十音/)
   await page.waitForSelector('.learning-items__empty')
@@ -45,7 +47,9 @@ test('a new series needs a name, saves with "新增成功", and its first item s
 })
 
 test('with both hide options on, a first page of mastered items fetches up to five more pages', async () => {
-  const mastered = Array.from({ length: 200 }, (_, i) => item(`m${String(i).padStart(3, '0')}`, 's1', { status: 'MASTERED' }))
+  const mastered = Array.from({ length: 200 }, (_, i) =>
+    item(`m${String(i).padStart(3, '0')}`, 's1', { status: 'MASTERED' }),
+  )
   const pending = item('z001', 's1')
   seed(h.service, { seriesList: [series('s1', '只剩一个')], items: [...mastered, pending] })
   // the stand-in leaves out hidden statuses itself; this answer plays a service that did not
@@ -56,8 +60,14 @@ test('with both hide options on, a first page of mastered items fetches up to fi
   })
   const { page, errors } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
   await page.waitForSelector('.learning-items__more')
-  const pages = requestsTo(h.service, 'GET', '/learning/learningItem/listBySeriesPaged').map((r) => [r.query.pageNum, r.query.excludeStatuses])
-  assert.deepEqual(pages, [1, 2, 3, 4, 5, 6].map((n) => [String(n), 'MASTERED,REVIEWING']))
+  const pages = requestsTo(h.service, 'GET', '/learning/learningItem/listBySeriesPaged').map((r) => [
+    r.query.pageNum,
+    r.query.excludeStatuses,
+  ])
+  assert.deepEqual(
+    pages,
+    [1, 2, 3, 4, 5, 6].map((n) => [String(n), 'MASTERED,REVIEWING']),
+  )
   assert.equal(await page.locator('.learning-item-card').count(), 0)
 
   // "加载更多" goes on by hand: the seventh page holds the pending one
@@ -68,7 +78,10 @@ test('with both hide options on, a first page of mastered items fetches up to fi
 })
 
 test('scrolling to the end loads the next page, and the list ends with "已加载全部"', async () => {
-  seed(h.service, { seriesList: [series('s1', '长系列')], items: Array.from({ length: 45 }, (_, i) => item(`i${String(i).padStart(2, '0')}`, 's1')) })
+  seed(h.service, {
+    seriesList: [series('s1', '长系列')],
+    items: Array.from({ length: 45 }, (_, i) => item(`i${String(i).padStart(2, '0')}`, 's1')),
+  })
   const { page, errors } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 30)
   assert.equal((await page.textContent('.learning-items__end')).trim(), '加载更多')
@@ -86,7 +99,10 @@ test('scrolling to the end loads the next page, and the list ends with "已加�
   await waitUntil(
     async () => {
       await scrolledToEnd()
-      return (await page.locator('.learning-item-card').count()) === 45 && (await page.textContent('.learning-items__end')).trim() === '已加载全部'
+      return (
+        (await page.locator('.learning-item-card').count()) === 45 &&
+        (await page.textContent('.learning-items__end')).trim() === '已加载全部'
+      )
     },
     { message: 'the list never said "已加载全部" under its 45 items' },
   )
@@ -94,8 +110,11 @@ test('scrolling to the end loads the next page, and the list ends with "已加�
   await page.close()
 })
 
-test('a card shows 编辑 and 删除 while pointed at; the star\'s tooltip follows its state; 删除 asks first', async () => {
-  seed(h.service, { seriesList: [series('s1', '卡片')], items: [item('a', 's1', { title: '第一项' }), item('b', 's1', { title: '第二项' })] })
+test("a card shows 编辑 and 删除 while pointed at; the star's tooltip follows its state; 删除 asks first", async () => {
+  seed(h.service, {
+    seriesList: [series('s1', '卡片')],
+    items: [item('a', 's1', { title: '第一项' }), item('b', 's1', { title: '第二项' })],
+  })
   const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
   await page.waitForSelector('.learning-item-card[data-id="b"]')
   await page.hover('.learning-item-card[data-id="a"] .learning-item-card__seq')
@@ -124,13 +143,19 @@ test('a card shows 编辑 and 删除 while pointed at; the star\'s tooltip follo
   await page.click('.el-message-box .el-button--primary')
   await toasts.waitFor('删除成功')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 1)
-  assert.deepEqual(h.service.store.all(ITEM).map((i) => i.id), ['a'])
+  assert.deepEqual(
+    h.service.store.all(ITEM).map((i) => i.id),
+    ['a'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
 
 test('moving with one series warns; with two it moves the selection; batch delete asks and deletes', async () => {
-  seed(h.service, { seriesList: [series('s1', '唯一系列')], items: [item('a', 's1'), item('b', 's1'), item('c', 's1')] })
+  seed(h.service, {
+    seriesList: [series('s1', '唯一系列')],
+    items: [item('a', 's1'), item('b', 's1'), item('c', 's1')],
+  })
   const { page, errors, toasts } = await openLearning(h, '/learning/learningSeriesDetail?id=s1')
   await page.waitForSelector('.learning-item-card[data-id="c"]')
   await page.click('.learning-item-card[data-id="a"] .learning-item-card__check')
@@ -149,15 +174,23 @@ test('moving with one series warns; with two it moves the selection; batch delet
   await toasts.waitFor('已将 1 个项目移动到「目标系列」')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)
   assert.equal(h.service.store.get(ITEM, 'a').seriesId, 's2')
-  assert.deepEqual(requestsTo(h.service, 'PUT', '/learning/learningItem/batchMove').map((r) => r.body), [{ ids: ['a'], targetSeriesId: 's2' }])
+  assert.deepEqual(
+    requestsTo(h.service, 'PUT', '/learning/learningItem/batchMove').map((r) => r.body),
+    [{ ids: ['a'], targetSeriesId: 's2' }],
+  )
 
   await page.click('.learning-items__all')
   await page.click('.learning-items__batch-delete')
-  await page.waitForSelector('.el-message-box:has-text("确认删除选中的 2 个学习项目？删除后将同时删除相关复习计划和笔记。")')
+  await page.waitForSelector(
+    '.el-message-box:has-text("确认删除选中的 2 个学习项目？删除后将同时删除相关复习计划和笔记。")',
+  )
   await page.click('.el-message-box .el-button--primary')
   await toasts.waitFor('批量删除成功')
   await page.waitForSelector('.learning-items__empty')
-  assert.deepEqual(h.service.store.all(ITEM).map((i) => i.id), ['a'])
+  assert.deepEqual(
+    h.service.store.all(ITEM).map((i) => i.id),
+    ['a'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -165,7 +198,12 @@ test('moving with one series warns; with two it moves the selection; batch delet
 test('the series list filters by state: completed series hide until "全部" or "已完成" is chosen', async () => {
   seed(h.service, {
     seriesList: [series('s1', '未开始'), series('s2', '学习中'), series('s3', '学完了')],
-    items: [item('a', 's1'), item('b', 's2', { status: 'MASTERED' }), item('c', 's2'), item('d', 's3', { status: 'MASTERED' })],
+    items: [
+      item('a', 's1'),
+      item('b', 's2', { status: 'MASTERED' }),
+      item('c', 's2'),
+      item('d', 's3', { status: 'MASTERED' }),
+    ],
   })
   const { page, errors } = await openLearning(h, '/learning/learningSeries')
   await page.waitForSelector('.learning-series-card[data-id="s2"]')
@@ -198,21 +236,33 @@ test('the Excel import adds link and local items; a sheet with a script address 
   await page.click('.learning-import__template')
   await waitUntil(() => requestsTo(h.service, 'GET', '/learning/learningItem/downloadImportTemplate').length === 1)
 
-  const upload = async (name, rows) => page.setInputFiles('.learning-import__drop input[type=file]', { name, mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: await workbook(rows) })
+  const upload = async (name, rows) =>
+    page.setInputFiles('.learning-import__drop input[type=file]', {
+      name,
+      mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
+      buffer: await workbook(rows),
+    })
   await upload('坏的.xlsx', [['01', '外部链接', '脚本', 'javascript:alert(1)']])
   await page.click('.learning-import__start')
   await toasts.waitFor('第 2 行：来源URL只能是 http 或 https 地址')
   assert.equal(await page.isVisible('.learning-import__start'), true)
   assert.equal(h.service.store.all(ITEM).length, 0)
 
-  await upload('好的.xlsx', [['01', '外部链接', '第一课', 'https://example.com/1'], ['02', '本地内容', '第二课', '## 标题\n- 要点']])
+  await upload('好的.xlsx', [
+    ['01', '外部链接', '第一课', 'https://example.com/1'],
+    ['02', '本地内容', '第二课', '## 标题\n- 要点'],
+  ])
   // the second file replaced the first
-  await waitUntil(async () => (await page.locator('.learning-import .el-upload-list__item').count()) === 1, { message: 'one file in the import' })
+  await waitUntil(async () => (await page.locator('.learning-import .el-upload-list__item').count()) === 1, {
+    message: 'one file in the import',
+  })
   assert.match(await page.textContent('.learning-import .el-upload-list'), /好的\.xlsx/)
   await page.click('.learning-import__start')
   await toasts.waitFor('导入成功')
   await waitUntil(async () => (await page.locator('.learning-item-card').count()) === 2)
-  const stored = h.service.store.all(ITEM).map(({ title, contentMode, sourceUrl, content, seqNo }) => ({ title, contentMode, sourceUrl, content, seqNo }))
+  const stored = h.service.store
+    .all(ITEM)
+    .map(({ title, contentMode, sourceUrl, content, seqNo }) => ({ title, contentMode, sourceUrl, content, seqNo }))
   assert.deepEqual(stored, [
     { title: '第一课', contentMode: 'URL', sourceUrl: 'https://example.com/1', content: '', seqNo: '01' },
     { title: '第二课', contentMode: 'CONTENT', sourceUrl: '', content: '## 标题\n- 要点', seqNo: '02' },
@@ -222,9 +272,15 @@ test('the Excel import adds link and local items; a sheet with a script address 
 })
 
 test('the stand-in answers a page of items as {records, total}, the shape the page reads', async () => {
-  seed(h.service, { seriesList: [series('s1', '形状')], items: [item('a', 's1'), item('b', 's1', { status: 'MASTERED' }), item('c', 's1')] })
+  seed(h.service, {
+    seriesList: [series('s1', '形状')],
+    items: [item('a', 's1'), item('b', 's1', { status: 'MASTERED' }), item('c', 's1')],
+  })
   const { token } = h.service.signIn('demo')
-  const answer = await fetch(`${h.service.url}/pro/learning/learningItem/listBySeriesPaged?seriesId=s1&pageNum=1&pageSize=1&excludeStatuses=MASTERED`, { headers: { 'X-Token': token } })
+  const answer = await fetch(
+    `${h.service.url}/pro/learning/learningItem/listBySeriesPaged?seriesId=s1&pageNum=1&pageSize=1&excludeStatuses=MASTERED`,
+    { headers: { 'X-Token': token } },
+  )
   const { data } = await answer.json()
   assert.deepEqual(Object.keys(data).sort(), ['records', 'total'])
   assert.deepEqual([data.records.map((r) => r.id), data.total], [['a'], 2])

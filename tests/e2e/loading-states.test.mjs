@@ -38,9 +38,13 @@ test('an analytics chart card shows a loading mask until its answer, then its ch
 
   // the trend fails, the sessions come from the service
   hold.release((route) =>
-    new URL(route.request().url()).pathname.endsWith('/dashboard/trend') ? route.fulfill({ status: 500, contentType: 'application/json', body: '{}' }) : route.continue(),
+    new URL(route.request().url()).pathname.endsWith('/dashboard/trend')
+      ? route.fulfill({ status: 500, contentType: 'application/json', body: '{}' })
+      : route.continue(),
   )
-  await waitUntil(async () => (await textOf(dau)).includes('暂无数据'), { message: 'the failed chart never said it has nothing' })
+  await waitUntil(async () => (await textOf(dau)).includes('暂无数据'), {
+    message: 'the failed chart never said it has nothing',
+  })
   assert.equal(await dau.locator('[data-empty-state="loading"]').count(), 0)
   await sessions.locator('canvas').first().waitFor()
   assert.equal(await sessions.locator('[data-empty-state]').count(), 0)
@@ -48,14 +52,17 @@ test('an analytics chart card shows a loading mask until its answer, then its ch
 })
 
 /** The empty state is a loading mask that reads 加载中…. */
-const maskedLoading = async (state) => (await state.locator('.el-loading-mask').count()) === 1 && (await textOf(state)) === '加载中…'
+const maskedLoading = async (state) =>
+  (await state.locator('.el-loading-mask').count()) === 1 && (await textOf(state)) === '加载中…'
 
 const LISTS = [
   {
     name: 'the goal list',
     hash: '/goal/goal',
     pattern: '**/goal/goal/list*',
-    loading: async (page) => (await textOf(page.locator('.goal-page__table .el-table__empty-text'))) === '加载中…' && (await page.locator('.goal-page__table .el-loading-mask').count()) === 1,
+    loading: async (page) =>
+      (await textOf(page.locator('.goal-page__table .el-table__empty-text'))) === '加载中…' &&
+      (await page.locator('.goal-page__table .el-loading-mask').count()) === 1,
     empty: async (page) => (await textOf(page.locator('.goal-page__table .el-table__empty-text'))) === '还没有目标',
     emptyText: '还没有目标',
   },
@@ -64,7 +71,8 @@ const LISTS = [
     hash: '/learning/learningSeries',
     pattern: '**/learning/learningSeries/list*',
     loading: (page) => maskedLoading(page.locator('.learning-series__grid [data-empty-state="loading"]')),
-    empty: async (page) => (await textOf(page.locator('.learning-series__grid [data-empty-state="empty"]'))) === '暂无学习系列，快去创建吧',
+    empty: async (page) =>
+      (await textOf(page.locator('.learning-series__grid [data-empty-state="empty"]'))) === '暂无学习系列，快去创建吧',
     emptyText: '暂无学习系列',
   },
   {
@@ -72,7 +80,8 @@ const LISTS = [
     hash: '/habit/habitList',
     pattern: '**/habit/habit/aggregate*',
     loading: (page) => maskedLoading(page.locator('.habit-empty[data-empty-state="loading"]')),
-    empty: async (page) => (await textOf(page.locator('.habit-empty[data-empty-state="empty"]'))) === '暂无习惯，快去创建吧',
+    empty: async (page) =>
+      (await textOf(page.locator('.habit-empty[data-empty-state="empty"]'))) === '暂无习惯，快去创建吧',
     emptyText: '暂无习惯',
   },
 ]

@@ -28,7 +28,8 @@ async function open(hash, options = {}) {
 function oneSecondWav() {
   const rate = 8000
   const samples = Buffer.alloc(rate * 2)
-  for (let i = 0; i < rate; i += 1) samples.writeInt16LE(Math.round(Math.sin((i / rate) * 2 * Math.PI * 440) * 3000), i * 2)
+  for (let i = 0; i < rate; i += 1)
+    samples.writeInt16LE(Math.round(Math.sin((i / rate) * 2 * Math.PI * 440) * 3000), i * 2)
   const header = Buffer.alloc(44)
   header.write('RIFF', 0)
   header.writeUInt32LE(36 + samples.length, 4)
@@ -51,8 +52,28 @@ const click = (page, action) => page.click(`[data-action="${action}"]`)
 
 test('extraction: checks first, then the text, the parsed video, its download and the records newest first', async () => {
   h.service.store.seed('/contentextraction/shortVedioContentExtraction/', [
-    { id: '1000', ownerId: 'u-demo', inputContent: 'https://www.bilibili.com/video/BV1GJ411x7h7', extractionTime: '2025-06-01 08:00:00', duration: 40, finishFlag: 'YES', successFlag: 'YES', content: '较早的文本', message: '提取成功' },
-    { id: '0999', ownerId: 'u-demo', inputContent: 'javascript:alert(1)', extractionTime: '2025-05-31 08:00:00', duration: 0, finishFlag: 'YES', successFlag: 'NO', content: '', message: '未识别到哔哩哔哩视频链接，请检查地址' },
+    {
+      id: '1000',
+      ownerId: 'u-demo',
+      inputContent: 'https://www.bilibili.com/video/BV1GJ411x7h7',
+      extractionTime: '2025-06-01 08:00:00',
+      duration: 40,
+      finishFlag: 'YES',
+      successFlag: 'YES',
+      content: '较早的文本',
+      message: '提取成功',
+    },
+    {
+      id: '0999',
+      ownerId: 'u-demo',
+      inputContent: 'javascript:alert(1)',
+      extractionTime: '2025-05-31 08:00:00',
+      duration: 0,
+      finishFlag: 'YES',
+      successFlag: 'NO',
+      content: '',
+      message: '未识别到哔哩哔哩视频链接，请检查地址',
+    },
   ])
   const { page, errors, toasts } = await open('/contentextraction/extraction')
   await page.waitForSelector('[data-page="extraction"]')
@@ -71,7 +92,9 @@ test('extraction: checks first, then the text, the parsed video, its download an
 
   await box(page, 'inputContent').fill(LINK)
   await click(page, 'extract')
-  await waitUntil(async () => (await box(page, 'content').inputValue()).startsWith('大家好 这是视频BV1xx411c7mD'), { message: 'no text' })
+  await waitUntil(async () => (await box(page, 'content').inputValue()).startsWith('大家好 这是视频BV1xx411c7mD'), {
+    message: 'no text',
+  })
   await click(page, 'correct')
   await waitUntil(async () => (await box(page, 'correctContent').count()) === 1)
   assert.match(await box(page, 'correctContent').inputValue(), /^大家好，这是视频BV1xx411c7mD的内容，.*。$/)
@@ -87,12 +110,20 @@ test('extraction: checks first, then the text, the parsed video, its download an
   const [download] = await Promise.all([page.waitForEvent('download'), click(page, 'downloadVideo')])
   assert.equal(download.suggestedFilename(), '示例视频 BV1xx411c7mD.mp4')
   const [asked] = h.service.requests(`${BASE}downloadVideo`)
-  assert.deepEqual(asked.query, { url: 'https://media.stand-in.invalid/BV1xx411c7mD/video.mp4', videoUrl: 'https://www.bilibili.com/video/BV1xx411c7mD', title: '示例视频 BV1xx411c7mD' })
+  assert.deepEqual(asked.query, {
+    url: 'https://media.stand-in.invalid/BV1xx411c7mD/video.mp4',
+    videoUrl: 'https://www.bilibili.com/video/BV1xx411c7mD',
+    title: '示例视频 BV1xx411c7mD',
+  })
 
   await page.click('[data-action="records"]')
   await page.waitForSelector('.crud-list .el-table__body tr')
-  await waitUntil(async () => (await page.locator('.crud-list .el-table__body tr').count()) === 3, { message: 'three records expected' })
-  const first = (await page.locator('.crud-list .el-table__body tr').first().locator('td').allTextContents()).map((t) => t.trim())
+  await waitUntil(async () => (await page.locator('.crud-list .el-table__body tr').count()) === 3, {
+    message: 'three records expected',
+  })
+  const first = (await page.locator('.crud-list .el-table__body tr').first().locator('td').allTextContents()).map((t) =>
+    t.trim(),
+  )
   assert.ok(first.includes('2025-06-15 10:00:00'), first.join('|'))
   const [listed] = h.service.requests(`${BASE}page`)
   assert.equal(listed.query.sort_field, 'id')
@@ -108,7 +139,9 @@ test('extraction: checks first, then the text, the parsed video, its download an
   await view.waitFor({ state: 'detached' })
   await page.locator('.crud-list .el-table__body tr').nth(2).locator('.crud-row__view').click()
   await page.locator('.extraction-view').waitFor()
-  await waitUntil(async () => (await page.locator('.extraction-view textarea').first().inputValue()) === 'javascript:alert(1)')
+  await waitUntil(
+    async () => (await page.locator('.extraction-view textarea').first().inputValue()) === 'javascript:alert(1)',
+  )
   assert.equal(await page.locator('[data-action="open-link"]').count(), 0)
   assert.deepEqual(errors, [])
   await page.close()
@@ -121,14 +154,26 @@ test('recognition: note.txt is refused; a one-second WAV goes to storage without
 
   await input.setInputFiles({ name: 'note.txt', mimeType: 'text/plain', buffer: Buffer.from('hello') })
   await toasts.waitFor('不支持的文件格式', { type: 'error' })
-  assert.equal(await page.locator('[data-role="chosen-file"]').textContent().then((t) => t.includes('note.txt')), true)
+  assert.equal(
+    await page
+      .locator('[data-role="chosen-file"]')
+      .textContent()
+      .then((t) => t.includes('note.txt')),
+    true,
+  )
   assert.equal(h.service.requests('/pro/contentextraction/').length, 0)
 
   await input.setInputFiles({ name: 'talk.WAV', mimeType: 'audio/wav', buffer: oneSecondWav() })
   await toasts.waitFor('语音识别处理成功', { type: 'success' })
   await waitUntil(async () => (await page.locator('[data-role="origin"] textarea').inputValue()) !== '')
-  assert.equal(await page.locator('[data-role="origin"] textarea').inputValue(), '这是talk.WAV的识别结果 共1秒 录音里说今天下午三点开会')
-  assert.equal(await page.locator('[data-role="fixed"] textarea').inputValue(), '这是talk.WAV的识别结果，共1秒，录音里说今天下午三点开会。')
+  assert.equal(
+    await page.locator('[data-role="origin"] textarea').inputValue(),
+    '这是talk.WAV的识别结果 共1秒 录音里说今天下午三点开会',
+  )
+  assert.equal(
+    await page.locator('[data-role="fixed"] textarea').inputValue(),
+    '这是talk.WAV的识别结果，共1秒，录音里说今天下午三点开会。',
+  )
   assert.equal((await page.locator('[data-role="duration"]').textContent()).trim(), '⏱ 0分1秒')
 
   const [credentials] = h.service.requests('/pro/contentextraction/oss/getUploadCredentials')
@@ -138,13 +183,23 @@ test('recognition: note.txt is refused; a one-second WAV goes to storage without
   assert.equal(posted.path, '/upload')
   assert.equal(posted.headers['x-token'], undefined)
   assert.equal(posted.headers['x-platform'], undefined)
-  assert.deepEqual(posted.fields.map(([name]) => name), ['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file'])
+  assert.deepEqual(
+    posted.fields.map(([name]) => name),
+    ['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file'],
+  )
   assert.equal(posted.status, 200)
   const [recognised] = h.service.requests('/pro/contentextraction/dashscope/processFile')
   const key = [...h.service.storage.objects.keys()][0]
-  assert.deepEqual(recognised.query, { fileUrl: `https://media-storage.internal/${key}`, fileName: 'talk.WAV', fileDuration: '1' })
+  assert.deepEqual(recognised.query, {
+    fileUrl: `https://media-storage.internal/${key}`,
+    fileName: 'talk.WAV',
+    fileDuration: '1',
+  })
   // the console names the file and key, never the signed credentials
-  assert.ok(logs.some((line) => line.includes(key)), logs.join('\n'))
+  assert.ok(
+    logs.some((line) => line.includes(key)),
+    logs.join('\n'),
+  )
   const secret = h.service.storage.credentialsFor(key)
   assert.ok(!logs.some((line) => line.includes(secret.signature) || line.includes(secret.accessKeyId)))
   assert.deepEqual(errors, [])
@@ -155,7 +210,9 @@ test('recognition: a 403 from storage stops before recognition', async () => {
   const { page, errors, toasts } = await open('/contentextraction/asr')
   await page.waitForSelector('[data-page="asr"]')
   h.service.storage.fail(403)
-  await page.locator('[data-role="drop-zone"] input[type="file"]').setInputFiles({ name: 'talk.wav', mimeType: 'audio/wav', buffer: oneSecondWav() })
+  await page
+    .locator('[data-role="drop-zone"] input[type="file"]')
+    .setInputFiles({ name: 'talk.wav', mimeType: 'audio/wav', buffer: oneSecondWav() })
   await toasts.waitFor('上传失败：上传失败，状态码：403', { type: 'error' })
   assert.equal(h.service.requests('/pro/contentextraction/dashscope/processFile').length, 0)
   assert.equal(await page.locator('[data-role="origin"] textarea').inputValue(), '')
@@ -166,11 +223,19 @@ test('recognition: a 403 from storage stops before recognition', async () => {
 })
 
 test('recognition: the service refusing an unknown object puts its message in the raw box', async () => {
-  h.routeForTest('POST', '/pro/contentextraction/dashscope/processFile', () => ({ status: 400, message: '识别服务繁忙，请稍后再试' }))
+  h.routeForTest('POST', '/pro/contentextraction/dashscope/processFile', () => ({
+    status: 400,
+    message: '识别服务繁忙，请稍后再试',
+  }))
   const { page, errors } = await open('/contentextraction/asr')
   await page.waitForSelector('[data-page="asr"]')
-  await page.locator('[data-role="drop-zone"] input[type="file"]').setInputFiles({ name: 'talk.mp3', mimeType: 'audio/mpeg', buffer: Buffer.from('not really audio') })
-  await waitUntil(async () => (await page.locator('[data-role="origin"] textarea').inputValue()) === '识别服务繁忙，请稍后再试', { message: 'the message never reached the box' })
+  await page
+    .locator('[data-role="drop-zone"] input[type="file"]')
+    .setInputFiles({ name: 'talk.mp3', mimeType: 'audio/mpeg', buffer: Buffer.from('not really audio') })
+  await waitUntil(
+    async () => (await page.locator('[data-role="origin"] textarea').inputValue()) === '识别服务繁忙，请稍后再试',
+    { message: 'the message never reached the box' },
+  )
   assert.equal(await page.locator('[data-role="fixed"] textarea').inputValue(), '')
   // an unreadable duration is sent as 1
   assert.equal(h.service.requests('/pro/contentextraction/dashscope/processFile')[0].query.fileDuration, '1')
@@ -183,7 +248,9 @@ test('plain upload: the file goes to storage, its address opens outside the prog
   await page.waitForSelector('[data-page="oss-upload"]')
   await click(page, 'upload')
   await toasts.waitFor('请选择文件', { type: 'warning' })
-  await page.locator('[data-role="chooser"] input[type="file"]').setInputFiles({ name: '会议.m4a', mimeType: 'audio/mp4', buffer: Buffer.from('m4a bytes') })
+  await page
+    .locator('[data-role="chooser"] input[type="file"]')
+    .setInputFiles({ name: '会议.m4a', mimeType: 'audio/mp4', buffer: Buffer.from('m4a bytes') })
   await page.locator('[data-role="file-tip"]', { hasText: '会议.m4a' }).waitFor()
   await click(page, 'upload')
   await toasts.waitFor('文件上传成功', { type: 'success' })
@@ -192,7 +259,9 @@ test('plain upload: the file goes to storage, its address opens outside the prog
   const address = (await link.textContent()).trim()
   assert.ok(address.startsWith(`${h.service.storage.url}/object/asr/2025-06-15/`), address)
   await link.click()
-  await waitUntil(async () => (await shell.calls('shell|open')).length === 1, { message: 'the address was not handed to the shell' })
+  await waitUntil(async () => (await shell.calls('shell|open')).length === 1, {
+    message: 'the address was not handed to the shell',
+  })
   assert.equal((await shell.calls('shell|open'))[0].args.url, address)
   assert.equal(h.service.storage.objects.size, 1)
   assert.equal(h.service.storage.requests[0].headers['x-token'], undefined)
@@ -204,7 +273,11 @@ test('the storage refuses a request that carries the session token', async () =>
   const { token } = h.service.signIn('demo')
   const form = new FormData()
   form.append('file', new Blob(['x']), 'a.wav')
-  const res = await fetch(`${h.service.storage.url}/upload`, { method: 'POST', headers: { 'X-Token': token }, body: form })
+  const res = await fetch(`${h.service.storage.url}/upload`, {
+    method: 'POST',
+    headers: { 'X-Token': token },
+    body: form,
+  })
   assert.equal(res.status, 400)
   assert.equal(await res.text(), '存储服务不接受会话令牌')
   assert.equal(h.service.storage.objects.size, 0)

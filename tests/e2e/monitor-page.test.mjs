@@ -17,14 +17,39 @@ const DAY = 86400000
 
 const FIXED = {
   osInfo: { name: 'Linux 6.1', hostName: 'ops-host', runningTime: DAY + 3600000 + 60000 + 1000 },
-  cpuInfo: { name: 'Test CPU', physicalProcessorCount: 4, logicalProcessorCount: 8, usage: 37.25, coreUsages: [10, 64.5] },
+  cpuInfo: {
+    name: 'Test CPU',
+    physicalProcessorCount: 4,
+    logicalProcessorCount: 8,
+    usage: 37.25,
+    coreUsages: [10, 64.5],
+  },
   memoryInfo: { total: 16 * GB, used: 6 * GB, available: 10 * GB, usage: 37.5 },
-  diskInfo: { total: 1536, usage: 42.456, partitions: [{ name: '/dev/sda1', path: '/', type: 'ext4', total: 100 * GB, used: 42 * GB, available: 58 * GB, usage: 42 }] },
-  jvmInfo: { version: 'Node.js v20', maxHeapMemory: 4 * GB, usedHeapMemory: GB, totalNonHeapMemory: 0, usedNonHeapMemory: 1536, threadCount: 11 },
+  diskInfo: {
+    total: 1536,
+    usage: 42.456,
+    partitions: [
+      { name: '/dev/sda1', path: '/', type: 'ext4', total: 100 * GB, used: 42 * GB, available: 58 * GB, usage: 42 },
+    ],
+  },
+  jvmInfo: {
+    version: 'Node.js v20',
+    maxHeapMemory: 4 * GB,
+    usedHeapMemory: GB,
+    totalNonHeapMemory: 0,
+    usedNonHeapMemory: 1536,
+    threadCount: 11,
+  },
 }
 
 async function openMonitor({ beforeOpen } = {}) {
-  const { page, errors, toasts } = await h.openPage('/monitor/systemMonitor', { signedIn: true, clock: NOW, clockRunning: true, ready: '[data-page="system-monitor"]', beforeOpen })
+  const { page, errors, toasts } = await h.openPage('/monitor/systemMonitor', {
+    signedIn: true,
+    clock: NOW,
+    clockRunning: true,
+    ready: '[data-page="system-monitor"]',
+    beforeOpen,
+  })
   // Time stands still from here; the test moves it.
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000)
   return { page, errors, toasts }
@@ -38,20 +63,57 @@ test('the five cards show the host in bytes, running time and percents', async (
   const { page, errors } = await openMonitor()
   await waitUntil(async () => (await text(page, 'memoryTotal')) === '16.00 GB', { message: 'memory never shown' })
   const cards = await page.locator('[data-page="system-monitor"] > .el-card .el-card__header').allTextContents()
-  assert.deepEqual(cards.map((t) => t.trim()), ['系统监控', 'CPU监控', '内存监控', '磁盘监控', 'JVM监控'])
+  assert.deepEqual(
+    cards.map((t) => t.trim()),
+    ['系统监控', 'CPU监控', '内存监控', '磁盘监控', 'JVM监控'],
+  )
   const shown = {}
-  for (const field of ['osName', 'hostName', 'runningTime', 'runtimeVersion', 'cpuName', 'cpuCount', 'memoryUsed', 'memoryAvailable', 'memoryUsage', 'diskUsage', 'diskTotal', 'heapMax', 'heapUsed', 'nonHeapTotal', 'nonHeapUsed', 'threadCount', 'loadedClassCount']) {
+  for (const field of [
+    'osName',
+    'hostName',
+    'runningTime',
+    'runtimeVersion',
+    'cpuName',
+    'cpuCount',
+    'memoryUsed',
+    'memoryAvailable',
+    'memoryUsage',
+    'diskUsage',
+    'diskTotal',
+    'heapMax',
+    'heapUsed',
+    'nonHeapTotal',
+    'nonHeapUsed',
+    'threadCount',
+    'loadedClassCount',
+  ]) {
     shown[field] = (await text(page, field)).trim()
   }
   assert.deepEqual(shown, {
-    osName: 'Linux 6.1', hostName: 'ops-host', runningTime: '1d 1h 1m', runtimeVersion: 'Node.js v20', cpuName: 'Test CPU', cpuCount: '4/8',
-    memoryUsed: '6.00 GB', memoryAvailable: '10.00 GB', memoryUsage: '37.5%', diskUsage: '42.5%', diskTotal: '1.50 KB',
-    heapMax: '4.00 GB', heapUsed: '1.00 GB', nonHeapTotal: '-', nonHeapUsed: '1.50 KB', threadCount: '11', loadedClassCount: '0',
+    osName: 'Linux 6.1',
+    hostName: 'ops-host',
+    runningTime: '1d 1h 1m',
+    runtimeVersion: 'Node.js v20',
+    cpuName: 'Test CPU',
+    cpuCount: '4/8',
+    memoryUsed: '6.00 GB',
+    memoryAvailable: '10.00 GB',
+    memoryUsage: '37.5%',
+    diskUsage: '42.5%',
+    diskTotal: '1.50 KB',
+    heapMax: '4.00 GB',
+    heapUsed: '1.00 GB',
+    nonHeapTotal: '-',
+    nonHeapUsed: '1.50 KB',
+    threadCount: '11',
+    loadedClassCount: '0',
   })
   assert.equal(await page.locator('[data-role="cores"] .el-progress').count(), 2)
-  const partition = (await page.locator('[data-role="partitions"] .el-table__body tr').first().locator('td').allTextContents()).map((t) => t.trim())
+  const partition = (
+    await page.locator('[data-role="partitions"] .el-table__body tr').first().locator('td').allTextContents()
+  ).map((t) => t.trim())
   assert.deepEqual(partition.slice(0, 6), ['/dev/sda1', '/', 'ext4', '100.00 GB', '42.00 GB', '58.00 GB'])
-  assert.equal(await page.locator('[data-card="memory"] canvas').count() > 0, true)
+  assert.equal((await page.locator('[data-card="memory"] canvas').count()) > 0, true)
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -80,7 +142,9 @@ test('a failing service shows the error and keeps the values; polling goes on; l
   assert.equal(await text(page, 'runningTime'), '1d 1h 1m')
 
   await page.clock.runFor(5000)
-  await waitUntil(() => h.service.calls('*', `${INFO}*`).filter((r) => r.status === 200).length === 2, { message: 'polling stopped after a failure' })
+  await waitUntil(() => h.service.calls('*', `${INFO}*`).filter((r) => r.status === 200).length === 2, {
+    message: 'polling stopped after a failure',
+  })
 
   // another page: the monitor asks no more, however long the clock runs
   await page.evaluate(() => (window.location.hash = '#/review/review'))
@@ -113,7 +177,9 @@ test('a slow service never has two requests in flight', async () => {
   for (let i = 0; i < 3; i += 1) await page.clock.runFor(5000)
   assert.equal(infoRequests(), 1)
   release()
-  await waitUntil(async () => (await text(page, 'hostName')) === 'slow-host', { message: 'the slow answer never arrived' })
+  await waitUntil(async () => (await text(page, 'hostName')) === 'slow-host', {
+    message: 'the slow answer never arrived',
+  })
   assert.equal(await page.locator('[data-role="cores"] .el-progress').count(), 2)
   await page.clock.runFor(5000)
   await waitUntil(() => answered === 2, { message: 'no request after the slow one ended' })
@@ -134,7 +200,10 @@ test('a hidden window asks nothing until it shows again, then asks at once', asy
   await waitUntil(async () => (await text(page, 'memoryTotal')) === '16.00 GB')
   const setHidden = (hidden) =>
     page.evaluate((value) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') })
+      Object.defineProperty(document, 'visibilityState', {
+        configurable: true,
+        get: () => (value ? 'hidden' : 'visible'),
+      })
       document.dispatchEvent(new Event('visibilitychange'))
     }, hidden)
   await setHidden(true)

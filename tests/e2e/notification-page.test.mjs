@@ -10,7 +10,11 @@ const h = useHarness()
 // The shell encodes every byte but letters, digits and "-._~".
 const shellEncode = (text) =>
   [...Buffer.from(text, 'utf8')]
-    .map((b) => (/[A-Za-z0-9\-._~]/.test(String.fromCharCode(b)) ? String.fromCharCode(b) : `%${b.toString(16).toUpperCase().padStart(2, '0')}`))
+    .map((b) =>
+      /[A-Za-z0-9\-._~]/.test(String.fromCharCode(b))
+        ? String.fromCharCode(b)
+        : `%${b.toString(16).toUpperCase().padStart(2, '0')}`,
+    )
     .join('')
 
 /* global window */
@@ -22,7 +26,9 @@ async function openPopup({ title, body, type, label = `notification-${type}-1797
   // into the closing timers under test.
   await page.clock.install({ time: new Date('2026-12-14T10:00:00+08:00') })
   await page.clock.pauseAt(new Date('2026-12-14T10:00:01+08:00'))
-  await page.goto(`${h.service.url}/index.html#/notification?title=${shellEncode(title)}&body=${shellEncode(body)}&type=${shellEncode(type)}`)
+  await page.goto(
+    `${h.service.url}/index.html#/notification?title=${shellEncode(title)}&body=${shellEncode(body)}&type=${shellEncode(type)}`,
+  )
   await page.waitForSelector('.orvela-notice')
   await page.clock.runFor(200)
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'show_notification_window'))
@@ -38,14 +44,20 @@ test('a hostile title is shown as text, "%41" stays as sent, and the pop-up clos
   assert.equal(await page.evaluate(() => window.__hit), undefined)
   await page.clock.runFor(10100)
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'close_notification_window'))
-  assert.deepEqual(await shell.calls('close_notification_window'), [{ command: 'close_notification_window', args: { label } }])
+  assert.deepEqual(await shell.calls('close_notification_window'), [
+    { command: 'close_notification_window', args: { label } },
+  ])
   assert.deepEqual(await shell.calls('activate_main_window_and_navigate'), [])
   assert.deepEqual(errors, [])
   await page.close()
 })
 
 test('a click on a Pomodoro notice opens the Pomodoro page in the main window and closes the pop-up', async () => {
-  const { page, shell, label } = await openPopup({ title: '工作时间结束', body: '点击"结束"按钮完成当前阶段', type: 'tomato-work' })
+  const { page, shell, label } = await openPopup({
+    title: '工作时间结束',
+    body: '点击"结束"按钮完成当前阶段',
+    type: 'tomato-work',
+  })
   assert.equal(await page.textContent('.orvela-notice__heading'), '工作时间结束')
   await page.click('.orvela-notice__message')
   await page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'close_notification_window'))
@@ -57,7 +69,11 @@ test('a click on a Pomodoro notice opens the Pomodoro page in the main window an
 })
 
 test('a confirmation closes after 5 seconds; its close button closes at once without activation', async () => {
-  const { page, shell } = await openPopup({ title: '提醒设置成功', body: '已设置 5 分钟后的提醒，将于 10:05 提醒您', type: 'success' })
+  const { page, shell } = await openPopup({
+    title: '提醒设置成功',
+    body: '已设置 5 分钟后的提醒，将于 10:05 提醒您',
+    type: 'success',
+  })
   assert.equal(await page.textContent('.orvela-notice__heading'), '操作成功')
   await page.clock.runFor(4000)
   assert.deepEqual(await shell.calls('close_notification_window'), [])
@@ -67,7 +83,9 @@ test('a confirmation closes after 5 seconds; its close button closes at once wit
 
   const tomato = await openPopup({ title: '休息时间结束', body: '点击"结束"按钮完成当前阶段', type: 'tomato-rest' })
   await tomato.page.click('.orvela-notice__close')
-  await tomato.page.waitForFunction(() => window.__orvelaFake.calls.some((c) => c.command === 'close_notification_window'))
+  await tomato.page.waitForFunction(() =>
+    window.__orvelaFake.calls.some((c) => c.command === 'close_notification_window'),
+  )
   assert.deepEqual(await tomato.shell.calls('activate_main_window_and_navigate'), [])
   await tomato.page.close()
 })

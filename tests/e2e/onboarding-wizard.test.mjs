@@ -17,7 +17,9 @@ let seq = 0
 async function newAccount() {
   seq += 1
   const account = `newbie${seq}`
-  h.service.store.seed('/system/user/', [{ id: `u-${account}`, account, name: '新用户', status: 'NORMAL', forceChangePasswordFlag: 'NO' }])
+  h.service.store.seed('/system/user/', [
+    { id: `u-${account}`, account, name: '新用户', status: 'NORMAL', forceChangePasswordFlag: 'NO' },
+  ])
   h.service.setOnboarding({ guide: true, completed: false }, `u-${account}`)
   const opened = await h.newPage({ signedIn: account, clock: CLOCK })
   await opened.page.setViewportSize({ width: 1366, height: 900 })
@@ -32,9 +34,13 @@ const switchesOff = (userId) =>
   Object.entries(h.service.featureSwitches({ id: userId }))
     .filter(([, on]) => !on)
     .map(([code]) => code)
-const shownCards = (page) => page.$$eval('[data-page="desktop"] [data-portlet]', (cards) => cards.map((c) => c.dataset.portlet))
+const shownCards = (page) =>
+  page.$$eval('[data-page="desktop"] [data-portlet]', (cards) => cards.map((c) => c.dataset.portlet))
 const onboardingRecord = (page, account) =>
-  page.evaluate((key) => JSON.parse(localStorage.getItem('TAVIK_ONBOARDING_V1') || '{}').accounts?.[key] ?? null, account)
+  page.evaluate(
+    (key) => JSON.parse(localStorage.getItem('TAVIK_ONBOARDING_V1') || '{}').accounts?.[key] ?? null,
+    account,
+  )
 
 test('the habit identity: its switches and cards, a refused first habit still reaches the desktop', async () => {
   const { page, userId, account, toasts } = await newAccount()
@@ -48,15 +54,43 @@ test('the habit identity: its switches and cards, a refused first habit still re
   await page.waitForSelector('[data-step="3"]')
   // No "habit" template exists: the cards are laid out from the catalog.
   assert.deepEqual(layoutCodes(userId), ['todayhabit', 'logstatisticday', 'logstatisticweek', 'logstatisticweekdaily'])
-  assert.deepEqual(switchesOff(userId), ['task', 'task.calendar', 'task.taskList', 'task.attachment', 'task.reminder', 'task.subTask', 'task.recurringTask', 'task.longTermTask', 'tomato', 'review', 'learning', 'anniversary', 'goal'].filter((c) => !c.startsWith('task.')))
+  assert.deepEqual(
+    switchesOff(userId),
+    [
+      'task',
+      'task.calendar',
+      'task.taskList',
+      'task.attachment',
+      'task.reminder',
+      'task.subTask',
+      'task.recurringTask',
+      'task.longTermTask',
+      'tomato',
+      'review',
+      'learning',
+      'anniversary',
+      'goal',
+    ].filter((c) => !c.startsWith('task.')),
+  )
 
-  h.service.fault({ method: 'POST', path: '/pro/habit/habit/', status: 400, body: { data: null, message: '习惯名称重复' }, times: 1 })
+  h.service.fault({
+    method: 'POST',
+    path: '/pro/habit/habit/',
+    status: 400,
+    body: { data: null, message: '习惯名称重复' },
+    times: 1,
+  })
   await page.fill('[data-step="3"] input', '早起')
   await page.click('[data-action="next"]')
   await toasts.waitFor('没建成，进入桌面后可以在对应菜单里重建', { type: 'warning' })
   await page.waitForSelector('[data-page="desktop"] [data-portlet]')
   await waitUntil(async () => (await shownCards(page)).length === 4)
-  assert.deepEqual(await shownCards(page), ['todayhabit', 'logstatisticday', 'logstatisticweek', 'logstatisticweekdaily'])
+  assert.deepEqual(await shownCards(page), [
+    'todayhabit',
+    'logstatisticday',
+    'logstatisticweek',
+    'logstatisticweekdaily',
+  ])
   const record = await onboardingRecord(page, account)
   assert.equal(record.identity, 'habit')
   assert.equal(record.guideTaskId, '')
@@ -79,11 +113,21 @@ test('the manager identity takes its template and leads from a first task to its
   assert.match(await page.textContent('.guide-bar__title'), /继续把「写下今天最重要的三件事」做完/)
   assert.equal((await page.textContent('[data-guide-action="open"]')).trim(), '开始 25 分钟专注')
   const task = h.service.records.type('/personaltask/task/').all({ id: userId })[0]
-  assert.deepEqual([task.name, task.status, task.startTime, task.endTime], ['写下今天最重要的三件事', 'IN_PROGRESS', '2026-03-07 00:00:00', '2026-03-08 00:00:00'])
+  assert.deepEqual(
+    [task.name, task.status, task.startTime, task.endTime],
+    ['写下今天最重要的三件事', 'IN_PROGRESS', '2026-03-07 00:00:00', '2026-03-08 00:00:00'],
+  )
 
   // The first log appears: on the next showing the bar reports it.
   h.service.store.seed('/tasklog/taskLog/', [
-    { id: 'first-log', ownerId: userId, taskId: task.id, startTime: '2026-03-07 09:00:00', endTime: '2026-03-07 09:25:00', progress: '列好清单' },
+    {
+      id: 'first-log',
+      ownerId: userId,
+      taskId: task.id,
+      startTime: '2026-03-07 09:00:00',
+      endTime: '2026-03-07 09:25:00',
+      progress: '列好清单',
+    },
   ])
   await page.reload()
   await page.waitForSelector('[data-guide-state="feedback"]')
@@ -108,7 +152,13 @@ test('skipping turns every switch on, takes the default template and is reported
   await page.click('[data-action="skip-wizard"]')
   await page.waitForSelector('[data-page="desktop"] [data-portlet]')
   assert.deepEqual(switchesOff(userId), [])
-  assert.deepEqual(layoutCodes(userId), ['todayfocus', 'todayhabit', 'todayreview', 'logstatisticday', 'logstatisticweek'])
+  assert.deepEqual(layoutCodes(userId), [
+    'todayfocus',
+    'todayhabit',
+    'todayreview',
+    'logstatisticday',
+    'logstatisticweek',
+  ])
   await waitUntil(() => body)
   assert.deepEqual(body, { identity: '', skipped: true })
   assert.equal((await onboardingRecord(page, account)).skipped, true)

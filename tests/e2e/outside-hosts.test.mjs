@@ -54,7 +54,8 @@ async function clickPastDialogs(page, target) {
         await target.click({ timeout: 2000 })
         return true
       } catch {
-        for (const close of await page.locator('.el-overlay-dialog:visible .el-dialog__headerbtn').all()) await close.click().catch(() => {})
+        for (const close of await page.locator('.el-overlay-dialog:visible .el-dialog__headerbtn').all())
+          await close.click().catch(() => {})
         return false
       }
     },
@@ -76,7 +77,12 @@ test('every page of the demo menus and every panel of the form designer call onl
     const entries = await page.locator('.el-menu-item[data-menu-path]').evaluateAll((items) =>
       items.map((item) => {
         const parents = []
-        for (let node = item.parentElement?.closest('.el-sub-menu'); node; node = node.parentElement?.closest('.el-sub-menu')) parents.unshift(node.dataset.menuPath)
+        for (
+          let node = item.parentElement?.closest('.el-sub-menu');
+          node;
+          node = node.parentElement?.closest('.el-sub-menu')
+        )
+          parents.unshift(node.dataset.menuPath)
         return { path: item.dataset.menuPath, title: item.innerText.trim(), parents }
       }),
     )
@@ -85,11 +91,14 @@ test('every page of the demo menus and every panel of the form designer call onl
     for (const { path, title, parents } of entries) {
       const item = page.locator(`.el-menu-item[data-menu-path="${path}"]`)
       for (const parent of parents) {
-        if (!(await item.isVisible())) await clickPastDialogs(page, page.locator(`.el-sub-menu[data-menu-path="${parent}"] > .el-sub-menu__title`))
+        if (!(await item.isVisible()))
+          await clickPastDialogs(page, page.locator(`.el-sub-menu[data-menu-path="${parent}"] > .el-sub-menu__title`))
       }
       await clickPastDialogs(page, item)
       // the page is open once its tab is the active one, and done loading once its requests are answered
-      await waitUntil(async () => (await activeTab.innerText()).trim() === title, { message: `"${title}" (${path}) opened no tab` })
+      await waitUntil(async () => (await activeTab.innerText()).trim() === title, {
+        message: `"${title}" (${path}) opened no tab`,
+      })
       await waitUntil(() => requests.settled(), { message: `the requests of "${title}" were not answered` })
       assert.deepEqual(requests.outside(), [], `after "${title}" (${path})`)
     }
@@ -107,7 +116,9 @@ test('every page of the demo menus and every panel of the form designer call onl
         await prompt.first().fill('一个请假表单')
         await designer.locator('._fc-l ._fd-ai-send-btn').click()
       }
-      await waitUntil(() => requests.settled(), { message: `the requests of the designer's panel ${i + 1} were not answered` })
+      await waitUntil(() => requests.settled(), {
+        message: `the requests of the designer's panel ${i + 1} were not answered`,
+      })
     }
     // the widgets panel: every widget it offers added to the canvas (the one added is the one whose
     // settings show), then the settings of the form

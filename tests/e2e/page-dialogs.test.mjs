@@ -9,7 +9,11 @@ import { waitUntil } from '../lib/helpers.mjs'
 const h = useHarness({ resetEach: true })
 
 const visibleDialogs = (page) =>
-  page.$$eval('.el-dialog', (els) => els.filter((e) => e.offsetParent !== null || e.getClientRects().length > 0).map((e) => e.querySelector('.el-dialog__title')?.textContent.trim()))
+  page.$$eval('.el-dialog', (els) =>
+    els
+      .filter((e) => e.offsetParent !== null || e.getClientRects().length > 0)
+      .map((e) => e.querySelector('.el-dialog__title')?.textContent.trim()),
+  )
 
 for (const { hash, title } of [
   { hash: '/mconfig/tavikConfig', title: '修改配置' },
@@ -23,11 +27,19 @@ for (const { hash, title } of [
 
     await shell.emit('navigate-to', '/desktop/index')
     await page.waitForSelector('[data-page="desktop"]')
-    await waitUntil(async () => (await visibleDialogs(page)).length === 0, { message: `${JSON.stringify(await visibleDialogs(page))} still shown over the desktop` })
+    await waitUntil(async () => (await visibleDialogs(page)).length === 0, {
+      message: `${JSON.stringify(await visibleDialogs(page))} still shown over the desktop`,
+    })
     // The next page is usable: nothing lies over it and nothing holds its scrolling.
     assert.equal(await page.evaluate(() => document.body.classList.contains('el-popup-parent--hidden')), false)
     const box = await page.locator('[data-page="desktop"]').boundingBox()
-    assert.equal(await page.evaluate(([x, y]) => !!document.elementFromPoint(x, y)?.closest('[data-page="desktop"]'), [box.x + 40, box.y + 40]), true)
+    assert.equal(
+      await page.evaluate(
+        ([x, y]) => !!document.elementFromPoint(x, y)?.closest('[data-page="desktop"]'),
+        [box.x + 40, box.y + 40],
+      ),
+      true,
+    )
 
     await page.click(`[data-tab-path="${hash}"]`)
     await page.locator('.el-dialog__title', { hasText: title }).waitFor()
@@ -48,7 +60,9 @@ test('a dialog opened on an ordinary page does not stay over the next page, and 
   // The tray starts a Pomodoro: the shell sends the window to the Pomodoro page.
   await shell.emit('navigate-to', '/tool/tomatoClock')
   await page.getByRole('button', { name: '开始', exact: true }).waitFor()
-  await waitUntil(async () => (await visibleDialogs(page)).length === 0, { message: `${JSON.stringify(await visibleDialogs(page))} still shown over the Pomodoro page` })
+  await waitUntil(async () => (await visibleDialogs(page)).length === 0, {
+    message: `${JSON.stringify(await visibleDialogs(page))} still shown over the Pomodoro page`,
+  })
   assert.equal(await page.evaluate(() => document.body.classList.contains('el-popup-parent--hidden')), false)
   await page.getByRole('button', { name: '开始', exact: true }).click({ trial: true })
 

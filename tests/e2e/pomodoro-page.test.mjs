@@ -21,12 +21,19 @@ beforeEach(() => {
 function seedTab(storage) {
   if (!sessionStorage.getItem('__pomoSeeded')) {
     sessionStorage.setItem('__pomoSeeded', '1')
-    for (const key of ['tomatoClockSettings', 'active_timer_state', 'task_behavior_metrics']) localStorage.removeItem(key)
+    for (const key of ['tomatoClockSettings', 'active_timer_state', 'task_behavior_metrics'])
+      localStorage.removeItem(key)
     for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value)
   }
 }
 
-async function openPomodoro({ storage = {}, hash = '#/tool/tomatoClock', shell = {}, time = T0, ready = '[data-test="clock"]' } = {}) {
+async function openPomodoro({
+  storage = {},
+  hash = '#/tool/tomatoClock',
+  shell = {},
+  time = T0,
+  ready = '[data-test="clock"]',
+} = {}) {
   const opened = await h.newPage({ signedIn: true, shell: { label: 'main', ...shell } })
   const { page } = opened
   const errors = []
@@ -68,7 +75,9 @@ async function answerBox(page, text, button) {
 }
 
 test('a whole work phase counts down, reports to the tray with growing numbers and ends with one notice', async () => {
-  const { page, shell, errors } = await openPomodoro({ storage: { tomatoClockSettings: '{"workMinutes":2,"breakMinutes":1}' } })
+  const { page, shell, errors } = await openPomodoro({
+    storage: { tomatoClockSettings: '{"workMinutes":2,"breakMinutes":1}' },
+  })
   assert.equal(await clock(page), '02:00')
   const idle = await waitForReport(page, shell, (s) => s.status === 'idle', 'idle')
   assert.deepEqual(idle.items, {
@@ -110,7 +119,10 @@ test('a whole work phase counts down, reports to the tray with growing numbers a
   assert.deepEqual([completed.items.start.enabled, completed.items.end.enabled], [false, true])
 
   const seqs = (await reports(shell)).map((s) => s.seq)
-  assert.ok(seqs.every((seq, i) => i === 0 || seq > seqs[i - 1]), `growing numbers: ${seqs}`)
+  assert.ok(
+    seqs.every((seq, i) => i === 0 || seq > seqs[i - 1]),
+    `growing numbers: ${seqs}`,
+  )
   assert.ok(seqs[0] >= T0, 'numbers start from the clock, so a reload keeps them growing')
   await page.screenshot({ path: 'build/artifacts/pomodoro-completed.png' }).catch(() => {})
   assert.deepEqual(errors, [])
@@ -130,7 +142,12 @@ test('tray actions reach the page: toggle, start, end with and without confirmat
   await waitForReport(page, shell, (s) => s.mode === 'rest' && s.status === 'running', 'rest running')
   // Ending a rest phase needs no confirmation and comes back to work, idle, without a log.
   await shell.emit('tray-action', 'end')
-  await waitForReport(page, shell, (s, i, all) => i > 0 && s.mode === 'work' && s.status === 'idle' && all[i - 1].mode === 'rest', 'work idle')
+  await waitForReport(
+    page,
+    shell,
+    (s, i, all) => i > 0 && s.mode === 'work' && s.status === 'idle' && all[i - 1].mode === 'rest',
+    'work idle',
+  )
   assert.equal(await clock(page), '25:00')
 
   await shell.emit('tray-action', 'start')
@@ -151,7 +168,12 @@ test('tray actions reach the page: toggle, start, end with and without confirmat
   assert.equal((await record(page)).kind, 'tomato')
   await shell.emit('tray-action', 'reset')
   await answerBox(page, '番茄钟正在运行，确定要重置吗？', '确定')
-  await waitForReport(page, shell, (s, i, all) => i > 0 && s.status === 'idle' && all[i - 1].status === 'running', 'idle again')
+  await waitForReport(
+    page,
+    shell,
+    (s, i, all) => i > 0 && s.status === 'idle' && all[i - 1].status === 'running',
+    'idle again',
+  )
   assert.equal(await record(page), null)
   assert.deepEqual(errors, [])
   await page.close()
@@ -190,9 +212,15 @@ test('"autostart=1" starts one phase of the stored length and is dropped, so a r
   await page.close()
 })
 
-test('one Pomodoro page: a quick-started phase is what the menu, the tab and a task\'s button reach; the tab starts nothing', async () => {
-  h.service.store.seed('/personaltask/task/', [{ id: 't-write', name: '写周报', status: 'IN_PROGRESS' }, { id: 't-read', name: '读论文', status: 'IN_PROGRESS' }])
-  const { page, shell, errors } = await openPomodoro({ hash: '#/desktop/index', ready: '[data-tab-path="/desktop/index"]' })
+test("one Pomodoro page: a quick-started phase is what the menu, the tab and a task's button reach; the tab starts nothing", async () => {
+  h.service.store.seed('/personaltask/task/', [
+    { id: 't-write', name: '写周报', status: 'IN_PROGRESS' },
+    { id: 't-read', name: '读论文', status: 'IN_PROGRESS' },
+  ])
+  const { page, shell, errors } = await openPomodoro({
+    hash: '#/desktop/index',
+    ready: '[data-tab-path="/desktop/index"]',
+  })
   const started = () => page.locator('[data-page="tomatoClock"]:visible [data-test="start"]').isDisabled()
   // The tray's quick start with no Pomodoro page open.
   await shell.emit('navigate-to', '/tool/tomatoClock?autostart=1')
@@ -218,7 +246,9 @@ test('one Pomodoro page: a quick-started phase is what the menu, the tab and a t
 
   // A task's "番茄钟" button while the phase runs keeps the phase and its (empty) task.
   await page.click('[data-tab-path="/desktop/index"]')
-  await page.evaluate(() => { window.location.hash = '#/tool/tomatoClock?taskId=t-write' })
+  await page.evaluate(() => {
+    window.location.hash = '#/tool/tomatoClock?taskId=t-write'
+  })
   await toastsOf(page).waitFor('番茄钟进行中，结束当前阶段后再为该任务专注')
   assert.equal((await lastReport(shell)).startedAtMs, runningSince)
   assert.equal(await page.locator('[data-page="tomatoClock"]').count(), 1)
@@ -231,12 +261,21 @@ test('one Pomodoro page: a quick-started phase is what the menu, the tab and a t
   await page.locator('.task-log-form--add').waitFor({ state: 'hidden' })
   await shell.emit('tray-action', 'reset')
   await answerBox(page, '番茄钟正在运行，确定要重置吗？', '确定')
-  await waitForReport(page, shell, (s, i, all) => i > 0 && s.status === 'idle' && all[i - 1].status === 'running', 'idle')
+  await waitForReport(
+    page,
+    shell,
+    (s, i, all) => i > 0 && s.status === 'idle' && all[i - 1].status === 'running',
+    'idle',
+  )
 
   // Idle now: a task's button links its task; going back through the tab starts nothing.
   await page.click('[data-tab-path="/desktop/index"]')
-  await page.evaluate(() => { window.location.hash = '#/tool/tomatoClock?taskId=t-read' })
-  await waitUntil(() => h.service.requests('/pro/personaltask/task/t-read').length > 0, { message: 'waiting for the linked task to load' })
+  await page.evaluate(() => {
+    window.location.hash = '#/tool/tomatoClock?taskId=t-read'
+  })
+  await waitUntil(() => h.service.requests('/pro/personaltask/task/t-read').length > 0, {
+    message: 'waiting for the linked task to load',
+  })
   await page.click('[data-tab-path="/desktop/index"]')
   await page.click('[data-tab-path="/tool/tomatoClock"]')
   await page.waitForFunction(() => window.location.hash.startsWith('#/tool/tomatoClock'))
@@ -249,7 +288,14 @@ test('one Pomodoro page: a quick-started phase is what the menu, the tab and a t
 })
 
 test('a start while the free timer runs asks first; the take-over hands its segment over', async () => {
-  const timer = JSON.stringify({ kind: 'timer', startTime: T0 - 12 * MIN, updatedAt: T0 - MIN, taskId: '', category: '', progress: '读文档' })
+  const timer = JSON.stringify({
+    kind: 'timer',
+    startTime: T0 - 12 * MIN,
+    updatedAt: T0 - MIN,
+    taskId: '',
+    category: '',
+    progress: '读文档',
+  })
   const { page, shell } = await openPomodoro({ storage: { active_timer_state: timer } })
   await page.click('[data-test="start"]')
   await answerBox(page, '日志页已有一段自由计时正在进行。', '取消新计时')
@@ -266,7 +312,10 @@ test('a start while the free timer runs asks first; the take-over hands its segm
   await toastsOf(page).waitFor(`上一段 ${minutes} 分钟未记录，可补录`)
   assert.equal((await record(page)).kind, 'tomato')
   const metrics = await page.evaluate(() => JSON.parse(localStorage.getItem('task_behavior_metrics')))
-  assert.deepEqual(metrics.map((m) => [m.event, m.payload]), [['timer_handover', { source: 'tomato' }]])
+  assert.deepEqual(
+    metrics.map((m) => [m.event, m.payload]),
+    [['timer_handover', { source: 'tomato' }]],
+  )
   await page.close()
 })
 
@@ -276,9 +325,12 @@ test('the free timer taking over a running phase resets the page within a second
   await waitForReport(page, shell, (s) => s.status === 'running', 'running')
   await page.clock.runFor(5000)
   const toastsBefore = (await toasts(page)).length
-  await page.evaluate((t) => {
-    localStorage.setItem('active_timer_state', JSON.stringify({ kind: 'timer', startTime: t, updatedAt: t }))
-  }, await page.evaluate(() => Date.now()))
+  await page.evaluate(
+    (t) => {
+      localStorage.setItem('active_timer_state', JSON.stringify({ kind: 'timer', startTime: t, updatedAt: t }))
+    },
+    await page.evaluate(() => Date.now()),
+  )
   await page.clock.runFor(1000)
   assert.equal((await lastReport(shell)).status, 'idle')
   assert.equal(await clock(page), '25:00')
@@ -314,8 +366,7 @@ test('a start-time correction completes the phase silently, then runs it again, 
     await page.click('[data-test="clock"]')
     await page.clock.runFor(300)
   }
-  const at = (ms) =>
-    new Date(ms + 8 * 3600000).toISOString().replace('T', ' ').slice(0, 19) // local time of Asia/Shanghai
+  const at = (ms) => new Date(ms + 8 * 3600000).toISOString().replace('T', ' ').slice(0, 19) // local time of Asia/Shanghai
   const now = Math.floor((await page.evaluate(() => Date.now())) / 1000) * 1000
 
   await setStart(at(now - 30 * MIN))
@@ -349,13 +400,20 @@ test('a refused notice window falls back to the console and a permitted web noti
   await page.click('[data-test="start"]')
   await page.clock.runFor(61000)
   await page.waitForFunction(() => window.__shown.length === 1)
-  assert.deepEqual(await page.evaluate(() => window.__shown), [{ title: '工作时间结束', body: '点击"结束"按钮完成当前阶段' }])
-  assert.ok(logged.some((line) => line.startsWith('创建番茄钟通知窗口失败:')), logged.join('\n'))
+  assert.deepEqual(await page.evaluate(() => window.__shown), [
+    { title: '工作时间结束', body: '点击"结束"按钮完成当前阶段' },
+  ])
+  assert.ok(
+    logged.some((line) => line.startsWith('创建番茄钟通知窗口失败:')),
+    logged.join('\n'),
+  )
   await page.close()
 })
 
 test('ending a work phase opens the add form prefilled; saving logs it and leaves the page idle in rest', async () => {
-  h.service.store.seed('/personaltask/task/', [{ id: 'task-1', name: '写周报', category: 'cat-1', status: 'IN_PROGRESS', ownerId: 'u-demo' }])
+  h.service.store.seed('/personaltask/task/', [
+    { id: 'task-1', name: '写周报', category: 'cat-1', status: 'IN_PROGRESS', ownerId: 'u-demo' },
+  ])
   h.service.store.seed('/mconfig/taskCategory/', [{ id: 'cat-1', name: '工作', ownerId: 'u-demo' }])
   const { page, shell, errors } = await openPomodoro({
     storage: { tomatoClockSettings: '{"workMinutes":1,"breakMinutes":1}' },
@@ -372,7 +430,10 @@ test('ending a work phase opens the add form prefilled; saving logs it and leave
   const form = page.locator('.task-log-form--add')
   await form.waitFor({ state: 'visible' })
   const submitting = await waitForReport(page, shell, (s) => s.submitting, 'submitting')
-  assert.deepEqual([submitting.status, submitting.items.end.enabled, submitting.items.reset.enabled], ['completed', false, true])
+  assert.deepEqual(
+    [submitting.status, submitting.items.end.enabled, submitting.items.reset.enabled],
+    ['completed', false, true],
+  )
   const startText = await form.locator('.task-log-form__start input').inputValue()
   const endText = await form.locator('.task-log-form__end input').inputValue()
   const local = (ms) => new Date(ms + 8 * 3600000).toISOString().replace('T', ' ').slice(0, 19)
@@ -388,7 +449,13 @@ test('ending a work phase opens the add form prefilled; saving logs it and leave
   const saved = h.service.calls('POST', '/pro/tasklog/taskLog/*')
   assert.equal(saved.length, 1)
   assert.deepEqual(
-    [saved[0].body.sourceType, saved[0].body.taskId, saved[0].body.category, saved[0].body.startTime, saved[0].body.progress],
+    [
+      saved[0].body.sourceType,
+      saved[0].body.taskId,
+      saved[0].body.category,
+      saved[0].body.startTime,
+      saved[0].body.progress,
+    ],
     ['tomato', 'task-1', 'cat-1', startText, '初稿完成'],
   )
   // Idle in rest, the record gone, the log counted in today's focus.
@@ -397,7 +464,10 @@ test('ending a work phase opens the add form prefilled; saving logs it and leave
   assert.equal(await clock(page), '01:00')
   assert.equal(await record(page), null)
   const metrics = await page.evaluate(() => JSON.parse(localStorage.getItem('task_behavior_metrics')))
-  assert.deepEqual(metrics.map((m) => [m.event, m.payload]), [['log_created', { source: 'tomato' }]])
+  assert.deepEqual(
+    metrics.map((m) => [m.event, m.payload]),
+    [['log_created', { source: 'tomato' }]],
+  )
   await page.waitForFunction(() => document.querySelector('[data-test="today"]')?.textContent.trim() !== '0分钟')
   assert.match(await page.textContent('[data-test="stats"]'), /写周报/)
   await page.clock.runFor(2000)
@@ -416,7 +486,12 @@ test('closing the form without saving keeps the phase, which can be ended again'
   await form.waitFor({ state: 'visible' })
   await form.locator('.task-log-form__cancel').click()
   await form.waitFor({ state: 'hidden' })
-  const back = await waitForReport(page, shell, (s, i, all) => i > 0 && !s.submitting && all[i - 1].submitting, 'form closed')
+  const back = await waitForReport(
+    page,
+    shell,
+    (s, i, all) => i > 0 && !s.submitting && all[i - 1].submitting,
+    'form closed',
+  )
   assert.equal(back.status, 'running')
   assert.equal(await page.isDisabled('[data-test="end"]'), false)
   assert.equal(h.service.calls('POST', '/pro/tasklog/taskLog/*').length, 0)
@@ -427,7 +502,10 @@ test('each length slider sets its own phase: the idle clock follows the mode it 
   const { page, errors } = await openPomodoro()
   const slider = (id) => page.locator(`[data-test="${id}"] .el-slider__button-wrapper`)
   assert.deepEqual(
-    await page.locator('.tomato-form .el-form-item__label').allTextContents().then((l) => l.filter((t) => t.endsWith('时长'))),
+    await page
+      .locator('.tomato-form .el-form-item__label')
+      .allTextContents()
+      .then((l) => l.filter((t) => t.endsWith('时长'))),
     ['工作时长', '休息时长'],
   )
   await slider('work-minutes').focus()
@@ -438,7 +516,10 @@ test('each length slider sets its own phase: the idle clock follows the mode it 
   assert.equal(await clock(page), '26:00', 'the break length leaves the work clock alone')
   await page.click('[data-test="toggle"]')
   await page.waitForFunction(() => document.querySelector('[data-test="clock"]').textContent.trim() === '04:00')
-  assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('tomatoClockSettings'))), { workMinutes: 26, breakMinutes: 4 })
+  assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('tomatoClockSettings'))), {
+    workMinutes: 26,
+    breakMinutes: 4,
+  })
   assert.deepEqual(errors, [])
   await page.close()
 })

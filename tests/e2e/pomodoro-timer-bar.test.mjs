@@ -16,7 +16,8 @@ beforeEach(() => {
 function clearTimerOnce() {
   if (!sessionStorage.getItem('__barSeeded')) {
     sessionStorage.setItem('__barSeeded', '1')
-    for (const key of ['active_timer_state', 'task_behavior_metrics', 'tomatoClockSettings']) localStorage.removeItem(key)
+    for (const key of ['active_timer_state', 'task_behavior_metrics', 'tomatoClockSettings'])
+      localStorage.removeItem(key)
   }
 }
 
@@ -51,7 +52,9 @@ test('a bar whose timer the Pomodoro page took over in another tab saves nothing
   const calendar = await open('#/assistive/logList')
   await startBar(calendar.page)
   await calendar.page.fill('.quick-timer-bar textarea', '整理需求')
-  await calendar.page.waitForFunction(() => JSON.parse(localStorage.getItem('active_timer_state'))?.progress === '整理需求')
+  await calendar.page.waitForFunction(
+    () => JSON.parse(localStorage.getItem('active_timer_state'))?.progress === '整理需求',
+  )
   const barRecord = await record(calendar.page)
   assert.equal(barRecord.kind, 'timer')
 
@@ -98,6 +101,9 @@ test('a bar that still owns its timer saves one log with the real times and remo
   assert.equal(posts()[0].body.startTime, local(started.startTime))
   assert.equal(await record(calendar.page), null)
   const metrics = await calendar.page.evaluate(() => JSON.parse(localStorage.getItem('task_behavior_metrics')))
-  assert.deepEqual(metrics.map((m) => m.event), ['timer_start', 'timer_end', 'log_created'])
+  assert.deepEqual(
+    metrics.map((m) => m.event),
+    ['timer_start', 'timer_end', 'log_created'],
+  )
   await calendar.page.close()
 })

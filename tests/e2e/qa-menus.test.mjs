@@ -22,7 +22,9 @@ test('each visible sidebar entry of the demo account leads to a different page',
     await item.click()
     // The page has opened once the active tab carries the entry's title.
     const activeTab = page.locator('.tags-view__tab.is-active')
-    await waitUntil(async () => (await activeTab.innerText()).trim() === label, { message: `"${label}" opened no tab of its own` })
+    await waitUntil(async () => (await activeTab.innerText()).trim() === label, {
+      message: `"${label}" opened no tab of its own`,
+    })
     const hash = (await page.evaluate(() => location.hash)).split('?')[0]
     assert.ok(!landed.has(hash), `"${label}" opens ${hash}, as "${landed.get(hash)}" does`)
     landed.set(hash, label)

@@ -23,17 +23,31 @@ async function openQuickAdd({ refuseMicrophone = false } = {}) {
 }
 const quick = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__quick)))
 const chips = (page) => page.locator('[data-chip]').allTextContents()
-const nameField = (dialog) => dialog.locator('.el-form-item').filter({ has: dialog.page().locator('label:text-is("任务名称")') }).first().locator('input')
+const nameField = (dialog) =>
+  dialog
+    .locator('.el-form-item')
+    .filter({ has: dialog.page().locator('label:text-is("任务名称")') })
+    .first()
+    .locator('input')
 
 test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销" deletes it', async () => {
   const { page, errors, toasts, input } = await openQuickAdd()
   await input.fill('明天下午3点开会')
   await waitUntil(async () => (await chips(page)).length === 1)
   assert.deepEqual(await chips(page), ['12月17日 15:00'])
-  assert.equal(await page.locator('[data-quick-add-chips]').textContent().then((t) => t.includes('以提交结果为准')), true)
+  assert.equal(
+    await page
+      .locator('[data-quick-add-chips]')
+      .textContent()
+      .then((t) => t.includes('以提交结果为准')),
+    true,
+  )
   await input.press('Enter')
   const created = await waitUntil(async () => (await quick(page)).created[0], { message: 'no task created' })
-  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body), [{ text: '明天下午3点开会' }])
+  assert.deepEqual(
+    h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body),
+    [{ text: '明天下午3点开会' }],
+  )
   const task = h.service.records.type('/personaltask/task/').get(created, null)
   assert.equal(task.name, '开会')
   assert.equal(await input.inputValue(), '')
@@ -68,7 +82,9 @@ test('three pasted lines open the batch dialog with the rows that need a time fl
   await page.evaluate(() => {
     const data = new DataTransfer()
     data.setData('text/plain', '明天下午3点开会\n8点跑步\n\n整理书架\n')
-    document.querySelector('.quick-add__input input').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+    document
+      .querySelector('.quick-add__input input')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
   })
   const rows = page.locator('[data-batch-row]')
   await waitUntil(async () => (await rows.count()) === 3)
@@ -81,7 +97,13 @@ test('three pasted lines open the batch dialog with the rows that need a time fl
 
   // the service flags a line it cannot read: the dialog stays with that row marked
   await rows.nth(1).locator('[data-action="remove-row"]').click()
-  h.service.fault({ method: 'POST', path: '/pro/voicetask/quickAdd/batch', status: 200, body: { data: { created: 0, failedLine: 2, message: '第 2 行需要补全' }, message: '' }, times: 1 })
+  h.service.fault({
+    method: 'POST',
+    path: '/pro/voicetask/quickAdd/batch',
+    status: 200,
+    body: { data: { created: 0, failedLine: 2, message: '第 2 行需要补全' }, message: '' },
+    times: 1,
+  })
   await page.click('[data-action="create"]')
   await toasts.waitFor('第 2 行需要补全')
   assert.deepEqual(await page.locator('[data-batch-error]').allTextContents(), ['', '需补全时间或删除'])
@@ -89,7 +111,9 @@ test('three pasted lines open the batch dialog with the rows that need a time fl
   await rows.nth(1).locator('input').fill('后天整理书架')
   await page.click('[data-action="create"]')
   await waitUntil(async () => (await quick(page)).batchCreated[0] === 2, { message: 'batch never created' })
-  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch').at(-1).body, { lines: ['明天下午3点开会', '后天整理书架'] })
+  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch').at(-1).body, {
+    lines: ['明天下午3点开会', '后天整理书架'],
+  })
   await toasts.waitFor('已创建 2 条任务')
   assert.deepEqual(errors, [])
   await page.close()

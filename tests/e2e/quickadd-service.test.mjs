@@ -55,7 +55,10 @@ test('a batch with a line that names no day is refused at that line, creating no
     [['下周整理书架', '明天开会'], 1],
   ]) {
     const answer = await post('/voicetask/quickAdd/batch', { lines })
-    assert.deepEqual([answer.created, answer.failedLine, answer.message], [0, failedLine, `第 ${failedLine} 行无法识别时间`])
+    assert.deepEqual(
+      [answer.created, answer.failedLine, answer.message],
+      [0, failedLine, `第 ${failedLine} 行无法识别时间`],
+    )
   }
   assert.equal(service.records.type(TASK).all(null).length, 0)
 })

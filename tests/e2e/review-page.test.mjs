@@ -20,10 +20,13 @@ function seedWeek() {
     { id: 't1', name: '写周报', status: 'COMPLETED', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 18:00:00' },
     { id: 't2', name: '整理', status: 'TO_DO', startTime: '2025-06-14 09:00:00', endTime: '2025-06-14 10:00:00' },
   ])
-  h.service.store.seed('/tasklog/taskLog/', [{ id: 'l1', taskId: 't1', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 11:30:00', duration: 2.5 }])
+  h.service.store.seed('/tasklog/taskLog/', [
+    { id: 'l1', taskId: 't1', startTime: '2025-06-10 09:00:00', endTime: '2025-06-10 11:30:00', duration: 2.5 },
+  ])
 }
 
-const openList = () => h.openPage('/review/review', { signedIn: true, clock: NOW, ready: '[data-page="review"] .el-table' })
+const openList = () =>
+  h.openPage('/review/review', { signedIn: true, clock: NOW, ready: '[data-page="review"] .el-table' })
 
 async function downloadText(download) {
   const chunks = []
@@ -39,8 +42,12 @@ test('a new weekly review: period, silent summary, templates, an item from refle
   const { page, errors, toasts } = await openList()
   await page.click('[data-action="add"]')
   await editor(page).waitFor()
-  await waitUntil(async () => (await editor(page).locator('input[placeholder="请输入复盘标题"]').inputValue()) === '202524周复盘')
-  const times = await editor(page).locator('[data-role="basic"] .el-date-editor input').evaluateAll((inputs) => inputs.map((i) => i.value))
+  await waitUntil(
+    async () => (await editor(page).locator('input[placeholder="请输入复盘标题"]').inputValue()) === '202524周复盘',
+  )
+  const times = await editor(page)
+    .locator('[data-role="basic"] .el-date-editor input')
+    .evaluateAll((inputs) => inputs.map((i) => i.value))
   assert.deepEqual(times, ['2025-06-09 00:00:00', '2025-06-15 23:59:59'])
   // the figures come without a click
   const stamp = editor(page).locator('[data-role="summary-stamp"]')
@@ -52,7 +59,9 @@ test('a new weekly review: period, silent summary, templates, an item from refle
   await editor(page).locator('[data-role="template"] label', { hasText: 'KPT' }).click()
   await field(page, 'needImprove').locator('textarea').fill('周三会议太多')
   await editor(page).locator('[data-role="template"] label', { hasText: 'Start-Stop-Continue' }).click()
-  await waitUntil(async () => (await field(page, 'needImprove').locator('.el-form-item__label').textContent()).includes('停止（Stop）'))
+  await waitUntil(async () =>
+    (await field(page, 'needImprove').locator('.el-form-item__label').textContent()).includes('停止（Stop）'),
+  )
   assert.equal(await field(page, 'needImprove').locator('textarea').inputValue(), '周三会议太多')
 
   // an empty field makes no item; a filled one makes a STOP item
@@ -100,13 +109,19 @@ test('the summary of a new week: the learning row from the reviews of the week, 
   await waitUntil(async () => (await learning.count()) === 3)
   const figures = await learning.evaluateAll((cells) => cells.map((c) => c.innerText.replace(/\s+/g, ' ').trim()))
   assert.deepEqual(figures, ['复习次数 3', '新掌握 1', '学习项 2'])
-  await editor(page).locator('[data-role="top-tasks"]', { hasText: 'Top5 任务' }).locator('.el-table__row', { hasText: '写周报' }).waitFor()
+  await editor(page)
+    .locator('[data-role="top-tasks"]', { hasText: 'Top5 任务' })
+    .locator('.el-table__row', { hasText: '写周报' })
+    .waitFor()
 
   await editor(page).locator('.review-figure', { hasText: '任务总数' }).click()
   const drawer = page.locator('.el-drawer', { hasText: '当前数据构成 · 任务总数' })
   const states = drawer.locator('.el-table__row .el-tag')
   await waitUntil(async () => (await states.count()) === 2)
-  assert.deepEqual((await states.allTextContents()).map((t) => t.trim()), ['已完成', '待办'])
+  assert.deepEqual(
+    (await states.allTextContents()).map((t) => t.trim()),
+    ['已完成', '待办'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -122,14 +137,27 @@ test('the editor form: periods from the service dictionary, its two required fie
     const title = editor(page).locator('input[placeholder="请输入复盘标题"]')
     const period = editor(page).locator('[data-role="period-type"]')
     const activeTemplate = editor(page).locator('[data-role="template"] .is-active')
-    const formErrors = async () => (await editor(page).locator('[data-role="basic"] .el-form-item__error').allTextContents()).map((t) => t.trim()).filter(Boolean)
-    const noteQueries = () => h.service.requests('/pro/dailyNote/note/listByRange').map((r) => `${r.query.start}~${r.query.end}|${r.query.source}`)
+    const formErrors = async () =>
+      (await editor(page).locator('[data-role="basic"] .el-form-item__error').allTextContents())
+        .map((t) => t.trim())
+        .filter(Boolean)
+    const noteQueries = () =>
+      h.service
+        .requests('/pro/dailyNote/note/listByRange')
+        .map((r) => `${r.query.start}~${r.query.end}|${r.query.source}`)
 
     for (const round of [1, 2]) {
       await page.click('[data-action="add"]')
-      await waitUntil(async () => (await title.inputValue()) === '202524周复盘', { message: `round ${round}: no title` })
-      await waitUntil(async () => (await activeTemplate.count()) === 1 && (await activeTemplate.textContent()).includes('KPT'), { message: `round ${round}: not the default template` })
-      await waitUntil(async () => (await period.textContent()).includes('按周'), { message: `round ${round}: not the dictionary label` })
+      await waitUntil(async () => (await title.inputValue()) === '202524周复盘', {
+        message: `round ${round}: no title`,
+      })
+      await waitUntil(
+        async () => (await activeTemplate.count()) === 1 && (await activeTemplate.textContent()).includes('KPT'),
+        { message: `round ${round}: not the default template` },
+      )
+      await waitUntil(async () => (await period.textContent()).includes('按周'), {
+        message: `round ${round}: not the dictionary label`,
+      })
       assert.deepEqual(await formErrors(), [])
       await editor(page).locator('.review-note', { hasText: '周二的日悟' }).waitFor()
       if (round === 2) break
@@ -157,7 +185,10 @@ test('the editor form: periods from the service dictionary, its two required fie
     }
     await period.click()
     await page.locator('.el-select-dropdown__item:visible', { hasText: '按自定义' }).waitFor()
-    assert.deepEqual((await page.locator('.el-select-dropdown__item:visible').allTextContents()).map((t) => t.trim()), ['按日', '按周', '按月', '按季', '按年', '按自定义'])
+    assert.deepEqual(
+      (await page.locator('.el-select-dropdown__item:visible').allTextContents()).map((t) => t.trim()),
+      ['按日', '按周', '按月', '按季', '按年', '按自定义'],
+    )
     assert.deepEqual(errors, [])
     await page.close()
   } finally {
@@ -165,25 +196,70 @@ test('the editor form: periods from the service dictionary, its two required fie
   }
 })
 
-test('the previous review\'s items open their task and habit read-only; a deleted one says so', async () => {
+test("the previous review's items open their task and habit read-only; a deleted one says so", async () => {
   h.service.store.seed('/personaltask/task/', [{ id: 't1', name: '写周报', status: 'TO_DO' }])
   h.service.store.seed('/habit/habit/', [{ id: 'h1', name: '喝水', status: 'ACTIVE' }])
-  h.service.store.seed('/review/review/', [{
-    id: 'prev', title: '202523周复盘', periodType: 'WEEKLY', startTime: '2025-06-02 00:00:00', endTime: '2025-06-08 23:59:59', reflectionTemplate: 'KPT',
-    actionItemList: [
-      { id: 'a1', content: '先写周报', actionType: 'START', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 't1', linkName: '写周报' },
-      { id: 'a2', content: '多喝水', actionType: 'KEEP', closeStatus: 'UNVERIFIED', sortOrder: 2, linkType: 'HABIT', linkId: 'h1', linkName: '喝水' },
-      { id: 'a3', content: '整理桌面', actionType: 'STOP', closeStatus: 'UNVERIFIED', sortOrder: 3, linkType: 'TASK', linkId: 'gone', linkName: '旧任务' },
-    ],
-  }])
+  h.service.store.seed('/review/review/', [
+    {
+      id: 'prev',
+      title: '202523周复盘',
+      periodType: 'WEEKLY',
+      startTime: '2025-06-02 00:00:00',
+      endTime: '2025-06-08 23:59:59',
+      reflectionTemplate: 'KPT',
+      actionItemList: [
+        {
+          id: 'a1',
+          content: '先写周报',
+          actionType: 'START',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 1,
+          linkType: 'TASK',
+          linkId: 't1',
+          linkName: '写周报',
+        },
+        {
+          id: 'a2',
+          content: '多喝水',
+          actionType: 'KEEP',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 2,
+          linkType: 'HABIT',
+          linkId: 'h1',
+          linkName: '喝水',
+        },
+        {
+          id: 'a3',
+          content: '整理桌面',
+          actionType: 'STOP',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 3,
+          linkType: 'TASK',
+          linkId: 'gone',
+          linkName: '旧任务',
+        },
+      ],
+    },
+  ])
   const { page, errors } = await openList()
   await page.click('[data-action="add"]')
   const previous = editor(page).locator('[data-role="previous-items"]')
   await previous.locator('text=上期：202523周复盘').waitFor()
   const links = previous.locator('[data-role="previous-link"]')
   await waitUntil(async () => (await links.count()) === 2)
-  assert.deepEqual((await links.allTextContents()).map((t) => t.trim()), ['查看任务：写周报', '查看习惯：喝水'])
-  assert.equal((await previous.locator('.review-previous', { hasText: '整理桌面' }).locator('[data-role="previous-gone"]').textContent()).trim(), '旧任务已删除')
+  assert.deepEqual(
+    (await links.allTextContents()).map((t) => t.trim()),
+    ['查看任务：写周报', '查看习惯：喝水'],
+  )
+  assert.equal(
+    (
+      await previous
+        .locator('.review-previous', { hasText: '整理桌面' })
+        .locator('[data-role="previous-gone"]')
+        .textContent()
+    ).trim(),
+    '旧任务已删除',
+  )
 
   await links.filter({ hasText: '查看任务：写周报' }).click()
   const task = page.locator('.task-detail-dialog')
@@ -193,7 +269,9 @@ test('the previous review\'s items open their task and habit read-only; a delete
 
   await links.filter({ hasText: '查看习惯：喝水' }).click()
   const habit = page.locator('.habit-detail')
-  await waitUntil(async () => (await habit.locator('input').evaluateAll((inputs) => inputs.map((i) => i.value))).includes('喝水'))
+  await waitUntil(async () =>
+    (await habit.locator('input').evaluateAll((inputs) => inputs.map((i) => i.value))).includes('喝水'),
+  )
   // opened to read: nothing to save
   assert.equal(await habit.locator('.habit-detail__save').count(), 0)
   assert.deepEqual(errors, [])
@@ -210,18 +288,40 @@ test('the list: a filter card that folds away and a column chooser that remember
   await page.locator('[data-page="review"] .collapse-tab__toggle').click()
   await keyword.waitFor()
 
-  const headers = () => page.locator('[data-page="review"] .el-table__header-wrapper th').allTextContents().then((all) => all.map((t) => t.trim()).filter(Boolean))
+  const headers = () =>
+    page
+      .locator('[data-page="review"] .el-table__header-wrapper th')
+      .allTextContents()
+      .then((all) => all.map((t) => t.trim()).filter(Boolean))
   assert.ok((await headers()).includes('完成率'))
   await page.locator('[data-page="review"] .columns-controller').click()
   const chooser = page.locator('.el-popover:visible')
   await chooser.locator('.el-checkbox', { hasText: '完成率' }).click()
   await chooser.locator('.columns-controller__confirm').click()
   await waitUntil(async () => !(await headers()).includes('完成率'))
-  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+  assert.deepEqual(await headers(), [
+    '标题',
+    '周期类型',
+    '开始时间',
+    '结束时间',
+    '任务数',
+    '实际时长',
+    '创建时间',
+    '操作',
+  ])
 
   await page.reload()
   await page.locator('[data-page="review"] .el-table__row', { hasText: '202524周复盘' }).waitFor()
-  assert.deepEqual(await headers(), ['标题', '周期类型', '开始时间', '结束时间', '任务数', '实际时长', '创建时间', '操作'])
+  assert.deepEqual(await headers(), [
+    '标题',
+    '周期类型',
+    '开始时间',
+    '结束时间',
+    '任务数',
+    '实际时长',
+    '创建时间',
+    '操作',
+  ])
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -252,13 +352,38 @@ test('removing a linked action item asks first: Esc keeps the task, 一并移除
     { id: 'keep', name: '保留的任务', status: 'TO_DO' },
     { id: 'drop', name: '移除的任务', status: 'TO_DO' },
   ])
-  h.service.store.seed('/review/review/', [{
-    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59', reflectionTemplate: 'KPT',
-    actionItemList: [
-      { id: 'a1', content: '保留的任务', actionType: 'INCREASE', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 'keep', linkName: '保留的任务' },
-      { id: 'a2', content: '移除的任务', actionType: 'STOP', closeStatus: 'UNVERIFIED', sortOrder: 2, linkType: 'TASK', linkId: 'drop', linkName: '移除的任务' },
-    ],
-  }])
+  h.service.store.seed('/review/review/', [
+    {
+      id: 'r1',
+      title: '202524周复盘',
+      periodType: 'WEEKLY',
+      startTime: '2025-06-09 00:00:00',
+      endTime: '2025-06-15 23:59:59',
+      reflectionTemplate: 'KPT',
+      actionItemList: [
+        {
+          id: 'a1',
+          content: '保留的任务',
+          actionType: 'INCREASE',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 1,
+          linkType: 'TASK',
+          linkId: 'keep',
+          linkName: '保留的任务',
+        },
+        {
+          id: 'a2',
+          content: '移除的任务',
+          actionType: 'STOP',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 2,
+          linkType: 'TASK',
+          linkId: 'drop',
+          linkName: '移除的任务',
+        },
+      ],
+    },
+  ])
   const { page, errors } = await openList()
   await page.locator('.el-table__row', { hasText: '202524周复盘' }).locator('[data-action="modify"]').click()
   const items = editor(page).locator('[data-role="action-item"]')
@@ -286,19 +411,48 @@ test('removing a linked action item asks first: Esc keeps the task, 一并移除
 test('a review opened to read: the category pie, Top5 rows that open or warn, and its own export', async () => {
   h.service.store.seed('/personaltask/task/', [{ id: 't1', name: '写周报', status: 'COMPLETED' }])
   const reviews = Array.from({ length: 200 }, (_, i) => ({
-    id: `old${i}`, title: `旧复盘${i}`, periodType: 'DAILY', startTime: '2024-01-01 00:00:00', endTime: '2024-01-01 23:59:59', reflectionTemplate: 'GENERAL', actionItemList: [],
+    id: `old${i}`,
+    title: `旧复盘${i}`,
+    periodType: 'DAILY',
+    startTime: '2024-01-01 00:00:00',
+    endTime: '2024-01-01 23:59:59',
+    reflectionTemplate: 'GENERAL',
+    actionItemList: [],
   }))
-  h.service.store.seed('/review/review/', [...reviews, {
-    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59',
-    totalTaskCount: 1, completedTaskCount: 1, completionRate: 100, actualDuration: 3, summaryCalculatedAt: '2025-06-15 21:03:11', reflectionTemplate: 'GENERAL',
-    reflection: '一周', actionItemList: [],
-    reviewCategoryDurationList: [{ categoryName: '<img src=x onerror=window.__hit=1>', duration: 2 }, { categoryName: '学习', duration: 1 }],
-    reviewTopTaskList: [
-      { taskId: 't1', taskName: '写周报', taskCode: 'T1', actualDuration: 2, taskStatus: 'COMPLETED' },
-      { taskId: 'gone', taskName: '已删的任务', taskCode: 'T2', actualDuration: 1, taskStatus: 'TO_DO', taskInvalid: true },
-    ],
-    createTime: '2025-06-15 21:05:00',
-  }])
+  h.service.store.seed('/review/review/', [
+    ...reviews,
+    {
+      id: 'r1',
+      title: '202524周复盘',
+      periodType: 'WEEKLY',
+      startTime: '2025-06-09 00:00:00',
+      endTime: '2025-06-15 23:59:59',
+      totalTaskCount: 1,
+      completedTaskCount: 1,
+      completionRate: 100,
+      actualDuration: 3,
+      summaryCalculatedAt: '2025-06-15 21:03:11',
+      reflectionTemplate: 'GENERAL',
+      reflection: '一周',
+      actionItemList: [],
+      reviewCategoryDurationList: [
+        { categoryName: '<img src=x onerror=window.__hit=1>', duration: 2 },
+        { categoryName: '学习', duration: 1 },
+      ],
+      reviewTopTaskList: [
+        { taskId: 't1', taskName: '写周报', taskCode: 'T1', actualDuration: 2, taskStatus: 'COMPLETED' },
+        {
+          taskId: 'gone',
+          taskName: '已删的任务',
+          taskCode: 'T2',
+          actualDuration: 1,
+          taskStatus: 'TO_DO',
+          taskInvalid: true,
+        },
+      ],
+      createTime: '2025-06-15 21:05:00',
+    },
+  ])
   const { page, errors, toasts } = await openList()
 
   // more than the export takes: a warning, and the first 200 in the file
@@ -310,13 +464,20 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
   await page.locator('[data-page="review"] input[placeholder="标题或反思正文关键词"]').fill('202524')
   await page.click('[data-action="query"]')
   const row = page.locator('.el-table__row', { hasText: '202524周复盘' })
-  await waitUntil(async () => (await page.locator('[data-page="review"] .el-table__body-wrapper .el-table__row').count()) === 1)
+  await waitUntil(
+    async () => (await page.locator('[data-page="review"] .el-table__body-wrapper .el-table__row').count()) === 1,
+  )
   await row.locator('[data-action="view"]').click()
   const pie = editor(page).locator('[data-chart="category-pie"]')
   await pie.locator('canvas').waitFor()
   // hovering the hostile slice shows its name as text
   const box = await pie.boundingBox()
-  for (const [dx, dy] of [[0.6, 0.3], [0.4, 0.6], [0.5, 0.45]]) await page.mouse.move(box.x + box.width * dx, box.y + box.height * dy)
+  for (const [dx, dy] of [
+    [0.6, 0.3],
+    [0.4, 0.6],
+    [0.5, 0.45],
+  ])
+    await page.mouse.move(box.x + box.width * dx, box.y + box.height * dy)
   assert.equal(await page.evaluate(() => window.__hit), undefined)
 
   const top = editor(page).locator('[data-role="distribution"] .el-table__row')
@@ -326,7 +487,10 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
   await page.locator('.el-dialog', { hasText: '任务详情' }).locator('text=写周报').first().waitFor()
   await page.keyboard.press('Escape')
 
-  const [one] = await Promise.all([page.waitForEvent('download'), editor(page).locator('[data-action="export-current"]').click()])
+  const [one] = await Promise.all([
+    page.waitForEvent('download'),
+    editor(page).locator('[data-action="export-current"]').click(),
+  ])
   assert.equal(one.suggestedFilename(), '202524周复盘.md')
   const doc = await downloadText(one)
   assert.match(doc, /^# 复盘导出\n\n> 共 1 条复盘\n\n## 202524周复盘\n/)
@@ -336,10 +500,28 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
 
 test('a linked task opens to change while editing and read-only in view mode; a saved new name renames the item', async () => {
   h.service.store.seed('/personaltask/task/', [{ id: 'linked', name: '旧名字', status: 'TO_DO' }])
-  h.service.store.seed('/review/review/', [{
-    id: 'r1', title: '202524周复盘', periodType: 'WEEKLY', startTime: '2025-06-09 00:00:00', endTime: '2025-06-15 23:59:59', reflectionTemplate: 'KPT',
-    actionItemList: [{ id: 'a1', content: '旧名字', actionType: 'START', closeStatus: 'UNVERIFIED', sortOrder: 1, linkType: 'TASK', linkId: 'linked', linkName: '旧名字' }],
-  }])
+  h.service.store.seed('/review/review/', [
+    {
+      id: 'r1',
+      title: '202524周复盘',
+      periodType: 'WEEKLY',
+      startTime: '2025-06-09 00:00:00',
+      endTime: '2025-06-15 23:59:59',
+      reflectionTemplate: 'KPT',
+      actionItemList: [
+        {
+          id: 'a1',
+          content: '旧名字',
+          actionType: 'START',
+          closeStatus: 'UNVERIFIED',
+          sortOrder: 1,
+          linkType: 'TASK',
+          linkId: 'linked',
+          linkName: '旧名字',
+        },
+      ],
+    },
+  ])
   const { page, errors } = await openList()
   const row = page.locator('.el-table__row', { hasText: '202524周复盘' })
   await row.locator('[data-action="modify"]').click()

@@ -5,18 +5,50 @@ import assert from 'node:assert/strict'
 import { cacheEntry as cached, seedStorage, sessionEntries } from '../lib/harness.mjs'
 import { useHarness } from '../lib/suite.mjs'
 
-
 const TASK_MENUS = [
-  { path: '/personaltask', name: 'personaltask', component: '#', meta: { title: '任务' }, children: [
-    { path: 'task', name: 'personaltask-task', component: 'personaltask/view/taskList/taskList', meta: { title: '任务列表' } },
-    { path: 'listByCalendar', name: 'personaltask-calendar', component: 'personaltask/view/taskList/listByCalendar', meta: { title: '任务日历' } },
-  ] },
-  { path: '/weekPlan', name: 'weekPlan', component: '#', meta: { title: '周计划' }, children: [
-    { path: 'index', name: 'weekPlan-index', component: 'personaltask/view/taskList/weekPlanPage', meta: { title: '周计划' } },
-  ] },
-  { path: '/tasklog', name: 'tasklog', component: '#', meta: { title: '时间日志' }, children: [
-    { path: 'taskLog', name: 'tasklog-taskLog', component: 'tasklog/view/taskLog/list', meta: { title: '日志' } },
-  ] },
+  {
+    path: '/personaltask',
+    name: 'personaltask',
+    component: '#',
+    meta: { title: '任务' },
+    children: [
+      {
+        path: 'task',
+        name: 'personaltask-task',
+        component: 'personaltask/view/taskList/taskList',
+        meta: { title: '任务列表' },
+      },
+      {
+        path: 'listByCalendar',
+        name: 'personaltask-calendar',
+        component: 'personaltask/view/taskList/listByCalendar',
+        meta: { title: '任务日历' },
+      },
+    ],
+  },
+  {
+    path: '/weekPlan',
+    name: 'weekPlan',
+    component: '#',
+    meta: { title: '周计划' },
+    children: [
+      {
+        path: 'index',
+        name: 'weekPlan-index',
+        component: 'personaltask/view/taskList/weekPlanPage',
+        meta: { title: '周计划' },
+      },
+    ],
+  },
+  {
+    path: '/tasklog',
+    name: 'tasklog',
+    component: '#',
+    meta: { title: '时间日志' },
+    children: [
+      { path: 'taskLog', name: 'tasklog-taskLog', component: 'tasklog/view/taskLog/list', meta: { title: '日志' } },
+    ],
+  },
 ]
 
 const h = useHarness()
@@ -40,11 +72,14 @@ const signedInUser = (extra = {}) => ({ ...h.service.signIn('demo'), ...extra })
 async function signInByScript(page) {
   await page.waitForSelector('[data-page="login"]')
   const user = signedInUser()
-  await page.evaluate(({ token, payload }) => {
-    localStorage.setItem('CorvinbaseToken', token)
-    localStorage.setItem('CorvinbaseUser', payload)
-    location.hash = '#/desktop/index'
-  }, { token: cached(user.token), payload: cached(user) })
+  await page.evaluate(
+    ({ token, payload }) => {
+      localStorage.setItem('CorvinbaseToken', token)
+      localStorage.setItem('CorvinbaseUser', payload)
+      location.hash = '#/desktop/index'
+    },
+    { token: cached(user.token), payload: cached(user) },
+  )
 }
 const requests = (path) => h.service.calls('*', path).length
 
@@ -108,9 +143,13 @@ test('a reload on a menu route builds the routes again, once, and keeps the quer
   await page.waitForSelector('[data-page="desktop"]')
   assert.equal(hashOf(page), '#/desktop/index?tab=2')
   // Moving around inside the page load builds nothing more.
-  await page.evaluate(() => { location.hash = '#/404' })
+  await page.evaluate(() => {
+    location.hash = '#/404'
+  })
   await page.waitForSelector('[data-page="404"]')
-  await page.evaluate(() => { location.hash = '#/desktop/index?tab=2' })
+  await page.evaluate(() => {
+    location.hash = '#/desktop/index?tab=2'
+  })
   await page.waitForSelector('[data-page="desktop"]')
   assert.equal(requests('/pro/mconfig/featureConfig/getMyConfig'), 1)
   await page.reload()
@@ -132,16 +171,39 @@ test('signed in, an unknown route goes to the not-found page', async () => {
 
 test('switching "task" off removes the task menus', async (t) => {
   const cases = [
-    { label: 'all on', list: [], shown: ['/personaltask', '/personaltask/task', '/personaltask/listByCalendar', '/weekPlan/index', '/tasklog/taskLog'], hidden: [] },
-    { label: 'task off', list: [{ featureCode: 'task', enabled: 'NO' }], shown: ['/tasklog/taskLog'], hidden: ['/personaltask', '/personaltask/task', '/weekPlan', '/weekPlan/index'] },
-    { label: 'calendar off', list: [{ featureCode: 'task.calendar', enabled: 'NO' }], shown: ['/personaltask/task', '/weekPlan/index'], hidden: ['/personaltask/listByCalendar'] },
+    {
+      label: 'all on',
+      list: [],
+      shown: [
+        '/personaltask',
+        '/personaltask/task',
+        '/personaltask/listByCalendar',
+        '/weekPlan/index',
+        '/tasklog/taskLog',
+      ],
+      hidden: [],
+    },
+    {
+      label: 'task off',
+      list: [{ featureCode: 'task', enabled: 'NO' }],
+      shown: ['/tasklog/taskLog'],
+      hidden: ['/personaltask', '/personaltask/task', '/weekPlan', '/weekPlan/index'],
+    },
+    {
+      label: 'calendar off',
+      list: [{ featureCode: 'task.calendar', enabled: 'NO' }],
+      shown: ['/personaltask/task', '/weekPlan/index'],
+      hidden: ['/personaltask/listByCalendar'],
+    },
   ]
   // A menu node with one visible child shows as that child alone.
   for (const c of cases) {
     await t.test(c.label, async () => {
       h.service.route('GET', '/pro/mconfig/featureConfig/getMyConfig', () => ({ data: c.list }))
       const user = signedInUser()
-      const { page } = await open('#/desktop/index', { user: { ...user, menuPermission: [...user.menuPermission, ...TASK_MENUS] } })
+      const { page } = await open('#/desktop/index', {
+        user: { ...user, menuPermission: [...user.menuPermission, ...TASK_MENUS] },
+      })
       await page.waitForSelector('[data-page="desktop"]')
       const paths = await page.$$eval('[data-menu-path]', (links) => links.map((a) => a.dataset.menuPath))
       for (const p of c.shown) assert.ok(paths.includes(p), `${p} shown`)

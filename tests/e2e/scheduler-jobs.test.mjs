@@ -29,7 +29,8 @@ const moreItem = async (page, rowText, label) => {
   await page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item', { hasText: label }).click()
 }
 const pageLoads = () => requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').length
-const loadsSince = (time) => requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').filter((e) => e.time >= time).length
+const loadsSince = (time) =>
+  requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').filter((e) => e.time >= time).length
 const lastRequest = (method, path) => requestsTo(h, method, path).slice(-1)[0]
 
 /** Since `since`, the list loaded only when "刷新" asked it to (any earlier reload is logged first). */
@@ -84,7 +85,9 @@ test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Fr
   const [saved] = requestsTo(h, 'POST', '/pro/scheduler/schedulerJob/')
   assert.equal(saved.body.cronExpression, '0 0 8 ? * 2-6')
   assert.equal(saved.body.job, 'job-digest')
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('早间提醒') && r.includes('每日摘要邮件') && r.includes('正常')))
+  await waitForRows(page, (rows) =>
+    rows.some((r) => r.includes('早间提醒') && r.includes('每日摘要邮件') && r.includes('正常')),
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -148,7 +151,13 @@ test('"暂停全部" and "恢复全部" ask, change every scheduled job and relo
   await waitForRows(page, (rows) => rows.filter((r) => r.includes('正常')).length === 2)
 
   // the service refuses: its message, and the list is not reloaded
-  h.service.fault({ method: 'PUT', path: '/pro/scheduler/schedulerJob/pauseAll', status: 500, body: { data: null, message: '调度器不可用' }, times: 1 })
+  h.service.fault({
+    method: 'PUT',
+    path: '/pro/scheduler/schedulerJob/pauseAll',
+    status: 500,
+    body: { data: null, message: '调度器不可用' },
+    times: 1,
+  })
   await page.locator('.crud-list__pauseAll').click()
   await box.waitFor()
   await box.confirm()
@@ -160,8 +169,30 @@ test('"暂停全部" and "恢复全部" ask, change every scheduled job and relo
 })
 
 for (const owner of [
-  { name: 'a job', hash: '/scheduler/job', row: '每日摘要邮件', id: 'job-digest', params: '/scheduler/jobParam', field: 'job', label: '任务', mine: ['发送时间', '收件范围'], other: '保留天数', next: ['清理过期会话', 'job-cleanup'] },
-  { name: 'a scheduled job', hash: '/scheduler/schedulerJob', row: '夜间清理', id: 'sj-cleanup', params: '/scheduler/schedulerJobParam', field: 'schedulerJob', label: '调度任务', mine: ['批大小'], other: '重试次数', next: ['工作日摘要', 'sj-digest'] },
+  {
+    name: 'a job',
+    hash: '/scheduler/job',
+    row: '每日摘要邮件',
+    id: 'job-digest',
+    params: '/scheduler/jobParam',
+    field: 'job',
+    label: '任务',
+    mine: ['发送时间', '收件范围'],
+    other: '保留天数',
+    next: ['清理过期会话', 'job-cleanup'],
+  },
+  {
+    name: 'a scheduled job',
+    hash: '/scheduler/schedulerJob',
+    row: '夜间清理',
+    id: 'sj-cleanup',
+    params: '/scheduler/schedulerJobParam',
+    field: 'schedulerJob',
+    label: '调度任务',
+    mine: ['批大小'],
+    other: '重试次数',
+    next: ['工作日摘要', 'sj-digest'],
+  },
 ]) {
   test(`"参数" of ${owner.name} lists only its parameters, "查询全部" lists all, "新增" starts with the owner chosen`, async () => {
     const { page, errors } = await openScheduler(owner.hash)
@@ -169,22 +200,30 @@ for (const owner of [
     await tableRow(list(page), owner.row).locator('.crud-row__configParam').click()
     await page.waitForURL(new RegExp(`#${owner.params}\\?id=${owner.id}$`))
     const params = list(page)
-    await waitUntil(async () => {
-      const rows = await rowTexts(params)
-      return rows.length === owner.mine.length && owner.mine.every((m) => rows.some((r) => r.includes(m)))
-    }, { message: 'only the owner’s parameters' })
+    await waitUntil(
+      async () => {
+        const rows = await rowTexts(params)
+        return rows.length === owner.mine.length && owner.mine.every((m) => rows.some((r) => r.includes(m)))
+      },
+      { message: 'only the owner’s parameters' },
+    )
     assert.equal(lastRequest('GET', `/pro${owner.params}/page`).query[owner.field], owner.id)
 
     await params.locator('.el-checkbox', { hasText: '查询全部' }).click()
     await params.locator('.query-button').click()
-    await waitUntil(async () => (await rowTexts(params)).some((r) => r.includes(owner.other)), { message: 'every owner’s parameters' })
+    await waitUntil(async () => (await rowTexts(params)).some((r) => r.includes(owner.other)), {
+      message: 'every owner’s parameters',
+    })
     assert.equal(lastRequest('GET', `/pro${owner.params}/page`).query.ignoreParent, 'true')
 
     await params.locator('.crud-list__add').click()
     const add = dialog(page, '新增')
     await add.waitFor()
     const ownerName = owner.field === 'job' ? '每日摘要邮件' : '夜间清理'
-    await waitUntil(async () => (await formItem(add, owner.label).locator('input').first().inputValue()) === ownerName, { message: 'the owner already chosen' })
+    await waitUntil(
+      async () => (await formItem(add, owner.label).locator('input').first().inputValue()) === ownerName,
+      { message: 'the owner already chosen' },
+    )
     await add.locator('.crud-form__close').click()
 
     // the parameter tab stays open; "参数" of another owner shows that owner's parameters in it
@@ -192,8 +231,14 @@ for (const owner of [
     await page.goto(`${h.service.url}/index.html#${owner.hash}`)
     await tableRow(list(page), nextRow).locator('.crud-row__configParam').click()
     await page.waitForURL(new RegExp(`#${owner.params}\\?id=${nextId}$`))
-    await waitUntil(() => lastRequest('GET', `/pro${owner.params}/page`).query[owner.field] === nextId, { message: 'loaded for the other owner' })
-    await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes(owner.other)) && !(await rowTexts(list(page))).some((r) => r.includes(owner.mine[0])))
+    await waitUntil(() => lastRequest('GET', `/pro${owner.params}/page`).query[owner.field] === nextId, {
+      message: 'loaded for the other owner',
+    })
+    await waitUntil(
+      async () =>
+        (await rowTexts(list(page))).some((r) => r.includes(owner.other)) &&
+        !(await rowTexts(list(page))).some((r) => r.includes(owner.mine[0])),
+    )
     assert.deepEqual(errors, [])
     await page.close()
   })

@@ -29,20 +29,76 @@ const LOGS = '/tasklog/taskLog/'
 test('requests a page could get wrong are refused with the envelope, and nothing is stored', async (t) => {
   const cases = [
     // [what, method, path, body or raw, status, message pattern]
-    ['an operation no API object has', 'POST', '/pro/system/log/noSuchOperation', {}, 404, /接口不存在：POST \/pro\/system\/log\/noSuchOperation/],
-    ['a path no object has', 'GET', '/pro/nothing/here/list', undefined, 404, /接口不存在：GET \/pro\/nothing\/here\/list/],
+    [
+      'an operation no API object has',
+      'POST',
+      '/pro/system/log/noSuchOperation',
+      {},
+      404,
+      /接口不存在：POST \/pro\/system\/log\/noSuchOperation/,
+    ],
+    [
+      'a path no object has',
+      'GET',
+      '/pro/nothing/here/list',
+      undefined,
+      404,
+      /接口不存在：GET \/pro\/nothing\/here\/list/,
+    ],
     ['a generic operation the object lacks', 'GET', '/pro/system/log/list', undefined, 404, /接口不存在/],
     ['a task without a name', 'POST', `/pro${TASKS}`, { status: 'PENDING' }, 400, /【名称】不能为空/],
-    ['a task whose start is not a time', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', startTime: 'not a date' }, 400, /【开始时间】不是有效的时间/],
-    ['a task on 31 February', 'POST', `/pro${TASKS}`, { name: 'x', status: 'PENDING', endTime: '2026-02-31 10:00:00' }, 400, /【结束时间】/],
+    [
+      'a task whose start is not a time',
+      'POST',
+      `/pro${TASKS}`,
+      { name: 'x', status: 'PENDING', startTime: 'not a date' },
+      400,
+      /【开始时间】不是有效的时间/,
+    ],
+    [
+      'a task on 31 February',
+      'POST',
+      `/pro${TASKS}`,
+      { name: 'x', status: 'PENDING', endTime: '2026-02-31 10:00:00' },
+      400,
+      /【结束时间】/,
+    ],
     ['a task with an unknown status', 'POST', `/pro${TASKS}`, { name: 'x', status: 'DONE' }, 400, /【状态】取值无效/],
     ['a body that is a list', 'POST', `/pro${TASKS}`, [{ name: 'x' }], 400, /一条记录/],
-    ['a time log without an end', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', duration: 1 }, 400, /【结束时间】不能为空/],
-    ['a time log with a negative duration', 'POST', `/pro${LOGS}`, { startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 10:00:00', duration: -1 }, 400, /【时长】不能小于 0/],
+    [
+      'a time log without an end',
+      'POST',
+      `/pro${LOGS}`,
+      { startTime: '2026-12-14 09:00:00', duration: 1 },
+      400,
+      /【结束时间】不能为空/,
+    ],
+    [
+      'a time log with a negative duration',
+      'POST',
+      `/pro${LOGS}`,
+      { startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 10:00:00', duration: -1 },
+      400,
+      /【时长】不能小于 0/,
+    ],
     ['malformed JSON', 'POST', `/pro${TASKS}`, { raw: '{"name": "x",' }, 400, /不是合法的 JSON/],
-    ['an oversized body', 'POST', `/pro${TASKS}`, { raw: JSON.stringify({ name: 'x', status: 'PENDING', remark: 'x'.repeat(2 * 1024 * 1024) }) }, 413, /请求体过大/],
+    [
+      'an oversized body',
+      'POST',
+      `/pro${TASKS}`,
+      { raw: JSON.stringify({ name: 'x', status: 'PENDING', remark: 'x'.repeat(2 * 1024 * 1024) }) },
+      413,
+      /请求体过大/,
+    ],
     ['a modify that names no record', 'PUT', `/pro${TASKS}`, { name: 'x', status: 'PENDING' }, 400, /带 id/],
-    ['a modify making a valid task invalid', 'PUT', `/pro${TASKS}`, { id: 'seeded', startTime: '2026-13-01 00:00:00' }, 400, /【开始时间】/],
+    [
+      'a modify making a valid task invalid',
+      'PUT',
+      `/pro${TASKS}`,
+      { id: 'seeded', startTime: '2026-13-01 00:00:00' },
+      400,
+      /【开始时间】/,
+    ],
   ]
   for (const [what, method, path, payload, status, message] of cases) {
     await t.test(what, async () => {
@@ -54,7 +110,10 @@ test('requests a page could get wrong are refused with the envelope, and nothing
       assert.equal(res.status, status)
       assert.match(res.body.message, message)
       assert.equal(res.body.data, null)
-      assert.deepEqual(service.store.all(TASKS).map((r) => r.id), ['seeded'])
+      assert.deepEqual(
+        service.store.all(TASKS).map((r) => r.id),
+        ['seeded'],
+      )
       assert.deepEqual(service.store.get(TASKS, 'seeded'), { id: 'seeded', name: '已有', status: 'PENDING' })
       assert.equal(service.store.all(LOGS).length, 0)
       // the service is still there
@@ -81,7 +140,10 @@ test('refusals name a field by its label in Chinese, never by its schema name', 
     const schema = type.options.schema
     if (!schema) continue
     for (const field of Object.keys(schema.properties || {})) {
-      const text = describeErrors([{ keyword: 'required', instancePath: '', params: { missingProperty: field } }], type.options.labels)
+      const text = describeErrors(
+        [{ keyword: 'required', instancePath: '', params: { missingProperty: field } }],
+        type.options.labels,
+      )
       assert.doesNotMatch(text, /【(记录|[A-Za-z]+)】/, `${url} ${field}: ${text}`)
     }
   }
@@ -93,9 +155,11 @@ test('operation names are never read as record ids', async () => {
   const fixedGets = Object.values(API_TABLE)
     .flatMap((objects) => Object.values(objects))
     .filter((entry) => entry.serveUrl?.endsWith('/'))
-    .flatMap((entry) => Object.values(entry.ops ?? {})
-      .filter((op) => op.verb === 'GET' && !op.absolute && /^\w+$/.test(op.path))
-      .map((op) => `/pro${entry.serveUrl}${op.path}`))
+    .flatMap((entry) =>
+      Object.values(entry.ops ?? {})
+        .filter((op) => op.verb === 'GET' && !op.absolute && /^\w+$/.test(op.path))
+        .map((op) => `/pro${entry.serveUrl}${op.path}`),
+    )
   assert.ok(fixedGets.length > 20, 'the table lists fixed GET operations')
   for (const path of fixedGets) {
     const res = await call('GET', path)
@@ -108,15 +172,25 @@ test('operation names are never read as record ids', async () => {
   assert.ok(service.unknownEndpoints.includes('POST /pro/system/log/noSuchOperation'))
 })
 
-test("a user sees, changes and removes only their own records", async () => {
+test('a user sees, changes and removes only their own records', async () => {
   const other = service.signIn('demo') // a second session of the demo account
   const mine = (await call('POST', `/pro${TASKS}`, { body: { name: '我的任务', status: 'PENDING' } })).body.data
   service.store.put('/system/user/', { id: 'u-2', account: 'second', name: '第二位', status: 'NORMAL' })
   const second = service.signIn('second').token
-  const theirs = (await call('POST', `/pro${TASKS}`, { body: { name: '别人的任务', status: 'PENDING' }, as: second })).body.data
-  assert.deepEqual((await call('GET', `/pro${TASKS}list`)).body.data.map((r) => r.name), ['我的任务'])
-  assert.deepEqual((await call('GET', `/pro${TASKS}list`, { as: other.token })).body.data.map((r) => r.name), ['我的任务'])
-  assert.deepEqual((await call('GET', `/pro${TASKS}page`, { as: second })).body.data.records.map((r) => r.name), ['别人的任务'])
+  const theirs = (await call('POST', `/pro${TASKS}`, { body: { name: '别人的任务', status: 'PENDING' }, as: second }))
+    .body.data
+  assert.deepEqual(
+    (await call('GET', `/pro${TASKS}list`)).body.data.map((r) => r.name),
+    ['我的任务'],
+  )
+  assert.deepEqual(
+    (await call('GET', `/pro${TASKS}list`, { as: other.token })).body.data.map((r) => r.name),
+    ['我的任务'],
+  )
+  assert.deepEqual(
+    (await call('GET', `/pro${TASKS}page`, { as: second })).body.data.records.map((r) => r.name),
+    ['别人的任务'],
+  )
   assert.equal((await call('GET', `/pro${TASKS}${theirs.id}`)).status, 400)
   assert.equal((await call('PUT', `/pro${TASKS}`, { body: { ...theirs, name: '改掉' } })).status, 400)
   // one id that is not the user's makes the whole removal "missing"
@@ -124,14 +198,22 @@ test("a user sees, changes and removes only their own records", async () => {
   assert.deepEqual([refused.status, refused.body.message], [400, '记录不存在'])
   assert.equal(service.store.all(TASKS).length, 2)
   await call('DELETE', `/pro${TASKS}${mine.id},`)
-  assert.deepEqual(service.store.all(TASKS).map((r) => r.name), ['别人的任务'])
+  assert.deepEqual(
+    service.store.all(TASKS).map((r) => r.name),
+    ['别人的任务'],
+  )
   // a copy belongs to the one who copies
   await call('POST', `/pro${TASKS}${theirs.id}/addSingleByCopy`)
   assert.equal(service.store.all(TASKS).length, 1)
 })
 
 test('a time log query by interval lists exactly the logs that overlap it', async () => {
-  const log = (id, start, end) => ({ id, startTime: `2026-12-14 ${start}:00`, endTime: `2026-12-14 ${end}:00`, duration: 1 })
+  const log = (id, start, end) => ({
+    id,
+    startTime: `2026-12-14 ${start}:00`,
+    endTime: `2026-12-14 ${end}:00`,
+    duration: 1,
+  })
   service.store.seed(LOGS, [
     log('before', '07:00', '08:00'), // ends before the interval
     log('touching-start', '08:00', '09:00'), // ends exactly when it starts
@@ -166,30 +248,76 @@ test('the query engine: equality, lists, contains, ranges, sort and pages', asyn
   ]
   for (const [query, ids] of cases) {
     await t.test(JSON.stringify(query), () => {
-      assert.deepEqual(filterRecords(rows, query).map((r) => r.id), ids)
+      assert.deepEqual(
+        filterRecords(rows, query).map((r) => r.id),
+        ids,
+      )
     })
   }
   await t.test('sort keys of both styles, numbers as numbers', () => {
-    assert.deepEqual(sortRecords(rows, { sort_field: 'plannedDuration', sort_sortType: 'descending' }).map((r) => r.id), ['2', '1', '3', '4'])
-    assert.deepEqual(sortRecords(rows, { orderBy: 'startTime', order: 'asc' }).map((r) => r.id), ['4', '3', '1', '2'])
-    assert.deepEqual(sortRecords(rows, {}, [['plannedDuration', 1]]).map((r) => r.id), ['4', '3', '1', '2'])
+    assert.deepEqual(
+      sortRecords(rows, { sort_field: 'plannedDuration', sort_sortType: 'descending' }).map((r) => r.id),
+      ['2', '1', '3', '4'],
+    )
+    assert.deepEqual(
+      sortRecords(rows, { orderBy: 'startTime', order: 'asc' }).map((r) => r.id),
+      ['4', '3', '1', '2'],
+    )
+    assert.deepEqual(
+      sortRecords(rows, {}, [['plannedDuration', 1]]).map((r) => r.id),
+      ['4', '3', '1', '2'],
+    )
   })
   await t.test('pages', () => {
-    assert.deepEqual(pageOf(rows, { pageNum: '2', pageSize: '3' }), { records: [rows[3]], total: 4, pageNum: 2, pageSize: 3 })
+    assert.deepEqual(pageOf(rows, { pageNum: '2', pageSize: '3' }), {
+      records: [rows[3]],
+      total: 4,
+      pageNum: 2,
+      pageSize: 3,
+    })
   })
   await t.test('over HTTP with the names shown', async () => {
     service.store.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作' }])
-    service.store.seed(TASKS, rows.map((r) => ({ ...r, category: 'c1' })))
-    const page = (await call('GET', `/pro${TASKS}page?status=TO_DO,COMPLETED&sort_field=plannedDuration&sort_sortType=ascending&pageSize=2`)).body.data
-    assert.deepEqual([page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])], [3, [['4', '工作', '待办'], ['1', '工作', '待办']]])
+    service.store.seed(
+      TASKS,
+      rows.map((r) => ({ ...r, category: 'c1' })),
+    )
+    const page = (
+      await call(
+        'GET',
+        `/pro${TASKS}page?status=TO_DO,COMPLETED&sort_field=plannedDuration&sort_sortType=ascending&pageSize=2`,
+      )
+    ).body.data
+    assert.deepEqual(
+      [page.total, page.records.map((r) => [r.id, r.categoryName, r.statusName])],
+      [
+        3,
+        [
+          ['4', '工作', '待办'],
+          ['1', '工作', '待办'],
+        ],
+      ],
+    )
   })
 })
 
 test('the clock: set, moved and reset over HTTP; new records carry its time', async () => {
-  const set = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ time: '2026-03-01 08:30:00' }) })).json()
+  const set = await (
+    await fetch(`${service.url}/__test/clock`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ time: '2026-03-01 08:30:00' }),
+    })
+  ).json()
   assert.equal(set.now, '2026-03-01 08:30:00')
   assert.equal(service.clock.today(), '2026-03-01')
-  const moved = await (await fetch(`${service.url}/__test/clock`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ advanceMs: 16 * 3600 * 1000 }) })).json()
+  const moved = await (
+    await fetch(`${service.url}/__test/clock`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ advanceMs: 16 * 3600 * 1000 }),
+    })
+  ).json()
   assert.equal(moved.now, '2026-03-02 00:30:00')
   const task = (await call('POST', `/pro${TASKS}`, { body: { name: '新任务', status: 'PENDING' } })).body.data
   assert.equal(task.createTime, '2026-03-02 00:30:00')
@@ -208,8 +336,13 @@ test('make run keeps records in a database file: seeded once, kept across restar
     const demoTasks = s.store.all(TASKS).length
     assert.ok(s.store.all('/system/organization/').length > 0, 'administration records seeded')
     assert.ok(demoTasks > 10, 'demo tasks seeded')
-    const demoLogs = (await fetch(`${s.url}/pro${LOGS}list`, { headers: { 'X-Token': s.signIn().token } }).then((r) => r.json())).data
-    assert.ok(demoLogs.length > 20 && demoLogs.every((l) => l.taskIdName || !l.taskId), 'the demo account sees its logs with names')
+    const demoLogs = (
+      await fetch(`${s.url}/pro${LOGS}list`, { headers: { 'X-Token': s.signIn().token } }).then((r) => r.json())
+    ).data
+    assert.ok(
+      demoLogs.length > 20 && demoLogs.every((l) => l.taskIdName || !l.taskId),
+      'the demo account sees its logs with names',
+    )
     const demo = s.signIn()
     const added = await fetch(`${s.url}/pro${TASKS}`, {
       method: 'POST',
@@ -226,19 +359,36 @@ test('make run keeps records in a database file: seeded once, kept across restar
     assert.ok(JSON.parse(demoDesktop).length > 0, 'the demo desktop seeded')
     await s.close()
     for (const file of fs.readdirSync(path.dirname(dataFile))) {
-      assert.doesNotMatch(fs.readFileSync(path.join(path.dirname(dataFile), file), 'latin1'), /Pw#12345/, `no password in the clear in ${file}`)
+      assert.doesNotMatch(
+        fs.readFileSync(path.join(path.dirname(dataFile), file), 'latin1'),
+        /Pw#12345/,
+        `no password in the clear in ${file}`,
+      )
     }
     s = await startService({ dataFile })
     assert.equal(s.store.all(TASKS).length, demoTasks + 1)
-    const profile = await fetch(`${s.url}/pro/system/userProfile/`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
+    const profile = await fetch(`${s.url}/pro/system/userProfile/`, { headers: { 'X-Token': demo.token } }).then((r) =>
+      r.json(),
+    )
     assert.equal(profile.data.desktopConfig, demoDesktop, 'the desktop layout survives a restart')
-    const login = await fetch(`${s.url}/pro/system/user/login?username=newcomer&password=${encodeURIComponent('Pw#12345')}`, { method: 'POST' })
+    const login = await fetch(
+      `${s.url}/pro/system/user/login?username=newcomer&password=${encodeURIComponent('Pw#12345')}`,
+      { method: 'POST' },
+    )
     assert.equal(login.status, 200, 'a registered account signs in after a restart')
     const newcomer = await login.json()
-    const eligibility = await fetch(`${s.url}/pro/onboarding/eligibility`, { headers: { 'X-Token': newcomer.data.token } }).then((r) => r.json())
-    assert.deepEqual(eligibility.data, { guide: true, completed: false }, 'a new account still owes its first-run wizard')
+    const eligibility = await fetch(`${s.url}/pro/onboarding/eligibility`, {
+      headers: { 'X-Token': newcomer.data.token },
+    }).then((r) => r.json())
+    assert.deepEqual(
+      eligibility.data,
+      { guide: true, completed: false },
+      'a new account still owes its first-run wizard',
+    )
     // the session survives too, so the page stays signed in
-    const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then((r) => r.json())
+    const again = await fetch(`${s.url}/pro${TASKS}${added.data.id}`, { headers: { 'X-Token': demo.token } }).then(
+      (r) => r.json(),
+    )
     assert.equal(again.data.name, '重启后还在')
     await s.close()
     const damaged = 'this is not a database file of the service, just text'

@@ -31,12 +31,18 @@ async function call(method, p, { body, raw, headers = {}, as = token, url = serv
     method,
     // a header given as undefined is left out (FormData bodies bring their own type)
     headers: Object.fromEntries(
-      Object.entries({ 'Content-Type': 'application/json', ...(as ? { 'X-Token': as } : {}), ...headers }).filter(([, v]) => v !== undefined),
+      Object.entries({ 'Content-Type': 'application/json', ...(as ? { 'X-Token': as } : {}), ...headers }).filter(
+        ([, v]) => v !== undefined,
+      ),
     ),
     body: raw ?? (body === undefined ? undefined : JSON.stringify(body)),
   })
   const type = res.headers.get('content-type') || ''
-  return { status: res.status, headers: res.headers, body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()) }
+  return {
+    status: res.status,
+    headers: res.headers,
+    body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
+  }
 }
 
 /** The command line as scripts/run.sh starts it, on a free port, with its data in `home`. */
@@ -69,7 +75,10 @@ async function startCommandLine(home, args = []) {
 
 async function signInOver(url, username = 'demo', password = DEMO_PASSWORD) {
   const q = new URLSearchParams({ username, password })
-  const res = await fetch(`${url}/pro/system/user/login?${q}`, { method: 'POST', headers: { 'Content-Type': 'application/json' } })
+  const res = await fetch(`${url}/pro/system/user/login?${q}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+  })
   assert.equal(res.status, 200)
   return (await res.json()).data
 }
@@ -96,31 +105,53 @@ test(
       // What a page of another site can make the browser send without asking: no-cors, text/plain.
       const foreign = { Origin: FOREIGN, 'Content-Type': 'text/plain;charset=UTF-8', 'Sec-Fetch-Site': 'cross-site' }
       for (const p of ['/__test/reset', '/__test/push', '/__test/faults', '/__test/clock']) {
-        const res = await fetch(`${cli.url}${p}`, { method: 'POST', headers: foreign, body: '{"time":"2030-01-01 00:00:00","status":500}' })
+        const res = await fetch(`${cli.url}${p}`, {
+          method: 'POST',
+          headers: foreign,
+          body: '{"time":"2030-01-01 00:00:00","status":500}',
+        })
         assert.ok([403, 404].includes(res.status), `${p} answered ${res.status}`)
       }
       // A page whose own name was pointed at this address reads nothing either.
       for (const p of ['/pro/personaltask/task/list', '/index.html']) {
         const rebound = await new Promise((resolve, reject) => {
-          const req = http.get(`${cli.url}${p}`, { headers: { Host: 'evil.example', 'X-Token': demo.token } }, (res) => {
-            res.resume()
-            resolve(res.statusCode)
-          })
+          const req = http.get(
+            `${cli.url}${p}`,
+            { headers: { Host: 'evil.example', 'X-Token': demo.token } },
+            (res) => {
+              res.resume()
+              resolve(res.statusCode)
+            },
+          )
           req.on('error', reject)
         })
         assert.equal(rebound, 421, p)
       }
       // Without an Origin either (a local program): the controls simply are not there.
       assert.equal((await fetch(`${cli.url}/__test/reset`, { method: 'POST' })).status, 404)
-      const write = await call('POST', TASKS, { as: demo.token, url: cli.url, headers: foreign, raw: JSON.stringify({ name: '别站写入', status: 'PENDING' }) })
+      const write = await call('POST', TASKS, {
+        as: demo.token,
+        url: cli.url,
+        headers: foreign,
+        raw: JSON.stringify({ name: '别站写入', status: 'PENDING' }),
+      })
       assert.equal(write.status, 403)
-      const logout = await call('POST', '/pro/system/user/logout', { as: demo.token, url: cli.url, headers: { Origin: FOREIGN } })
+      const logout = await call('POST', '/pro/system/user/logout', {
+        as: demo.token,
+        url: cli.url,
+        headers: { Origin: FOREIGN },
+      })
       assert.equal(logout.status, 403)
       const after = (await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data
       assert.equal(after.length, before, 'nothing wiped, nothing added, still signed in')
       // The page's own origins still write.
       for (const origin of [cli.url, 'orvela://app']) {
-        const own = await call('POST', TASKS, { as: demo.token, url: cli.url, headers: { Origin: origin }, body: { name: `来自 ${origin}`, status: 'PENDING' } })
+        const own = await call('POST', TASKS, {
+          as: demo.token,
+          url: cli.url,
+          headers: { Origin: origin },
+          body: { name: `来自 ${origin}`, status: 'PENDING' },
+        })
         assert.equal(own.status, 200, origin)
       }
     } finally {
@@ -131,12 +162,21 @@ test(
 
 test('a test control refuses other origins and bodies not sent as JSON even when it is served', async () => {
   service.store.seed('/personaltask/task/', [{ id: 'kept', name: '留着', status: 'PENDING' }])
-  const foreign = await fetch(`${service.url}/__test/reset`, { method: 'POST', headers: { Origin: FOREIGN, 'Content-Type': 'text/plain' } })
+  const foreign = await fetch(`${service.url}/__test/reset`, {
+    method: 'POST',
+    headers: { Origin: FOREIGN, 'Content-Type': 'text/plain' },
+  })
   assert.equal(foreign.status, 403)
-  const asText = await fetch(`${service.url}/__test/clock`, { method: 'POST', body: JSON.stringify({ time: '2030-01-01 00:00:00' }) })
+  const asText = await fetch(`${service.url}/__test/clock`, {
+    method: 'POST',
+    body: JSON.stringify({ time: '2030-01-01 00:00:00' }),
+  })
   assert.equal(asText.status, 400)
   assert.notEqual(service.clock.today(), '2030-01-01')
-  assert.deepEqual(service.store.all('/personaltask/task/').map((t) => t.id), ['kept'])
+  assert.deepEqual(
+    service.store.all('/personaltask/task/').map((t) => t.id),
+    ['kept'],
+  )
 })
 
 test(
@@ -149,7 +189,11 @@ test(
     const writer = async (n) => {
       for (let i = 0; ; i += 1) {
         try {
-          const res = await call('POST', TASKS, { as: session, url: cli.url, body: { name: `突发 ${n}-${i}`, status: 'PENDING' } })
+          const res = await call('POST', TASKS, {
+            as: session,
+            url: cli.url,
+            body: { name: `突发 ${n}-${i}`, status: 'PENDING' },
+          })
           if (res.status !== 200) throw new Error(`status ${res.status}`)
           acknowledged.push(res.body.data.id)
         } catch {
@@ -166,7 +210,9 @@ test(
     cli = await startCommandLine(home)
     try {
       const again = await signInOver(cli.url)
-      const stored = new Set((await call('GET', `${TASKS}list`, { as: again.token, url: cli.url })).body.data.map((t) => t.id))
+      const stored = new Set(
+        (await call('GET', `${TASKS}list`, { as: again.token, url: cli.url })).body.data.map((t) => t.id),
+      )
       const lost = acknowledged.filter((id) => !stored.has(id))
       assert.deepEqual(lost, [], `${lost.length} of ${acknowledged.length} acknowledged tasks lost`)
     } finally {
@@ -182,7 +228,9 @@ test(
     fs.mkdirSync(folder, { recursive: true })
     const legacy = path.join(folder, 'stand-in-service.json')
     const records = {
-      '/system/user/': [{ id: 'u-demo', account: 'demo', name: '旧名字', status: 'NORMAL', forceChangePasswordFlag: 'NO' }],
+      '/system/user/': [
+        { id: 'u-demo', account: 'demo', name: '旧名字', status: 'NORMAL', forceChangePasswordFlag: 'NO' },
+      ],
       '/__grants/': [{ id: 'u-demo', administrator: true }],
       '/personaltask/task/': [{ id: 'old-1', name: '旧文件里的任务', status: 'PENDING', ownerId: 'u-demo' }],
     }
@@ -190,8 +238,16 @@ test(
     let cli = await startCommandLine(home)
     try {
       const tasks = (await call('GET', `${TASKS}list`, { as: 'old-token', url: cli.url })).body.data
-      assert.deepEqual(tasks.map((t) => t.name), ['旧文件里的任务'], 'records and the session taken over, no demo on top')
-      assert.equal((await call('POST', TASKS, { as: 'old-token', url: cli.url, body: { name: '迁移后新增', status: 'PENDING' } })).status, 200)
+      assert.deepEqual(
+        tasks.map((t) => t.name),
+        ['旧文件里的任务'],
+        'records and the session taken over, no demo on top',
+      )
+      assert.equal(
+        (await call('POST', TASKS, { as: 'old-token', url: cli.url, body: { name: '迁移后新增', status: 'PENDING' } }))
+          .status,
+        200,
+      )
     } finally {
       await cli.stop()
     }
@@ -201,7 +257,11 @@ test(
     cli = await startCommandLine(home)
     try {
       const tasks = (await call('GET', `${TASKS}list`, { as: 'old-token', url: cli.url })).body.data
-      assert.deepEqual(tasks.map((t) => t.name), ['旧文件里的任务', '迁移后新增'], 'taken over once, kept since')
+      assert.deepEqual(
+        tasks.map((t) => t.name),
+        ['旧文件里的任务', '迁移后新增'],
+        'taken over once, kept since',
+      )
     } finally {
       await cli.stop()
     }
@@ -211,11 +271,16 @@ test(
     cli = await startCommandLine(home)
     try {
       const demo = await signInOver(cli.url)
-      assert.ok((await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data.length > 10, 'started again from the demo')
+      assert.ok(
+        (await call('GET', `${TASKS}list`, { as: demo.token, url: cli.url })).body.data.length > 10,
+        'started again from the demo',
+      )
     } finally {
       await cli.stop()
     }
-    const aside = fs.readdirSync(folder).filter((n) => n.startsWith('stand-in-service.sqlite.damaged-') && !/-(wal|shm)$/.test(n))
+    const aside = fs
+      .readdirSync(folder)
+      .filter((n) => n.startsWith('stand-in-service.sqlite.damaged-') && !/-(wal|shm)$/.test(n))
     assert.equal(aside.length, 1)
     assert.match(fs.readFileSync(path.join(folder, aside[0]), 'utf8'), /^not a database/)
   }),
@@ -232,34 +297,58 @@ test('a body nested 20,000 deep is refused and the service lives', async () => {
 })
 
 async function register(account) {
-  const res = await call('POST', '/pro/system/user/register', { as: null, body: { account, password: 'Pw#12345', checkPassword: 'Pw#12345' } })
+  const res = await call('POST', '/pro/system/user/register', {
+    as: null,
+    body: { account, password: 'Pw#12345', checkPassword: 'Pw#12345' },
+  })
   assert.equal(res.status, 200)
   const q = new URLSearchParams({ username: account, password: 'Pw#12345' })
   return (await call('POST', `/pro/system/user/login?${q}`, { as: null })).body.data
 }
 
 test('a self-registered account holds no administration codes and is refused administration', async () => {
-  service.store.seed('/system/param/', [{ id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: 'Orvela' }])
+  service.store.seed('/system/param/', [
+    { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: 'Orvela' },
+  ])
   service.store.seed('/system/log/', [{ id: 'l1', content: '登录' }])
   service.store.seed('/support/notice/', [{ id: 'n1', title: '草稿', content: 'x', status: 'DISABLED' }])
   const newcomer = await register('newcomer')
-  assert.equal(newcomer.menuPermission.some((node) => node.path === '/system'), false)
-  assert.equal(newcomer.buttonPermission.some((code) => /^system:/.test(code)), false)
+  assert.equal(
+    newcomer.menuPermission.some((node) => node.path === '/system'),
+    false,
+  )
+  assert.equal(
+    newcomer.buttonPermission.some((code) => /^system:/.test(code)),
+    false,
+  )
   assert.ok(newcomer.buttonPermission.includes('personaltask:task:add'))
   const cases = [
     // [what, method, path, body]
     ['disable another account', 'PUT', '/pro/system/user/u-demo/disable'],
-    ['change another account', 'PUT', '/pro/system/user/', { id: 'u-demo', account: 'demo', name: '改名', status: 'NORMAL' }],
+    [
+      'change another account',
+      'PUT',
+      '/pro/system/user/',
+      { id: 'u-demo', account: 'demo', name: '改名', status: 'NORMAL' },
+    ],
     ['publish a notice', 'POST', '/pro/support/notice/', { title: '公告', content: 'x', status: 'NORMAL' }],
     ['enable a notice draft', 'PUT', '/pro/support/notice/n1/enable'],
-    ['change a parameter', 'PUT', '/pro/system/param/', { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' }],
+    [
+      'change a parameter',
+      'PUT',
+      '/pro/system/param/',
+      { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' },
+    ],
     ['read the users', 'GET', '/pro/system/user/page'],
     ['read a user', 'GET', '/pro/system/user/u-demo'],
     ['read the operation log', 'GET', '/pro/system/log/page'],
     ['copy users', 'POST', '/pro/system/user/u-demo,'],
     ['add a holiday', 'POST', '/pro/system/holiday/', { holidayDate: '2026-12-25', dayType: 'HOLIDAY', name: '假' }],
   ]
-  const snapshot = () => JSON.stringify(['/system/user/', '/system/param/', '/support/notice/', '/system/holiday/'].map((f) => service.store.all(f)))
+  const snapshot = () =>
+    JSON.stringify(
+      ['/system/user/', '/system/param/', '/support/notice/', '/system/holiday/'].map((f) => service.store.all(f)),
+    )
   const start = snapshot()
   for (const [what, method, p, body] of cases) {
     const res = await call(method, p, { as: newcomer.token, body })
@@ -267,13 +356,28 @@ test('a self-registered account holds no administration codes and is refused adm
     assert.equal(snapshot(), start, what)
   }
   // what every user needs still answers the newcomer, and the administrator may do the above
-  for (const p of ['/pro/support/notice/viewList', '/pro/system/dictionaryType/getItem?code=TaskStatus', '/pro/system/userProfile/', '/pro/system/holiday/calendar?start=2026-12-01&end=2026-12-31']) {
+  for (const p of [
+    '/pro/support/notice/viewList',
+    '/pro/system/dictionaryType/getItem?code=TaskStatus',
+    '/pro/system/userProfile/',
+    '/pro/system/holiday/calendar?start=2026-12-01&end=2026-12-31',
+  ]) {
     assert.equal((await call('GET', p, { as: newcomer.token })).status, 200, p)
   }
-  assert.equal((await call('POST', TASKS, { as: newcomer.token, body: { name: '我的', status: 'PENDING' } })).status, 200)
+  assert.equal(
+    (await call('POST', TASKS, { as: newcomer.token, body: { name: '我的', status: 'PENDING' } })).status,
+    200,
+  )
   assert.equal((await call('POST', '/pro/system/user/logout', { as: newcomer.token })).status, 200)
   assert.equal((await call('GET', '/pro/system/user/page')).status, 200)
-  assert.equal((await call('PUT', '/pro/system/param/', { body: { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' } })).status, 200)
+  assert.equal(
+    (
+      await call('PUT', '/pro/system/param/', {
+        body: { id: 'p1', paramKey: 'site.name', paramName: '站点名称', paramValue: '别的' },
+      })
+    ).status,
+    200,
+  )
   assert.equal((await call('PUT', '/pro/system/user/u-demo/disable')).status, 200)
 })
 
@@ -296,7 +400,8 @@ test("deleting or copying another user's record answers 记录不存在 and chan
 
 test('record bodies: display names are ignored, fields no record has are refused, text is not JSON', async () => {
   const category = (await call('POST', '/pro/mconfig/taskCategory/', { body: { name: '工作' } })).body.data
-  const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body.data
+  const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body
+    .data
   assert.equal(task.categoryName, '工作')
   // a whole record sent back with its shown names
   const res = await call('PUT', TASKS, { body: { ...task, name: '写月报', categoryName: '页面改的', statusName: 'x' } })
@@ -317,7 +422,11 @@ test('record bodies: display names are ignored, fields no record has are refused
   }
 })
 
-const PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000' + '1f15c4890000000d49444154789c6360000000000200015e2ff0d40000000049454e44ae426082', 'hex')
+const PNG = Buffer.from(
+  '89504e470d0a1a0a0000000d4948445200000001000000010806000000' +
+    '1f15c4890000000d49444154789c6360000000000200015e2ff0d40000000049454e44ae426082',
+  'hex',
+)
 const SVG = Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" onload="alert(1)"><script>alert(2)</script></svg>')
 
 async function upload(name, type, bytes, { image = false } = {}) {
@@ -326,9 +435,18 @@ async function upload(name, type, bytes, { image = false } = {}) {
     form.set('image', new Blob([bytes], { type }), name)
     return call('POST', '/pro/support/attachment/uploadImage', { raw: form, headers: { 'Content-Type': undefined } })
   }
-  for (const [k, v] of Object.entries({ chunkNumber: 1, totalChunks: 1, identifier: `id-${name}`, totalSize: bytes.length })) form.set(k, String(v))
+  for (const [k, v] of Object.entries({
+    chunkNumber: 1,
+    totalChunks: 1,
+    identifier: `id-${name}`,
+    totalSize: bytes.length,
+  }))
+    form.set(k, String(v))
   form.set('file', new Blob([bytes], { type }), name)
-  return call('POST', '/pro/support/attachment/uploadChunk?entityId=t1&entityType=task', { raw: form, headers: { 'Content-Type': undefined } })
+  return call('POST', '/pro/support/attachment/uploadChunk?entityId=t1&entityType=task', {
+    raw: form,
+    headers: { 'Content-Type': undefined },
+  })
 }
 
 test('uploaded files are served so that they cannot run on the page origin', async (t) => {
@@ -346,7 +464,10 @@ test('uploaded files are served so that they cannot run on the page origin', asy
       const file = await call('GET', `/pro/support/attachment/${added.body.data.id}/download`)
       assert.equal(file.headers.get('x-content-type-options'), 'nosniff')
       assert.equal(file.headers.get('content-security-policy'), "default-src 'none'")
-      assert.equal(file.headers.get('content-disposition'), `${disposition}; filename*=UTF-8''${encodeURIComponent(name)}`)
+      assert.equal(
+        file.headers.get('content-disposition'),
+        `${disposition}; filename*=UTF-8''${encodeURIComponent(name)}`,
+      )
       assert.equal(file.headers.get('content-type'), served)
       assert.deepEqual(file.body, bytes)
     })
@@ -362,7 +483,10 @@ test('uploaded files are served so that they cannot run on the page origin', asy
     const png = await upload('dot.png', 'image/png', PNG, { image: true })
     assert.equal(png.status, 200)
     const shown = await fetch(`${service.url}/pro/support/attachment/${png.body.data}/getImage`)
-    assert.deepEqual([shown.status, shown.headers.get('content-type'), shown.headers.get('x-content-type-options')], [200, 'image/png', 'nosniff'])
+    assert.deepEqual(
+      [shown.status, shown.headers.get('content-type'), shown.headers.get('x-content-type-options')],
+      [200, 'image/png', 'nosniff'],
+    )
     assert.match(shown.headers.get('content-disposition'), /^inline;/)
   })
   await t.test('an SVG attachment is never shown as an image', async () => {
@@ -393,10 +517,21 @@ test('a 413 answer reaches a client that is still sending', async () => {
 /** A one-chunk upload of `bytes` as `name`, with extra form fields, under the record `target`. */
 async function attach(target, name, bytes, { as = token, fields = {}, chunks = 1 } = {}) {
   const form = new FormData()
-  for (const [k, v] of Object.entries({ chunkNumber: 1, totalChunks: chunks, identifier: `id-${name}`, totalSize: bytes.length, ...fields })) form.set(k, String(v))
+  for (const [k, v] of Object.entries({
+    chunkNumber: 1,
+    totalChunks: chunks,
+    identifier: `id-${name}`,
+    totalSize: bytes.length,
+    ...fields,
+  }))
+    form.set(k, String(v))
   form.set('file', new Blob([bytes], { type: 'text/plain' }), name)
   const q = new URLSearchParams(target)
-  return call('POST', `/pro/support/attachment/uploadChunk?${q}`, { as, raw: form, headers: { 'Content-Type': undefined } })
+  return call('POST', `/pro/support/attachment/uploadChunk?${q}`, {
+    as,
+    raw: form,
+    headers: { 'Content-Type': undefined },
+  })
 }
 
 test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
@@ -406,7 +541,11 @@ test('a reader sees only the published notices of its scope, through every notic
     { id: 'n-scope', title: '别的部门', content: 'x', status: 'NORMAL', publishScope: 'org-elsewhere', topFlag: 'NO' },
   ])
   const reader = await register('reader1')
-  assert.equal(reader.buttonPermission.some((code) => code.startsWith('support:notice:')), false, 'no code of the notice administration')
+  assert.equal(
+    reader.buttonPermission.some((code) => code.startsWith('support:notice:')),
+    false,
+    'no code of the notice administration',
+  )
   for (const p of ['page', 'list', 'n-draft', 'n-scope', 'n-pub', 'init']) {
     const res = await call('GET', `/pro/support/notice/${p}`, { as: reader.token })
     assert.deepEqual([res.status, res.body.message], [403, '您没有权限访问此资源'], p)
@@ -425,17 +564,33 @@ test('a reader sees only the published notices of its scope, through every notic
 })
 
 test("only a notice's administrators attach files to it; every reader sees theirs", async () => {
-  service.store.seed('/support/notice/', [{ id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' }])
+  service.store.seed('/support/notice/', [
+    { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },
+  ])
   const writer = await register('writer1')
   const reader = await register('reader2')
   const target = { entityId: 'n-pub', entityType: 'notice', moduleCode: 'support' }
-  const own = (await attach({ entityId: 't1', entityType: 'task' }, '自己的.txt', Buffer.from('mine'), { as: writer.token })).body.data
+  const own = (
+    await attach({ entityId: 't1', entityType: 'task' }, '自己的.txt', Buffer.from('mine'), { as: writer.token })
+  ).body.data
   const attempts = [
     ['upload one chunk', () => attach(target, '冒充.txt', Buffer.from('fake'), { as: writer.token })],
-    ['upload the first of two chunks', () => attach(target, '冒充2.txt', Buffer.from('fake'), { as: writer.token, chunks: 2 })],
-    ['move an own file under the notice', () => call('PUT', '/pro/support/attachment/', { as: writer.token, body: { id: own.id, ...target } })],
-    ['add a record naming the notice', () => call('POST', '/pro/support/attachment/', { as: writer.token, body: { name: '空的.txt', ...target } })],
-    ['a notice not saved yet', () => attach({ ...target, entityId: 'n999' }, '抢先.txt', Buffer.from('early'), { as: writer.token })],
+    [
+      'upload the first of two chunks',
+      () => attach(target, '冒充2.txt', Buffer.from('fake'), { as: writer.token, chunks: 2 }),
+    ],
+    [
+      'move an own file under the notice',
+      () => call('PUT', '/pro/support/attachment/', { as: writer.token, body: { id: own.id, ...target } }),
+    ],
+    [
+      'add a record naming the notice',
+      () => call('POST', '/pro/support/attachment/', { as: writer.token, body: { name: '空的.txt', ...target } }),
+    ],
+    [
+      'a notice not saved yet',
+      () => attach({ ...target, entityId: 'n999' }, '抢先.txt', Buffer.from('early'), { as: writer.token }),
+    ],
   ]
   for (const [what, attempt] of attempts) {
     const res = await attempt()
@@ -447,8 +602,15 @@ test("only a notice's administrators attach files to it; every reader sees their
     'nothing stored under a notice',
   )
   // a file a reader had put under the notice before (older data) is not shown to the others
-  service.store.put('/support/attachment/', { id: 'old-1', name: '旧的.txt', entityId: 'n-pub', entityType: 'notice', ownerId: service.store.all('/system/user/').find((u) => u.account === 'writer1').id })
-  const listed = async (as) => (await call('GET', '/pro/support/attachment/list?entityId=n-pub', { as })).body.data.map((a) => a.name)
+  service.store.put('/support/attachment/', {
+    id: 'old-1',
+    name: '旧的.txt',
+    entityId: 'n-pub',
+    entityType: 'notice',
+    ownerId: service.store.all('/system/user/').find((u) => u.account === 'writer1').id,
+  })
+  const listed = async (as) =>
+    (await call('GET', '/pro/support/attachment/list?entityId=n-pub', { as })).body.data.map((a) => a.name)
   assert.deepEqual(await listed(reader.token), [])
   // the administrator attaches, and every reader lists and downloads it
   const added = await attach(target, '值班表.txt', Buffer.from('周一 张三'))
@@ -466,10 +628,21 @@ test('form fields of an upload never replace the bytes or the type the service t
     assert.equal(res.status, 200)
     if (chunks === 2) {
       const form = new FormData()
-      for (const [k, v] of Object.entries({ chunkNumber: 2, totalChunks: 2, identifier: `id-${name}`, ...fields })) form.set(k, String(v))
+      for (const [k, v] of Object.entries({ chunkNumber: 2, totalChunks: 2, identifier: `id-${name}`, ...fields }))
+        form.set(k, String(v))
       form.set('file', new Blob([Buffer.from('第二段')], { type: 'text/plain' }), name)
-      assert.equal((await call('POST', '/pro/support/attachment/uploadChunk', { raw: form, headers: { 'Content-Type': undefined } })).status, 200)
-      res = await call('POST', '/pro/support/attachment/mergeChunks', { body: { identifier: `id-${name}`, filename: name, type: 'text/plain', entityId: 't1', ...fields } })
+      assert.equal(
+        (
+          await call('POST', '/pro/support/attachment/uploadChunk', {
+            raw: form,
+            headers: { 'Content-Type': undefined },
+          })
+        ).status,
+        200,
+      )
+      res = await call('POST', '/pro/support/attachment/mergeChunks', {
+        body: { identifier: `id-${name}`, filename: name, type: 'text/plain', entityId: 't1', ...fields },
+      })
       assert.equal(res.status, 200)
     }
     const stored = res.body.data
@@ -486,7 +659,10 @@ test('habit templates: every user reads them, only administrators add, change or
   service.store.seed('/habit/template/', [water])
   const user = await register('templateuser')
   assert.ok(user.buttonPermission.includes('habit:habitTemplate:query'))
-  assert.deepEqual(user.buttonPermission.filter((code) => /^habit:habitTemplate:(add|modify|remove|addByCopy)$/.test(code)), [])
+  assert.deepEqual(
+    user.buttonPermission.filter((code) => /^habit:habitTemplate:(add|modify|remove|addByCopy)$/.test(code)),
+    [],
+  )
   for (const p of ['list', 'listByCategory?category=HEALTH', 'page', 'tpl-water']) {
     const res = await call('GET', `${TEMPLATE}${p}`, { as: user.token })
     assert.equal(res.status, 200, p)
@@ -518,8 +694,14 @@ function rawExchange(port, text) {
       const head = got.slice(0, end)
       let body = got.slice(end + 4)
       // a chunked answer: its one chunk
-      if (/transfer-encoding: chunked/i.test(head)) body = body.replace(/^[0-9a-f]+\r\n/i, '').replace(/\r\n0\r\n\r\n$/, '')
-      return { status: Number(got.split(' ')[1]), head, body: Buffer.from(body, 'latin1').toString('utf8'), answers: got.match(/^HTTP\/1\.1 /gm).length }
+      if (/transfer-encoding: chunked/i.test(head))
+        body = body.replace(/^[0-9a-f]+\r\n/i, '').replace(/\r\n0\r\n\r\n$/, '')
+      return {
+        status: Number(got.split(' ')[1]),
+        head,
+        body: Buffer.from(body, 'latin1').toString('utf8'),
+        answers: got.match(/^HTTP\/1\.1 /gm).length,
+      }
     }
     socket.on('data', (d) => {
       got += d.toString('latin1')
@@ -538,12 +720,28 @@ function rawExchange(port, text) {
 
 test('the storage server answers what it cannot read with one 400 and goes on serving', async (t) => {
   const { storage } = service
-  const form = '--b\r\nContent-Disposition: form-data; name="key"\r\n\r\nasr/x.mp3\r\n--b\r\nContent-Disposition: form-data; name="file"; filename="x.mp3"\r\n\r\nabc'
+  const form =
+    '--b\r\nContent-Disposition: form-data; name="key"\r\n\r\nasr/x.mp3\r\n--b\r\nContent-Disposition: form-data; name="file"; filename="x.mp3"\r\n\r\nabc'
   const cases = [
     // [what, request text, status, body]
-    ['a form without its closing boundary', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`, 400, '表单无法解析'],
-    ['an object name that does not decode', `GET /object/%E0%A4%A HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nConnection: close\r\n\r\n`, 400, '对象名无法解码'],
-    ['a file announced over the limit', `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${200 * 1024 * 1024}\r\n\r\n--b\r\n`, 413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`],
+    [
+      'a form without its closing boundary',
+      `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`,
+      400,
+      '表单无法解析',
+    ],
+    [
+      'an object name that does not decode',
+      `GET /object/%E0%A4%A HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nConnection: close\r\n\r\n`,
+      400,
+      '对象名无法解码',
+    ],
+    [
+      'a file announced over the limit',
+      `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${200 * 1024 * 1024}\r\n\r\n--b\r\n`,
+      413,
+      `文件过大（上限 ${64 * 1024 * 1024} 字节）`,
+    ],
   ]
   for (const [what, text, status, body] of cases) {
     await t.test(what, async () => {
@@ -554,7 +752,10 @@ test('the storage server answers what it cannot read with one 400 and goes on se
     })
   }
   await t.test('the same form to the service itself', async () => {
-    const res = await rawExchange(service.port, `POST /pro/support/attachment/uploadChunk HTTP/1.1\r\nHost: 127.0.0.1:${service.port}\r\nX-Token: ${token}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`)
+    const res = await rawExchange(
+      service.port,
+      `POST /pro/support/attachment/uploadChunk HTTP/1.1\r\nHost: 127.0.0.1:${service.port}\r\nX-Token: ${token}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${form.length}\r\nConnection: close\r\n\r\n${form}`,
+    )
     assert.deepEqual([res.status, res.answers], [400, 1])
     assert.match(JSON.parse(res.body).message, /无法解析的上传请求/)
     assert.equal((await call('GET', `${TASKS}list`)).status, 200)
@@ -564,13 +765,21 @@ test('the storage server answers what it cannot read with one 400 and goes on se
     let sent = 0
     const body = new ReadableStream({
       pull(controller) {
-        if (sent === 0) controller.enqueue(new TextEncoder().encode('--b\r\nContent-Disposition: form-data; name="file"; filename="big.mp3"\r\n\r\n'))
+        if (sent === 0)
+          controller.enqueue(
+            new TextEncoder().encode('--b\r\nContent-Disposition: form-data; name="file"; filename="big.mp3"\r\n\r\n'),
+          )
         sent += 1
         if (sent > 80) controller.close()
         else controller.enqueue(chunk)
       },
     })
-    const res = await fetch(`${storage.url}/upload`, { method: 'POST', headers: { 'Content-Type': 'multipart/form-data; boundary=b' }, body, duplex: 'half' })
+    const res = await fetch(`${storage.url}/upload`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'multipart/form-data; boundary=b' },
+      body,
+      duplex: 'half',
+    })
     assert.deepEqual([res.status, await res.text()], [413, `文件过大（上限 ${64 * 1024 * 1024} 字节）`])
     assert.equal(storage.objects.size, 0)
   })
@@ -578,7 +787,14 @@ test('the storage server answers what it cannot read with one 400 and goes on se
     const credentials = storage.credentialsFor('asr/foreign.mp3')
     for (const headers of [{ Origin: FOREIGN }, { 'Sec-Fetch-Site': 'cross-site' }]) {
       const upload = new FormData()
-      for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+      for (const [k, v] of [
+        ['key', credentials.key],
+        ['policy', credentials.policy],
+        ['OSSAccessKeyId', credentials.accessKeyId],
+        ['success_action_status', '200'],
+        ['signature', credentials.signature],
+      ])
+        upload.set(k, v)
       upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
       const res = await fetch(credentials.host, { method: 'POST', headers, body: upload })
       assert.deepEqual([res.status, await res.text()], [403, '拒绝来自其他网站的请求'], JSON.stringify(headers))
@@ -586,9 +802,19 @@ test('the storage server answers what it cannot read with one 400 and goes on se
     assert.equal(storage.objects.size, 0)
     // the page's own origin still uploads
     const upload = new FormData()
-    for (const [k, v] of [['key', credentials.key], ['policy', credentials.policy], ['OSSAccessKeyId', credentials.accessKeyId], ['success_action_status', '200'], ['signature', credentials.signature]]) upload.set(k, v)
+    for (const [k, v] of [
+      ['key', credentials.key],
+      ['policy', credentials.policy],
+      ['OSSAccessKeyId', credentials.accessKeyId],
+      ['success_action_status', '200'],
+      ['signature', credentials.signature],
+    ])
+      upload.set(k, v)
     upload.set('file', new Blob([Buffer.from('abc')]), 'foreign.mp3')
-    assert.equal((await fetch(credentials.host, { method: 'POST', headers: { Origin: service.url }, body: upload })).status, 200)
+    assert.equal(
+      (await fetch(credentials.host, { method: 'POST', headers: { Origin: service.url }, body: upload })).status,
+      200,
+    )
   })
 })
 
@@ -596,7 +822,13 @@ test("the service's WebSocket answers to its own names and origins only", async 
   const upgrade = (headers) =>
     new Promise((resolve, reject) => {
       const req = http.request(`${service.url}/pro/webSocket`, {
-        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', ...headers },
+        headers: {
+          Connection: 'Upgrade',
+          Upgrade: 'websocket',
+          'Sec-WebSocket-Version': '13',
+          'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==',
+          ...headers,
+        },
       })
       req.on('upgrade', (res, socket) => {
         socket.destroy()
@@ -638,7 +870,11 @@ test('spreadsheet imports are bounded before they are read, and other requests a
   }
   const cases = [
     // [what, workbook, refusal]
-    ['a sheet of spaces that unpacks to 40 MB', () => workbook(0, { sheetXml: ' '.repeat(40 * 1024 * 1024) }), '表格解压后超过 8 MB，请拆分后再导入'],
+    [
+      'a sheet of spaces that unpacks to 40 MB',
+      () => workbook(0, { sheetXml: ' '.repeat(40 * 1024 * 1024) }),
+      '表格解压后超过 8 MB，请拆分后再导入',
+    ],
     ['5,001 rows', () => workbook(5000), '表格超过 5000 行，请拆分后再导入'],
   ]
   for (const [what, make, refusal] of cases) {

@@ -32,13 +32,17 @@ test('lunar dates: stated cases, leap months and the ends of the range', () => {
 test('every lunar month from 1900 to 2100 starts and ends on the same days for the service and the page', () => {
   const differences = []
   for (let year = 1900; year <= 2100; year++) {
-    if (leapMonthOf(year) !== pageLunar.leapMonth(year)) differences.push(`${year}: leap month ${leapMonthOf(year)} / ${pageLunar.leapMonth(year)}`)
+    if (leapMonthOf(year) !== pageLunar.leapMonth(year))
+      differences.push(`${year}: leap month ${leapMonthOf(year)} / ${pageLunar.leapMonth(year)}`)
     for (let month = 1; month <= 12; month++) {
       for (const leap of month === leapMonthOf(year) ? [false, true] : [false]) {
         for (const day of [1, 29, 30]) {
           const mine = lunarToSolar(year, month, day, leap)
           const page = pageLunar.lunarToSolar(year, month, day, leap) ?? null
-          if (JSON.stringify(mine) !== JSON.stringify(page)) differences.push(`${year}-${leap ? '闰' : ''}${month}-${day}: ${JSON.stringify(mine)} / ${JSON.stringify(page)}`)
+          if (JSON.stringify(mine) !== JSON.stringify(page))
+            differences.push(
+              `${year}-${leap ? '闰' : ''}${month}-${day}: ${JSON.stringify(mine)} / ${JSON.stringify(page)}`,
+            )
         }
       }
     }
@@ -46,7 +50,7 @@ test('every lunar month from 1900 to 2100 starts and ends on the same days for t
   assert.deepEqual(differences, [])
 })
 
-test('habit goal checks answer the first failure in the form\'s order', async () => {
+test("habit goal checks answer the first failure in the form's order", async () => {
   const { token } = service.signIn()
   const post = async (body) => {
     const res = await fetch(`${service.url}/pro/habit/habit/`, {
@@ -75,16 +79,35 @@ test('habit goal checks answer the first failure in the form\'s order', async ()
 })
 
 test('the service keeps a record family for every API object of the page, with the generic operations it has', () => {
-  const GENERIC = ['init', 'get', 'add', 'modify', 'remove', 'page', 'list', 'addByCopy', 'addSingleByCopy', 'enable', 'disable', 'tree', 'cascader']
+  const GENERIC = [
+    'init',
+    'get',
+    'add',
+    'modify',
+    'remove',
+    'page',
+    'list',
+    'addByCopy',
+    'addSingleByCopy',
+    'enable',
+    'disable',
+    'tree',
+    'cascader',
+  ]
   const page = new Map()
   for (const objects of Object.values(API_TABLE)) {
     for (const entry of Object.values(objects)) {
       if (!entry.serveUrl?.endsWith('/')) continue
       const names = new Set([...(entry.template ? Object.keys(COMMON_METHOD) : []), ...Object.keys(entry.ops || {})])
-      page.set(entry.serveUrl, GENERIC.filter((name) => names.has(name)))
+      page.set(
+        entry.serveUrl,
+        GENERIC.filter((name) => names.has(name)),
+      )
     }
   }
-  const mine = new Map([...RECORD_FAMILIES].map(([base, family]) => [base, GENERIC.filter((name) => family.operations.has(name))]))
+  const mine = new Map(
+    [...RECORD_FAMILIES].map(([base, family]) => [base, GENERIC.filter((name) => family.operations.has(name))]),
+  )
   assert.deepEqual([...mine.keys()].sort(), [...page.keys()].sort())
   for (const [base, operations] of page) assert.deepEqual(mine.get(base), operations, base)
 })

@@ -11,7 +11,8 @@ beforeEach(() => {
   h.service.reset()
 })
 
-const open = (hash) => h.openPage(hash, { signedIn: true, clock: '2026-03-07 10:00:00', viewport: { width: 1366, height: 900 } })
+const open = (hash) =>
+  h.openPage(hash, { signedIn: true, clock: '2026-03-07 10:00:00', viewport: { width: 1366, height: 900 } })
 const settingsOf = () => h.service.personalSettings({ id: 'u-demo' })
 const tabs = (page) => page.$$eval('[data-tab-path]', (els) => els.map((e) => e.dataset.tabPath))
 const menus = (page) => page.$$eval('[data-menu-path]', (els) => els.map((e) => e.dataset.menuPath))
@@ -33,10 +34,14 @@ test('targets are edited in hours and saved in minutes; the tab closes with the 
   await page.click('[data-action="save"]')
   await waitUntil(() => settingsOf().weeklyTargetMinutes === 10080)
   assert.deepEqual(
-    ['dailyTargetMinutes', 'workdayDailyTargetMinutes', 'holidayDailyTargetMinutes', 'learningReviewPausedFlag'].map((k) => settingsOf()[k]),
+    ['dailyTargetMinutes', 'workdayDailyTargetMinutes', 'holidayDailyTargetMinutes', 'learningReviewPausedFlag'].map(
+      (k) => settingsOf()[k],
+    ),
     [1440, 1440, 0, 'NO'],
   )
-  await waitUntil(async () => !(await tabs(page)).includes('/mconfig/tavikConfig'), { message: 'the settings tab stayed open' })
+  await waitUntil(async () => !(await tabs(page)).includes('/mconfig/tavikConfig'), {
+    message: 'the settings tab stayed open',
+  })
   await page.close()
 })
 
@@ -49,8 +54,12 @@ test('switching a feature off removes its menu and closes its tab at once', asyn
   assert.ok((await tabs(page)).includes('/statistic/index'))
   await page.click('.tavik-config__dialog [data-switch="statistic"]')
   await page.click('[data-action="save"]')
-  await waitUntil(async () => !(await menus(page)).some((p) => p.startsWith('/statistic')), { message: 'the statistics menu stayed' })
-  await waitUntil(async () => !(await tabs(page)).includes('/statistic/index'), { message: 'the statistics tab stayed' })
+  await waitUntil(async () => !(await menus(page)).some((p) => p.startsWith('/statistic')), {
+    message: 'the statistics menu stayed',
+  })
+  await waitUntil(async () => !(await tabs(page)).includes('/statistic/index'), {
+    message: 'the statistics tab stayed',
+  })
   assert.equal(h.service.featureSwitches({ id: 'u-demo' }).statistic, false)
   await page.close()
 })
@@ -63,11 +72,18 @@ test('the task switch takes every menu group of task pages with it, whatever its
   assert.ok((await tabs(page)).includes('/taskPlanning/collectionBox'))
   await page.click('.tavik-config__dialog [data-switch="task"]')
   await page.click('[data-action="save"]')
-  await waitUntil(() => h.service.featureSwitches({ id: 'u-demo' }).task === false, { message: 'the switch was not saved' })
-  await waitUntil(async () => !(await menus(page)).some((p) => p.startsWith('/taskPlanning') || p.startsWith('/personaltask')), {
-    message: 'a task menu stayed',
+  await waitUntil(() => h.service.featureSwitches({ id: 'u-demo' }).task === false, {
+    message: 'the switch was not saved',
   })
-  await waitUntil(async () => !(await tabs(page)).includes('/taskPlanning/collectionBox'), { message: 'the task tab stayed' })
+  await waitUntil(
+    async () => !(await menus(page)).some((p) => p.startsWith('/taskPlanning') || p.startsWith('/personaltask')),
+    {
+      message: 'a task menu stayed',
+    },
+  )
+  await waitUntil(async () => !(await tabs(page)).includes('/taskPlanning/collectionBox'), {
+    message: 'the task tab stayed',
+  })
   // the other features' menus stay
   assert.ok((await menus(page)).some((p) => p.startsWith('/statistic')))
   await page.close()
@@ -93,18 +109,26 @@ test('a task category added on its list is offered by the category list the sele
   await page.waitForSelector('.crud-form')
   const dialog = page.locator('.el-dialog', { has: page.locator('.crud-form') })
   assert.equal((await dialog.locator('.v-dialog-header').textContent()).trim(), '新增任务类别')
-  assert.deepEqual((await dialog.locator('.el-dialog__footer button').allTextContents()).map((t) => t.trim()), ['取消', '保存'])
+  assert.deepEqual(
+    (await dialog.locator('.el-dialog__footer button').allTextContents()).map((t) => t.trim()),
+    ['取消', '保存'],
+  )
   // typing past the limit stops at 50 characters, so the service never refuses the length
   const name = page.locator('.crud-form input').first()
   await name.pressSequentially('类'.repeat(60))
   assert.equal((await name.inputValue()).length, 50)
   await name.fill('深度工作')
   await page.click('.crud-form__save')
-  await waitUntil(async () => (await page.$$('td:has-text("深度工作")')).length > 0, { message: 'the new category is not listed' })
+  await waitUntil(async () => (await page.$$('td:has-text("深度工作")')).length > 0, {
+    message: 'the new category is not listed',
+  })
   const res = await page.evaluate(async (url) => {
     const token = JSON.parse(JSON.parse(localStorage.getItem('CorvinbaseToken')).v)
     return (await fetch(`${url}/pro/mconfig/taskCategory/list`, { headers: { 'X-Token': token } })).json()
   }, h.service.url)
-  assert.deepEqual(res.data.map((c) => c.name), ['深度工作'])
+  assert.deepEqual(
+    res.data.map((c) => c.name),
+    ['深度工作'],
+  )
   await page.close()
 })

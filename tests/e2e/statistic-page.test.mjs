@@ -17,7 +17,13 @@ beforeEach(() => {
     { id: 't1', name: '写报告', status: 'IN_PROGRESS', category: 'c-work' },
     { id: 't2', name: '读<b>书</b>', status: 'IN_PROGRESS', category: 'c-study' },
   ])
-  const log = (id, day, from, to, category, taskId = '') => ({ id, taskId, category, startTime: `${day} ${from}:00`, endTime: `${day} ${to}:00` })
+  const log = (id, day, from, to, category, taskId = '') => ({
+    id,
+    taskId,
+    category,
+    startTime: `${day} ${from}:00`,
+    endTime: `${day} ${to}:00`,
+  })
   h.service.store.seed('/tasklog/taskLog/', [
     log('l1', '2026-03-07', '09:00', '10:30', 'c-work', 't1'),
     log('l2', '2026-03-06', '20:00', '22:00', 'c-study', 't2'),
@@ -27,7 +33,8 @@ beforeEach(() => {
   ])
 })
 
-const open = (hash, options = {}) => h.openPage(hash, { signedIn: true, clock: CLOCK, viewport: { width: 1366, height: 900 }, ...options })
+const open = (hash, options = {}) =>
+  h.openPage(hash, { signedIn: true, clock: CLOCK, viewport: { width: 1366, height: 900 }, ...options })
 const text = async (page, selector) => (await page.textContent(selector)).replace(/\s+/g, ' ').trim()
 const requested = (op) => h.service.requests(`/pro/statistic/taskLog/${op}`)
 
@@ -46,15 +53,26 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
 
   await page.waitForSelector('[data-ranking-row]')
   const rows = await page.$$eval('[data-ranking-row]', (els) =>
-    els.map((e) => [...e.children].map((c) => c.textContent.trim()).filter(Boolean).join(' ')),
+    els.map((e) =>
+      [...e.children]
+        .map((c) => c.textContent.trim())
+        .filter(Boolean)
+        .join(' '),
+    ),
   )
   assert.deepEqual(rows, ['1 读<b>书</b> 学习 2h', '2 写报告 工作 1.5h', '3 未关联任务 工作 1h'])
-  assert.deepEqual(await page.$$eval('[data-ranking-row]', (els) => els.map((e) => e.getAttribute('tabindex'))), ['0', '0', '-1'])
+  assert.deepEqual(await page.$$eval('[data-ranking-row]', (els) => els.map((e) => e.getAttribute('tabindex'))), [
+    '0',
+    '0',
+    '-1',
+  ])
   // A task's row opens that task's detail, its name as text.
   await page.click('[data-ranking-row] >> nth=0')
   const detail = page.locator('.task-detail-dialog')
   await detail.waitFor({ state: 'visible' })
-  await waitUntil(async () => (await detail.locator('.task-detail__name').textContent()) === '读<b>书</b>', { message: 'waiting for the task detail' })
+  await waitUntil(async () => (await detail.locator('.task-detail__name').textContent()) === '读<b>书</b>', {
+    message: 'waiting for the task detail',
+  })
   await detail.locator('.el-dialog__footer button', { hasText: '关闭' }).click()
   await detail.waitFor({ state: 'hidden' })
   const ranking = requested('getTaskRanking')[0]
@@ -65,9 +83,16 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   assert.equal(await hourlyTitle.locator('[role="img"][aria-label="⏰"] svg').count(), 1)
   assert.doesNotMatch(await hourlyTitle.textContent(), /⏰/)
 
-  await waitUntil(async () => (await page.$$eval('[data-stat-total]', (els) => els.map((e) => e.textContent.trim()))).length === 4)
+  await waitUntil(
+    async () => (await page.$$eval('[data-stat-total]', (els) => els.map((e) => e.textContent.trim()))).length === 4,
+  )
   const totals = await page.$$eval('[data-stat-card]', (cards) =>
-    Object.fromEntries(cards.map((c) => [c.dataset.statCard, c.querySelector('[data-stat-total]').textContent.replace(/\s+/g, ' ').trim()])),
+    Object.fromEntries(
+      cards.map((c) => [
+        c.dataset.statCard,
+        c.querySelector('[data-stat-total]').textContent.replace(/\s+/g, ' ').trim(),
+      ]),
+    ),
   )
   assert.deepEqual(totals, {
     'statistic.portlet.day': '总用时：1.50 小时',
@@ -82,7 +107,10 @@ test('the overview, targets, cards and ranking show what the logs add up to', as
   await page.click('[data-stat-card="statistic.portlet.month"] [data-step="prev"]')
   await waitUntil(() => requested('getMonthStatistic').length === 2)
   assert.equal(requested('getMonthStatistic')[1].query.monthStart, '2026-02-01 00:00:00')
-  await waitUntil(async () => (await text(page, '[data-stat-card="statistic.portlet.month"] [data-stat-total]')) === '总用时：4.00 小时')
+  await waitUntil(
+    async () =>
+      (await text(page, '[data-stat-card="statistic.portlet.month"] [data-stat-total]')) === '总用时：4.00 小时',
+  )
   await page.close()
 })
 
@@ -95,7 +123,14 @@ test('the ranking, the Pomodoro rows and the category tags split time by task an
     { id: 'l8', category: 'c-health', taskId: 't1', startTime: '2026-03-07 04:00:00', endTime: '2026-03-07 04:30:00' },
   ])
   const rowTexts = (page, selector) =>
-    page.$$eval(selector, (els) => els.map((e) => [...e.children].map((c) => c.textContent.trim()).filter(Boolean).join(' ')))
+    page.$$eval(selector, (els) =>
+      els.map((e) =>
+        [...e.children]
+          .map((c) => c.textContent.trim())
+          .filter(Boolean)
+          .join(' '),
+      ),
+    )
   const { page } = await open('/statistic/index')
   await page.waitForSelector('[data-ranking-row]')
   assert.deepEqual(await rowTexts(page, '[data-ranking-row]'), [
@@ -106,7 +141,10 @@ test('the ranking, the Pomodoro rows and the category tags split time by task an
     '5 未关联任务 工作 1h',
     '6 写报告 健康 0.5h',
   ])
-  assert.match(await text(page, '[data-section="categories"]'), /健康 2小时30分钟 ?工作 2小时30分钟 ?学习 2小时 ?未分类 1小时/)
+  assert.match(
+    await text(page, '[data-section="categories"]'),
+    /健康 2小时30分钟 ?工作 2小时30分钟 ?学习 2小时 ?未分类 1小时/,
+  )
 
   // The Pomodoro page's rows of today: one per task and category, as its ring adds them up.
   await page.goto(`${h.service.url}/index.html#/tool/tomatoClock`)
@@ -170,7 +208,10 @@ test('the statistics cards on the desktop follow the time-log switch', async () 
   ])
   const { page } = await open('/desktop/index')
   await page.waitForSelector('[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]')
-  assert.equal(await text(page, '[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]'), '总用时：4.50 小时')
+  assert.equal(
+    await text(page, '[data-page="desktop"] [data-stat-card="statistic.portlet.week"] [data-stat-total]'),
+    '总用时：4.50 小时',
+  )
 
   const toggleTaskLog = async () => {
     await page.goto(`${h.service.url}/index.html#/mconfig/tavikConfig`)

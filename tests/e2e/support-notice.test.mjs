@@ -56,8 +56,12 @@ test('a notice saved empty names both required fields; one saved with a file kee
   // the id the form opened with takes the file before the notice exists
   const [init] = requestsTo(h, 'GET', `/pro${NOTICE}init`)
   assert.ok(init)
-  await add.locator('[data-attachment-uploader] input[type=file]').setInputFiles({ name: '值班表.txt', mimeType: 'text/plain', buffer: Buffer.from('周一 张三') })
-  await add.locator('[data-attachment-manager-uploader] .el-table__body-wrapper tr', { hasText: '值班表.txt' }).waitFor()
+  await add
+    .locator('[data-attachment-uploader] input[type=file]')
+    .setInputFiles({ name: '值班表.txt', mimeType: 'text/plain', buffer: Buffer.from('周一 张三') })
+  await add
+    .locator('[data-attachment-manager-uploader] .el-table__body-wrapper tr', { hasText: '值班表.txt' })
+    .waitFor()
   const [file] = h.service.store.all('/support/attachment/')
   const id = file.entityId
   assert.ok(id, 'the file names the notice')
@@ -88,7 +92,10 @@ test('a notice saved empty names both required fields; one saved with a file kee
 
 test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it back in date order', async () => {
   const { page, errors, toasts } = await openNotices({
-    seed: [notice('n000000000000000001', '较早的通告'), notice('n000000000000000002', '较新的通告', { publishTime: '2026-12-12 09:00:00' })],
+    seed: [
+      notice('n000000000000000001', '较早的通告'),
+      notice('n000000000000000002', '较新的通告', { publishTime: '2026-12-12 09:00:00' }),
+    ],
   })
   await waitUntil(async () => (await rowTexts(list(page)))[0]?.includes('较新的通告'), { message: 'newest first' })
   const more = async (title, action) => {
@@ -101,7 +108,9 @@ test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it
   await waitUntil(async () => (await rowTexts(list(page)))[0]?.includes('较早的通告'), { message: 'pinned first' })
   await more('较早的通告', 'cancelTop')
   await toasts.waitFor('取消置顶成功')
-  await waitUntil(async () => (await rowTexts(list(page)))[0]?.includes('较新的通告'), { message: 'back in date order' })
+  await waitUntil(async () => (await rowTexts(list(page)))[0]?.includes('较新的通告'), {
+    message: 'back in date order',
+  })
 
   // "发布时间" from a day: sent as that day's start, and the earlier notice drops out
   const from = formItem(page.locator('.filter-form'), '发布时间').locator('input')
@@ -110,12 +119,15 @@ test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it
   await page.locator('.crud-list .query-button').click()
   await waitUntil(async () => (await rowTexts(list(page))).length === 1, { message: 'one notice from that day on' })
   assert.match((await rowTexts(list(page)))[0], /较新的通告/)
-  assert.equal(requestsTo(h, 'GET', `/pro${NOTICE}page`).slice(-1)[0].query.publishTimeBeginForQuery, '2026-12-11 00:00:00')
+  assert.equal(
+    requestsTo(h, 'GET', `/pro${NOTICE}page`).slice(-1)[0].query.publishTimeBeginForQuery,
+    '2026-12-11 00:00:00',
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
 
-test('a notice published to one organisation reaches that organisation\'s readers only (bell, desktop card, notice list); disabled, it leaves their list', async () => {
+test("a notice published to one organisation reaches that organisation's readers only (bell, desktop card, notice list); disabled, it leaves their list", async () => {
   const { page, errors, toasts } = await openNotices()
   await page.locator('.crud-list__add').click()
   const add = dialog(page, '新增')
@@ -137,7 +149,9 @@ test('a notice published to one organisation reaches that organisation\'s reader
   await page.close()
 
   // a reader of 研发部: the bell counts it, the desktop's notice card shows it pinned, the notice list has it
-  h.service.setDesktopLayout('u-rd-1', [{ i: 'n', x: 0, y: 0, w: 6, h: 8, config: { name: '公告', code: 'notice', paramList: [] } }])
+  h.service.setDesktopLayout('u-rd-1', [
+    { i: 'n', x: 0, y: 0, w: 6, h: 8, config: { name: '公告', code: 'notice', paramList: [] } },
+  ])
   const reader = await h.newPage({ signedIn: 'rd1', clock: '2026-12-14 09:00:00' })
   await reader.page.goto(`${h.service.url}/index.html#/desktop/index`)
   await waitUntil(async () => (await bellCount(reader.page)) === '1', { message: 'the reader’s bell' })
@@ -145,7 +159,9 @@ test('a notice published to one organisation reaches that organisation\'s reader
   await cardRow.waitFor()
   assert.equal((await cardRow.locator('.el-tag').innerText()).trim(), '置顶')
   await reader.page.goto(`${h.service.url}/index.html#/support/noticeViewList`)
-  await reader.page.locator('[data-page="noticeViewList"] .el-table__body-wrapper tr', { hasText: '研发部周会改期' }).waitFor()
+  await reader.page
+    .locator('[data-page="noticeViewList"] .el-table__body-wrapper tr', { hasText: '研发部周会改期' })
+    .waitFor()
   await reader.page.close()
 
   // a reader elsewhere: no message, and the notice is not listed
@@ -175,8 +191,11 @@ test('a notice published to one organisation reaches that organisation\'s reader
 })
 
 test('a hostile body is shown through the sanitising preview: no handler runs, no script address survives', async () => {
-  const body = '# 标题\n\n<img src="x" onerror="window.__hacked = 1">\n\n[点我](javascript:window.__hacked=2)\n\n<script>window.__hacked = 3</script>'
-  const { page, errors } = await openNotices({ seed: [notice('n000000000000000009', '带脚本的通告', { content: body })] })
+  const body =
+    '# 标题\n\n<img src="x" onerror="window.__hacked = 1">\n\n[点我](javascript:window.__hacked=2)\n\n<script>window.__hacked = 3</script>'
+  const { page, errors } = await openNotices({
+    seed: [notice('n000000000000000009', '带脚本的通告', { content: body })],
+  })
   await tableRow(list(page), '带脚本的通告').dblclick()
   const view = dialog(page, '查看')
   await view.waitFor()

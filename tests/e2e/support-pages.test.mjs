@@ -28,7 +28,14 @@ const list = (page) => page.locator('.crud-list')
 test('desktop templates: two cards say "已配置 2 个组件"; a broken layout says 0, opens an empty editor and is kept unless saved', async () => {
   const { page, errors, toasts } = await openPage('/support/desktopTemplate', {
     [TEMPLATE]: [
-      { id: 'dt-two', name: '两张卡片', code: 'two', status: 'NORMAL', orderNo: '10', config: JSON.stringify([card('a', 'notice', '公告', 0), card('b', 'favorite', '常用链接', 6)]) },
+      {
+        id: 'dt-two',
+        name: '两张卡片',
+        code: 'two',
+        status: 'NORMAL',
+        orderNo: '10',
+        config: JSON.stringify([card('a', 'notice', '公告', 0), card('b', 'favorite', '常用链接', 6)]),
+      },
       { id: 'dt-broken', name: '坏的布局', code: 'broken', status: 'NORMAL', orderNo: '11', config: BROKEN },
     ],
   })
@@ -71,7 +78,16 @@ test('desktop templates: two cards say "已配置 2 个组件"; a broken layout 
 
 test('desktop templates: a layout saved in the editor is what the template stores', async () => {
   const { page, errors, toasts } = await openPage('/support/desktopTemplate', {
-    [TEMPLATE]: [{ id: 'dt-one', name: '一张卡片', code: 'one', status: 'NORMAL', orderNo: '10', config: JSON.stringify([card('a', 'notice', '公告', 0)]) }],
+    [TEMPLATE]: [
+      {
+        id: 'dt-one',
+        name: '一张卡片',
+        code: 'one',
+        status: 'NORMAL',
+        orderNo: '10',
+        config: JSON.stringify([card('a', 'notice', '公告', 0)]),
+      },
+    ],
   })
   await tableRow(list(page), '一张卡片').locator('.crud-row__modify').click()
   const modify = dialog(page, '修改')
@@ -84,7 +100,10 @@ test('desktop templates: a layout saved in the editor is what the template store
   await page.locator('.el-message-box__btns .el-button--primary').click()
   await waitUntil(async () => (await editor.locator('[data-editor-grid] [data-portlet]').count()) === 0)
   await editor.locator('[data-editor-action="save"]').click()
-  await waitUntil(async () => (await formItem(modify, '配置').locator('[data-desktop-config-summary]').textContent()) === '已配置 0 个组件')
+  await waitUntil(
+    async () =>
+      (await formItem(modify, '配置').locator('[data-desktop-config-summary]').textContent()) === '已配置 0 个组件',
+  )
   await modify.locator('.crud-form__save').click()
   await toasts.waitFor('修改成功')
   assert.equal(h.service.store.get(TEMPLATE, 'dt-one').config, '[]')
@@ -115,10 +134,13 @@ test('a portlet\'s "参数" lists its parameters and a new one starts with the p
   const { page, errors, toasts } = await openPage('/support/portlet')
   await tableRow(list(page), '加入交流群').locator('.crud-row__configParam').click()
   await page.waitForURL(/#\/support\/portletParam\?id=p-wechatGroup$/)
-  await waitUntil(async () => {
-    const rows = await rowTexts(list(page))
-    return rows.length === 2 && rows.some((r) => r.includes('qrcodeUrl')) && rows.some((r) => r.includes('wxId'))
-  }, { message: 'only the portlet’s two parameters' })
+  await waitUntil(
+    async () => {
+      const rows = await rowTexts(list(page))
+      return rows.length === 2 && rows.some((r) => r.includes('qrcodeUrl')) && rows.some((r) => r.includes('wxId'))
+    },
+    { message: 'only the portlet’s two parameters' },
+  )
   await page.locator('.crud-list__add').click()
   let add = dialog(page, '新增')
   await add.waitFor()
@@ -131,12 +153,19 @@ test('a portlet\'s "参数" lists its parameters and a new one starts with the p
   assert.equal(requestsTo(h, 'POST', '/pro/support/portletParam/')[0].body.portlet, 'p-wechatGroup')
   // the catalog hands the new parameter to cards dropped from now on
   const { token } = h.service.signIn('demo')
-  const catalog = (await (await fetch(`${h.service.url}/pro/support/portlet/getPortletList`, { headers: { 'X-Token': token } })).json()).data
-  assert.deepEqual(catalog.find((p) => p.id === 'p-wechatGroup').paramList.map((p) => p.code), ['qrcodeUrl', 'wxId', 'groupName'])
+  const catalog = (
+    await (await fetch(`${h.service.url}/pro/support/portlet/getPortletList`, { headers: { 'X-Token': token } })).json()
+  ).data
+  assert.deepEqual(
+    catalog.find((p) => p.id === 'p-wechatGroup').paramList.map((p) => p.code),
+    ['qrcodeUrl', 'wxId', 'groupName'],
+  )
 
   // the plain parameter list: every portlet's parameters, and the portlet is required
   await page.goto(`${h.service.url}/index.html#/support/portletParam`)
-  await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes('size')), { message: 'all parameters' })
+  await waitUntil(async () => (await rowTexts(list(page))).some((r) => r.includes('size')), {
+    message: 'all parameters',
+  })
   await page.locator('.crud-list__add').click()
   add = dialog(page, '新增')
   await add.waitFor()
@@ -147,9 +176,19 @@ test('a portlet\'s "参数" lists its parameters and a new one starts with the p
   await page.close()
 })
 
-test('a content template\'s body follows its type; switching from text to Markdown keeps the text', async () => {
+test("a content template's body follows its type; switching from text to Markdown keeps the text", async () => {
   const { page, errors } = await openPage('/support/contentTemplate', {
-    '/support/contentTemplate/': [{ id: 'ct-1', category: 'MESSAGE', name: '欢迎消息', code: 'welcome', type: 'TEXT', content: '欢迎加入', orderNo: '01' }],
+    '/support/contentTemplate/': [
+      {
+        id: 'ct-1',
+        category: 'MESSAGE',
+        name: '欢迎消息',
+        code: 'welcome',
+        type: 'TEXT',
+        content: '欢迎加入',
+        orderNo: '01',
+      },
+    ],
   })
   await tableRow(list(page), '欢迎消息').locator('.crud-row__modify').click()
   const modify = dialog(page, '修改')
@@ -160,7 +199,9 @@ test('a content template\'s body follows its type; switching from text to Markdo
   await formItem(modify, '类型').locator('.el-select__wrapper').click()
   await page.locator('.el-select-dropdown:visible .el-select-dropdown__item', { hasText: '富文本' }).click()
   await content.locator('.cm-content').waitFor()
-  await waitUntil(async () => (await content.locator('.cm-content').innerText()).includes('欢迎加入'), { message: 'the text moved into the editor' })
+  await waitUntil(async () => (await content.locator('.cm-content').innerText()).includes('欢迎加入'), {
+    message: 'the text moved into the editor',
+  })
   await formItem(modify, '类型').locator('.el-select__wrapper').click()
   await page.locator('.el-select-dropdown:visible .el-select-dropdown__item', { hasText: '无内容' }).click()
   await waitUntil(async () => (await formItem(modify, '内容').count()) === 0, { message: 'no body for "无内容"' })
@@ -170,8 +211,14 @@ test('a content template\'s body follows its type; switching from text to Markdo
 
 test('every content and scheduler page is in the demo menus for administrators only, and the demo holds records for each', async () => {
   const pages = [
-    ...['notice', 'portlet', 'portletParam', 'desktopTemplate', 'contentTemplate', 'serialNo'].map((e) => [`support/view/${e}/list`, `/support/${e}/`]),
-    ...['job', 'jobParam', 'schedulerJob', 'schedulerJobParam'].map((e) => [`scheduler/view/${e}/list`, `/scheduler/${e}/`]),
+    ...['notice', 'portlet', 'portletParam', 'desktopTemplate', 'contentTemplate', 'serialNo'].map((e) => [
+      `support/view/${e}/list`,
+      `/support/${e}/`,
+    ]),
+    ...['job', 'jobParam', 'schedulerJob', 'schedulerJobParam'].map((e) => [
+      `scheduler/view/${e}/list`,
+      `/scheduler/${e}/`,
+    ]),
   ]
   const components = (nodes, out = new Set()) => {
     for (const n of nodes) {
@@ -186,10 +233,19 @@ test('every content and scheduler page is in the demo menus for administrators o
   const reader = h.service.store.all('/system/user/').find((u) => u.account === 'rd1')
   const forAdmin = components(h.service.permissions.menusOf(demo))
   const forReader = components(h.service.permissions.menusOf(reader))
-  assert.deepEqual(pages.filter(([component]) => !forAdmin.has(component)), [])
-  assert.deepEqual(pages.filter(([component]) => forReader.has(component)), [])
+  assert.deepEqual(
+    pages.filter(([component]) => !forAdmin.has(component)),
+    [],
+  )
+  assert.deepEqual(
+    pages.filter(([component]) => forReader.has(component)),
+    [],
+  )
   assert.ok(forReader.has('support/view/notice/noticeViewList'), 'readers keep the notice list')
-  assert.deepEqual(pages.filter(([, url]) => h.service.store.all(url).length === 0).map(([, url]) => url), [])
+  assert.deepEqual(
+    pages.filter(([, url]) => h.service.store.all(url).length === 0).map(([, url]) => url),
+    [],
+  )
 
   // the service itself refuses a reader the administration lists
   const { token } = h.service.signIn('rd1')

@@ -10,14 +10,25 @@ import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { repoRoot } from '../lib/web-modules.mjs'
 import { MENUS } from '../service/data/menus.mjs'
-import { choose, dialog, formItem, messageBox, openAdminPage, requestsTo, tableRow, waitForRows } from '../lib/admin-pages.mjs'
+import {
+  choose,
+  dialog,
+  formItem,
+  messageBox,
+  openAdminPage,
+  requestsTo,
+  tableRow,
+  waitForRows,
+} from '../lib/admin-pages.mjs'
 
 const h = useHarness()
 
 test('organisations: the tree-list headers, an empty save refused, "删除" with nothing ticked', async () => {
   const { page, errors, toasts } = await openAdminPage(h, '/system/organization')
   await waitForRows(page, (rows) => rows.some((r) => r.includes('研发部')))
-  const headers = (await page.locator('.crud-list .el-table__header th').allInnerTexts()).map((t) => t.trim()).filter(Boolean)
+  const headers = (await page.locator('.crud-list .el-table__header th').allInnerTexts())
+    .map((t) => t.trim())
+    .filter(Boolean)
   assert.deepEqual(headers, ['名称', '编码', '类型', '状态', '上级组织', '排序', '操作'])
 
   await page.locator('.crud-list__add').click()
@@ -46,7 +57,9 @@ test('organisations: the designed modify form is two columns with 状态 as a se
   await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '研发部')
   assert.equal((await modify.boundingBox()).width, 800)
   // two fields a row
-  const tops = await modify.locator('.el-form-item').evaluateAll((items) => items.map((i) => Math.round(i.getBoundingClientRect().top)))
+  const tops = await modify
+    .locator('.el-form-item')
+    .evaluateAll((items) => items.map((i) => Math.round(i.getBoundingClientRect().top)))
   assert.equal(tops.length, 7)
   assert.equal(tops[0], tops[1])
   assert.equal(tops[2], tops[3])
@@ -55,7 +68,7 @@ test('organisations: the designed modify form is two columns with 状态 as a se
   // the stored code until the status dictionary has come, then its name
   const statusText = async () => (await formItem(modify, '状态').locator('.el-select__placeholder').innerText()).trim()
   await waitUntil(async () => (await statusText()) === '正常', { message: '状态 never showed 正常' })
-  assert.equal((await formItem(modify, '组织机构').locator('input').inputValue()), '总部')
+  assert.equal(await formItem(modify, '组织机构').locator('input').inputValue(), '总部')
 
   await formItem(modify, '名称').locator('input').fill('')
   await modify.locator('.crud-form__save').click()
@@ -65,9 +78,15 @@ test('organisations: the designed modify form is two columns with 状态 as a se
   await formItem(modify, '名称').locator('input').fill('研发中心')
   await choose(page, formItem(modify, '状态'), '停用')
   await modify.locator('.crud-form__save').click()
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('研发中心') && r.includes('停用')) || rows.every((r) => !r.includes('研发')))
+  await waitForRows(
+    page,
+    (rows) => rows.some((r) => r.includes('研发中心') && r.includes('停用')) || rows.every((r) => !r.includes('研发')),
+  )
   const [sent] = requestsTo(h, 'PUT', '/pro/system/organization/')
-  assert.deepEqual([sent.body.id, sent.body.name, sent.body.status, sent.body.type, sent.body.organization], ['org-rd', '研发中心', 'DISABLED', 'DEPARTMENT', 'org-hq'])
+  assert.deepEqual(
+    [sent.body.id, sent.body.name, sent.body.status, sent.body.type, sent.body.organization],
+    ['org-rd', '研发中心', 'DISABLED', 'DEPARTMENT', 'org-hq'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -99,7 +118,10 @@ test('permission items: an external menu needs a web address, and a menu without
   await save()
   await waitUntil(() => requestsTo(h, 'POST', '/pro/system/permissionItem/').length === 1)
   const [sent] = requestsTo(h, 'POST', '/pro/system/permissionItem/')
-  assert.deepEqual([sent.body.type, sent.body.viewType, sent.body.externalLink, sent.body.viewCode ?? ''], ['MENU', 'EXTERNAL', 'https://docs.example.com/', ''])
+  assert.deepEqual(
+    [sent.body.type, sent.body.viewType, sent.body.externalLink, sent.body.viewCode ?? ''],
+    ['MENU', 'EXTERNAL', 'https://docs.example.com/', ''],
+  )
 
   // a folder of menus: type MENU, no view type
   await page.locator('.crud-list__add').click()
@@ -116,7 +138,14 @@ test('permission items: an external menu needs a web address, and a menu without
   const refused = await fetch(`${h.service.url}/pro/system/permissionItem/`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', 'X-Token': h.service.signIn('demo').token },
-    body: JSON.stringify({ permissionItem: 'pi-root', name: 'x', code: 'x', type: 'MENU', viewType: 'EXTERNAL', externalLink: 'javascript:alert(1)' }),
+    body: JSON.stringify({
+      permissionItem: 'pi-root',
+      name: 'x',
+      code: 'x',
+      type: 'MENU',
+      viewType: 'EXTERNAL',
+      externalLink: 'javascript:alert(1)',
+    }),
   })
   assert.equal(refused.status, 400)
   assert.deepEqual(errors, [])
@@ -125,9 +154,14 @@ test('permission items: an external menu needs a web address, and a menu without
 
 test('dictionary items opened without a type in the address follow the tree; with one, start on it', async () => {
   const { page, errors } = await openAdminPage(h, '/system/dictionaryItem')
-  await waitUntil(() => requestsTo(h, 'GET', '/pro/system/dictionaryItem/page').some((r) => r.query.dictionaryType === 'dt-root'))
+  await waitUntil(() =>
+    requestsTo(h, 'GET', '/pro/system/dictionaryItem/page').some((r) => r.query.dictionaryType === 'dt-root'),
+  )
   await page.locator('.aside-tree .el-tree-node__content').filter({ hasText: '性别' }).click()
-  await waitForRows(page, (rows) => rows.length === 2 && rows.some((r) => r.includes('男')) && rows.some((r) => r.includes('女')))
+  await waitForRows(
+    page,
+    (rows) => rows.length === 2 && rows.some((r) => r.includes('男')) && rows.some((r) => r.includes('女')),
+  )
   assert.equal(requestsTo(h, 'GET', '/pro/system/dictionaryItem/page').at(-1).query.dictionaryType, 'dt-gender')
   // refreshing keeps the tree's type
   await page.locator('.crud-list__refresh').click()
@@ -155,7 +189,10 @@ test('the operation log deletes the ticked entries in one request', async () => 
   await box.confirm()
   await waitForRows(page, (rows) => rows.length === 2)
   const removed = h.service.calls('DELETE', '/pro/system/log/*')
-  assert.deepEqual(removed.map((e) => e.path), ['/pro/system/log/log-2,log-3,'])
+  assert.deepEqual(
+    removed.map((e) => e.path),
+    ['/pro/system/log/log-2,log-3,'],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -163,7 +200,10 @@ test('the operation log deletes the ticked entries in one request', async () => 
 test('an account holding only the organisation add code sees "新增" but not "删除", "复制新增" or row "修改"', async () => {
   const { page, errors, user } = await openAdminPage(h, '/system/organization', { signedIn: 'clerk' })
   // reading the list is a code too; the only button code is "add"
-  assert.deepEqual(user.buttonPermission.filter((c) => c.startsWith('system:organization:')), ['system:organization:query', 'system:organization:add'])
+  assert.deepEqual(
+    user.buttonPermission.filter((c) => c.startsWith('system:organization:')),
+    ['system:organization:query', 'system:organization:add'],
+  )
   await waitForRows(page, (rows) => rows.some((r) => r.includes('研发部')))
   const buttons = await page.locator('.crud-list__buttons button:visible').allInnerTexts()
   assert.ok(buttons.includes('新增'))
@@ -175,7 +215,10 @@ test('an account holding only the organisation add code sees "新增" but not "�
 
 test('the service refuses an action whose code the account lacks with "您没有权限访问此资源"', async () => {
   // a page that believes it may delete (its stored codes say so) meets the service's check
-  const forced = await openAdminPage(h, '/system/organization', { signedIn: 'clerk', extraButtons: ['system:organization:remove'] })
+  const forced = await openAdminPage(h, '/system/organization', {
+    signedIn: 'clerk',
+    extraButtons: ['system:organization:remove'],
+  })
   await waitForRows(forced.page, (rows) => rows.some((r) => r.includes('研发部')))
   await tableRow(forced.page.locator('.crud-list'), '研发部').locator('.el-checkbox').click()
   await forced.page.locator('.crud-list__batchRemove').click()
@@ -195,13 +238,26 @@ test('every administration page is reachable from the demo menus, and the demo h
     .readdirSync(viewDir)
     .filter((entity) => !['login', 'layout'].includes(entity))
     .filter((entity) => ['list.vue', 'treeList.vue'].some((f) => fs.existsSync(path.join(viewDir, entity, f))))
-  const unreachable = pages.filter((entity) => !['list', 'treeList'].some((p) => components.has(`system/view/${entity}/${p}`)))
+  const unreachable = pages.filter(
+    (entity) => !['list', 'treeList'].some((p) => components.has(`system/view/${entity}/${p}`)),
+  )
   assert.deepEqual(unreachable, [])
 
   h.service.reset()
   h.service.seedDemo()
   const count = (entity) => h.service.store.all(`/system/${entity}/`).length
-  const empty = ['organization', 'user', 'userGroup', 'permissionItem', 'dictionaryType', 'dictionaryItem', 'param', 'module', 'queryPlan', 'log'].filter((e) => count(e) === 0)
+  const empty = [
+    'organization',
+    'user',
+    'userGroup',
+    'permissionItem',
+    'dictionaryType',
+    'dictionaryItem',
+    'param',
+    'module',
+    'queryPlan',
+    'log',
+  ].filter((e) => count(e) === 0)
   assert.deepEqual(empty, [])
   assert.ok(h.service.access.membersOf('ug-admin').length > 0 && h.service.access.itemsOfGroup('ug-admin').length > 0)
 })

@@ -8,14 +8,27 @@ import { readSheet } from '../service/excel.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { choose, dialog, formItem, messageBox, openAdminPage, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
+import {
+  choose,
+  dialog,
+  formItem,
+  messageBox,
+  openAdminPage,
+  requestsTo,
+  rowTexts,
+  tableRow,
+  waitForRows,
+} from '../lib/admin-pages.mjs'
 
 const ExcelJS = webRequire('exceljs')
 const h = useHarness()
 
 /** Signs in over the service's own sign-in request; answers status and body. */
 async function signIn(account, password) {
-  const res = await fetch(`${h.service.url}/pro/system/user/login?username=${account}&password=${encodeURIComponent(password)}`, { method: 'POST' })
+  const res = await fetch(
+    `${h.service.url}/pro/system/user/login?username=${account}&password=${encodeURIComponent(password)}`,
+    { method: 'POST' },
+  )
   return { status: res.status, body: await res.json() }
 }
 
@@ -28,7 +41,10 @@ async function openAllUsers() {
   await choose(page, formItem(filters, '状态'), '锁定')
   await filters.locator('.el-checkbox').filter({ hasText: '查询全部' }).click()
   await page.locator('.query-button').click()
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('锁定用户')) && rows.some((r) => r.includes('研发一号')))
+  await waitForRows(
+    page,
+    (rows) => rows.some((r) => r.includes('锁定用户')) && rows.some((r) => r.includes('研发一号')),
+  )
   return opened
 }
 
@@ -61,7 +77,10 @@ test('"用户组" opens the groups of the user ticked and saves half-ticked then
   await node('管理员').click()
   await groups.locator('.picker-confirm').click()
   await waitUntil(() => requestsTo(h, 'PUT', '/pro/system/user/u-rd-1/saveUserGroup').length === 2)
-  assert.deepEqual(new Set(requestsTo(h, 'PUT', '/pro/system/user/u-rd-1/saveUserGroup')[1].body), new Set(['ug-all', 'ug-admin', 'ug-clerk']))
+  assert.deepEqual(
+    new Set(requestsTo(h, 'PUT', '/pro/system/user/u-rd-1/saveUserGroup')[1].body),
+    new Set(['ug-all', 'ug-admin', 'ug-clerk']),
+  )
   assert.deepEqual(new Set(h.service.access.groupsOfUser('u-rd-1')), new Set(['ug-all', 'ug-admin', 'ug-clerk']))
   assert.equal(requestsTo(h, 'GET', '/pro/system/user/page').length, pageLoads)
   assert.deepEqual(errors, [])
@@ -122,7 +141,9 @@ test('"手工解锁" asks first, reloads the list with 锁定时间 empty, and t
   await openRowMenu(page, '锁定用户', 'unlock')
   await box.confirm()
   await waitUntil(() => requestsTo(h, 'GET', '/pro/system/user/page').length === pageLoads + 1)
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('锁定用户') && r.includes('正常') && !r.includes('08:30')))
+  await waitForRows(page, (rows) =>
+    rows.some((r) => r.includes('锁定用户') && r.includes('正常') && !r.includes('08:30')),
+  )
   assert.equal(await lockTime(), '')
   assert.equal((await signIn('locked1', 'Locked#2026')).status, 200)
   assert.deepEqual(errors, [])
@@ -138,8 +159,12 @@ test('the member dialog lists members or all users, refuses a duplicate, saves t
   assert.match(await members.getAttribute('class'), /is-fullscreen/)
   const list = members.locator('.member-list')
   // the first organisation holds none of the group's members directly
-  await waitUntil(() => requestsTo(h, 'GET', '/pro/system/user/userGroup/ug-clerk').some((r) => r.query.organization === 'org-hq'))
-  const first = requestsTo(h, 'GET', '/pro/system/user/userGroup/ug-clerk').find((r) => r.query.organization === 'org-hq')
+  await waitUntil(() =>
+    requestsTo(h, 'GET', '/pro/system/user/userGroup/ug-clerk').some((r) => r.query.organization === 'org-hq'),
+  )
+  const first = requestsTo(h, 'GET', '/pro/system/user/userGroup/ug-clerk').find(
+    (r) => r.query.organization === 'org-hq',
+  )
   assert.equal(first.query.status, 'NORMAL')
 
   // "查询全部" and "全部用户": every active user below the head office
@@ -148,7 +173,10 @@ test('the member dialog lists members or all users, refuses a duplicate, saves t
   await list.locator('.query-button').click()
   await waitForRows(list, (rows) => rows.length === 4, '.member-list')
   const sent = requestsTo(h, 'GET', '/pro/system/user/userGroup/ug-clerk').at(-1).query
-  assert.deepEqual([sent.ignoreParent, sent.ignoreUserGroup, sent.organization, sent.status], ['true', 'true', 'org-hq', 'NORMAL'])
+  assert.deepEqual(
+    [sent.ignoreParent, sent.ignoreUserGroup, sent.organization, sent.status],
+    ['true', 'true', 'org-hq', 'NORMAL'],
+  )
 
   // one by its row button, then again: refused
   await tableRow(list, '市场一号').locator('.member-row__add').click()
@@ -210,10 +238,18 @@ test('"权限" saves the group\'s permission items, and its members hold those c
   const items = dialog(page, '权限项——多选')
   await items.waitFor()
   // the organisation page's buttons: "新增" is granted, "删除" is ticked now
-  const organisation = items.locator('.el-tree-node').filter({ has: page.locator('.el-tree-node__content', { hasText: /^组织机构$/ }) }).last()
+  const organisation = items
+    .locator('.el-tree-node')
+    .filter({ has: page.locator('.el-tree-node__content', { hasText: /^组织机构$/ }) })
+    .last()
   await organisation.waitFor()
-  if (!(await organisation.getAttribute('class')).includes('is-expanded')) await organisation.locator('.el-tree-node__expand-icon').first().click()
-  const button = (label) => organisation.locator('.el-tree-node__content').filter({ hasText: new RegExp(`^${label}$`) }).locator('.el-checkbox')
+  if (!(await organisation.getAttribute('class')).includes('is-expanded'))
+    await organisation.locator('.el-tree-node__expand-icon').first().click()
+  const button = (label) =>
+    organisation
+      .locator('.el-tree-node__content')
+      .filter({ hasText: new RegExp(`^${label}$`) })
+      .locator('.el-checkbox')
   await waitUntil(async () => (await button('新增').getAttribute('class')).includes('is-checked'))
   await button('删除').click()
   await items.locator('.picker-confirm').click()
@@ -221,7 +257,10 @@ test('"权限" saves the group\'s permission items, and its members hold those c
   const saved = requestsTo(h, 'PUT', '/pro/system/userGroup/ug-clerk/savePermission')[0].body
   // half-ticked ancestors first, then the ticked buttons
   assert.deepEqual(saved.slice(0, 2), ['pi-root', 'pi-organization'])
-  assert.deepEqual(new Set(saved.slice(2)), new Set(['pi-organization-query', 'pi-organization-add', 'pi-organization-remove']))
+  assert.deepEqual(
+    new Set(saved.slice(2)),
+    new Set(['pi-organization-query', 'pi-organization-add', 'pi-organization-remove']),
+  )
 
   const after = await signIn('clerk', 'Clerk#2026')
   assert.ok(after.body.data.buttonPermission.includes('system:organization:remove'))
@@ -244,15 +283,26 @@ test('users: the export holds the listed users, an imported sheet adds users, a 
     return Buffer.from(await workbook.xlsx.writeBuffer())
   }
   const input = page.locator('.crud-list__import input[type=file]')
-  await input.setInputFiles({ name: 'users.xlsx', mimeType: 'application/octet-stream', buffer: await sheet(['新同事', 'newbie', '研发部', '女', '', '', '工程师', '正常', 9]) })
+  await input.setInputFiles({
+    name: 'users.xlsx',
+    mimeType: 'application/octet-stream',
+    buffer: await sheet(['新同事', 'newbie', '研发部', '女', '', '', '工程师', '正常', 9]),
+  })
   await toasts.waitFor('成功导入 1 条用户')
   await waitForRows(page, (rows) => rows.some((r) => r.includes('新同事')))
   const added = h.service.store.all('/system/user/').find((u) => u.account === 'newbie')
   assert.deepEqual([added.organization, added.gender, added.status], ['org-rd', 'FEMALE', 'NORMAL'])
 
-  await input.setInputFiles({ name: 'users.xlsx', mimeType: 'application/octet-stream', buffer: await sheet(['其一', 'fresh1', '研发部'], ['重名', 'rd1', '研发部']) })
+  await input.setInputFiles({
+    name: 'users.xlsx',
+    mimeType: 'application/octet-stream',
+    buffer: await sheet(['其一', 'fresh1', '研发部'], ['重名', 'rd1', '研发部']),
+  })
   await toasts.waitFor('第 3 行：账号 rd1 已存在')
-  assert.equal(h.service.store.all('/system/user/').some((u) => u.account === 'fresh1'), false)
+  assert.equal(
+    h.service.store.all('/system/user/').some((u) => u.account === 'fresh1'),
+    false,
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -9,7 +9,6 @@ import { waitUntil } from '../lib/helpers.mjs'
 const NOW = new Date('2026-12-14T10:00:00+08:00')
 const h = useHarness()
 
-
 /** The task table, signed in, with seeded tasks; `settings` changes the personal settings. */
 let lastPage = null
 async function openTable({ tasks = [], settings } = {}) {
@@ -21,7 +20,9 @@ async function openTable({ tasks = [], settings } = {}) {
   h.service.seedTasks(user, tasks)
   if (settings) {
     await fetch(`${h.service.url}/pro/mconfig/tavikConfig/`, {
-      method: 'PUT', headers: { 'Content-Type': 'application/json', 'X-Token': user.token }, body: JSON.stringify(settings),
+      method: 'PUT',
+      headers: { 'Content-Type': 'application/json', 'X-Token': user.token },
+      body: JSON.stringify(settings),
     })
   }
   const errors = []
@@ -35,8 +36,13 @@ async function openTable({ tasks = [], settings } = {}) {
   return { page, user, errors }
 }
 
-const dialog = (page, title) => page.locator('.el-dialog').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
-const field = (scope, label) => scope.locator('.el-form-item').filter({ has: scope.page().locator(`label:text-is("${label}")`) }).first()
+const dialog = (page, title) =>
+  page.locator('.el-dialog').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
+const field = (scope, label) =>
+  scope
+    .locator('.el-form-item')
+    .filter({ has: scope.page().locator(`label:text-is("${label}")`) })
+    .first()
 const message = (page, text) => page.locator('.el-message').filter({ hasText: text }).first()
 
 async function setDate(scope, label, value) {
@@ -67,7 +73,10 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
 
   await setDate(add, '结束时间', '2026-12-16 10:00:00')
   // status followed the times: a future start gives "待办" (TO_DO)
-  await field(add, '任务状态').locator('.el-select__selected-item:not(.is-hidden)').filter({ hasText: '待办' }).waitFor()
+  await field(add, '任务状态')
+    .locator('.el-select__selected-item:not(.is-hidden)')
+    .filter({ hasText: '待办' })
+    .waitFor()
 
   await add.locator('.task-reminder').getByRole('button', { name: '设置提醒' }).click()
   const reminders = dialog(page, '设置提醒')
@@ -93,7 +102,9 @@ test('"新增" checks the name and the times, then saves a weekly task with its 
   assert.equal(body.recurringFlag, 'YES')
   assert.equal(body.recurrenceRule, 'WEEKLY')
   assert.equal(body.recurrenceEndType, 'NEVER')
-  assert.deepEqual(body.reminderList, [{ taskId: '', remindType: 'BEFORE_30M', remindLeadValue: null, remindLeadUnit: null, atTime: null }])
+  assert.deepEqual(body.reminderList, [
+    { taskId: '', remindType: 'BEFORE_30M', remindLeadValue: null, remindLeadUnit: null, atTime: null },
+  ])
   await add.waitFor({ state: 'hidden' })
   // the name is shown as text in the table
   await page.locator('.task-table-page .el-table__body').getByText('周会<b>准备</b>').waitFor()
@@ -117,7 +128,12 @@ test('the light style opens the small dialog; "更多选项" opens the full one 
   const add = dialog(page, '创建任务')
   await add.waitFor()
   assert.equal(await add.evaluate((el) => el.style.getPropertyValue('--el-dialog-width') || el.style.width), '440px')
-  assert.deepEqual(await add.locator('.el-form-item__label').allInnerTexts(), ['任务名称', '开始时间', '结束时间', '任务类别'])
+  assert.deepEqual(await add.locator('.el-form-item__label').allInnerTexts(), [
+    '任务名称',
+    '开始时间',
+    '结束时间',
+    '任务类别',
+  ])
   await field(add, '任务名称').locator('input').fill('买菜')
   await setDate(add, '开始时间', '2026-12-15 18:00:00')
   await add.getByRole('button', { name: '更多选项' }).click()
@@ -132,12 +148,32 @@ test('the light style opens the small dialog; "更多选项" opens the full one 
 
 test('the detail shows the repeat rule and its end', async () => {
   const { page } = await openTable({
-    tasks: [{ id: 'w1', name: '周报', status: 'TO_DO', startTime: '2026-12-16 09:00:00', recurringFlag: 'YES', recurrenceRule: 'WEEKLY', recurrenceEndType: 'COUNT', recurrenceEndCount: 8, remark: '<img src=x onerror=alert(1)>' }],
+    tasks: [
+      {
+        id: 'w1',
+        name: '周报',
+        status: 'TO_DO',
+        startTime: '2026-12-16 09:00:00',
+        recurringFlag: 'YES',
+        recurrenceRule: 'WEEKLY',
+        recurrenceEndType: 'COUNT',
+        recurrenceEndCount: 8,
+        remark: '<img src=x onerror=alert(1)>',
+      },
+    ],
   })
-  await page.locator('.task-table-page .el-table__body tr').filter({ hasText: '周报' }).getByText('周报', { exact: true }).dblclick()
+  await page
+    .locator('.task-table-page .el-table__body tr')
+    .filter({ hasText: '周报' })
+    .getByText('周报', { exact: true })
+    .dblclick()
   const detail = dialog(page, '任务详情')
   await detail.waitFor()
-  const cell = (label) => detail.locator('.el-descriptions__label').filter({ hasText: new RegExp(`^${label}$`) }).locator('xpath=following-sibling::td[1]')
+  const cell = (label) =>
+    detail
+      .locator('.el-descriptions__label')
+      .filter({ hasText: new RegExp(`^${label}$`) })
+      .locator('xpath=following-sibling::td[1]')
   assert.equal(await cell('重复规则').innerText(), '每周')
   assert.equal(await cell('重复终止类型').innerText(), '重复次数')
   assert.equal(await cell('结束条件').innerText(), '重复 8 次')
@@ -146,12 +182,21 @@ test('the detail shows the repeat rule and its end', async () => {
 })
 
 test('deleting shows the undo bar: "撤销" sends no DELETE, five seconds on the clock send it', async () => {
-  const { page } = await openTable({ tasks: [{ id: 'd1', name: '甲任务', status: 'TO_DO' }, { id: 'd2', name: '乙任务', status: 'TO_DO' }] })
+  const { page } = await openTable({
+    tasks: [
+      { id: 'd1', name: '甲任务', status: 'TO_DO' },
+      { id: 'd2', name: '乙任务', status: 'TO_DO' },
+    ],
+  })
   const row = (name) => page.locator('.task-table-page .el-table__body tr').filter({ hasText: name })
   const deletes = () => h.service.calls('DELETE', '/pro/personaltask/task/*')
 
   await row('甲任务').locator('.task-table-page__remove').click()
-  await page.locator('.el-message-box').filter({ hasText: '确定删除该任务吗？删除后 5 秒内可撤销。' }).getByRole('button', { name: '确定' }).click()
+  await page
+    .locator('.el-message-box')
+    .filter({ hasText: '确定删除该任务吗？删除后 5 秒内可撤销。' })
+    .getByRole('button', { name: '确定' })
+    .click()
   await page.locator('.task-table-page__undo').filter({ hasText: '已删除 1 条任务（5s）' }).waitFor()
   await row('甲任务').waitFor({ state: 'detached' })
   const pagesBefore = h.service.calls('GET', '/pro/personaltask/task/page').length
@@ -178,7 +223,12 @@ test('deleting shows the undo bar: "撤销" sends no DELETE, five seconds on the
 })
 
 test('"批量完成" warns without a selection and completes the selected tasks', async () => {
-  const { page } = await openTable({ tasks: [{ id: 'c1', name: '丙任务', status: 'TO_DO' }, { id: 'c2', name: '丁任务', status: 'TO_DO' }] })
+  const { page } = await openTable({
+    tasks: [
+      { id: 'c1', name: '丙任务', status: 'TO_DO' },
+      { id: 'c2', name: '丁任务', status: 'TO_DO' },
+    ],
+  })
   await page.getByRole('button', { name: '批量完成' }).click()
   await message(page, '请先选择要完成的任务').waitFor()
   assert.equal(h.service.calls('*', /^\/pro\/personaltask\/task\/.*\/changeStatus$/).length, 0)
@@ -186,7 +236,11 @@ test('"批量完成" warns without a selection and completes the selected tasks'
     await page.locator('.task-table-page .el-table__body tr').filter({ hasText: name }).locator('.el-checkbox').click()
   }
   await page.getByRole('button', { name: '批量完成' }).click()
-  await page.locator('.el-message-box').filter({ hasText: '确定把选中的 2 条任务标记为完成吗？' }).getByRole('button', { name: '确定' }).click()
+  await page
+    .locator('.el-message-box')
+    .filter({ hasText: '确定把选中的 2 条任务标记为完成吗？' })
+    .getByRole('button', { name: '确定' })
+    .click()
   await message(page, '已完成 2 条').waitFor()
   const changes = h.service.calls('*', /^\/pro\/personaltask\/task\/.*\/changeStatus$/)
   assert.deepEqual(changes.map((e) => [e.method, e.path, e.query.status]).sort(), [
@@ -197,14 +251,19 @@ test('"批量完成" warns without a selection and completes the selected tasks'
 
 test('an Excel export downloads a workbook; a file that is not Excel is refused before upload', async () => {
   const { page } = await openTable({ tasks: [{ id: 'e1', name: '导出任务', status: 'TO_DO' }] })
-  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '批量导出' }).click()])
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: '批量导出' }).click(),
+  ])
   assert.match(download.suggestedFilename(), /^任务\d{14}\.xlsx$/)
   const file = await download.createReadStream()
   const chunks = []
   for await (const chunk of file) chunks.push(chunk)
   assert.equal(Buffer.concat(chunks).subarray(0, 2).toString(), 'PK')
 
-  await page.locator('.task-table-page__upload input[type=file]').setInputFiles({ name: 'plan.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b') })
+  await page
+    .locator('.task-table-page__upload input[type=file]')
+    .setInputFiles({ name: 'plan.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b') })
   await message(page, '导入文件只能是xls、xlsx格式').waitFor()
   assert.equal(h.service.calls('POST', '/pro/personaltask/task/importExcel').length, 0)
 })
@@ -221,16 +280,28 @@ test('a new task gets its code from the service: shown in the detail, kept on ed
   const saved = h.service.calls('POST', '/pro/personaltask/task/')[0]
   assert.equal(saved.body.code ?? '', '', 'the form sends no code of its own')
 
-  await page.locator('.task-table-page .el-table__body tr').filter({ hasText: '买菜' }).getByText('买菜', { exact: true }).dblclick()
+  await page
+    .locator('.task-table-page .el-table__body tr')
+    .filter({ hasText: '买菜' })
+    .getByText('买菜', { exact: true })
+    .dblclick()
   const detail = dialog(page, '任务详情')
   await detail.waitFor()
-  const cell = detail.locator('.el-descriptions__label').filter({ hasText: /^任务编码$/ }).locator('xpath=following-sibling::td[1]')
-  await page.waitForFunction((el) => el.innerText.trim() !== '-' && el.innerText.trim() !== '', await cell.elementHandle())
+  const cell = detail
+    .locator('.el-descriptions__label')
+    .filter({ hasText: /^任务编码$/ })
+    .locator('xpath=following-sibling::td[1]')
+  await page.waitForFunction(
+    (el) => el.innerText.trim() !== '-' && el.innerText.trim() !== '',
+    await cell.elementHandle(),
+  )
   assert.equal(await cell.innerText(), 'T20261214002')
 
   const call = async (method, path, body) => {
     const res = await fetch(`${h.service.url}/pro/personaltask/task/${path}`, {
-      method, headers: { 'Content-Type': 'application/json', 'X-Token': user.token }, body: body && JSON.stringify(body),
+      method,
+      headers: { 'Content-Type': 'application/json', 'X-Token': user.token },
+      body: body && JSON.stringify(body),
     })
     return (await res.json()).data
   }

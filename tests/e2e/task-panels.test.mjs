@@ -14,7 +14,14 @@ const h = useHarness({ resetEach: true, fixture: { name: 'task-panels', at: '/__
 
 const TASKS = [
   { id: 't1', name: '写季度方案', status: 'TO_DO', startTime: '2026-12-16 09:00:00', endTime: '2026-12-16 10:00:00' },
-  { id: 'c1', name: '收集数据', status: 'TO_DO', parentId: 't1', startTime: '2026-12-16 00:00:00', endTime: '2026-12-16 23:59:59' },
+  {
+    id: 'c1',
+    name: '收集数据',
+    status: 'TO_DO',
+    parentId: 't1',
+    startTime: '2026-12-16 00:00:00',
+    endTime: '2026-12-16 23:59:59',
+  },
   { id: 't2', name: '读书', status: 'PENDING' },
   { id: 'p9', name: '年度规划', status: 'TO_DO' },
 ]
@@ -43,7 +50,13 @@ test('repeat rule and repeat end are saved over the task with the exact requests
   await toasts.waitFor('已更新重复设置')
   const [rule] = modifies()
   assert.deepEqual(
-    { flag: rule.body.recurringFlag, rule: rule.body.recurrenceRule, end: rule.body.recurrenceEndType, name: rule.body.name, id: rule.body.id },
+    {
+      flag: rule.body.recurringFlag,
+      rule: rule.body.recurrenceRule,
+      end: rule.body.recurrenceEndType,
+      name: rule.body.name,
+      id: rule.body.id,
+    },
     { flag: 'YES', rule: 'WEEKLY', end: 'NEVER', name: '写季度方案', id: 't1' },
   )
   assert.equal(stored(user, 't1').recurrenceEndType, 'NEVER', 'a repeating task is never stored without an end type')
@@ -57,9 +70,20 @@ test('repeat rule and repeat end are saved over the task with the exact requests
   await layer(page).getByRole('button', { name: '确定' }).click()
   await toasts.waitFor('已更新重复终止条件')
   const end = modifies()[1].body
-  assert.deepEqual({ type: end.recurrenceEndType, count: end.recurrenceEndCount, date: end.recurrenceEndDate, rule: end.recurrenceRule }, { type: 'COUNT', count: 3, date: null, rule: 'WEEKLY' })
+  assert.deepEqual(
+    {
+      type: end.recurrenceEndType,
+      count: end.recurrenceEndCount,
+      date: end.recurrenceEndDate,
+      rule: end.recurrenceRule,
+    },
+    { type: 'COUNT', count: 3, date: null, rule: 'WEEKLY' },
+  )
   const saved = (await panels(page)).saved
-  assert.deepEqual(saved.map((s) => s.fields.recurrenceRule ?? s.fields.recurrenceEndType), ['WEEKLY', 'COUNT'])
+  assert.deepEqual(
+    saved.map((s) => s.fields.recurrenceRule ?? s.fields.recurrenceEndType),
+    ['WEEKLY', 'COUNT'],
+  )
   assert.deepEqual(errors, [])
 })
 
@@ -67,7 +91,11 @@ test('a side panel stays open for clicks inside it and closes on Escape and on a
   const { page } = await openDetail()
   await page.locator('[data-row="recurrence"]').click()
   await layer(page).getByRole('menuitemradio', { name: '每天' }).waitFor()
-  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('task-floating-layer')), true, 'the layer takes the focus')
+  assert.equal(
+    await page.evaluate(() => document.activeElement?.classList.contains('task-floating-layer')),
+    true,
+    'the layer takes the focus',
+  )
   await layer(page).locator('.task-floating-layer__title').click()
   assert.equal(await layer(page).count(), 1)
   await page.keyboard.press('Escape')
@@ -85,11 +113,15 @@ test('reminders: ticking one and clearing them all send the whole list; a task w
   await layer(page).getByRole('button', { name: '确定' }).click()
   await toasts.waitFor('已更新提醒')
   const syncs = () => h.service.requests('/pro/personaltask/taskReminder/sync/t1')
-  assert.deepEqual(syncs()[0].body, [{ taskId: 't1', remindType: 'BEFORE_30M', remindLeadValue: null, remindLeadUnit: null, atTime: null }])
+  assert.deepEqual(syncs()[0].body, [
+    { taskId: 't1', remindType: 'BEFORE_30M', remindLeadValue: null, remindLeadUnit: null, atTime: null },
+  ])
 
   await page.locator('[data-row="reminder"]').click()
   const ticked = layer(page).getByRole('button', { name: '提前30分钟' })
-  await waitUntil(async () => (await ticked.getAttribute('aria-pressed')) === 'true', { message: 'the saved reminder was not loaded' })
+  await waitUntil(async () => (await ticked.getAttribute('aria-pressed')) === 'true', {
+    message: 'the saved reminder was not loaded',
+  })
   await ticked.click()
   await layer(page).getByRole('button', { name: '确定' }).click()
   await toasts.waitFor('已清除提醒')
@@ -107,7 +139,11 @@ test('reminders: ticking one and clearing them all send the whole list; a task w
 test('a task with four attachments takes one more upload and refuses the sixth', async () => {
   const { page, user, toasts } = await openDetail()
   const files = h.service.records.type('/support/attachment/')
-  for (const n of [1, 2, 3, 4]) files.insert({ name: `旧附件${n}.txt`, size: '1B', length: 1, entityId: 't1', entityType: 'task', moduleCode: 'personaltask' }, user)
+  for (const n of [1, 2, 3, 4])
+    files.insert(
+      { name: `旧附件${n}.txt`, size: '1B', length: 1, entityId: 't1', entityType: 'task', moduleCode: 'personaltask' },
+      user,
+    )
   await page.locator('[data-row="attachment"]').click()
   const panel = page.locator('.task-detail-attachment-panel')
   await panel.locator('.attachment-panel__count', { hasText: '4/5' }).waitFor()
@@ -143,13 +179,29 @@ test('subtasks composed with Enter; closing the detail deletes only the untouche
   await first.waitFor()
   const created = h.service.calls('POST', `/pro${TASK}*`)[0]
   assert.deepEqual(
-    { name: created.body.name, parentId: created.body.parentId, startTime: created.body.startTime, endTime: created.body.endTime, status: created.body.status },
-    { name: '未命名子任务', parentId: 't1', startTime: '2026-12-16 00:00:00', endTime: '2026-12-16 23:59:59', status: 'IN_PROGRESS' },
+    {
+      name: created.body.name,
+      parentId: created.body.parentId,
+      startTime: created.body.startTime,
+      endTime: created.body.endTime,
+      status: created.body.status,
+    },
+    {
+      name: '未命名子任务',
+      parentId: 't1',
+      startTime: '2026-12-16 00:00:00',
+      endTime: '2026-12-16 23:59:59',
+      status: 'IN_PROGRESS',
+    },
   )
   await page.keyboard.type('整理图表')
   await page.keyboard.press('Enter')
-  await waitUntil(async () => (await page.locator('.is-composer').count()) === 2, { message: 'no second row after Enter' })
-  const [firstId, secondId] = await page.locator('.is-composer').evaluateAll((rows) => rows.map((r) => r.dataset.subtaskId))
+  await waitUntil(async () => (await page.locator('.is-composer').count()) === 2, {
+    message: 'no second row after Enter',
+  })
+  const [firstId, secondId] = await page
+    .locator('.is-composer')
+    .evaluateAll((rows) => rows.map((r) => r.dataset.subtaskId))
   assert.equal(stored(user, firstId).name, '整理图表')
   assert.equal(await page.evaluate(() => document.activeElement?.closest('.is-composer')?.dataset.subtaskId), secondId)
   assert.deepEqual((await panels(page)).summary, { total: 3, done: 0 })
@@ -157,7 +209,10 @@ test('subtasks composed with Enter; closing the detail deletes only the untouche
   await page.getByRole('button', { name: '关闭详情' }).click()
   await waitUntil(() => stored(user, secondId) === null, { message: 'the untouched placeholder was kept' })
   const removals = h.service.calls('DELETE', `/pro${TASK}*`)
-  assert.deepEqual(removals.map((r) => r.path), [`/pro${TASK}${secondId}`])
+  assert.deepEqual(
+    removals.map((r) => r.path),
+    [`/pro${TASK}${secondId}`],
+  )
   assert.equal(stored(user, firstId).name, '整理图表')
   assert.deepEqual(errors, [])
 })

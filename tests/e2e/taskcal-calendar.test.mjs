@@ -10,9 +10,32 @@ beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }
   h.service.store.seed('/personaltask/task/', [
-    { id: 't1', name: '写周报', status: 'TO_DO', startTime: '2026-10-07 10:00:00', endTime: '2026-10-07 11:00:00', plannedDuration: 1, ...demo },
-    { id: 't2', name: '搬家准备', status: 'TO_DO', startTime: '2026-10-08 14:00:00', endTime: '2026-10-08 15:00:00', ...demo },
-    { id: 't3', name: '打包书', status: 'TO_DO', parentId: 't2', startTime: '2026-10-09 16:00:00', endTime: '2026-10-09 16:30:00', ...demo },
+    {
+      id: 't1',
+      name: '写周报',
+      status: 'TO_DO',
+      startTime: '2026-10-07 10:00:00',
+      endTime: '2026-10-07 11:00:00',
+      plannedDuration: 1,
+      ...demo,
+    },
+    {
+      id: 't2',
+      name: '搬家准备',
+      status: 'TO_DO',
+      startTime: '2026-10-08 14:00:00',
+      endTime: '2026-10-08 15:00:00',
+      ...demo,
+    },
+    {
+      id: 't3',
+      name: '打包书',
+      status: 'TO_DO',
+      parentId: 't2',
+      startTime: '2026-10-09 16:00:00',
+      endTime: '2026-10-09 16:30:00',
+      ...demo,
+    },
     { id: 't4', name: '买胶带', status: 'PENDING', startTime: '', endTime: '', ...demo },
   ])
   h.service.store.seed('/system/holiday/', [
@@ -20,7 +43,15 @@ beforeEach(() => {
     { id: 'h2', holidayDate: '2026-10-10', dayType: 'WORKDAY', name: '国庆调休' },
   ])
   h.service.store.seed('/anniversary/anniversary/', [
-    { id: 'a1', name: '结婚纪念日', category: 'WEDDING', dateType: 'SOLAR', repeatType: 'YEARLY', status: 'ACTIVE', targetDate: '2016-10-06' },
+    {
+      id: 'a1',
+      name: '结婚纪念日',
+      category: 'WEDDING',
+      dateType: 'SOLAR',
+      repeatType: 'YEARLY',
+      status: 'ACTIVE',
+      targetDate: '2016-10-06',
+    },
   ])
 })
 
@@ -52,9 +83,11 @@ test('the week asks for its range and its holidays, and marks 休 and 班 with l
   // marks come without asking again
   const asked = (start) => requestsOf(h, 'GET', '/pro/system/holiday/calendar').filter((r) => r.query.start === start)
   await page.click('.task-calendar .fc-next-button')
-  await waitUntil(() => asked('2026-10-12').length === 1, { message: 'waiting for the next week\'s holidays' })
+  await waitUntil(() => asked('2026-10-12').length === 1, { message: "waiting for the next week's holidays" })
   await page.click('.task-calendar .fc-prev-button')
-  await waitUntil(async () => (await page.locator('.fc-col-header-cell .calendar-holiday-badge').count()) === 2, { message: 'waiting for the marks again' })
+  await waitUntil(async () => (await page.locator('.fc-col-header-cell .calendar-holiday-badge').count()) === 2, {
+    message: 'waiting for the marks again',
+  })
   assert.deepEqual([asked('2026-10-05').length, asked('2026-10-12').length], [1, 1])
   // the anniversary sits in the all-day row with its prefix; clicking it opens the anniversary page
   const anniversary = page.locator('.fc-daygrid-event.anniversary-event')
@@ -84,7 +117,9 @@ test('the context menu completes a task, and deleting a task with children asks 
   await box.locator('.el-button--primary').click()
   await waitUntil(() => h.service.calls('DELETE', '/pro/personaltask/task/t2*').length > 0)
   // the child goes with its task
-  await waitUntil(async () => (await eventEl(page, '搬家准备').count()) === 0 && (await eventEl(page, '打包书').count()) === 0)
+  await waitUntil(
+    async () => (await eventEl(page, '搬家准备').count()) === 0 && (await eventEl(page, '打包书').count()) === 0,
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -113,17 +148,23 @@ test('a chip dropped from the collection box on a slot is assigned 30 minutes; a
 
   // stretch 写周报 (10:00-11:00) by one half-hour slot
   // The drop reloads the week: the event is drawn afresh, so it is hovered until its handle shows.
-  const grip = await waitUntil(async () => {
-    const box = await eventEl(page, '写周报').boundingBox()
-    if (!box) return null
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
-    return eventEl(page, '写周报').locator('.fc-event-resizer-end').boundingBox()
-  }, { message: 'the resize handle of 写周报' })
+  const grip = await waitUntil(
+    async () => {
+      const box = await eventEl(page, '写周报').boundingBox()
+      if (!box) return null
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+      return eventEl(page, '写周报').locator('.fc-event-resizer-end').boundingBox()
+    },
+    { message: 'the resize handle of 写周报' },
+  )
   await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2)
   await page.mouse.down()
-  for (let i = 1; i <= 6; i++) await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2 + (slot.height * i) / 6)
+  for (let i = 1; i <= 6; i++)
+    await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2 + (slot.height * i) / 6)
   await page.mouse.up()
-  await waitUntil(() => requestsOf(h, 'PUT', '/pro/personaltask/task/t1/changeTime').length === 1, { message: 'no changeTime' })
+  await waitUntil(() => requestsOf(h, 'PUT', '/pro/personaltask/task/t1/changeTime').length === 1, {
+    message: 'no changeTime',
+  })
   const change = requestsOf(h, 'PUT', '/pro/personaltask/task/t1/changeTime')[0]
   assert.deepEqual([change.query.startTime, change.query.endTime], ['2026-10-07 10:00:00', '2026-10-07 11:30:00'])
   assert.deepEqual(errors, [])
@@ -154,12 +195,19 @@ test('task events are drawn in the primary colour with white text and gray once 
         dot: dot ? getComputedStyle(dot).borderTopColor : null,
       }
     })
-  assert.deepEqual(await colours(eventEl(page, '写周报')), { background: primary, border: primary, text: WHITE, dot: null })
+  assert.deepEqual(await colours(eventEl(page, '写周报')), {
+    background: primary,
+    border: primary,
+    text: WHITE,
+    dot: null,
+  })
 
   // completing it from the menu turns it gray at once
   await eventEl(page, '写周报').click({ button: 'right' })
   await page.locator('.task-calendar__menu [data-action="complete"]').click()
-  await waitUntil(async () => (await colours(eventEl(page, '写周报'))).background === GRAY, { message: 'the completed task is not gray' })
+  await waitUntil(async () => (await colours(eventEl(page, '写周报'))).background === GRAY, {
+    message: 'the completed task is not gray',
+  })
   assert.deepEqual(await colours(eventEl(page, '写周报')), { background: GRAY, border: GRAY, text: WHITE, dot: null })
 
   // timed tasks are dots in the month and list views, in the same colours
@@ -192,7 +240,10 @@ test('in the month view each lunar label sits under its day number, clear of the
   )
   const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y
   for (const [name, under] of Object.entries({ lunar, badge })) {
-    assert.ok(under.y >= number.y + number.height - 4, `the ${name} is not under the number: ${JSON.stringify({ number, under })}`)
+    assert.ok(
+      under.y >= number.y + number.height - 4,
+      `the ${name} is not under the number: ${JSON.stringify({ number, under })}`,
+    )
   }
   for (const [name, other] of Object.entries({ number, lunar, badge })) {
     assert.ok(apart(week, other), `the week number overlaps the ${name}: ${JSON.stringify({ week, other })}`)

@@ -12,17 +12,33 @@ beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }
   h.service.store.seed('/personaltask/task/', [
-    { id: 't1', name: '写周报', status: 'TO_DO', startTime: '2026-10-07 10:00:00', endTime: '2026-10-07 11:00:00', ...demo },
+    {
+      id: 't1',
+      name: '写周报',
+      status: 'TO_DO',
+      startTime: '2026-10-07 10:00:00',
+      endTime: '2026-10-07 11:00:00',
+      ...demo,
+    },
     { id: 't4', name: '买胶带', status: 'PENDING', startTime: '', endTime: '', ...demo },
     { id: 't5', name: '学会弹吉他', status: 'TO_DO', longTermFlag: 'YES', startTime: '', endTime: '', ...demo },
   ])
   h.service.store.seed('/anniversary/anniversary/', [
-    { id: 'a1', name: '结婚纪念日', category: 'WEDDING', dateType: 'SOLAR', repeatType: 'YEARLY', status: 'ACTIVE', targetDate: '2016-10-06' },
+    {
+      id: 'a1',
+      name: '结婚纪念日',
+      category: 'WEDDING',
+      dateType: 'SOLAR',
+      repeatType: 'YEARLY',
+      status: 'ACTIVE',
+      targetDate: '2016-10-06',
+    },
   ])
 })
 
 const timed = (page, title) => page.locator('.task-calendar .fc-timegrid-event', { hasText: title })
-const dialog = (page, title) => page.locator('.el-dialog:visible').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
+const dialog = (page, title) =>
+  page.locator('.el-dialog:visible').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
 const tabs = (page) => page.$$eval('[data-tab-path]', (els) => els.map((e) => e.dataset.tabPath))
 
 async function openCalendar(options) {
@@ -37,7 +53,8 @@ async function dragTo(page, element, target) {
   const start = { x: from.x + 20, y: from.y + from.height / 2 }
   await page.mouse.move(start.x, start.y)
   await page.mouse.down()
-  for (let i = 1; i <= 12; i++) await page.mouse.move(start.x + ((target.x - start.x) * i) / 12, start.y + ((target.y - start.y) * i) / 12)
+  for (let i = 1; i <= 12; i++)
+    await page.mouse.move(start.x + ((target.x - start.x) * i) / 12, start.y + ((target.y - start.y) * i) / 12)
   await page.mouse.up()
 }
 
@@ -63,7 +80,10 @@ test('a chip dropped on the week is drawn once, also after paging weeks and swit
   const drawn = async () => page.locator('.task-calendar .fc-event', { hasText: '买胶带' }).count()
   const scopes = () => requestsOf(h, 'GET', '/pro/personaltask/task/listWithScope').length
   // paging away and back loads the week again from the service
-  for (const [button, count] of [['.fc-next-button', 0], ['.fc-prev-button', 1]]) {
+  for (const [button, count] of [
+    ['.fc-next-button', 0],
+    ['.fc-prev-button', 1],
+  ]) {
     const asked = scopes()
     await page.click(button)
     await waitUntil(() => scopes() > asked, { message: `${button} loaded no events` })
@@ -71,14 +91,20 @@ test('a chip dropped on the week is drawn once, also after paging weeks and swit
     assert.equal(await drawn(), count, `after ${button}`)
   }
   // and so does another view: the month, then the week again
-  for (const [button, view] of [['.fc-dayGridMonth-button', '.fc-dayGridMonth-view'], ['.fc-timeGridWeek-button', '.fc-timeGridWeek-view']]) {
+  for (const [button, view] of [
+    ['.fc-dayGridMonth-button', '.fc-dayGridMonth-view'],
+    ['.fc-timeGridWeek-button', '.fc-timeGridWeek-view'],
+  ]) {
     await page.click(button)
     await page.locator(view).waitFor()
     await waitUntil(async () => (await drawn()) >= 1, { message: `${view} lost the task` })
     assert.equal(await drawn(), 1, `in ${view}`)
   }
   // the event on the calendar is the task's own, in its colours
-  assert.match(await page.locator('.task-calendar .fc-event', { hasText: '买胶带' }).getAttribute('class'), /task-event/)
+  assert.match(
+    await page.locator('.task-calendar .fc-event', { hasText: '买胶带' }).getAttribute('class'),
+    /task-event/,
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })
@@ -127,7 +153,9 @@ test('the anniversary check box follows the feature switch while the calendar st
       body: JSON.stringify([{ featureCode: 'anniversary', enabled: on ? 'YES' : 'NO' }]),
     })
     assert.equal(answer.status, 200)
-    await page.evaluate(() => document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('config').refreshCache())
+    await page.evaluate(() =>
+      document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('config').refreshCache(),
+    )
   }
   await setFeature(false)
   await waitUntil(async () => (await anniversary.count()) === 0, { message: 'anniversaries stay with the feature off' })
@@ -171,7 +199,11 @@ test('the plain calendar opens from the menu, creates a task on a chosen range a
   await openMenu(page, '/taskPlanning', '/taskPlanning/listByTask')
   const cell = page.locator('.plain-task-calendar td.fc-daygrid-day[data-date="2026-10-14"]')
   await cell.waitFor()
-  assert.equal(requestsOf(h, 'GET', '/pro/personaltask/task/listWithScope').length, 0, 'the plain calendar loads no events')
+  assert.equal(
+    requestsOf(h, 'GET', '/pro/personaltask/task/listWithScope').length,
+    0,
+    'the plain calendar loads no events',
+  )
   await cell.click()
   const add = dialog(page, '创建任务')
   await add.waitFor()
@@ -198,7 +230,9 @@ test('closing the quadrant dialog opened from the menu closes its tab, and the m
   await board.waitFor()
   await board.locator('.quadrant-card', { hasText: '写周报' }).waitFor()
   await board.locator('.el-dialog__headerbtn').click()
-  await waitUntil(async () => !(await tabs(page)).includes('/personaltask/quadrantBoard'), { message: 'the quadrant tab stays open and blank' })
+  await waitUntil(async () => !(await tabs(page)).includes('/personaltask/quadrantBoard'), {
+    message: 'the quadrant tab stays open and blank',
+  })
   await openMenu(page, '/personaltask', '/personaltask/quadrantBoard')
   await board.waitFor()
   await board.locator('.quadrant-card', { hasText: '写周报' }).waitFor()

@@ -10,7 +10,14 @@ const h = useHarness()
 beforeEach(() => {
   h.service.reset()
   h.service.store.seed('/personaltask/task/', [
-    { id: 't1', name: '写周报', status: 'TO_DO', startTime: '2026-10-07 10:00:00', endTime: '2026-10-07 11:00:00', ownerId: 'u-demo' },
+    {
+      id: 't1',
+      name: '写周报',
+      status: 'TO_DO',
+      startTime: '2026-10-07 10:00:00',
+      endTime: '2026-10-07 11:00:00',
+      ownerId: 'u-demo',
+    },
   ])
 })
 
@@ -41,14 +48,17 @@ test('a quick-added line lands on the calendar, and a pasted batch is created fr
   await page.evaluate(() => {
     const data = new DataTransfer()
     data.setData('text/plain', '后天上午10点整理书架\n周五下午4点跑步\n')
-    document.querySelector('.task-calendar__quick-add .quick-add__input input')
+    document
+      .querySelector('.task-calendar__quick-add .quick-add__input input')
       .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
   })
   const dialog = page.locator('[data-dialog="quick-add-batch"]')
   await waitUntil(async () => (await dialog.locator('[data-batch-row]').count()) === 2, { message: 'no batch rows' })
   await dialog.locator('[data-action="create"]').click()
   await waitUntil(() => h.service.requests('/pro/voicetask/quickAdd/batch').length === 1, { message: 'no batch sent' })
-  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch')[0].body, { lines: ['后天上午10点整理书架', '周五下午4点跑步'] })
+  assert.deepEqual(h.service.requests('/pro/voicetask/quickAdd/batch')[0].body, {
+    lines: ['后天上午10点整理书架', '周五下午4点跑步'],
+  })
   await dialog.waitFor({ state: 'hidden' })
   await waitUntil(() => scopeCalls() > before, { message: 'the calendar was not refreshed' })
   await eventEl(page, '整理书架').waitFor()
@@ -58,11 +68,16 @@ test('a quick-added line lands on the calendar, and a pasted batch is created fr
 })
 
 test('the header packs into the compact layout below 1000 px', async () => {
-  for (const [width, compact] of [[1440, false], [900, true]]) {
+  for (const [width, compact] of [
+    [1440, false],
+    [900, true],
+  ]) {
     const { page, errors } = await openCalendar({ width, height: 900 })
     const header = page.locator('.task-calendar__header')
-    await waitUntil(async () => (await header.getAttribute('class')).includes('task-calendar__header--compact') === compact,
-      { message: `compact should be ${compact} at ${width} px` })
+    await waitUntil(
+      async () => (await header.getAttribute('class')).includes('task-calendar__header--compact') === compact,
+      { message: `compact should be ${compact} at ${width} px` },
+    )
     // compact: the quick-add row sits under the toolbar; wide: beside it
     const toolbar = await page.locator('.task-calendar__toolbar').boundingBox()
     const quick = await page.locator('.task-calendar__quick-add').boundingBox()

@@ -11,8 +11,23 @@ beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }
   h.service.store.seed('/personaltask/task/', [
-    { id: 't1', name: '写周报', status: 'TO_DO', startTime: '2026-10-07 10:00:00', endTime: '2026-10-07 11:00:00', ...demo },
-    { id: 't5', name: '年度总结', code: 'ZJ-1', status: 'TO_DO', startTime: '2026-11-18 14:00:00', endTime: '2026-11-18 15:30:00', ...demo },
+    {
+      id: 't1',
+      name: '写周报',
+      status: 'TO_DO',
+      startTime: '2026-10-07 10:00:00',
+      endTime: '2026-10-07 11:00:00',
+      ...demo,
+    },
+    {
+      id: 't5',
+      name: '年度总结',
+      code: 'ZJ-1',
+      status: 'TO_DO',
+      startTime: '2026-11-18 14:00:00',
+      endTime: '2026-11-18 15:30:00',
+      ...demo,
+    },
     { id: 't6', name: '总结读书笔记', status: 'PENDING', startTime: '', endTime: '', ...demo },
   ])
 })
@@ -43,14 +58,19 @@ async function search(page, keyword) {
 const modifyShows = (page, name) =>
   page.evaluate(
     (want) =>
-      [...document.querySelectorAll('.task-modify-dialog input, .task-modify-dialog textarea')].some((el) => el.value === want),
+      [...document.querySelectorAll('.task-modify-dialog input, .task-modify-dialog textarea')].some(
+        (el) => el.value === want,
+      ),
     name,
   )
 
 test('a found task in another week: the calendar goes to its day, shows it and opens its form', async () => {
   const { page, errors } = await openCalendar()
   const { dialog, rows } = await search(page, '总结')
-  assert.deepEqual((await rows.locator('.task-search__name').allTextContents()).sort(), ['年度总结', '总结读书笔记'].sort())
+  assert.deepEqual(
+    (await rows.locator('.task-search__name').allTextContents()).sort(),
+    ['年度总结', '总结读书笔记'].sort(),
+  )
   const found = rows.filter({ hasText: '年度总结' })
   assert.match(await found.textContent(), /2026-11-18 14:00/)
   assert.match(await rows.filter({ hasText: '总结读书笔记' }).textContent(), /未安排/)

@@ -12,7 +12,15 @@ beforeEach(() => {
   const demo = { ownerId: 'u-demo' }
   h.service.store.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作', ...demo }])
   h.service.store.seed('/personaltask/task/', [
-    { id: 't1', name: '写周报', category: 'c1', status: 'TO_DO', startTime: '2026-10-07 10:00:00', endTime: '2026-10-07 11:00:00', ...demo },
+    {
+      id: 't1',
+      name: '写周报',
+      category: 'c1',
+      status: 'TO_DO',
+      startTime: '2026-10-07 10:00:00',
+      endTime: '2026-10-07 11:00:00',
+      ...demo,
+    },
   ])
 })
 
@@ -32,8 +40,10 @@ async function saveLogFor(page, taskId) {
   await form(page).locator('.task-log-form__save').click()
   await waitUntil(() => requestsOf(h, 'POST', '/pro/tasklog/taskLog/').length === 1, { message: 'no time log saved' })
   const { body } = requestsOf(h, 'POST', '/pro/tasklog/taskLog/')[0]
-  assert.deepEqual({ taskId: body.taskId, category: body.category, start: body.startTime, end: body.endTime },
-    { taskId, category: 'c1', start, end })
+  assert.deepEqual(
+    { taskId: body.taskId, category: body.category, start: body.startTime, end: body.endTime },
+    { taskId, category: 'c1', start, end },
+  )
   await form(page).waitFor({ state: 'hidden' })
 }
 

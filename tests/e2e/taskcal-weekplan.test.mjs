@@ -10,8 +10,24 @@ beforeEach(() => {
   h.service.reset()
   const demo = { ownerId: 'u-demo' }
   h.service.store.seed('/personaltask/task/', [
-    { id: 'w1', name: '写方案', status: 'IN_PROGRESS', startTime: '2026-10-06 09:00:00', endTime: '2026-10-06 12:00:00', plannedDuration: 2, ...demo },
-    { id: 'w2', name: '读论文', status: 'TO_DO', startTime: '2026-10-08 09:00:00', endTime: '2026-10-08 11:00:00', plannedDuration: 4, ...demo },
+    {
+      id: 'w1',
+      name: '写方案',
+      status: 'IN_PROGRESS',
+      startTime: '2026-10-06 09:00:00',
+      endTime: '2026-10-06 12:00:00',
+      plannedDuration: 2,
+      ...demo,
+    },
+    {
+      id: 'w2',
+      name: '读论文',
+      status: 'TO_DO',
+      startTime: '2026-10-08 09:00:00',
+      endTime: '2026-10-08 11:00:00',
+      plannedDuration: 4,
+      ...demo,
+    },
   ])
   h.service.store.seed('/tasklog/taskLog/', [
     { id: 'l1', taskId: 'w1', startTime: '2026-10-06 09:00:00', endTime: '2026-10-06 12:00:00', duration: 3, ...demo },
@@ -45,7 +61,9 @@ test('the week plan shows planned and actual totals with the rate, and saves a c
   await waitToastsGone(page)
 
   await page.click('.week-plan__edit')
-  const input = page.locator('.week-plan__table tbody tr', { hasText: '读论文' }).locator('.week-plan__planned-input input')
+  const input = page
+    .locator('.week-plan__table tbody tr', { hasText: '读论文' })
+    .locator('.week-plan__planned-input input')
   await input.fill('5.5')
   await input.press('Tab')
   assert.equal((await page.textContent('.week-plan__edit-total')).trim(), '计划总时长: 7.50h')
@@ -69,10 +87,15 @@ test('the board moves a task between status columns', async () => {
   await page.mouse.move(from.x + from.width / 2, from.y + 10)
   await page.mouse.down()
   for (let i = 1; i <= 15; i++) {
-    await page.mouse.move(from.x + from.width / 2 + ((to.x + to.width / 2 - from.x - from.width / 2) * i) / 15, from.y + 10 + ((to.y + to.height - 20 - from.y - 10) * i) / 15)
+    await page.mouse.move(
+      from.x + from.width / 2 + ((to.x + to.width / 2 - from.x - from.width / 2) * i) / 15,
+      from.y + 10 + ((to.y + to.height - 20 - from.y - 10) * i) / 15,
+    )
   }
   await page.mouse.up()
-  await waitUntil(() => requestsOf(h, 'PUT', '/pro/personaltask/task/w2/changeStatus').length === 1, { message: 'no changeStatus' })
+  await waitUntil(() => requestsOf(h, 'PUT', '/pro/personaltask/task/w2/changeStatus').length === 1, {
+    message: 'no changeStatus',
+  })
   assert.equal(requestsOf(h, 'PUT', '/pro/personaltask/task/w2/changeStatus')[0].query.status, 'IN_PROGRESS')
   await page.locator('.status-board__column[data-status="IN_PROGRESS"] .status-card[data-id="w2"]').waitFor()
   assert.deepEqual(errors, [])

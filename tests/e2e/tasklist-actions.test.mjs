@@ -18,8 +18,8 @@ const TASKS = [
 
 const h = useHarness()
 
-
-const puts = (suffix) => h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
+const puts = (suffix) =>
+  h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
 
 let lastPage = null
 async function openTaskList(view) {
@@ -40,7 +40,8 @@ async function openTaskList(view) {
 }
 
 const message = (page, text) => page.locator('.el-message').filter({ hasText: text }).first()
-const rowNames = (page, groupKey) => page.locator(`.task-group[data-group="${groupKey}"] .task-row__name`).allTextContents()
+const rowNames = (page, groupKey) =>
+  page.locator(`.task-group[data-group="${groupKey}"] .task-row__name`).allTextContents()
 
 test('the checkbox completes and restores in the week view without asking, and shows the refusal', async () => {
   const { page, errors } = await openTaskList()
@@ -85,7 +86,9 @@ test('"顺延全部" moves every overdue task to today keeping its day span and 
   const group = page.locator('.task-group[data-group="overdue"]')
   await group.getByRole('button', { name: '顺延全部 3 条' }).click()
   await message(page, '已顺延 3 条任务到今天').waitFor()
-  const assigned = Object.fromEntries(puts('/assign').map((e) => [e.path.split('/').at(-2), [e.query.startTime, e.query.endTime]]))
+  const assigned = Object.fromEntries(
+    puts('/assign').map((e) => [e.path.split('/').at(-2), [e.query.startTime, e.query.endTime]]),
+  )
   assert.deepEqual(assigned, {
     o1: ['2026-12-14 09:00:00', '2026-12-14 10:00:00'],
     o2: ['2026-12-14 09:00:00', '2026-12-16 18:00:00'],
@@ -94,7 +97,10 @@ test('"顺延全部" moves every overdue task to today keeping its day span and 
   await waitUntil(() => puts('/o2/changeStatus').length === 1)
   assert.equal(puts('/o2/changeStatus')[0].query.status, 'TO_DO')
   await waitUntil(async () => (await group.count()) === 0)
-  assert.deepEqual((await rowNames(page, 'date:2026-12-14')).sort(), ['三天的旧活', '写周报', '只有开始的旧事', '昨天的发票', '评审会'].sort())
+  assert.deepEqual(
+    (await rowNames(page, 'date:2026-12-14')).sort(),
+    ['三天的旧活', '写周报', '只有开始的旧事', '昨天的发票', '评审会'].sort(),
+  )
 })
 
 test('Alt+ArrowDown moves a row down and saves; a refused save restores the order', async () => {
@@ -119,7 +125,11 @@ test('the week batch menu confirms with the shown range, declining sends nothing
   const bar = page.getByRole('group', { name: '周次切换' })
   await bar.getByRole('button', { name: '周操作' }).click()
   await page.getByRole('menuitem', { name: '推迟至下周' }).click()
-  const box = page.locator('.el-message-box').filter({ hasText: '将 2026.12.14 - 2026.12.20 这一周内未完成任务批量顺延到下一周（2026.12.21 - 2026.12.27），是否继续？' })
+  const box = page
+    .locator('.el-message-box')
+    .filter({
+      hasText: '将 2026.12.14 - 2026.12.20 这一周内未完成任务批量顺延到下一周（2026.12.21 - 2026.12.27），是否继续？',
+    })
   await box.waitFor()
   assert.equal(await box.locator('.el-message-box__title').textContent(), '确认推迟')
   await box.getByRole('button', { name: '取消' }).click()
@@ -128,11 +138,18 @@ test('the week batch menu confirms with the shown range, declining sends nothing
 
   await bar.getByRole('button', { name: '周操作' }).click()
   await page.getByRole('menuitem', { name: '批量标记完成' }).click()
-  const complete = page.locator('.el-message-box').filter({ hasText: '将 2026.12.14 - 2026.12.20（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？' })
+  const complete = page
+    .locator('.el-message-box')
+    .filter({
+      hasText:
+        '将 2026.12.14 - 2026.12.20（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？',
+    })
   await complete.getByRole('button', { name: '确定' }).click()
   await waitUntil(() => puts('/completeThisWeek').length === 1)
   assert.equal(puts('/completeThisWeek')[0].query.date, '2026-12-14')
-  await waitUntil(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__status').textContent()) === '已完成')
+  await waitUntil(
+    async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__status').textContent()) === '已完成',
+  )
 })
 
 test('search lists matches, says when nothing matched, and selects a chosen listed task', async () => {
@@ -165,7 +182,17 @@ test('dragging a pinned task onto tomorrow unpins it and moves it keeping its ti
   h.service.reset()
   const { page, user } = await h.newPage({ signedIn: true, clock: NOW })
   lastPage = page
-  h.service.seedTasks(user, [...TASKS, { id: 'p1', name: '置顶两天', status: 'TO_DO', topFlag: 'YES', startTime: '2026-12-14 09:00:00', endTime: '2026-12-15 11:00:00' }])
+  h.service.seedTasks(user, [
+    ...TASKS,
+    {
+      id: 'p1',
+      name: '置顶两天',
+      status: 'TO_DO',
+      topFlag: 'YES',
+      startTime: '2026-12-14 09:00:00',
+      endTime: '2026-12-15 11:00:00',
+    },
+  ])
   await page.setViewportSize({ width: 1400, height: 900 })
   await page.goto(`${h.service.url}/index.html#/taskList`)
   const row = page.locator('.task-group[data-group="top"] .task-row[data-task-id="p1"]')

@@ -7,8 +7,23 @@ import { waitUntil } from '../lib/helpers.mjs'
 
 const NOW = new Date('2026-12-14T10:00:00+08:00') // Monday
 const TASKS = [
-  { id: 't1', name: '评审会', status: 'TO_DO', startTime: '2026-12-14 14:00:00', endTime: '2026-12-14 15:30:00', category: 'cat-work', code: 'T-0001' },
-  { id: 't2', name: '写周报', status: 'TO_DO', startTime: '2026-12-14 16:00:00', endTime: '2026-12-14 17:00:00', plannedDuration: 1.25 },
+  {
+    id: 't1',
+    name: '评审会',
+    status: 'TO_DO',
+    startTime: '2026-12-14 14:00:00',
+    endTime: '2026-12-14 15:30:00',
+    category: 'cat-work',
+    code: 'T-0001',
+  },
+  {
+    id: 't2',
+    name: '写周报',
+    status: 'TO_DO',
+    startTime: '2026-12-14 16:00:00',
+    endTime: '2026-12-14 17:00:00',
+    plannedDuration: 1.25,
+  },
   { id: 'i1', name: '想读的书', status: 'PENDING' },
 ]
 
@@ -55,7 +70,9 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
   await waitUntil(() => taskRecord(user, 't1').remark === '带上周报')
   assert.equal(taskRecord(user, 't1').name, '评审会（改期）')
   assert.equal(taskRecord(user, 't1').category, 'cat-work')
-  await waitUntil(async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__name').textContent()) === '评审会（改期）')
+  await waitUntil(
+    async () => (await page.locator('.task-row[data-task-id="t1"] .task-row__name').textContent()) === '评审会（改期）',
+  )
 
   await pane.getByRole('button', { name: '设置优先级' }).click()
   await page.getByRole('menuitem', { name: '高优先级' }).click()
@@ -73,7 +90,9 @@ test('at 1440 px the pane shows the selected task; name, remark and priority rea
   await message(page, '已更新重复设置').waitFor()
   await repeat.waitFor({ state: 'detached' })
   assert.deepEqual(
-    (({ recurringFlag, recurrenceRule, name, priority }) => ({ recurringFlag, recurrenceRule, name, priority }))(taskRecord(user, 't1')),
+    (({ recurringFlag, recurrenceRule, name, priority }) => ({ recurringFlag, recurrenceRule, name, priority }))(
+      taskRecord(user, 't1'),
+    ),
     { recurringFlag: 'YES', recurrenceRule: 'DAILY', name: '评审会（改期）', priority: 'HIGH' },
   )
   await pane.getByRole('button', { name: '重复：每天' }).waitFor()
@@ -129,7 +148,13 @@ test('from the pane: a refused rename keeps the typed name, then pin, clearing t
   const name = pane.getByRole('textbox', { name: '任务名称，离开输入框后自动保存' })
   await waitUntil(async () => (await name.inputValue()) === '写周报')
 
-  h.service.fault({ method: 'PUT', path: '/pro/personaltask/task/', status: 400, body: { message: '名称含有不允许的字符', data: null }, times: 1 })
+  h.service.fault({
+    method: 'PUT',
+    path: '/pro/personaltask/task/',
+    status: 400,
+    body: { message: '名称含有不允许的字符', data: null },
+    times: 1,
+  })
   await name.fill('写周报<>')
   await name.press('Enter')
   await message(page, '名称含有不允许的字符，已保留输入的内容，请重试').waitFor()

@@ -35,8 +35,10 @@ async function openTaskList({ buttons } = {}) {
 }
 
 const message = (page, text) => page.locator('.el-message').filter({ hasText: text }).first()
-const rowNames = (page, groupKey) => page.locator(`.task-group[data-group="${groupKey}"] .task-row__name`).allTextContents()
-const puts = (suffix) => h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
+const rowNames = (page, groupKey) =>
+  page.locator(`.task-group[data-group="${groupKey}"] .task-row__name`).allTextContents()
+const puts = (suffix) =>
+  h.service.calls('PUT', new RegExp(`^/pro/personaltask/task/(.*/)?${suffix.replace(/^\//, '')}$`))
 const row = (page, id) => page.locator(`.task-group[data-group="${DAY}"] .task-row[data-task-id="${id}"]`)
 
 // Drops `id` on the upper or lower half of the row of `targetId`.
@@ -96,9 +98,15 @@ test('the week exports to a spreadsheet that imports back as the same tasks', as
   const { page } = await openTaskList()
   const bar = page.getByRole('group', { name: '周次切换' })
   await bar.getByRole('button', { name: '周操作' }).click()
-  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('menuitem', { name: '批量导出' }).click()])
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('menuitem', { name: '批量导出' }).click(),
+  ])
   const exported = h.service.requests('/pro/personaltask/task/exportExcel').at(-1)
-  assert.deepEqual(exported.query, { startTimeBeginForQuery: '2026-12-14 00:00:00', startTimeEndForQuery: '2026-12-20 23:59:59' })
+  assert.deepEqual(exported.query, {
+    startTimeBeginForQuery: '2026-12-14 00:00:00',
+    startTimeEndForQuery: '2026-12-20 23:59:59',
+  })
   assert.match(download.suggestedFilename(), /^任务\d{14}\.xlsx$/)
   const file = join(await mkdtemp(join(tmpdir(), 'tasklist-')), download.suggestedFilename())
   await download.saveAs(file)
@@ -109,7 +117,10 @@ test('the week exports to a spreadsheet that imports back as the same tasks', as
   assert.deepEqual(names.sort(), ['写周报', '回邮件', '评审会'])
 
   await bar.getByRole('button', { name: '周操作' }).click()
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByRole('menuitem', { name: '批量导入' }).click()])
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('menuitem', { name: '批量导入' }).click(),
+  ])
   await chooser.setFiles(file)
   await message(page, '成功导入 3 条任务').waitFor()
   await waitUntil(async () => (await rowNames(page, DAY)).length === 6, { message: 'imported tasks not listed' })
@@ -118,13 +129,17 @@ test('the week exports to a spreadsheet that imports back as the same tasks', as
   assert.equal(upload.length, 1)
 })
 
-test('import refuses a wrong file before sending, and shows the service\'s reason', async () => {
+test("import refuses a wrong file before sending, and shows the service's reason", async () => {
   const { page } = await openTaskList()
   const toasts = await captureToasts(page) // each toast as it appears, however briefly it stays
   const input = page.locator('input[data-import-input]')
   await input.setInputFiles({ name: 'plan.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b') })
   await toasts.waitFor('导入文件只能是xls、xlsx格式', { timeout: 30000 })
-  await input.setInputFiles({ name: 'plan.XLSX', mimeType: 'application/octet-stream', buffer: Buffer.alloc(10 * 1024 * 1024 + 1) })
+  await input.setInputFiles({
+    name: 'plan.XLSX',
+    mimeType: 'application/octet-stream',
+    buffer: Buffer.alloc(10 * 1024 * 1024 + 1),
+  })
   await toasts.waitFor('上传文件大小不能超过 10MB', { timeout: 30000 })
   assert.equal(h.service.requests('/pro/personaltask/task/importExcel').length, 0)
 
@@ -134,7 +149,11 @@ test('import refuses a wrong file before sending, and shows the service\'s reaso
   sheet.addRow(['好的一行', '2026-12-15 09:00'])
   sheet.addRow([])
   sheet.addRow(['坏时间', '2026-12-40 09:00'])
-  await input.setInputFiles({ name: 'plan.xlsx', mimeType: 'application/octet-stream', buffer: Buffer.from(await book.xlsx.writeBuffer()) })
+  await input.setInputFiles({
+    name: 'plan.xlsx',
+    mimeType: 'application/octet-stream',
+    buffer: Buffer.from(await book.xlsx.writeBuffer()),
+  })
   await toasts.waitFor('导入失败：第 4 行：开始时间「2026-12-40 09:00」无法识别', { timeout: 30000 })
   assert.equal(h.service.requests('/pro/personaltask/task/importExcel').length, 1)
   assert.equal(await page.locator('.task-row').filter({ hasText: '好的一行' }).count(), 0)

@@ -13,7 +13,12 @@ test('date cells of every spelling a sheet may hold', async (t) => {
     ['slashes, no padding', '2026/1/5 8:05', '00:00:00', '2026-01-05 08:05:00'],
     ['Chinese date', '2026年1月5日', '00:00:00', '2026-01-05 00:00:00'],
     ['a day alone as an end', '2026-12-18', '23:59:59', '2026-12-18 23:59:59'],
-    ['a date cell (wall clock in UTC fields)', new Date(Date.UTC(2026, 11, 18, 9, 0, 0)), '00:00:00', '2026-12-18 09:00:00'],
+    [
+      'a date cell (wall clock in UTC fields)',
+      new Date(Date.UTC(2026, 11, 18, 9, 0, 0)),
+      '00:00:00',
+      '2026-12-18 09:00:00',
+    ],
     ['a day number with a time', 46009.375, '00:00:00', '2025-12-18 09:00:00'],
     ['a day number as text', '46009', '23:59:59', '2025-12-18 00:00:00'],
     ['31 February', '2026-02-31 09:00:00', '00:00:00', null],
@@ -36,13 +41,19 @@ const options = {
   },
   statusByTime: (start, end) => (start || end ? 'TO_DO' : 'PENDING'),
 }
-const HEADER = { number: 1, cells: ['任务名称 ', '任务类别', '任务状态', '优先级', '开始时间', '结束时间', '计划时长', '备注'] }
+const HEADER = {
+  number: 1,
+  cells: ['任务名称 ', '任务类别', '任务状态', '优先级', '开始时间', '结束时间', '计划时长', '备注'],
+}
 
 test('rows become drafts; blank lines are skipped; unknown names fall back', () => {
   const drafts = taskDraftsFromRows(
     [
       HEADER,
-      { number: 2, cells: ['  写周报 ', '工作', '', '高', '2026-12-18 09:00', new Date(Date.UTC(2026, 11, 18, 10)), 1.5, '周五前'] },
+      {
+        number: 2,
+        cells: ['  写周报 ', '工作', '', '高', '2026-12-18 09:00', new Date(Date.UTC(2026, 11, 18, 10)), 1.5, '周五前'],
+      },
       { number: 3, cells: ['', ' ', '', '', '', '', '', ''] },
       { number: 5, cells: ['买菜', '家务', '搁置', '极高', '', '', '', ''] },
       { number: 6, cells: ['旧事', '', '已完成', '', '2026/12/1', '2026/12/1', '', ''] },
@@ -50,9 +61,36 @@ test('rows become drafts; blank lines are skipped; unknown names fall back', () 
     options,
   )
   assert.deepEqual(drafts, [
-    { name: '写周报', category: 'cat-work', status: 'TO_DO', priority: 'HIGH', startTime: '2026-12-18 09:00:00', endTime: '2026-12-18 10:00:00', plannedDuration: 1.5, remark: '周五前' },
-    { name: '买菜', category: '', status: 'PENDING', priority: '', startTime: '', endTime: '', plannedDuration: 0, remark: '' },
-    { name: '旧事', category: '', status: 'COMPLETED', priority: '', startTime: '2026-12-01 00:00:00', endTime: '2026-12-01 23:59:59', plannedDuration: 0, remark: '' },
+    {
+      name: '写周报',
+      category: 'cat-work',
+      status: 'TO_DO',
+      priority: 'HIGH',
+      startTime: '2026-12-18 09:00:00',
+      endTime: '2026-12-18 10:00:00',
+      plannedDuration: 1.5,
+      remark: '周五前',
+    },
+    {
+      name: '买菜',
+      category: '',
+      status: 'PENDING',
+      priority: '',
+      startTime: '',
+      endTime: '',
+      plannedDuration: 0,
+      remark: '',
+    },
+    {
+      name: '旧事',
+      category: '',
+      status: 'COMPLETED',
+      priority: '',
+      startTime: '2026-12-01 00:00:00',
+      endTime: '2026-12-01 23:59:59',
+      plannedDuration: 0,
+      remark: '',
+    },
   ])
 })
 
@@ -61,7 +99,11 @@ test('a bad line is refused with its line number in the sheet', async (t) => {
     ['no name', ['', '', '', '', '2026-12-18', '', '', '备注'], '第 4 行：任务名称不能为空'],
     ['bad start', ['a', '', '', '', '明天', '', '', ''], '第 4 行：开始时间「明天」无法识别'],
     ['bad end', ['a', '', '', '', '', '2026-13-01', '', ''], '第 4 行：结束时间「2026-13-01」无法识别'],
-    ['end before start', ['a', '', '', '', '2026-12-18 10:00', '2026-12-18 09:00', '', ''], '第 4 行：结束时间不能早于开始时间'],
+    [
+      'end before start',
+      ['a', '', '', '', '2026-12-18 10:00', '2026-12-18 09:00', '', ''],
+      '第 4 行：结束时间不能早于开始时间',
+    ],
     ['bad hours', ['a', '', '', '', '', '', '两小时', ''], '第 4 行：计划时长「两小时」不是有效的小时数'],
     ['negative hours', ['a', '', '', '', '', '', -1, ''], '第 4 行：计划时长「-1」不是有效的小时数'],
   ]
@@ -72,6 +114,8 @@ test('a bad line is refused with its line number in the sheet', async (t) => {
     })
   }
   await t.test('a sheet without the name column', () => {
-    assert.throws(() => taskDraftsFromRows([{ number: 1, cells: ['名称'] }], options), { message: '导入文件缺少「任务名称」列，请使用下载的模板' })
+    assert.throws(() => taskDraftsFromRows([{ number: 1, cells: ['名称'] }], options), {
+      message: '导入文件缺少「任务名称」列，请使用下载的模板',
+    })
   })
 })

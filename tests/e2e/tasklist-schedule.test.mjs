@@ -23,11 +23,14 @@ async function openPanel(task) {
   await page.evaluate((t) => window.__openSchedule(t), task)
   const panel = page.getByRole('dialog', { name: '设置起止时间' })
   await panel.waitFor()
-  await waitUntil(() => h.service.calls('GET', `/pro/personaltask/task/${task.id}*`).length > 0, { message: 'the panel did not fetch its task' })
+  await waitUntil(() => h.service.calls('GET', `/pro/personaltask/task/${task.id}*`).length > 0, {
+    message: 'the panel did not fetch its task',
+  })
   return { page, errors, panel }
 }
 const state = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__schedule)))
-const puts = (id) => h.service.calls('PUT', `/pro/personaltask/task/${id}/*`).map((r) => [r.path.split('/').at(-1), r.query])
+const puts = (id) =>
+  h.service.calls('PUT', `/pro/personaltask/task/${id}/*`).map((r) => [r.path.split('/').at(-1), r.query])
 const summary = (panel) => panel.locator('.schedule-panel__summary').textContent()
 
 test('two clicked days saved all day end at the next midnight, and read back as the same days', async () => {
@@ -44,7 +47,10 @@ test('two clicked days saved all day end at the next midnight, and read back as 
   await panel.getByRole('group', { name: '时间模式' }).getByRole('button', { name: '全天' }).click()
   await panel.locator('text=按整天安排，日历中显示为全天').waitFor()
   assert.equal(await summary(panel), '2026-12-18 → 2026-12-20 · 全天')
-  assert.deepEqual(await panel.locator('.schedule-panel__day.is-between').evaluateAll((els) => els.map((e) => e.dataset.day)), ['2026-12-19'])
+  assert.deepEqual(
+    await panel.locator('.schedule-panel__day.is-between').evaluateAll((els) => els.map((e) => e.dataset.day)),
+    ['2026-12-19'],
+  )
   await panel.getByRole('button', { name: '确定' }).click()
   await waitUntil(async () => (await state(page)).saved.length === 1, { message: 'not saved' })
   assert.deepEqual(puts('p1'), [['assign', { startTime: '2026-12-18 00:00:00', endTime: '2026-12-21 00:00:00' }]])
@@ -56,7 +62,12 @@ test('two clicked days saved all day end at the next midnight, and read back as 
 })
 
 test('a timed day from the time lists: an end before the start is refused, an expired task reopens', async () => {
-  const { page, panel } = await openPanel({ id: 'x1', status: 'EXPIRED', startTime: '2026-12-10 09:00:00', endTime: '2026-12-10 10:00:00' })
+  const { page, panel } = await openPanel({
+    id: 'x1',
+    status: 'EXPIRED',
+    startTime: '2026-12-10 09:00:00',
+    endTime: '2026-12-10 10:00:00',
+  })
   assert.equal(await summary(panel), '2026-12-10 · 09:00 - 10:00')
   await panel.getByRole('group', { name: '快捷日期' }).getByRole('button', { name: '今天' }).click()
   assert.equal(await summary(panel), '2026-12-16 · 09:00 - 10:00')
@@ -83,13 +94,20 @@ test('a timed day from the time lists: an end before the start is refused, an ex
 })
 
 test('unchanged sends nothing, "清除" empties both times, Escape and a click outside close', async () => {
-  const { page, panel } = await openPanel({ id: 'a1', status: 'TO_DO', startTime: '2026-12-21 00:00:00', endTime: '2026-12-24 00:00:00' })
+  const { page, panel } = await openPanel({
+    id: 'a1',
+    status: 'TO_DO',
+    startTime: '2026-12-21 00:00:00',
+    endTime: '2026-12-24 00:00:00',
+  })
   assert.equal(await summary(panel), '2026-12-21 → 2026-12-23 · 全天')
   await panel.getByRole('button', { name: '确定' }).click()
   await waitUntil(async () => (await state(page)).saved.length === 1, { message: 'no saved event' })
   assert.deepEqual(puts('a1'), [])
 
-  await page.evaluate(() => window.__openSchedule({ id: 'a1', startTime: '2026-12-21 00:00:00', endTime: '2026-12-24 00:00:00' }))
+  await page.evaluate(() =>
+    window.__openSchedule({ id: 'a1', startTime: '2026-12-21 00:00:00', endTime: '2026-12-24 00:00:00' }),
+  )
   await panel.getByRole('button', { name: '清除' }).click()
   await waitUntil(async () => (await state(page)).saved.length === 2, { message: 'clear not reported' })
   assert.deepEqual(puts('a1'), [['assign', { startTime: '', endTime: '' }]])
@@ -107,7 +125,9 @@ test('unchanged sends nothing, "清除" empties both times, Escape and a click o
 
 test('on the task list the pane\'s "安排" row opens the panel; a saved day moves the row and keeps the selection', async () => {
   const { page, user, errors } = await h.newPage({ signedIn: true, clock: NOW })
-  h.service.seedTasks(user, [{ id: 'w1', name: '评审会', status: 'TO_DO', startTime: '2026-12-16 14:00:00', endTime: '2026-12-16 15:30:00' }])
+  h.service.seedTasks(user, [
+    { id: 'w1', name: '评审会', status: 'TO_DO', startTime: '2026-12-16 14:00:00', endTime: '2026-12-16 15:30:00' },
+  ])
   await page.setViewportSize({ width: 1440, height: 900 })
   await page.goto(`${h.service.url}/index.html#/taskList`)
   await page.locator('.task-group[data-group="date:2026-12-16"] .task-row[data-task-id="w1"] .task-row__name').click()
@@ -115,7 +135,9 @@ test('on the task list the pane\'s "安排" row opens the panel; a saved day mov
   await pane.getByRole('button', { name: /^时间设置：/ }).click()
   await pane.getByRole('button', { name: '安排：12/16 14:00 → 15:30' }).click()
   const panel = page.getByRole('dialog', { name: '设置起止时间' })
-  await waitUntil(async () => (await panel.count()) === 1 && (await summary(panel)) === '2026-12-16 · 14:00 - 15:30', { message: 'panel not filled' })
+  await waitUntil(async () => (await panel.count()) === 1 && (await summary(panel)) === '2026-12-16 · 14:00 - 15:30', {
+    message: 'panel not filled',
+  })
   await panel.getByRole('group', { name: '快捷日期' }).getByRole('button', { name: '明天' }).click()
   await panel.getByRole('button', { name: '确定' }).click()
   await panel.waitFor({ state: 'detached' })

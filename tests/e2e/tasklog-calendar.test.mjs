@@ -21,7 +21,14 @@ beforeEach(() => {
   const s = h.service.store
   s.seed('/personaltask/task/', [{ id: 't1', name: '需求评审', status: 'IN_PROGRESS' }])
   s.seed('/tasklog/taskLog/', [
-    { id: 'l1', taskId: 't1', startTime: at('09:00:00'), endTime: at('10:30:00'), duration: 1.5, progress: '评审第一轮' },
+    {
+      id: 'l1',
+      taskId: 't1',
+      startTime: at('09:00:00'),
+      endTime: at('10:30:00'),
+      duration: 1.5,
+      progress: '评审第一轮',
+    },
     { id: 'l2', startTime: at('13:00:00'), endTime: at('14:00:00'), duration: 1, progress: '读书' },
   ])
   s.seed('/system/holiday/', [
@@ -29,7 +36,6 @@ beforeEach(() => {
     { id: 'h2', holidayDate: '2026-05-16', dayType: 'WORKDAY', name: '补班' },
   ])
 })
-
 
 async function openCalendar(time = at('08:00:00')) {
   const { page, errors } = await h.newPage({ signedIn: true, clock: time })
@@ -65,7 +71,11 @@ async function dragEntryTo(page, text, time) {
   const box = await entry(page, text).boundingBox()
   const target = await gridPoint(page, DAY, time)
   const grip = box.height / 2
-  await drag(page, { x: box.x + box.width / 2, y: box.y + grip }, { x: box.x + box.width / 2, y: target.y - 3 + grip + 2 })
+  await drag(
+    page,
+    { x: box.x + box.width / 2, y: box.y + grip },
+    { x: box.x + box.width / 2, y: target.y - 3 + grip + 2 },
+  )
 }
 
 test('the week shows the logs, "第20周", "休" and "班" in the column headings; a selection opens the add form', async () => {
@@ -75,9 +85,17 @@ test('the week shows the logs, "第20周", "休" and "班" in the column heading
   assert.equal(await entry(page, '需求评审——评审第一轮').count(), 1)
   assert.equal((await page.locator('.log-calendar thead .fc-timegrid-axis-cushion').textContent()).trim(), '第20周')
   await page.screenshot({ path: 'build/artifacts/tasklog-calendar-week.png' })
-  await waitUntil(() => page.locator('.fc-col-header-cell[data-date="2026-05-12"] .calendar-holiday-badge--rest').count())
-  assert.equal(await page.locator('.fc-col-header-cell[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(), '休')
-  assert.equal(await page.locator('.fc-col-header-cell[data-date="2026-05-16"] .calendar-holiday-badge--work').textContent(), '班')
+  await waitUntil(() =>
+    page.locator('.fc-col-header-cell[data-date="2026-05-12"] .calendar-holiday-badge--rest').count(),
+  )
+  assert.equal(
+    await page.locator('.fc-col-header-cell[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(),
+    '休',
+  )
+  assert.equal(
+    await page.locator('.fc-col-header-cell[data-date="2026-05-16"] .calendar-holiday-badge--work').textContent(),
+    '班',
+  )
   assert.equal(await page.locator('.fc-col-header-cell[data-date="2026-05-11"] .calendar-holiday-badge').count(), 0)
 
   // select Wednesday 09:00 – 10:30
@@ -154,7 +172,9 @@ test('the list view of a week without logs shows the library’s English empty t
 test('an edit from the calendar updates its entry in place, and the hover card shows the new progress', async () => {
   const { page, errors } = await openCalendar()
   // loads of the week, not the form's overlap check of the log's own interval
-  const loads = () => h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime === at('00:00:00')).length
+  const loads = () =>
+    h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime === at('00:00:00'))
+      .length
   await entry(page, '读书').click()
   await page.waitForSelector('.task-log-form--modify .task-log-form__save')
   await page.fill('.task-log-form__progress textarea', '读完第三章\n做了笔记')
@@ -180,17 +200,24 @@ test('a second drop while the first one is still being checked goes back at once
     method: 'GET',
     path: '/pro/tasklog/taskLog/listWithScope',
     status: 200,
-    body: { data: [{ id: 'l1', startTime: at('09:00:00'), endTime: at('10:30:00'), progress: '评审第一轮' }], message: '' },
+    body: {
+      data: [{ id: 'l1', startTime: at('09:00:00'), endTime: at('10:30:00'), progress: '评审第一轮' }],
+      message: '',
+    },
     delayMs: 2500,
     times: 1,
   })
   await dragEntryTo(page, '读书', '09:30:00')
-  await waitUntil(() => h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').some((e) => e.query.startTime === at('09:30:00')))
+  await waitUntil(() =>
+    h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').some((e) => e.query.startTime === at('09:30:00')),
+  )
   await dragEntryTo(page, '评审第一轮', '15:00:00')
   // put back without a check of its own
   await waitUntil(async () => (await entry(page, '评审第一轮').textContent()).includes('9:00'))
   await page.locator('.time-overlap-dialog').waitFor()
-  const checks = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').filter((e) => e.query.startTime !== at('00:00:00'))
+  const checks = h.service
+    .calls('GET', '/pro/tasklog/taskLog/listWithScope')
+    .filter((e) => e.query.startTime !== at('00:00:00'))
   assert.equal(checks.length, 1)
   await page.click('.time-overlap-dialog__cancel')
   await waitUntil(async () => (await entry(page, '读书').textContent()).includes('13:00'))
@@ -204,9 +231,18 @@ test('the month view loads its 42 days of holidays in one request and marks the 
   await page.click('.fc-dayGridMonth-button')
   await waitUntil(() => page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').count())
   assert.equal(holidayCalls().length, before + 1)
-  assert.deepEqual({ s: holidayCalls().at(-1).query.start, e: holidayCalls().at(-1).query.end }, { s: '2026-04-27', e: '2026-06-07' })
-  assert.equal(await page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').textContent(), '班')
-  assert.equal(await page.locator('.fc-daygrid-day[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(), '休')
+  assert.deepEqual(
+    { s: holidayCalls().at(-1).query.start, e: holidayCalls().at(-1).query.end },
+    { s: '2026-04-27', e: '2026-06-07' },
+  )
+  assert.equal(
+    await page.locator('.fc-daygrid-day[data-date="2026-05-16"] .calendar-holiday-badge--work').textContent(),
+    '班',
+  )
+  assert.equal(
+    await page.locator('.fc-daygrid-day[data-date="2026-05-12"] .calendar-holiday-badge--rest').textContent(),
+    '休',
+  )
   assert.ok(await page.locator('.fc-daygrid-day[data-date="2026-05-12"].calendar-holiday-rest').count())
   await page.screenshot({ path: 'build/artifacts/tasklog-calendar-month.png' })
 })
@@ -225,7 +261,10 @@ test('the free timer: "开始记录", then "结束记录" over a stored log asks
   await dialog.locator('.time-overlap-dialog__ignore').click()
   await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/').length === 1)
   const body = h.service.calls('POST', '/pro/tasklog/taskLog/')[0].body
-  assert.deepEqual({ s: body.startTime, e: body.endTime, source: body.sourceType }, { s: at('09:15:00'), e: at('09:25:00'), source: 'timer' })
+  assert.deepEqual(
+    { s: body.startTime, e: body.endTime, source: body.sourceType },
+    { s: at('09:15:00'), e: at('09:25:00'), source: 'timer' },
+  )
   await waitUntil(async () => (await page.textContent('.log-calendar__timer')).includes('开始记录'))
   // the bar's "refresh" reloads the week, which now holds the new log
   await waitUntil(async () => (await page.locator('.log-calendar .fc-timegrid-event').count()) === 3)

@@ -16,13 +16,32 @@ const PAGE_TIME = at('15:00:30')
 beforeEach(() => {
   h.service.reset()
   const s = h.service.store
-  s.seed('/mconfig/taskCategory/', [{ id: 'c1', name: '工作' }, { id: 'c2', name: '学习' }])
+  s.seed('/mconfig/taskCategory/', [
+    { id: 'c1', name: '工作' },
+    { id: 'c2', name: '学习' },
+  ])
   s.seed('/personaltask/task/', [{ id: 't1', name: '需求评审', category: 'c1', recurringFlag: 'YES', status: 'TO_DO' }])
   s.seed('/tasklog/taskLog/', [
-    { id: 'l1', taskId: 't1', category: 'c1', startTime: at('09:00:00'), endTime: at('10:30:00'), duration: 1.5, progress: '<img src=x onerror=alert(1)>评审第一轮' },
+    {
+      id: 'l1',
+      taskId: 't1',
+      category: 'c1',
+      startTime: at('09:00:00'),
+      endTime: at('10:30:00'),
+      duration: 1.5,
+      progress: '<img src=x onerror=alert(1)>评审第一轮',
+    },
     { id: 'l2', category: 'c2', startTime: at('10:00:00'), endTime: at('11:00:00'), duration: 1, progress: '读书' },
     // another user's log in the same hours is nobody's business here
-    { id: 'x1', ownerId: 'someone-else', category: 'c2', startTime: at('09:00:00'), endTime: at('12:00:00'), duration: 3, progress: '别人的' },
+    {
+      id: 'x1',
+      ownerId: 'someone-else',
+      category: 'c2',
+      startTime: at('09:00:00'),
+      endTime: at('12:00:00'),
+      duration: 3,
+      progress: '别人的',
+    },
   ])
 })
 
@@ -46,7 +65,11 @@ const toast = (page, text) => toastsOf(page).waitFor((shown) => shown.includes(t
 const rowCount = (page) => page.locator('.task-log-list__table .el-table__body-wrapper .el-table__row').count()
 const confirmBox = (page) => page.locator('.el-message-box .el-message-box__btns .el-button--primary').click()
 async function editRow(page, progress) {
-  await page.locator('.task-log-list__table .el-table__row', { hasText: progress }).first().locator('.task-log-row__modify').click()
+  await page
+    .locator('.task-log-list__table .el-table__row', { hasText: progress })
+    .first()
+    .locator('.task-log-row__modify')
+    .click()
   await page.waitForSelector('.task-log-form--modify .task-log-form__save')
 }
 
@@ -60,8 +83,14 @@ test('editing a log into a stored one asks, and "取消" keeps the form open wit
   // the log under edit and another user's log are not listed; the stored text shows as text
   const items = overlapDialog(page).locator('.time-overlap-dialog__item')
   assert.equal(await items.count(), 1)
-  assert.equal(await items.first().locator('.time-overlap-dialog__range').textContent(), `${at('09:00')} → ${at('10:30')}`)
-  assert.equal(await items.first().locator('.time-overlap-dialog__desc').textContent(), '需求评审 · 工作 · <img src=x onerror=alert(1)>评审第一轮')
+  assert.equal(
+    await items.first().locator('.time-overlap-dialog__range').textContent(),
+    `${at('09:00')} → ${at('10:30')}`,
+  )
+  assert.equal(
+    await items.first().locator('.time-overlap-dialog__desc').textContent(),
+    '需求评审 · 工作 · <img src=x onerror=alert(1)>评审第一轮',
+  )
   assert.equal(await overlapDialog(page).locator('img').count(), 0)
   assert.equal(await overlapDialog(page).locator('.time-overlap-dialog__badge').textContent(), '1 条')
   const scope = h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope')
@@ -97,7 +126,10 @@ test('"修改起止时间" saves nothing and puts the focus on the start; a free
   await waitUntil(() => h.service.calls('PUT', '/pro/tasklog/taskLog/').length === 1)
   assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope').length, scopesBefore + 1)
   const body = h.service.calls('PUT', '/pro/tasklog/taskLog/')[0].body
-  assert.deepEqual({ id: body.id, s: body.startTime, e: body.endTime, d: body.duration }, { id: 'l2', s: at('11:00:00'), e: at('12:00:00'), d: 1 })
+  assert.deepEqual(
+    { id: body.id, s: body.startTime, e: body.endTime, d: body.duration },
+    { id: 'l2', s: at('11:00:00'), e: at('12:00:00'), d: 1 },
+  )
   await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
   assert.equal(await overlapDialog(page).isVisible(), false)
 })
@@ -108,7 +140,10 @@ test('a sentence fills the add form; "忽略并继续保存" stores the overlapp
   await page.press('.nl-log-input__text input', 'Enter')
   await page.waitForSelector('.task-log-form--add .task-log-form__save')
   const parse = h.service.calls('POST', '/pro/voicetask/nlLog/parse')
-  assert.deepEqual(parse.map((e) => e.body), [{ text: '上午9点半到10点半写文档' }])
+  assert.deepEqual(
+    parse.map((e) => e.body),
+    [{ text: '上午9点半到10点半写文档' }],
+  )
   assert.equal(await page.inputValue('.task-log-form__start input'), at('09:30:00'))
   assert.equal(await page.inputValue('.task-log-form__end input'), at('10:30:00'))
   assert.equal(await page.inputValue('.task-log-form__hours input'), '1')
@@ -128,7 +163,9 @@ test('a sentence fills the add form; "忽略并继续保存" stores the overlapp
   )
   assert.ok(body.id, 'the id handed out by init goes back with the record')
   await page.locator('.task-log-form--add').waitFor({ state: 'hidden' })
-  await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 3)
+  await page.waitForFunction(
+    () => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 3,
+  )
   assert.deepEqual(errors, [])
 })
 
@@ -151,7 +188,14 @@ test('a double click on "保存" sends one POST', async () => {
   await page.click('.task-log-list__add')
   await page.waitForSelector('.task-log-form--add .task-log-form__save')
   // the service is slow to answer the save
-  h.service.fault({ method: 'POST', path: '/pro/tasklog/taskLog/', status: 200, body: { data: { id: 'slow' }, message: '' }, delayMs: 1500, times: 1 })
+  h.service.fault({
+    method: 'POST',
+    path: '/pro/tasklog/taskLog/',
+    status: 200,
+    body: { data: { id: 'slow' }, message: '' },
+    delayMs: 1500,
+    times: 1,
+  })
   const save = page.locator('.task-log-form--add .task-log-form__save')
   await save.dblclick()
   await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/').length === 1)
@@ -179,11 +223,16 @@ test('the list filters by progress, exports the query only, copies and deletes',
   const { page, errors } = await openList()
   assert.equal(await rowCount(page), 2)
   const first = h.service.calls('GET', '/pro/tasklog/taskLog/page')[0].query
-  assert.deepEqual({ f: first.sort_field, t: first.sort_sortType, n: first.pageNum, s: first.pageSize }, { f: 'startTime', t: 'descending', n: '1', s: '10' })
+  assert.deepEqual(
+    { f: first.sort_field, t: first.sort_sortType, n: first.pageNum, s: first.pageSize },
+    { f: 'startTime', t: 'descending', n: '1', s: '10' },
+  )
 
   await page.fill('.task-log-list__progress input', '读书')
   await page.press('.task-log-list__progress input', 'Enter')
-  await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1)
+  await page.waitForFunction(
+    () => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1,
+  )
   assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/page').at(-1).query.progress, '(LK)读书')
 
   await page.click('.task-log-list__export')
@@ -203,12 +252,16 @@ test('the list filters by progress, exports the query only, copies and deletes',
   await page.click('.task-log-list__copy')
   await confirmBox(page)
   await waitUntil(() => h.service.calls('POST', '/pro/tasklog/taskLog/l2,').length === 1)
-  await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 2)
+  await page.waitForFunction(
+    () => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 2,
+  )
 
   // delete one row, then decline another delete
   await page.locator('.task-log-list__table .el-table__row').first().locator('.task-log-row__remove').click()
   await confirmBox(page)
-  await page.waitForFunction(() => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1)
+  await page.waitForFunction(
+    () => document.querySelectorAll('.task-log-list__table .el-table__body-wrapper .el-table__row').length === 1,
+  )
   assert.equal(h.service.calls('DELETE', '*').length, 1)
   // one toast at a time: let "删除成功" go first
   await page.waitForSelector('.el-message', { state: 'detached' })
@@ -242,9 +295,17 @@ test('in a 1200-pixel window every header of the list, 附件 included, can be s
     )
     const actions = boxes.find((b) => b.text === '操作')
     return boxes
-      .filter((b) => b.text && b.text !== '操作' && b.right > table.x && (b.right > actions.left + 1 || b.right > table.x + table.width + 1))
+      .filter(
+        (b) =>
+          b.text &&
+          b.text !== '操作' &&
+          b.right > table.x &&
+          (b.right > actions.left + 1 || b.right > table.x + table.width + 1),
+      )
       .map((b) => b.text)
   }
-  await waitUntil(async () => (await covered()).length === 0, { message: 'waiting for the table to lay itself out' }).catch(() => {})
+  await waitUntil(async () => (await covered()).length === 0, {
+    message: 'waiting for the table to lay itself out',
+  }).catch(() => {})
   assert.deepEqual(await covered(), [])
 })

@@ -47,7 +47,9 @@ function lookAtPage() {
   }
   const busy =
     [...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible) ||
-    [...document.querySelectorAll('.el-table')].filter(visible).some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))
+    [...document.querySelectorAll('.el-table')]
+      .filter(visible)
+      .some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))
   const shape = []
   for (const table of [...document.querySelectorAll('.el-table')].filter(visible)) {
     const heads = [...table.querySelectorAll('.el-table__header-wrapper th')].filter(visible)
@@ -60,17 +62,20 @@ function lookAtPage() {
     for (const th of heads) {
       const cell = th.querySelector('.cell')
       if (!cell || !textOf(cell)) continue
-      if (cell.scrollWidth > cell.clientWidth + 1 || lines(cell) > 1) problems.push(`header "${labelOf(th)}" is cut or broken`)
+      if (cell.scrollWidth > cell.clientWidth + 1 || lines(cell) > 1)
+        problems.push(`header "${labelOf(th)}" is cut or broken`)
     }
     for (const fixedTh of fixed) {
-      if (!/^(操作|)$/.test(textOf(fixedTh)) && !fixedTh.querySelector('.el-checkbox')) problems.push(`column "${labelOf(fixedTh)}" is fixed`)
+      if (!/^(操作|)$/.test(textOf(fixedTh)) && !fixedTh.querySelector('.el-checkbox'))
+        problems.push(`column "${labelOf(fixedTh)}" is fixed`)
     }
     // Scrolled as far as it goes towards a fixed column, no other column may still lie under it.
     const wrap = table.querySelector('.el-table__body-wrapper .el-scrollbar__wrap')
     const firstRow = table.querySelector('.el-table__body-wrapper .el-table__row')
     if (wrap && firstRow && wrap.scrollWidth > wrap.clientWidth + 1) {
       const bar = table.querySelector('.el-table__body-wrapper .el-scrollbar__bar.is-horizontal')
-      if (!bar || !visible(bar) || getComputedStyle(bar).opacity === '0') problems.push('a table wider than its card shows no scroll bar')
+      if (!bar || !visible(bar) || getComputedStyle(bar).opacity === '0')
+        problems.push('a table wider than its card shows no scroll bar')
       const before = wrap.scrollLeft
       for (const side of ['left', 'right']) {
         wrap.scrollLeft = side === 'right' ? wrap.scrollWidth : 0
@@ -80,30 +85,40 @@ function lookAtPage() {
           const f = pin.getBoundingClientRect()
           for (const td of cells.filter((c) => !/el-table-fixed-column--/.test(c.className))) {
             const r = td.getBoundingClientRect()
-            if (Math.min(r.right, f.right) - Math.max(r.left, f.left) > 1) problems.push(`column "${columnOf.get(classOf(td))}" lies under the fixed column "${columnOf.get(classOf(pin))}"`)
+            if (Math.min(r.right, f.right) - Math.max(r.left, f.left) > 1)
+              problems.push(
+                `column "${columnOf.get(classOf(td))}" lies under the fixed column "${columnOf.get(classOf(pin))}"`,
+              )
           }
         }
       }
       wrap.scrollLeft = before
     }
     for (const cell of table.querySelectorAll('.el-table__body-wrapper td .cell')) {
-      if (!visible(cell) || cell.querySelector('button, input, a, .el-tag, .el-switch, .el-progress, img, svg')) continue
+      if (!visible(cell) || cell.querySelector('button, input, a, .el-tag, .el-switch, .el-progress, img, svg'))
+        continue
       const text = textOf(cell)
       if (!text || cell.scrollWidth <= cell.clientWidth + 1) continue
       const column = columnOf.get(classOf(cell.closest('td'))) || '?'
       // A date, a time or a figure is read whole; other text needs eight characters' room at least.
       const whole = /^[\d\s:./%+\-年月日时分秒（）()]+$/.test(text)
       const readable = whole ? textWidth(cell) : Math.min(textWidth(cell), 8 * 14)
-      if (cell.clientWidth - 24 < readable - 1) problems.push(`column "${column}" shows only ${Math.round(cell.clientWidth - 24)} px of "${text.slice(0, 24)}"`)
+      if (cell.clientWidth - 24 < readable - 1)
+        problems.push(`column "${column}" shows only ${Math.round(cell.clientWidth - 24)} px of "${text.slice(0, 24)}"`)
     }
   }
-  const overlays = '.el-dialog, .el-drawer, .el-message-box, .el-popover, .el-picker__popper, .el-select__popper, .el-dropdown__popper'
+  const overlays =
+    '.el-dialog, .el-drawer, .el-message-box, .el-popover, .el-picker__popper, .el-select__popper, .el-dropdown__popper'
   for (const box of [...document.querySelectorAll(overlays)].filter(visible)) {
     const r = box.getBoundingClientRect()
     if (r.width === 0 || r.height === 0) continue
     if (r.left < -1 || r.top < -1 || r.right > window.innerWidth + 1 || r.bottom > window.innerHeight + 1) {
-      const name = textOf(box.querySelector('.el-dialog__title, .v-dialog-header, .el-drawer__title, .el-message-box__title') || box).slice(0, 20)
-      problems.push(`pop-over "${name}" reaches ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)} outside the window`)
+      const name = textOf(
+        box.querySelector('.el-dialog__title, .v-dialog-header, .el-drawer__title, .el-message-box__title') || box,
+      ).slice(0, 20)
+      problems.push(
+        `pop-over "${name}" reaches ${Math.round(r.left)},${Math.round(r.top)}-${Math.round(r.right)},${Math.round(r.bottom)} outside the window`,
+      )
     }
   }
   return { busy, problems: [...new Set(problems)], shape: shape.join('|') }
@@ -114,9 +129,12 @@ async function settledLook(page) {
   let previous = null
   return waitUntil(
     async () => {
-      await page.evaluate(() => new Promise((resolve) => window.requestAnimationFrame(() => window.requestAnimationFrame(resolve))))
+      await page.evaluate(
+        () => new Promise((resolve) => window.requestAnimationFrame(() => window.requestAnimationFrame(resolve))),
+      )
       const look = await page.evaluate(lookAtPage)
-      const same = !look.busy && previous && previous.shape === look.shape && previous.problems.join() === look.problems.join()
+      const same =
+        !look.busy && previous && previous.shape === look.shape && previous.problems.join() === look.problems.join()
       previous = look
       return same && look
     },
@@ -148,7 +166,9 @@ test('every demo menu page fits the 1200x800 window', async () => {
   for (const { path, title } of [{ path: '/desktop/index', title: '桌面' }, ...menuPages(MENUS)]) {
     await page.evaluate((to) => (window.location.hash = `#${to}`), path)
     const activeTab = page.locator('.tags-view__tab.is-active')
-    await waitUntil(async () => (await activeTab.innerText()).trim() === title, { message: `${path} opened no tab "${title}"` })
+    await waitUntil(async () => (await activeTab.innerText()).trim() === title, {
+      message: `${path} opened no tab "${title}"`,
+    })
     const { problems } = await settledLook(page)
     found.push(...problems.map((p) => `${title} (${path}): ${p}`))
   }
@@ -165,7 +185,11 @@ const OPENED = [
       await page.locator('.crud-list__add').click()
       await page.locator('.el-dialog [data-action="cron-toggle"]').click()
     },
-    inView: ['[data-cron-popover] [data-action="cron-apply"]', '[data-cron-preview]', '[data-cron-popover] .cron-field__picks .el-checkbox >> nth=9'],
+    inView: [
+      '[data-cron-popover] [data-action="cron-apply"]',
+      '[data-cron-preview]',
+      '[data-cron-popover] .cron-field__picks .el-checkbox >> nth=9',
+    ],
   },
   {
     name: 'the review editor',
@@ -196,7 +220,10 @@ test('what the pages open stays inside the 1200x800 window', async () => {
     for (const selector of inView) {
       const part = page.locator(selector).first()
       await part.waitFor()
-      if (!(await waitUntil(() => inWindow(part), { message: `${name}: ${selector} never laid out` }).catch(() => false))) found.push(`${name}: ${selector} is out of view`)
+      if (
+        !(await waitUntil(() => inWindow(part), { message: `${name}: ${selector} never laid out` }).catch(() => false))
+      )
+        found.push(`${name}: ${selector} is out of view`)
     }
     const { problems } = await settledLook(page)
     found.push(...problems.map((p) => `${name}: ${p}`))
@@ -208,10 +235,14 @@ test('what the pages open stays inside the 1200x800 window', async () => {
 
 test("the blank calendar's ‹ › stand beside its title, and the notice page's way back is a link of the page's style", async () => {
   const { page, errors } = await openDemo('/taskPlanning/listByTask')
-  const middleOf = (selector) => page.locator(selector).first().evaluate((el) => {
-    const r = el.getBoundingClientRect()
-    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }
-  })
+  const middleOf = (selector) =>
+    page
+      .locator(selector)
+      .first()
+      .evaluate((el) => {
+        const r = el.getBoundingClientRect()
+        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }
+      })
   await page.locator('.plain-task-calendar .fc-toolbar-title').waitFor()
   const title = await middleOf('.plain-task-calendar .fc-toolbar-title')
   for (const button of ['.fc-prev-button', '.fc-next-button']) {
@@ -242,23 +273,39 @@ test('the form designer at 1200x800: each field of the canvas shows its input wi
   await canvas.locator('.el-form-item .el-input__wrapper').first().waitFor()
   const inputs = await canvas.locator('.el-form-item').evaluateAll((items) =>
     items.map((item) => {
-      const box = (item.querySelector('.el-input__wrapper, .el-select__wrapper, .el-textarea__inner') || item).getBoundingClientRect()
-      return { label: item.querySelector('.el-form-item__label')?.textContent.trim(), left: box.left, right: box.right, width: box.width }
+      const box = (
+        item.querySelector('.el-input__wrapper, .el-select__wrapper, .el-textarea__inner') || item
+      ).getBoundingClientRect()
+      return {
+        label: item.querySelector('.el-form-item__label')?.textContent.trim(),
+        left: box.left,
+        right: box.right,
+        width: box.width,
+      }
     }),
   )
-  assert.ok(inputs.length >= 2, 'the canvas shows the view\'s fields')
+  assert.ok(inputs.length >= 2, "the canvas shows the view's fields")
   for (const input of inputs) {
-    assert.ok(input.width >= 120 && input.left >= 0 && input.right <= WINDOW.width, `the input of "${input.label}" is ${Math.round(input.width)} px wide at ${Math.round(input.left)}-${Math.round(input.right)}`)
+    assert.ok(
+      input.width >= 120 && input.left >= 0 && input.right <= WINDOW.width,
+      `the input of "${input.label}" is ${Math.round(input.width)} px wide at ${Math.round(input.left)}-${Math.round(input.right)}`,
+    )
   }
   const buttons = await page.locator('._fc-m-tools .el-button').evaluateAll((all) =>
     all.map((button) => {
       const r = button.getBoundingClientRect()
       const bar = button.closest('._fc-m-tools-r, ._fc-m-tools-l').getBoundingClientRect()
-      return { text: button.textContent.trim(), inside: r.width > 0 && r.left >= bar.left - 1 && r.right <= bar.right + 1 && r.right <= window.innerWidth }
+      return {
+        text: button.textContent.trim(),
+        inside: r.width > 0 && r.left >= bar.left - 1 && r.right <= bar.right + 1 && r.right <= window.innerWidth,
+      }
     }),
   )
   assert.ok(buttons.length >= 3, 'save, preview and clear')
-  assert.deepEqual(buttons.filter((b) => !b.inside).map((b) => b.text), [])
+  assert.deepEqual(
+    buttons.filter((b) => !b.inside).map((b) => b.text),
+    [],
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -67,7 +67,10 @@ async function userCommand(page, command) {
 
 test('a wrong password shows the service message, stores nothing and forgets an unchecked account', async () => {
   const { page, errors } = await open('#/login')
-  await page.evaluate((key) => localStorage.setItem(key, JSON.stringify({ v: 1, u: btoa('demo'), p: '' })), REMEMBERED_KEY)
+  await page.evaluate(
+    (key) => localStorage.setItem(key, JSON.stringify({ v: 1, u: btoa('demo'), p: '' })),
+    REMEMBERED_KEY,
+  )
   await page.reload()
   await page.waitForSelector('[data-form="login"]')
   assert.equal(await page.inputValue('[data-field="username"] input'), 'demo')
@@ -129,8 +132,18 @@ function seededUser(extra = {}) {
       component: '#',
       meta: { title: '笔记', icon: 'Notebook', alwaysShow: true },
       children: [
-        { path: 'first', name: 'NotesFirst', component: 'support/view/desktopTemplate/desktop', meta: { title: '第一页' } },
-        { path: 'second', name: 'NotesSecond', component: 'support/view/desktopTemplate/desktop', meta: { title: '第二页' } },
+        {
+          path: 'first',
+          name: 'NotesFirst',
+          component: 'support/view/desktopTemplate/desktop',
+          meta: { title: '第一页' },
+        },
+        {
+          path: 'second',
+          name: 'NotesSecond',
+          component: 'support/view/desktopTemplate/desktop',
+          meta: { title: '第二页' },
+        },
         {
           path: 'framed',
           name: 'NotesFramed',
@@ -179,7 +192,10 @@ test('menu pages open one tab each; tabs close; a reload keeps the session', asy
   await page.click('[data-menu-path="/notes/first"]')
   await page.waitForFunction(() => location.hash === '#/notes/first')
   assert.deepEqual(await tabPaths(page), ['/desktop/index', '/notes/first', '/notes/second'])
-  assert.deepEqual(await page.$$eval('[data-breadcrumb] .el-breadcrumb__inner', (nodes) => nodes.map((n) => n.textContent.trim())), ['笔记', '第一页'])
+  assert.deepEqual(
+    await page.$$eval('[data-breadcrumb] .el-breadcrumb__inner', (nodes) => nodes.map((n) => n.textContent.trim())),
+    ['笔记', '第一页'],
+  )
   // The signed-in frame with two pages open is kept as a picture.
   await page.mouse.move(700, 400)
   await page.waitForTimeout(400)
@@ -238,7 +254,10 @@ test('external links: framed in a sandboxed tab, or opened outside without a tab
 
 test('sign-out returns to the sign-in page, clears the session keys and keeps the remembered account', async () => {
   const { page, errors, user } = await openSignedIn('#/desktop/index')
-  await page.evaluate((key) => localStorage.setItem(key, JSON.stringify({ v: 1, u: btoa('demo'), p: '' })), REMEMBERED_KEY)
+  await page.evaluate(
+    (key) => localStorage.setItem(key, JSON.stringify({ v: 1, u: btoa('demo'), p: '' })),
+    REMEMBERED_KEY,
+  )
   await page.waitForSelector('[data-page="desktop"]')
   await userCommand(page, 'signOut')
   await page.locator('.el-message-box', { hasText: '是否退出本系统？' }).waitFor()
@@ -277,13 +296,19 @@ test('registration: rules, differing passwords, then an account in lower case th
   const field = (name) => `[data-form="register"] [data-field="${name}"] input`
   await page.fill(field('account'), '1abc')
   await page.fill(field('name'), '新人')
-  await page.locator('[data-form="register"] .el-form-item__error', { hasText: '账号需为4~20位字母、数字或下划线，且以字母开头' }).waitFor()
+  await page
+    .locator('[data-form="register"] .el-form-item__error', {
+      hasText: '账号需为4~20位字母、数字或下划线，且以字母开头',
+    })
+    .waitFor()
   await page.fill(field('account'), 'New_User1')
   await page.fill(field('password'), 'Tq8#zW!p2Lm')
   await page.fill(field('checkPassword'), 'Tq8#zW!p2Lx')
   await page.fill(field('email'), 'new@example.invalid')
   // The strength bar fills for a strong password.
-  await page.waitForFunction(() => Number(document.querySelector('[data-field="password"] [data-percent]')?.dataset.percent) >= 80)
+  await page.waitForFunction(
+    () => Number(document.querySelector('[data-field="password"] [data-percent]')?.dataset.percent) >= 80,
+  )
   await page.click('[data-action="register"]')
   await toast(page, '两次密码不一致')
   assert.equal(h.service.calls('POST', '/pro/system/user/register').length, 0)
@@ -316,7 +341,9 @@ test('password retrieval mails a code; the reset page sets a new password', asyn
 
   await page.goto(`${h.service.url}/index.html#/selfResetPassword?code=${code}`)
   await page.waitForSelector('[data-page="selfResetPassword"]')
-  await page.waitForFunction(() => document.querySelector('[data-field="account"] input, input[data-field="account"]')?.value === 'demo')
+  await page.waitForFunction(
+    () => document.querySelector('[data-field="account"] input, input[data-field="account"]')?.value === 'demo',
+  )
   const fillBoth = async (a, b) => {
     await page.fill('input[data-field="new-password"]', a)
     await page.fill('input[data-field="repeat-password"]', b)
@@ -410,7 +437,10 @@ test('account and security: the nickname saves alone; the account renames once w
   await dialog.locator('[data-field="name"] input, input[data-field="name"]').fill('  新昵称  ')
   await dialog.locator('[data-action="save-name"]').click()
   await toast(page, '保存成功')
-  assert.deepEqual(h.service.calls('PUT', '/pro/mconfig/userConfig/modifyAccount')[0].body, { account: 'demo', name: '新昵称' })
+  assert.deepEqual(h.service.calls('PUT', '/pro/mconfig/userConfig/modifyAccount')[0].body, {
+    account: 'demo',
+    name: '新昵称',
+  })
   assert.equal(await page.locator('.el-message-box').count(), 0)
   assert.equal(await page.textContent('.user-info__name'), '新昵称')
 
@@ -454,7 +484,10 @@ test('binding WeChat from the account dialog switches the caption and closes the
   await page.clock.fastForward(2000)
   await toast(page, '绑定成功，后续可使用微信扫码登录')
   await dialog.locator('[data-panel="wechat"]').waitFor({ state: 'detached' })
-  assert.equal(await dialog.locator('[data-wechat-caption]').textContent(), '已绑定，可扫码登录并在小程序端访问同一份数据')
+  assert.equal(
+    await dialog.locator('[data-wechat-caption]').textContent(),
+    '已绑定，可扫码登录并在小程序端访问同一份数据',
+  )
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -6,7 +6,11 @@ import { captureToasts } from './helpers.mjs'
  * A signed-in page at `hash` on the seeded administration records; `signedIn` names the account,
  * `buttons`/`extraButtons` replace or extend its codes on the page's side only.
  */
-export async function openAdminPage(h, hash, { signedIn = true, buttons, extraButtons = [], clock = '2026-12-14 09:00:00' } = {}) {
+export async function openAdminPage(
+  h,
+  hash,
+  { signedIn = true, buttons, extraButtons = [], clock = '2026-12-14 09:00:00' } = {},
+) {
   h.service.reset()
   h.service.seedSystem()
   const { page, errors, user } = await h.newPage({ signedIn, buttons, extraButtons, clock })
@@ -17,10 +21,13 @@ export async function openAdminPage(h, hash, { signedIn = true, buttons, extraBu
 }
 
 export const requestsTo = (h, method, path) => h.service.calls(method, path)
-export const dialog = (page, title) => page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
+export const dialog = (page, title) =>
+  page.locator('.el-dialog').filter({ has: page.locator(`.v-dialog-header:text-is("${title}")`) })
 // the label's text may sit in an element of its own (designed forms)
 export const formItem = (scope, label) =>
-  scope.locator('.el-form-item').filter({ has: scope.page().locator('.el-form-item__label', { hasText: new RegExp(`^\\s*${label}\\s*$`) }) })
+  scope
+    .locator('.el-form-item')
+    .filter({ has: scope.page().locator('.el-form-item__label', { hasText: new RegExp(`^\\s*${label}\\s*$`) }) })
 export const tableRow = (scope, text) => scope.locator('.el-table__body-wrapper tr').filter({ hasText: text }).first()
 export const rowTexts = (scope) => scope.locator('.el-table__body-wrapper tr').allInnerTexts()
 
@@ -51,6 +58,11 @@ export async function waitForRows(scope, predicate, selector = '.crud-list') {
 /** Chooses options of an element select inside `item` by their texts. */
 export async function choose(page, item, ...labels) {
   await item.locator('.el-select__wrapper').click()
-  for (const label of labels) await page.locator('.el-select-dropdown:visible .el-select-dropdown__item').filter({ hasText: label }).first().click()
+  for (const label of labels)
+    await page
+      .locator('.el-select-dropdown:visible .el-select-dropdown__item')
+      .filter({ hasText: label })
+      .first()
+      .click()
   await page.keyboard.press('Escape')
 }

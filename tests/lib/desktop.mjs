@@ -151,10 +151,10 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
   }
 
   try {
-    await waitUntil(
-      async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok,
-      { timeout: 10000, message: 'waiting for WebKitWebDriver' },
-    )
+    await waitUntil(async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok, {
+      timeout: 10000,
+      message: 'waiting for WebKitWebDriver',
+    })
     // Session creation hangs silently when the program does not allow automation: bound it.
     const response = await fetch(`${base}/session`, {
       method: 'POST',
@@ -254,7 +254,7 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     }
     await endProcess(launched.driver?.pid)
     await waitUntil(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
-      message: 'waiting for the program\'s inspector server',
+      message: "waiting for the program's inspector server",
     })
     const port = await freePort()
     launched.driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspectorPort}`], {
@@ -297,7 +297,12 @@ export async function visibleWindowIds(title) {
 
 export async function windowGeometry(id) {
   const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', id])
-  const values = Object.fromEntries(stdout.split('\n').filter(Boolean).map((line) => line.split('=')))
+  const values = Object.fromEntries(
+    stdout
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => line.split('=')),
+  )
   return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) }
 }
 
@@ -323,8 +328,14 @@ export function signInAndReload(session, user, { hash } = {}) {
 
 /** Waits for the main window of the program of `session` and for its page to mount. */
 export async function mainPageReady(session) {
-  await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, { message: 'waiting for the main window', timeout: 20000 })
-  await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), { message: 'waiting for the page to mount', timeout: 20000 })
+  await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, {
+    message: 'waiting for the main window',
+    timeout: 20000,
+  })
+  await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
+    message: 'waiting for the page to mount',
+    timeout: 20000,
+  })
 }
 
 /**
@@ -333,15 +344,21 @@ export async function mainPageReady(session) {
  */
 export async function openDashboardExport(session, user) {
   await signInAndReload(session, user, { hash: '#/ops/dashboard' })
-  await waitUntil(() => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'), {
-    message: 'waiting for the dashboard',
-    timeout: 60000,
-  })
+  await waitUntil(
+    () => session.execute('return !window.__beforeReload && !!document.querySelector(\'[data-action="export"]\')'),
+    {
+      message: 'waiting for the dashboard',
+      timeout: 60000,
+    },
+  )
   await session.execute('document.querySelector(\'[data-action="export"]\').click()')
-  const [dialogId] = await waitUntil(async () => {
-    const ids = await visibleWindowIds('Orvela')
-    return ids.length ? ids : null
-  }, { message: 'waiting for the save dialog', timeout: 20000 })
+  const [dialogId] = await waitUntil(
+    async () => {
+      const ids = await visibleWindowIds('Orvela')
+      return ids.length ? ids : null
+    },
+    { message: 'waiting for the save dialog', timeout: 20000 },
+  )
   return dialogId
 }
 
@@ -351,10 +368,13 @@ export async function openDashboardExport(session, user) {
  * focused directly first.
  */
 export async function acceptSaveDialog(session, shot) {
-  const [dialogId] = await waitUntil(async () => {
-    const ids = await visibleWindowIds('Orvela')
-    return ids.length ? ids : null
-  }, { message: 'waiting for the save dialog', timeout: 20000 })
+  const [dialogId] = await waitUntil(
+    async () => {
+      const ids = await visibleWindowIds('Orvela')
+      return ids.length ? ids : null
+    },
+    { message: 'waiting for the save dialog', timeout: 20000 },
+  )
   await session.screenshot(shot)
   await xdotool('windowfocus', '--sync', dialogId)
   await xdotool('key', 'Return')

@@ -91,15 +91,21 @@ export async function installFakeShell(page, { answers = {}, failures = {}, labe
       page.evaluate((c) => window.__orvelaFake.calls.filter((call) => !c || call.command === c), command ?? null),
     /** Changes an answer from now on (this page load). */
     answer: (command, value) =>
-      page.evaluate(([c, v]) => {
-        delete window.__orvelaFake.failures[c]
-        window.__orvelaFake.answers[c] = v
-      }, [command, value]),
+      page.evaluate(
+        ([c, v]) => {
+          delete window.__orvelaFake.failures[c]
+          window.__orvelaFake.answers[c] = v
+        },
+        [command, value],
+      ),
     /** Makes a command reject from now on (this page load). */
     fail: (command, value) =>
-      page.evaluate(([c, v]) => {
-        window.__orvelaFake.failures[c] = v
-      }, [command, value]),
+      page.evaluate(
+        ([c, v]) => {
+          window.__orvelaFake.failures[c] = v
+        },
+        [command, value],
+      ),
     /** Delivers a native event as the shell does; answers how many listeners got it. */
     emit: (event, payload) => page.evaluate(([e, p]) => window.__orvela._dispatch(e, p), [event, payload]),
   }

@@ -33,9 +33,14 @@ function toastRecorder(key) {
   // A box may be reused for the next toast: a box counts again when its text changes.
   const seen = new WeakMap()
   const record = (box) => {
-    const type = (/el-(?:message|notification)--(\w+)/.exec(box.className) || [])[1] ||
-      (box.querySelector('.el-notification__icon')?.className.match(/--(\w+)/) || [])[1] || 'info'
-    const text = (box.querySelector('.el-message__content, .el-notification__content, .el-notification__title')?.textContent || box.textContent).trim()
+    const type =
+      (/el-(?:message|notification)--(\w+)/.exec(box.className) || [])[1] ||
+      (box.querySelector('.el-notification__icon')?.className.match(/--(\w+)/) || [])[1] ||
+      'info'
+    const text = (
+      box.querySelector('.el-message__content, .el-notification__content, .el-notification__title')?.textContent ||
+      box.textContent
+    ).trim()
     if (!text || seen.get(box) === text) return
     seen.set(box, text)
     const list = JSON.parse(sessionStorage.getItem(key) || '[]')
@@ -46,10 +51,12 @@ function toastRecorder(key) {
   const scan = (changes) => {
     // Added boxes first (only one message shows at a time, so one may be replaced before a later
     // query could see it), then every box on screen for text changed in place.
-    for (const change of changes) for (const node of change.addedNodes) if (node.nodeType === 1) boxesIn(node).forEach(record)
+    for (const change of changes)
+      for (const node of change.addedNodes) if (node.nodeType === 1) boxesIn(node).forEach(record)
     document.querySelectorAll(BOXES).forEach(record)
   }
-  const start = () => new MutationObserver(scan).observe(document, { childList: true, subtree: true, characterData: true })
+  const start = () =>
+    new MutationObserver(scan).observe(document, { childList: true, subtree: true, characterData: true })
   if (document.documentElement) start()
   else document.addEventListener('DOMContentLoaded', start)
 }
@@ -62,7 +69,11 @@ export function toastsOf(page) {
   const all = () => page.evaluate((key) => JSON.parse(sessionStorage.getItem(key) || '[]'), TOASTS_KEY)
   const matches = (toast, text, type) =>
     (!type || toast.type === type) &&
-    (text instanceof RegExp ? text.test(toast.text) : typeof text === 'function' ? text(toast.text) : toast.text === text)
+    (text instanceof RegExp
+      ? text.test(toast.text)
+      : typeof text === 'function'
+        ? text(toast.text)
+        : toast.text === text)
   return {
     all,
     async texts(type) {
@@ -73,7 +84,9 @@ export function toastsOf(page) {
         return await waitUntil(async () => (await all()).find((t) => matches(t, text, type)), { timeout })
       } catch (error) {
         const shown = await all().catch(() => [])
-        throw new Error(`toast ${text} never shown (shown: ${JSON.stringify(shown.map((t) => t.text))}): ${error.message}`)
+        throw new Error(
+          `toast ${text} never shown (shown: ${JSON.stringify(shown.map((t) => t.text))}): ${error.message}`,
+        )
       }
     },
   }
@@ -97,7 +110,10 @@ export async function captureToasts(page) {
 const runningClocks = new WeakSet()
 
 export async function setClock(page, service, time, { running = false } = {}) {
-  const at = time instanceof Date ? time : new Date(typeof time === 'string' && !/[zZ]|[+-]\d\d:?\d\d$/.test(time) ? time.replace(' ', 'T') : time)
+  const at =
+    time instanceof Date
+      ? time
+      : new Date(typeof time === 'string' && !/[zZ]|[+-]\d\d:?\d\d$/.test(time) ? time.replace(' ', 'T') : time)
   if (running) {
     await page.clock.install({ time: at })
     runningClocks.add(page)
@@ -171,8 +187,12 @@ export function toneMicrophone(refuse) {
  */
 export async function toneHeardFor(page, seconds) {
   const heard = () => page.evaluate(() => window.__micClock?.currentTime ?? null)
-  const from = await waitUntil(async () => (await heard()) !== null && { at: await heard() }, { message: 'the microphone never started' })
-  await waitUntil(async () => (await heard()) >= from.at + seconds, { message: `the microphone never played ${seconds} s` })
+  const from = await waitUntil(async () => (await heard()) !== null && { at: await heard() }, {
+    message: 'the microphone never started',
+  })
+  await waitUntil(async () => (await heard()) >= from.at + seconds, {
+    message: `the microphone never played ${seconds} s`,
+  })
 }
 
 /**

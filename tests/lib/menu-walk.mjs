@@ -26,7 +26,8 @@ export function menuPages(nodes = MENUS, parent = '') {
     const own = node.path.startsWith('/') ? node.path : `${parent}/${node.path}`
     const full = own.replace(/\/+/g, '/').replace(/(.)\/$/, '$1')
     if (node.children) pages.push(...menuPages(node.children, full))
-    else if (node.component && node.component !== '#' && !node.meta?.hidden) pages.push({ path: full, title: node.meta.title })
+    else if (node.component && node.component !== '#' && !node.meta?.hidden)
+      pages.push({ path: full, title: node.meta.title })
   }
   return pages
 }
@@ -52,10 +53,13 @@ const NEXT_SHOWN = `
 // A page busy drawing on a loaded machine may not answer a script within the driver's request
 // time: a script that may run twice is sent again until it was run.
 const settled = (session, script, args, timeout) =>
-  waitUntil(async () => {
-    await session.execute(script, args)
-    return true
-  }, { message: 'waiting for the page to run a script', timeout })
+  waitUntil(
+    async () => {
+      await session.execute(script, args)
+      return true
+    },
+    { message: 'waiting for the page to run a script', timeout },
+  )
 
 /**
  * Shows the page at `path` by the router (as a menu item does) or, with `byTab`, by clicking its
@@ -64,20 +68,28 @@ const settled = (session, script, args, timeout) =>
  */
 export async function showPage(session, pagePath, { byTab = false, timeout = 30000 } = {}) {
   await settled(session, REMEMBER_SHOWN, [], timeout)
-  if (byTab) await settled(session, 'document.querySelector(`[data-tab-path="${arguments[0]}"]`).click()', [pagePath], timeout)
+  if (byTab)
+    await settled(session, 'document.querySelector(`[data-tab-path="${arguments[0]}"]`).click()', [pagePath], timeout)
   else await settled(session, 'location.hash = arguments[0]', [`#${pagePath}`], timeout)
-  return waitUntil(() => session.execute(NEXT_SHOWN, [pagePath]), { message: `waiting for the page ${pagePath}`, timeout })
+  return waitUntil(() => session.execute(NEXT_SHOWN, [pagePath]), {
+    message: `waiting for the page ${pagePath}`,
+    timeout,
+  })
 }
 
 /** The figures of the page: tabs, live pages, element count and what sits at the end of <body>. */
 export function pageFigures(session, timeout = 30000) {
-  return waitUntil(() => session.execute(`return {
+  return waitUntil(
+    () =>
+      session.execute(`return {
     tabs: document.querySelectorAll('[data-tab-path]').length,
     livePages: Number(document.querySelector('[data-app-view]')?.dataset.livePages ?? NaN),
     nodes: document.getElementsByTagName('*').length,
     poppers: document.querySelectorAll('body > .el-popper, body > div > .el-popper').length,
     overlays: document.querySelectorAll('body > .el-overlay, body > div > .el-overlay').length,
-  }`), { message: 'waiting for the page figures', timeout })
+  }`),
+    { message: 'waiting for the page figures', timeout },
+  )
 }
 
 // Runs in the page once, after it was loaded: from then on every uncaught error, unhandled
@@ -138,7 +150,10 @@ export function watchPageFaults(session, timeout = 30000) {
 
 /** The faults recorded so far: [{route, kind, text}]. */
 export function pageFaults(session, timeout = 30000) {
-  return waitUntil(() => session.execute('return window.__walkFaults'), { message: 'waiting for the recorded faults', timeout })
+  return waitUntil(() => session.execute('return window.__walkFaults'), {
+    message: 'waiting for the recorded faults',
+    timeout,
+  })
 }
 
 // Whether the page shown is done: its tab is the active one, its requests are answered, and no
@@ -160,13 +175,16 @@ export async function waitPageSettled(session, title, { timeout = 30000 } = {}) 
   let last
   let settledBefore = false
   try {
-    await waitUntil(async () => {
-      last = await session.execute(LOOK_SETTLED)
-      const now = last.tab === title && last.pending === 0 && !last.busy
-      const twice = now && settledBefore
-      settledBefore = now
-      return twice
-    }, { message: `waiting for the page "${title}" to settle`, timeout, interval: 250 })
+    await waitUntil(
+      async () => {
+        last = await session.execute(LOOK_SETTLED)
+        const now = last.tab === title && last.pending === 0 && !last.busy
+        const twice = now && settledBefore
+        settledBefore = now
+        return twice
+      },
+      { message: `waiting for the page "${title}" to settle`, timeout, interval: 250 },
+    )
   } catch (error) {
     throw new Error(`${error.message} (last seen: ${JSON.stringify(last)})`)
   }

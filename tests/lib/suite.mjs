@@ -31,11 +31,13 @@ export function useHarness({ resetEach = false, service, fixture, closePages = f
     }
     Object.assign(h, await startHarness({ service: serviceOptions }))
     if (closePages) {
-      const tracked = (open) => async (...args) => {
-        const opened = await open(...args)
-        pages.push(opened.page)
-        return opened
-      }
+      const tracked =
+        (open) =>
+        async (...args) => {
+          const opened = await open(...args)
+          pages.push(opened.page)
+          return opened
+        }
       h.newPage = tracked(h.newPage)
       h.openPage = tracked(h.openPage)
     }

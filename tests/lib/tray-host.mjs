@@ -16,8 +16,24 @@ export const WHITE = [255, 255, 255]
 
 /** Starts trayer at the top right, opaque; answers the process (`pid`, `stop()`) of startProcess. */
 export function startTrayHost() {
-  return startProcess('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', String(TRAY_WIDTH),
-    '--heighttype', 'pixel', '--height', String(TRAY_HEIGHT), '--SetDockType', 'true', '--transparent', 'false'])
+  return startProcess('trayer', [
+    '--edge',
+    'top',
+    '--align',
+    'right',
+    '--widthtype',
+    'pixel',
+    '--width',
+    String(TRAY_WIDTH),
+    '--heighttype',
+    'pixel',
+    '--height',
+    String(TRAY_HEIGHT),
+    '--SetDockType',
+    'true',
+    '--transparent',
+    'false',
+  ])
 }
 
 /** The whole screen as {width, height, pixels} (RGB bytes). */
@@ -26,7 +42,10 @@ export async function screen() {
     encoding: 'buffer',
     maxBuffer: 64 * 1024 * 1024,
   })
-  const header = stdout.subarray(0, 64).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/)
+  const header = stdout
+    .subarray(0, 64)
+    .toString('latin1')
+    .match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/)
   if (!header || header[3] !== '255') throw new Error('unexpected screenshot format')
   return { width: Number(header[1]), height: Number(header[2]), pixels: stdout.subarray(header[0].length) }
 }
@@ -56,10 +75,18 @@ export async function trayIconGeometry(host) {
   for (const id of ids) trayer.push({ id, ...(await windowGeometry(id)) })
   const panel = trayer.sort((a, b) => b.width - a.width)[0]
   if (!panel) return null
-  const children = [...stdout.matchAll(/^\s+(0x[0-9a-f]+) .*?: \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/gm)]
+  const children = [
+    ...stdout.matchAll(/^\s+(0x[0-9a-f]+) .*?: \(.*?\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/gm),
+  ]
     .map((m) => ({ id: m[1], width: Number(m[2]), height: Number(m[3]), x: Number(m[4]), y: Number(m[5]) }))
     .filter((w) => w.width >= 16 && w.width <= 64 && w.height >= 16 && w.height <= 64)
-    .filter((w) => w.x >= panel.x && w.y >= panel.y && w.x + w.width <= panel.x + panel.width && w.y + w.height <= panel.y + panel.height)
+    .filter(
+      (w) =>
+        w.x >= panel.x &&
+        w.y >= panel.y &&
+        w.x + w.width <= panel.x + panel.width &&
+        w.y + w.height <= panel.y + panel.height,
+    )
   return children[0] ?? null
 }
 

@@ -29,7 +29,12 @@ export class BodyError extends Error {
 export function answerWhileDraining(req, res, status, text, headers = {}) {
   if (res.headersSent) return
   req.unpipe?.()
-  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': String(Buffer.byteLength(text)), Connection: 'close', ...headers })
+  res.writeHead(status, {
+    'Content-Type': 'text/plain; charset=utf-8',
+    'Content-Length': String(Buffer.byteLength(text)),
+    Connection: 'close',
+    ...headers,
+  })
   res.write(text)
   const finish = () => res.end()
   if (req.complete) return finish()
@@ -137,7 +142,8 @@ function nestingDepth(text) {
   for (let i = 0; i < text.length; i += 1) {
     const c = text.charCodeAt(i)
     if (inString) {
-      if (c === 0x5c) i += 1 // backslash: the next character is escaped
+      if (c === 0x5c)
+        i += 1 // backslash: the next character is escaped
       else if (c === 0x22) inString = false
     } else if (c === 0x22) inString = true
     else if (c === 0x7b || c === 0x5b) {

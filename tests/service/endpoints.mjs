@@ -10,7 +10,17 @@
 // page's own table of endpoints: a page that calls an operation the service lacks gets a 404.
 
 /** The common record operations. */
-export const COMMON_OPERATIONS = ['init', 'get', 'add', 'modify', 'remove', 'page', 'list', 'addByCopy', 'addSingleByCopy']
+export const COMMON_OPERATIONS = [
+  'init',
+  'get',
+  'add',
+  'modify',
+  'remove',
+  'page',
+  'list',
+  'addByCopy',
+  'addSingleByCopy',
+]
 
 const COMMON = 'common'
 const IMPORT_EXPORT = 'downloadImportTemplate importExcel exportExcel'

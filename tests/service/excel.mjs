@@ -8,7 +8,8 @@ import { webRequire } from '../lib/web-modules.mjs'
 const ExcelJS = webRequire('exceljs')
 
 const pad = (n) => String(n).padStart(2, '0')
-const stamp = (d) => `${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}${pad(d.getHours())}${pad(d.getMinutes())}${pad(d.getSeconds())}`
+const stamp = (d) =>
+  `${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}${pad(d.getHours())}${pad(d.getMinutes())}${pad(d.getSeconds())}`
 
 /** columns: [[header, field, width]]; answers the service's raw download answer. */
 export async function excelAnswer(label, now, columns, rows) {

@@ -36,13 +36,23 @@ const LEAP_MONTHS = new Map([
   [1987, 6],
 ])
 
-const reader = new Intl.DateTimeFormat('en-u-ca-chinese', { timeZone: 'UTC', year: 'numeric', month: 'numeric', day: 'numeric' })
+const reader = new Intl.DateTimeFormat('en-u-ca-chinese', {
+  timeZone: 'UTC',
+  year: 'numeric',
+  month: 'numeric',
+  day: 'numeric',
+})
 
 /** The lunar date of a solar day given as a UTC midnight: {year, month, leap, day}. */
 function lunarOfUtc(time) {
   const parts = Object.fromEntries(reader.formatToParts(new Date(time)).map((p) => [p.type, p.value]))
   // a leap month reads "6bis"
-  return { year: Number(parts.relatedYear), month: parseInt(parts.month, 10), leap: /bis/.test(parts.month), day: Number(parts.day) }
+  return {
+    year: Number(parts.relatedYear),
+    month: parseInt(parts.month, 10),
+    leap: /bis/.test(parts.month),
+    day: Number(parts.day),
+  }
 }
 
 const years = new Map() // lunar year -> { leapMonth, months: Map("6" or "6+" -> {first, length}) }
@@ -55,7 +65,8 @@ function yearOf(year) {
   let leapMonth = 0
   for (let time = Date.UTC(year, 0, 15); time <= Date.UTC(year + 1, 1, 25); time += DAY_MS) {
     const lunar = lunarOfUtc(time)
-    if (lunar.day !== 1 || (lunar.year !== year && !(lunar.year === year + 1 && lunar.month === 1 && !lunar.leap))) continue
+    if (lunar.day !== 1 || (lunar.year !== year && !(lunar.year === year + 1 && lunar.month === 1 && !lunar.leap)))
+      continue
     if (lunar.year === year && lunar.leap) leapMonth = lunar.month
     starts.push(MONTH_STARTS.get(time) ?? time)
   }
@@ -65,7 +76,8 @@ function yearOf(year) {
   for (let month = 1; month <= 12; month++) keys.push(String(month), ...(month === leapMonth ? [`${month}+`] : []))
   const months = new Map()
   keys.forEach((key, i) => {
-    if (starts[i + 1] !== undefined) months.set(key, { first: starts[i], length: Math.round((starts[i + 1] - starts[i]) / DAY_MS) })
+    if (starts[i + 1] !== undefined)
+      months.set(key, { first: starts[i], length: Math.round((starts[i + 1] - starts[i]) / DAY_MS) })
   })
   const found = { leapMonth, months }
   years.set(year, found)

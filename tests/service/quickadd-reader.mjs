@@ -16,7 +16,18 @@ const PERIODS = [
   [['晚上', '夜里', '夜晚'], 19],
 ]
 const VAGUE = /下周|本周|这周|下个月|这个月|月底|月初|今年|明年|周末|明早|明晚/
-const RELATIVE_DAYS = [['大后天', 3], ['后天', 2], ['明天', 1], ['明日', 1], ['今天', 0], ['今日', 0], ['今晚', 0], ['昨天', -1], ['昨日', -1], ['前天', -2]]
+const RELATIVE_DAYS = [
+  ['大后天', 3],
+  ['后天', 2],
+  ['明天', 1],
+  ['明日', 1],
+  ['今天', 0],
+  ['今日', 0],
+  ['今晚', 0],
+  ['昨天', -1],
+  ['昨日', -1],
+  ['前天', -2],
+]
 const TRIM = /^[\s，,。.、:：;；!！?？-]+|[\s，,。.、:：;；!！?？-]+$/g
 
 /** 1–99 written in digits or Chinese numerals; NaN when unreadable. */
@@ -41,7 +52,7 @@ function findDate(text, today) {
   let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
   if (m) {
     const monday = mondayOf(today)
-    const offset = (WEEKDAY[m[2]] + 6) % 7 + (m[1] === '下周' ? 7 : 0)
+    const offset = ((WEEKDAY[m[2]] + 6) % 7) + (m[1] === '下周' ? 7 : 0)
     return { day: dayOf(monday, offset), match: matchOf(m) }
   }
   m = /(?:周|星期)([一二三四五六日天])/.exec(text)
@@ -62,8 +73,19 @@ function findDate(text, today) {
 function findRepetition(text) {
   const m = /每天|每日|每周([一二三四五六日天])?|每月(\d{1,2})[日号]|每年/.exec(text)
   if (!m) return null
-  const rule = m[0].startsWith('每周') ? 'WEEKLY' : m[0].startsWith('每月') ? 'MONTHLY' : m[0] === '每年' ? 'YEARLY' : 'DAILY'
-  return { rule, weekday: m[1] ? WEEKDAY[m[1]] : null, monthDay: m[2] ? Number(m[2]) : null, match: [m.index, m.index + m[0].length] }
+  const rule = m[0].startsWith('每周')
+    ? 'WEEKLY'
+    : m[0].startsWith('每月')
+      ? 'MONTHLY'
+      : m[0] === '每年'
+        ? 'YEARLY'
+        : 'DAILY'
+  return {
+    rule,
+    weekday: m[1] ? WEEKDAY[m[1]] : null,
+    monthDay: m[2] ? Number(m[2]) : null,
+    match: [m.index, m.index + m[0].length],
+  }
 }
 
 function findPeriod(text) {
@@ -116,7 +138,8 @@ function findDuration(text) {
     return { minutes: ((Number.isNaN(n) ? 1 : n) + 0.5) * 60, match: [m.index, m.index + m[0].length] }
   }
   m = /(\d+(?:\.\d+)?|[一二两三四五六七八九十]{1,3})个?小时/.exec(text)
-  if (m && !Number.isNaN(numberOf(m[1]))) return { minutes: Math.round(numberOf(m[1]) * 60), match: [m.index, m.index + m[0].length] }
+  if (m && !Number.isNaN(numberOf(m[1])))
+    return { minutes: Math.round(numberOf(m[1]) * 60), match: [m.index, m.index + m[0].length] }
   return null
 }
 
@@ -136,7 +159,8 @@ function firstOccurrence(repetition, today) {
 }
 
 const pad = (n) => String(n).padStart(2, '0')
-const stamp = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
+const stamp = (d) =>
+  `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:00`
 
 /**
  * Reads one line at `now`. Answers the task's `name`, `startTime` and `endTime` (texts, empty when
@@ -159,13 +183,28 @@ export function readTaskLine(line, now) {
   const reminder = findReminder(text)
   const vague = VAGUE.test(text)
   const hint = Boolean(repetition || date || time || duration || period || vague)
-  const empty = { name: text, startTime: '', endTime: '', allDay: false, timed: false, recurrenceRule: '', plannedHours: null, remindFlag: 'NO', readable: true }
+  const empty = {
+    name: text,
+    startTime: '',
+    endTime: '',
+    allDay: false,
+    timed: false,
+    recurrenceRule: '',
+    plannedHours: null,
+    remindFlag: 'NO',
+    readable: true,
+  }
   if (!hint) return empty
 
   // Removes the matched pieces (overlaps merged) from the name.
   const cut = [repetition, date, time, period, duration, reminder].filter(Boolean).map((p) => p.match)
   const keep = [...text].map((_, i) => !cut.some(([from, to]) => i >= from && i < to))
-  const name = [...text].filter((_, i) => keep[i]).join('').replace(TRIM, '').replace(/\s+/g, ' ').trim()
+  const name = [...text]
+    .filter((_, i) => keep[i])
+    .join('')
+    .replace(TRIM, '')
+    .replace(/\s+/g, ' ')
+    .trim()
 
   // A repetition without a date starts on its first occurrence; a daily time already past today
   // starts tomorrow.

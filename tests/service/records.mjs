@@ -74,7 +74,9 @@ function createValidator() {
 /** A time field that may be empty: `{...timeField}` in a schema's properties. */
 export const timeField = { anyOf: [{ type: 'null' }, { type: 'string', format: 'local-date-time' }] }
 export const textField = { anyOf: [{ type: 'null' }, { type: 'string' }] }
-export const numberField = { anyOf: [{ type: 'null' }, { type: 'number' }, { type: 'string', pattern: '^-?\\d+(\\.\\d+)?$' }] }
+export const numberField = {
+  anyOf: [{ type: 'null' }, { type: 'number' }, { type: 'string', pattern: '^-?\\d+(\\.\\d+)?$' }],
+}
 export const yesNoField = { anyOf: [{ type: 'null' }, { enum: ['YES', 'NO', ''] }] }
 
 /** The label a refusal names a field by: the type's own word for it, else the common one. */
@@ -206,7 +208,11 @@ export function createRecords(service) {
         if (!type.options.schema) return clean
         const defaults = type.options.defaults?.(ctx) || {}
         const shown = type.options.shown ? type.options.shown({ ...kept, ...clean }, ctx) || {} : {}
-        const known = new Set([...Object.keys(type.options.schema.properties || {}), ...Object.keys(defaults), ...(type.options.fields || [])])
+        const known = new Set([
+          ...Object.keys(type.options.schema.properties || {}),
+          ...Object.keys(defaults),
+          ...(type.options.fields || []),
+        ])
         const unknown = []
         for (const key of Object.keys(clean)) {
           if (ALWAYS_ALLOWED.has(key) || known.has(key) || (kept && key in kept)) continue
@@ -293,7 +299,9 @@ export function createRecords(service) {
         return { data: { ...page, records: page.records.map((r) => type.show(r, user)) } }
       })
     if (has('list'))
-      route('GET', `${base}list`, ({ query, user }) => ({ data: type.query(query, user).map((r) => type.show(r, user)) }))
+      route('GET', `${base}list`, ({ query, user }) => ({
+        data: type.query(query, user).map((r) => type.show(r, user)),
+      }))
     if (has('add'))
       route('POST', base, ({ body, user }) => ({
         data: type.show(type.insert(body, user, { keepId: true }), user),

@@ -396,7 +396,16 @@ export async function startService({
   function notifyAnswered(entry, user, token, out) {
     for (const fn of answeredHooks) {
       try {
-        fn({ method: entry.method, path: entry.path, query: entry.query, headers: entry.headers, status: entry.status, user, token, data: out.data })
+        fn({
+          method: entry.method,
+          path: entry.path,
+          query: entry.query,
+          headers: entry.headers,
+          status: entry.status,
+          user,
+          token,
+          data: out.data,
+        })
       } catch (error) {
         if (!quiet) console.error(`[service] ${error.message}`)
       }
@@ -406,7 +415,14 @@ export async function startService({
   async function handleApi(req, res, url) {
     const query = Object.fromEntries(url.searchParams)
     const token = req.headers['x-token'] || query['X-Token'] || ''
-    const entry = { method: req.method, path: url.pathname, query, headers: req.headers, body: undefined, time: Date.now() }
+    const entry = {
+      method: req.method,
+      path: url.pathname,
+      query,
+      headers: req.headers,
+      body: undefined,
+      time: Date.now(),
+    }
     log.push(entry)
     let body
     try {
@@ -414,7 +430,10 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof BodyError)) throw error
       entry.status = error.status
-      if (error.status === 413) return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), { 'Content-Type': 'application/json; charset=utf-8' })
+      if (error.status === 413)
+        return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), {
+          'Content-Type': 'application/json; charset=utf-8',
+        })
       return sendEnvelope(res, error.status, null, error.message)
     }
     entry.body = body
@@ -441,7 +460,8 @@ export async function startService({
     } else if (user && !open && !service.permissions.allows(user, req.method, url.pathname, found.route)) {
       out = { status: 403, message: NO_PERMISSION }
     } else {
-      const run = () => store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
+      const run = () =>
+        store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
       try {
         out = (await (SAFE_METHODS.has(req.method) ? run() : serialized(run))) || {}
       } catch (error) {
@@ -518,7 +538,12 @@ export async function startService({
 
   // Plug-ins: every *.mjs of each routes folder, folder by folder, in name order.
   for (const dir of [].concat(routesDir)) {
-    const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => f.endsWith('.mjs')).sort() : []
+    const files = fs.existsSync(dir)
+      ? fs
+          .readdirSync(dir)
+          .filter((f) => f.endsWith('.mjs'))
+          .sort()
+      : []
     for (const file of files) {
       const mod = await import(pathToFileURL(path.join(dir, file)).href)
       if (typeof mod.default === 'function') await mod.default(service)
@@ -573,7 +598,9 @@ if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) 
   const port = Number(cliOption(argv, 'port') || process.env.PORT || 8787)
   // Records live in a data file unless asked to stay in memory (--memory).
   const { defaultDataFile } = await import('./store.mjs')
-  const dataFile = argv.includes('--memory') ? null : cliOption(argv, 'data') || process.env.ORVELA_SERVICE_DATA || defaultDataFile()
+  const dataFile = argv.includes('--memory')
+    ? null
+    : cliOption(argv, 'data') || process.env.ORVELA_SERVICE_DATA || defaultDataFile()
   // The test controls would let any web page the user opens wipe the records: tests only.
   const testControls = argv.includes('--test-controls')
   startService({ port, dataFile, testControls, quiet: false }).then(

@@ -92,7 +92,12 @@ export function perHour(logs, day) {
  * categoryName, sumDuration}; logs without a task have an empty `taskId`, logs without a category
  * an empty `category`.
  */
-export function taskRanking(logs, from, to, { taskName = () => '', taskStatus = () => '', categoryName = () => '' } = {}) {
+export function taskRanking(
+  logs,
+  from,
+  to,
+  { taskName = () => '', taskStatus = () => '', categoryName = () => '' } = {},
+) {
   // A task logged under two categories, and time without a task, keep each category's hours
   // apart, so the rows add up per category to what byCategory gives.
   const groups = new Map()
@@ -115,7 +120,10 @@ export function taskRanking(logs, from, to, { taskName = () => '', taskStatus = 
       categoryName: categoryName(g.category),
       sumDuration: round2(g.hours),
     }))
-    .sort((a, b) => b.sumDuration - a.sumDuration || a.taskId.localeCompare(b.taskId) || a.category.localeCompare(b.category))
+    .sort(
+      (a, b) =>
+        b.sumDuration - a.sumDuration || a.taskId.localeCompare(b.taskId) || a.category.localeCompare(b.category),
+    )
 }
 
 /** Hours of all logs in [from, to). */

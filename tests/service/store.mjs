@@ -51,7 +51,9 @@ function openDatabase(file) {
 function sessionTable(db) {
   const q = {
     get: db.prepare('SELECT user_id FROM sessions WHERE token = ?').pluck(),
-    set: db.prepare('INSERT INTO sessions (token, user_id) VALUES (?, ?) ON CONFLICT(token) DO UPDATE SET user_id = excluded.user_id'),
+    set: db.prepare(
+      'INSERT INTO sessions (token, user_id) VALUES (?, ?) ON CONFLICT(token) DO UPDATE SET user_id = excluded.user_id',
+    ),
     delete: db.prepare('DELETE FROM sessions WHERE token = ?'),
     clear: db.prepare('DELETE FROM sessions'),
     all: db.prepare('SELECT token, user_id FROM sessions ORDER BY rowid').raw(),
@@ -124,8 +126,16 @@ export function createEntityStore(file = ':memory:') {
         },
         delete: (id) => store.delete(serveUrl, id),
         values: () => store.all(serveUrl)[Symbol.iterator](),
-        keys: () => store.all(serveUrl).map((r) => r.id)[Symbol.iterator](),
-        entries: () => store.all(serveUrl).map((r) => [r.id, r])[Symbol.iterator](),
+        keys: () =>
+          store
+            .all(serveUrl)
+            .map((r) => r.id)
+            [Symbol.iterator](),
+        entries: () =>
+          store
+            .all(serveUrl)
+            .map((r) => [r.id, r])
+            [Symbol.iterator](),
         get size() {
           return store.all(serveUrl).length
         },

@@ -20,7 +20,14 @@ export function readDateCell(cell, dayTime = '00:00:00') {
   if (cell == null || cell === '') return ''
   if (cell instanceof Date) {
     if (Number.isNaN(cell.getTime())) return null
-    return stampOf(cell.getUTCFullYear(), cell.getUTCMonth() + 1, cell.getUTCDate(), cell.getUTCHours(), cell.getUTCMinutes(), cell.getUTCSeconds())
+    return stampOf(
+      cell.getUTCFullYear(),
+      cell.getUTCMonth() + 1,
+      cell.getUTCDate(),
+      cell.getUTCHours(),
+      cell.getUTCMinutes(),
+      cell.getUTCSeconds(),
+    )
   }
   if (typeof cell === 'number') {
     if (!Number.isFinite(cell) || cell < 1 || cell > 2958465) return null
@@ -32,7 +39,8 @@ export function readDateCell(cell, dayTime = '00:00:00') {
   const m = DATE_TEXT.exec(text)
   if (!m) return null
   const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])]
-  const [h, mi, s] = m[4] === undefined ? dayTime.split(':').map(Number) : [Number(m[4]), Number(m[5]), Number(m[6] ?? 0)]
+  const [h, mi, s] =
+    m[4] === undefined ? dayTime.split(':').map(Number) : [Number(m[4]), Number(m[5]), Number(m[6] ?? 0)]
   const check = new Date(Date.UTC(y, mo - 1, d, h, mi, s))
   if (check.getUTCMonth() !== mo - 1 || check.getUTCDate() !== d || h > 23 || mi > 59 || s > 59) return null
   return stampOf(y, mo, d, h, mi, s)

@@ -21,7 +21,8 @@ export function attachWebSocket(server, service) {
       socket.destroy()
       return
     }
-    if (!service.ownHosts().includes(String(req.headers.host || '').toLowerCase())) return refuse(socket, 421, 'Misdirected Request')
+    if (!service.ownHosts().includes(String(req.headers.host || '').toLowerCase()))
+      return refuse(socket, 421, 'Misdirected Request')
     if (service.isForeign(req)) return refuse(socket, 403, 'Forbidden')
     wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws))
   })
@@ -36,7 +37,11 @@ export function attachWebSocket(server, service) {
         ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
         return
       }
-      frames.push({ type: frame?.type, content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content, userId: clients.get(ws) })
+      frames.push({
+        type: frame?.type,
+        content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content,
+        userId: clients.get(ws),
+      })
       switch (frame?.type) {
         case 'LOGIN_REQUEST': {
           const user = service.userOfToken(frame.content)
@@ -78,7 +83,9 @@ export function attachWebSocket(server, service) {
     return sent
   }
   service.wsFrames = frames
-  Object.defineProperty(service, 'wsClientCount', { get: () => [...clients.values()].filter((u) => u !== null || !service.requireToken).length })
+  Object.defineProperty(service, 'wsClientCount', {
+    get: () => [...clients.values()].filter((u) => u !== null || !service.requireToken).length,
+  })
 
   return {
     close() {

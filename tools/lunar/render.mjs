@@ -36,7 +36,13 @@ function lunarInfoLines(words) {
 
 function termInfoLines(texts) {
   const lines = []
-  for (let i = 0; i < texts.length; i += 3) lines.push(`  ${texts.slice(i, i + 3).map((t) => `'${t}'`).join(', ')},`)
+  for (let i = 0; i < texts.length; i += 3)
+    lines.push(
+      `  ${texts
+        .slice(i, i + 3)
+        .map((t) => `'${t}'`)
+        .join(', ')},`,
+    )
   return lines
 }
 

@@ -4,7 +4,8 @@ import fs from 'node:fs'
 
 const TITLE_FILE = new URL('../core/constants/app-title.json', import.meta.url)
 
-const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;')
+const escapeHtml = (text) =>
+  text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;')
 
 /** index.html with every %APP_TITLE% replaced by the title, escaped for HTML. */
 export function withAppTitle(html, title) {

@@ -13,6 +13,8 @@ describe('the application title in index.html', () => {
   })
 
   it('writes a title as text, never as markup', () => {
-    expect(withAppTitle('<title>%APP_TITLE%</title>', 'A & <b>"B"</b>')).toBe('<title>A &amp; &lt;b&gt;&quot;B&quot;&lt;/b&gt;</title>')
+    expect(withAppTitle('<title>%APP_TITLE%</title>', 'A & <b>"B"</b>')).toBe(
+      '<title>A &amp; &lt;b&gt;&quot;B&quot;&lt;/b&gt;</title>',
+    )
   })
 })

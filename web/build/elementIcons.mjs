@@ -43,7 +43,8 @@ export function elementIcons() {
   const all = () => (icons ??= splitIconModule(iconModuleText()))
   return {
     name: 'element-icons',
-    resolveId: (source) => (source === NAMES || source === LOADERS || source.startsWith(ONE) ? '\0' + source : undefined),
+    resolveId: (source) =>
+      source === NAMES || source === LOADERS || source.startsWith(ONE) ? '\0' + source : undefined,
     load(resolved) {
       if (!resolved.startsWith('\0virtual:element-icon')) return undefined
       const source = resolved.slice(1)

@@ -33,10 +33,13 @@ export function rewriteLibraryLookups(code, known, source = 'element-plus') {
     if (!imports.has(name)) imports.set(name, `__lib_${name}`)
     return imports.get(name)
   }
-  let out = code.replace(/\b_?resolveComponent\(\s*(["'])((?:el-|El)[A-Za-z0-9-]+)\1\s*(?:,\s*true\s*)?\)/g, (call, _q, tag) => {
-    const name = pascalName(tag)
-    return known.has(name) ? local(name) : call
-  })
+  let out = code.replace(
+    /\b_?resolveComponent\(\s*(["'])((?:el-|El)[A-Za-z0-9-]+)\1\s*(?:,\s*true\s*)?\)/g,
+    (call, _q, tag) => {
+      const name = pascalName(tag)
+      return known.has(name) ? local(name) : call
+    },
+  )
   out = out.replace(/\b_?resolveDirective\(\s*(["'])([a-z-]+)\1\s*\)/g, (call, _q, directive) =>
     DIRECTIVES[directive] ? local(DIRECTIVES[directive]) : call,
   )

@@ -17,7 +17,9 @@ describe('component library parts imported where a template names them', () => {
   })
 
   it('rewrites library tags and the loading directive of a compiled template into imports, once each', () => {
-    const code = compile(`<el-table v-loading="busy"><el-table-column /><el-table-column /></el-table><my-widget /><Dialog />`)
+    const code = compile(
+      `<el-table v-loading="busy"><el-table-column /><el-table-column /></el-table><my-widget /><Dialog />`,
+    )
     const out = rewriteLibraryLookups(code, known)
     const [importLine] = out.split('\n')
     const imported = /^import \{ (.*) \} from 'element-plus';$/.exec(importLine)[1].split(', ').sort()

@@ -10,7 +10,13 @@ const onlyInOwner = {
   meta: {
     type: 'problem',
     docs: { description: "the component library's message services are imported by their one owner module" },
-    schema: [{ type: 'object', properties: { owners: { type: 'object', additionalProperties: { type: 'string' } } }, additionalProperties: false }],
+    schema: [
+      {
+        type: 'object',
+        properties: { owners: { type: 'object', additionalProperties: { type: 'string' } } },
+        additionalProperties: false,
+      },
+    ],
     messages: { elsewhere: '{{name}} is reached only through {{owner}}' },
   },
   create(context) {

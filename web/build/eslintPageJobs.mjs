@@ -8,14 +8,18 @@ const CHART_LIBRARY = /^(echarts|vue-echarts)(\/|$)/
 // The one registration of chart types; importing it draws charts by hand as well.
 const CHART_REGISTRATION = /(^|\/)helpers\/echarts(\.js)?$/
 
-const sourceOf = (node) => (node.source?.type === 'Literal' && typeof node.source.value === 'string' ? node.source.value : null)
+const sourceOf = (node) =>
+  node.source?.type === 'Literal' && typeof node.source.value === 'string' ? node.source.value : null
 
 const noChartLibrary = {
   meta: {
     type: 'problem',
     docs: { description: 'the chart library is imported only by the chart component and its boot module' },
     schema: [],
-    messages: { chart: "'{{source}}' is imported outside the chart component: draw the chart with <Echart> (core/helpers/Echart.js)" },
+    messages: {
+      chart:
+        "'{{source}}' is imported outside the chart component: draw the chart with <Echart> (core/helpers/Echart.js)",
+    },
   },
   create(context) {
     const check = (node) => {
@@ -24,7 +28,12 @@ const noChartLibrary = {
         context.report({ node, messageId: 'chart', data: { source } })
       }
     }
-    return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check, ImportExpression: check }
+    return {
+      ImportDeclaration: check,
+      ExportNamedDeclaration: check,
+      ExportAllDeclaration: check,
+      ImportExpression: check,
+    }
   },
 }
 
@@ -34,7 +43,12 @@ const TIMERS = new Set(['setTimeout', 'setInterval'])
 function timerName(call) {
   const callee = call.callee
   if (callee.type === 'Identifier' && TIMERS.has(callee.name)) return callee.name
-  if (callee.type === 'MemberExpression' && !callee.computed && TIMERS.has(callee.property.name) && ['window', 'globalThis'].includes(callee.object.name)) {
+  if (
+    callee.type === 'MemberExpression' &&
+    !callee.computed &&
+    TIMERS.has(callee.property.name) &&
+    ['window', 'globalThis'].includes(callee.object.name)
+  ) {
     return callee.property.name
   }
   return null
@@ -50,14 +64,16 @@ function isFixedDelay(delay) {
   return delay.type === 'Identifier' && /^[A-Z][A-Z0-9_]*$/.test(delay.name)
 }
 
-const isFunction = (node) => ['FunctionDeclaration', 'FunctionExpression', 'ArrowFunctionExpression'].includes(node?.type)
+const isFunction = (node) =>
+  ['FunctionDeclaration', 'FunctionExpression', 'ArrowFunctionExpression'].includes(node?.type)
 
 /** The name a function is called by: its own, or that of the variable or property holding it. */
 function functionName(fn) {
   if (fn.id?.name) return fn.id.name
   const parent = fn.parent
   if (parent?.type === 'VariableDeclarator' && parent.id.type === 'Identifier') return parent.id.name
-  if ((parent?.type === 'Property' || parent?.type === 'MethodDefinition') && parent.key.type === 'Identifier') return parent.key.name
+  if ((parent?.type === 'Property' || parent?.type === 'MethodDefinition') && parent.key.type === 'Identifier')
+    return parent.key.name
   return null
 }
 
@@ -87,7 +103,8 @@ const noHandPolling = {
     docs: { description: 'polling goes through createPoller (core/helpers/poller.js)' },
     schema: [],
     messages: {
-      rearm: '{{timer}} re-arms {{name}}() from inside itself at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
+      rearm:
+        '{{timer}} re-arms {{name}}() from inside itself at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       loop: '{{timer}} at a fixed beat inside a loop that waits: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       interval: 'setInterval with an async callback polls by hand; use createPoller (core/helpers/poller.js)',
     },
@@ -113,7 +130,9 @@ const noHandPolling = {
               const name = functionName(up)
               if (name) enclosing.add(name)
             }
-          } else if (['WhileStatement', 'DoWhileStatement', 'ForStatement', 'ForOfStatement', 'ForInStatement'].includes(up.type)) {
+          } else if (
+            ['WhileStatement', 'DoWhileStatement', 'ForStatement', 'ForOfStatement', 'ForInStatement'].includes(up.type)
+          ) {
             const fn = context.sourceCode.getScope(up).variableScope.block
             if (fn?.async && timer === 'setTimeout') {
               context.report({ node, messageId: 'loop', data: { timer } })

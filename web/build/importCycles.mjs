@@ -28,7 +28,9 @@ export function importsOf(text, file, root) {
     if (spec.startsWith('@/')) base = path.join(root, spec.slice(2))
     else if (spec.startsWith('.')) base = path.resolve(path.dirname(file), spec)
     if (!base) continue
-    const found = EXTENSIONS.map((ext) => base + ext).find((candidate) => fs.existsSync(candidate) && fs.statSync(candidate).isFile())
+    const found = EXTENSIONS.map((ext) => base + ext).find(
+      (candidate) => fs.existsSync(candidate) && fs.statSync(candidate).isFile(),
+    )
     if (found) out.push(found)
   }
   return out

@@ -12,7 +12,8 @@ export function preloadWithoutEntries() {
         order: 'pre',
         handler(_, bundle) {
           entries.clear()
-          for (const chunk of Object.values(bundle)) if (chunk.type === 'chunk' && chunk.isEntry) entries.add(chunk.fileName)
+          for (const chunk of Object.values(bundle))
+            if (chunk.type === 'chunk' && chunk.isEntry) entries.add(chunk.fileName)
         },
       },
     },

@@ -33,7 +33,11 @@ export function iconNamesIn(files, extra = []) {
     const text = fs.readFileSync(file, 'utf8')
     for (const [, prefix, name] of text.matchAll(NAME)) add(prefix, name)
   }
-  for (const [, prefix, name] of extra.map((icon) => `'${icon}'`).join(' ').matchAll(NAME)) add(prefix, name)
+  for (const [, prefix, name] of extra
+    .map((icon) => `'${icon}'`)
+    .join(' ')
+    .matchAll(NAME))
+    add(prefix, name)
   return byPrefix
 }
 
@@ -61,7 +65,12 @@ export function offlineIcons({ webRoot, extraNames = [] }) {
     resolveId: (source) => (source === ID ? `\0${ID}` : undefined),
     load(id) {
       if (id !== `\0${ID}`) return undefined
-      const files = [...walk(path.join(webRoot, 'core')), ...walk(path.join(webRoot, 'layout')), ...walk(path.join(webRoot, 'modules')), path.join(webRoot, 'App.vue')].filter((f) => fs.existsSync(f))
+      const files = [
+        ...walk(path.join(webRoot, 'core')),
+        ...walk(path.join(webRoot, 'layout')),
+        ...walk(path.join(webRoot, 'modules')),
+        path.join(webRoot, 'App.vue'),
+      ].filter((f) => fs.existsSync(f))
       for (const file of files) this.addWatchFile?.(file)
       return `export default ${JSON.stringify(buildCollections(iconNamesIn(files, extraNames), requireFrom))}`
     },

@@ -9,7 +9,10 @@ describe('offline icon collections', () => {
   it('copies exactly the named icons of installed collections and skips other prefixes', () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'icons-'))
     const file = path.join(dir, 'menu.mjs')
-    fs.writeFileSync(file, `const a = { icon: 'ep:bell' }; const b = "ep:user"; const c = 'svg-icon:logo'; const d = \`zmdi:fullscreen\`; const e = 'ep:no-such-icon'; const url = 'http://x'`)
+    fs.writeFileSync(
+      file,
+      `const a = { icon: 'ep:bell' }; const b = "ep:user"; const c = 'svg-icon:logo'; const d = \`zmdi:fullscreen\`; const e = 'ep:no-such-icon'; const url = 'http://x'`,
+    )
     const names = iconNamesIn([file])
     expect([...names.get('ep')].sort()).toEqual(['bell', 'no-such-icon', 'user'])
     const sets = buildCollections(names, createRequire(path.join(process.cwd(), 'package.json')))
@@ -22,7 +25,8 @@ describe('offline icon collections', () => {
   it('covers every icon of the demo menus', async () => {
     const { MENUS } = await import('../../tests/service/data/menus.mjs')
     const wanted = []
-    const walk = (nodes) => nodes.forEach((n) => (n.meta?.icon && wanted.push(n.meta.icon), n.children && walk(n.children)))
+    const walk = (nodes) =>
+      nodes.forEach((n) => (n.meta?.icon && wanted.push(n.meta.icon), n.children && walk(n.children)))
     walk(MENUS)
     const { default: sets } = await import('virtual:offline-icons')
     const have = new Set(sets.flatMap((s) => Object.keys(s.icons).map((name) => `${s.prefix}:${name}`)))

@@ -4,11 +4,18 @@ import { compileMessages } from './precompiledMessages.mjs'
 import en from '@/locales/en.js'
 
 const translator = (messages) =>
-  createI18n({ legacy: false, locale: 'en', messages: { en: messages }, missingWarn: false, fallbackWarn: false }).global
+  createI18n({ legacy: false, locale: 'en', messages: { en: messages }, missingWarn: false, fallbackWarn: false })
+    .global
 
 describe('precompiled messages', () => {
   const source = {
-    common: { ok: 'OK', greet: 'Hello, {name}!', list: '{0} of {1}', linked: '@:common.ok then', literal: "at {'@'} home" },
+    common: {
+      ok: 'OK',
+      greet: 'Hello, {name}!',
+      list: '{0} of {1}',
+      linked: '@:common.ok then',
+      literal: "at {'@'} home",
+    },
     count: 'none | one | {n} items',
   }
   const compiled = translator(compileMessages(source))

@@ -1,7 +1,11 @@
 import { describe, expect, it, vi } from 'vitest'
 import { createDesktopSettings, DESKTOP_CONFIG_CHANGED } from './desktopSettings.js'
 
-function setup({ profile = { user: 'u', language: 'zh-CN', desktopConfig: '[1]' }, getFails = false, saveFails = false } = {}) {
+function setup({
+  profile = { user: 'u', language: 'zh-CN', desktopConfig: '[1]' },
+  getFails = false,
+  saveFails = false,
+} = {}) {
   const api = {
     get: vi.fn(() => (getFails ? Promise.reject(new Error('down')) : Promise.resolve({ data: profile }))),
     modify: vi.fn(() => (saveFails ? Promise.reject(new Error('down')) : Promise.resolve({}))),

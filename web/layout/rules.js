@@ -35,7 +35,11 @@ export function buildMenuItems(routes, parentPath = '/') {
     const leaf = onlyChild && !(onlyChild.children && onlyChild.children.length > 0)
     if (leaf && !route.meta?.alwaysShow) {
       const meta = onlyChild.meta || {}
-      items.push({ index: joinMenuPath(fullPath, onlyChild.path), title: meta.title || DEFAULT_MENU_TITLE, icon: meta.icon || '' })
+      items.push({
+        index: joinMenuPath(fullPath, onlyChild.path),
+        title: meta.title || DEFAULT_MENU_TITLE,
+        icon: meta.icon || '',
+      })
       continue
     }
     items.push({

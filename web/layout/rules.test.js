@@ -20,14 +20,27 @@ const leaf = (path, title, extra = {}) => ({ path, name: `n-${path}`, meta: { ti
 
 describe('menu items', () => {
   it('a node with one visible leaf child becomes one item named after the child', () => {
-    const routes = [{ path: '/weekPlan', meta: { title: 'group', icon: 'g' }, children: [leaf('index', '周计划', { icon: 'Calendar' })] }]
+    const routes = [
+      {
+        path: '/weekPlan',
+        meta: { title: 'group', icon: 'g' },
+        children: [leaf('index', '周计划', { icon: 'Calendar' })],
+      },
+    ]
     expect(buildMenuItems(routes)).toEqual([{ index: '/weekPlan/index', title: '周计划', icon: 'Calendar' }])
   })
 
   it('the same node with alwaysShow stays a sub-menu with one entry', () => {
-    const routes = [{ path: '/weekPlan', meta: { title: 'group', alwaysShow: true }, children: [leaf('index', '周计划')] }]
+    const routes = [
+      { path: '/weekPlan', meta: { title: 'group', alwaysShow: true }, children: [leaf('index', '周计划')] },
+    ]
     expect(buildMenuItems(routes)).toEqual([
-      { index: '/weekPlan', title: 'group', icon: '', children: [{ index: '/weekPlan/index', title: '周计划', icon: '' }] },
+      {
+        index: '/weekPlan',
+        title: 'group',
+        icon: '',
+        children: [{ index: '/weekPlan/index', title: '周计划', icon: '' }],
+      },
     ])
   })
 
@@ -37,7 +50,11 @@ describe('menu items', () => {
       {
         path: '/sys',
         meta: { title: '系统' },
-        children: [leaf('user', '用户'), leaf('secret', 'x', { hidden: true }), { path: 'https://example.test/doc', meta: {} }],
+        children: [
+          leaf('user', '用户'),
+          leaf('secret', 'x', { hidden: true }),
+          { path: 'https://example.test/doc', meta: {} },
+        ],
       },
       { path: '/alone', meta: { title: '独立' } },
     ]
@@ -110,7 +127,11 @@ describe('breadcrumb', () => {
       path: '/system',
       redirect: 'noredirect',
       meta: { title: '系统管理', icon: 'Setting' },
-      children: [leaf('user', '用户'), leaf('log', '日志'), { path: 'hiddenDetail', meta: { title: '详情', hidden: true, canTo: true } }],
+      children: [
+        leaf('user', '用户'),
+        leaf('log', '日志'),
+        { path: 'hiddenDetail', meta: { title: '详情', hidden: true, canTo: true } },
+      ],
     },
   ]
 
@@ -123,7 +144,13 @@ describe('breadcrumb', () => {
         { path: '/system/user', title: '用户', icon: '', link: true },
       ],
     ],
-    ['/system/hiddenDetail', [{ path: '/system', title: '系统管理', icon: 'Setting', link: false }, { path: '/system/hiddenDetail', title: '详情', icon: '', link: true }]],
+    [
+      '/system/hiddenDetail',
+      [
+        { path: '/system', title: '系统管理', icon: 'Setting', link: false },
+        { path: '/system/hiddenDetail', title: '详情', icon: '', link: true },
+      ],
+    ],
     ['/nowhere', []],
   ])('%s', (path, trail) => {
     expect(breadcrumbTrail(routes, path)).toEqual(trail)
@@ -132,27 +159,65 @@ describe('breadcrumb', () => {
 
 describe('tabs', () => {
   it('collects fixed tabs with their full paths', () => {
-    const routes = [{ path: '/desktop', children: [{ path: 'index', name: 'config', meta: { affix: true, title: '桌面' } }] }]
-    expect(affixTabs(routes)).toEqual([{ path: '/desktop/index', fullPath: '/desktop/index', name: 'config', meta: { affix: true, title: '桌面' } }])
+    const routes = [
+      { path: '/desktop', children: [{ path: 'index', name: 'config', meta: { affix: true, title: '桌面' } }] },
+    ]
+    expect(affixTabs(routes)).toEqual([
+      { path: '/desktop/index', fullPath: '/desktop/index', name: 'config', meta: { affix: true, title: '桌面' } },
+    ])
   })
 
   const first = { path: '/desktop', redirect: '/desktop/index' }
   it.each([
     ['another tab closed: stay', '/a', '/b', [{ path: '/b' }], null],
-    ['active closed: last tab left', '/b', '/b', [{ path: '/desktop/index' }, { path: '/a', fullPath: '/a?x=1' }], '/a?x=1'],
+    [
+      'active closed: last tab left',
+      '/b',
+      '/b',
+      [{ path: '/desktop/index' }, { path: '/a', fullPath: '/a?x=1' }],
+      '/a?x=1',
+    ],
     ['nothing left, away from home: home', '/b', '/b', [], '/desktop'],
     ['nothing left, at home: stay', '/desktop/index', '/desktop/index', [], null],
   ])('%s', (_name, closed, active, left, target) => {
     expect(afterCloseTarget(closed, active, left, first)).toBe(target)
   })
 
-  const tabs = [{ path: '/desktop/index', meta: { affix: true } }, { path: '/a', meta: {} }, { path: '/b', meta: {} }]
+  const tabs = [
+    { path: '/desktop/index', meta: { affix: true } },
+    { path: '/a', meta: {} },
+    { path: '/b', meta: {} },
+  ]
   it.each([
-    ['menu of the active middle tab', tabs[1], '/a', true, { reload: true, close: true, closeLeft: true, closeRight: true, closeOther: true }],
-    ['menu of another tab', tabs[2], '/a', true, { reload: false, close: true, closeLeft: false, closeRight: false, closeOther: false }],
-    ['menu while the fixed tab is active', tabs[0], '/desktop/index', true, { reload: true, close: false, closeLeft: false, closeRight: true }],
+    [
+      'menu of the active middle tab',
+      tabs[1],
+      '/a',
+      true,
+      { reload: true, close: true, closeLeft: true, closeRight: true, closeOther: true },
+    ],
+    [
+      'menu of another tab',
+      tabs[2],
+      '/a',
+      true,
+      { reload: false, close: true, closeLeft: false, closeRight: false, closeOther: false },
+    ],
+    [
+      'menu while the fixed tab is active',
+      tabs[0],
+      '/desktop/index',
+      true,
+      { reload: true, close: false, closeLeft: false, closeRight: true },
+    ],
     ['dropdown on the last tab', tabs[2], '/b', false, { close: true, closeLeft: true, closeRight: false }],
-    ['dropdown on the fixed first tab', tabs[0], '/desktop/index', false, { close: false, closeLeft: false, closeRight: true }],
+    [
+      'dropdown on the fixed first tab',
+      tabs[0],
+      '/desktop/index',
+      false,
+      { close: false, closeLeft: false, closeRight: true },
+    ],
   ])('%s', (_name, tab, active, fromMenu, state) => {
     expect(tabCommandState(tabs, tab, active, { fromMenu })).toMatchObject(state)
   })
@@ -173,7 +238,12 @@ describe('tabs', () => {
     ['the Pomodoro page quick-started', '/tool/tomatoClock', '/tool/tomatoClock?autostart=1', '/tool/tomatoClock'],
     ['the Pomodoro page for a task', '/tool/tomatoClock', '/tool/tomatoClock?taskId=t1', '/tool/tomatoClock'],
     ['the Pomodoro page from the menu', '/tool/tomatoClock', '/tool/tomatoClock', '/tool/tomatoClock'],
-    ['any other page keeps one instance per address', '/support/noticeView', '/support/noticeView?id=7', '/support/noticeView?id=7'],
+    [
+      'any other page keeps one instance per address',
+      '/support/noticeView',
+      '/support/noticeView?id=7',
+      '/support/noticeView?id=7',
+    ],
   ])('page instance of %s', (_name, path, fullPath, key) => {
     expect(pageInstanceKey({ path, fullPath })).toBe(key)
   })
@@ -206,7 +276,10 @@ describe('small helpers', () => {
   })
 
   it('lists switched-off features', () => {
-    expect(disabledFeatureCodes({ task: true, habit: false, 'task.calendar': false })).toEqual(['habit', 'task.calendar'])
+    expect(disabledFeatureCodes({ task: true, habit: false, 'task.calendar': false })).toEqual([
+      'habit',
+      'task.calendar',
+    ])
     expect(disabledFeatureCodes(null)).toEqual([])
   })
 })

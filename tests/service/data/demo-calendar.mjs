@@ -8,18 +8,67 @@ const pad2 = (n) => String(n).padStart(2, '0')
 /** A lunar yearly record: its target date is the solar day of the lunar date in its base year. */
 function lunar(year, month, day) {
   const solar = lunarToSolar(year, month, day, false)
-  return { dateType: 'LUNAR', lunarYear: String(year), lunarMonth: month, lunarDay: day, lunarLeap: 'NO', targetDate: `${solar.year}-${pad2(solar.month)}-${pad2(solar.day)}` }
+  return {
+    dateType: 'LUNAR',
+    lunarYear: String(year),
+    lunarMonth: month,
+    lunarDay: day,
+    lunarLeap: 'NO',
+    targetDate: `${solar.year}-${pad2(solar.month)}-${pad2(solar.day)}`,
+  }
 }
 const solar = (targetDate) => ({ dateType: 'SOLAR', targetDate, lunarMonth: null, lunarDay: null, lunarLeap: 'NO' })
 
 export function demoAnniversaries() {
-  const base = { repeatType: 'YEARLY', status: 'ACTIVE', icon: '', color: '', remark: '', remindFlag: 'NO', remindLeadDays: '', ownerId: OWNER }
+  const base = {
+    repeatType: 'YEARLY',
+    status: 'ACTIVE',
+    icon: '',
+    color: '',
+    remark: '',
+    remindFlag: 'NO',
+    remindLeadDays: '',
+    ownerId: OWNER,
+  }
   return [
-    { ...base, id: 'demo-a-father', name: '爸爸生日', category: 'BIRTHDAY', ...lunar(1962, 1, 8), remindFlag: 'YES', remindLeadDays: '3,1' },
-    { ...base, id: 'demo-a-mother', name: '妈妈生日', category: 'BIRTHDAY', ...lunar(1965, 10, 12), remindFlag: 'YES', remindLeadDays: '7' },
-    { ...base, id: 'demo-a-wedding', name: '结婚纪念日', category: 'WEDDING', ...solar('2018-05-20'), remindFlag: 'YES', remindLeadDays: '7,1', color: '#e6a23c' },
+    {
+      ...base,
+      id: 'demo-a-father',
+      name: '爸爸生日',
+      category: 'BIRTHDAY',
+      ...lunar(1962, 1, 8),
+      remindFlag: 'YES',
+      remindLeadDays: '3,1',
+    },
+    {
+      ...base,
+      id: 'demo-a-mother',
+      name: '妈妈生日',
+      category: 'BIRTHDAY',
+      ...lunar(1965, 10, 12),
+      remindFlag: 'YES',
+      remindLeadDays: '7',
+    },
+    {
+      ...base,
+      id: 'demo-a-wedding',
+      name: '结婚纪念日',
+      category: 'WEDDING',
+      ...solar('2018-05-20'),
+      remindFlag: 'YES',
+      remindLeadDays: '7,1',
+      color: '#e6a23c',
+    },
     { ...base, id: 'demo-a-daughter', name: '女儿生日', category: 'BIRTHDAY', ...solar('2020-12-24') },
-    { ...base, id: 'demo-a-licence', name: '驾照换证', category: 'OTHER', ...solar('2027-03-15'), repeatType: 'ONCE', remark: '带身份证和体检表' },
+    {
+      ...base,
+      id: 'demo-a-licence',
+      name: '驾照换证',
+      category: 'OTHER',
+      ...solar('2027-03-15'),
+      repeatType: 'ONCE',
+      remark: '带身份证和体检表',
+    },
   ]
 }
 
@@ -45,11 +94,16 @@ const WORK_2026 = [
 export function demoHolidays() {
   const rows = []
   for (const [first, last, name] of REST_2026) {
-    for (let day = new Date(`${first}T00:00:00Z`); day <= new Date(`${last}T00:00:00Z`); day = new Date(day.getTime() + 86400000)) {
+    for (
+      let day = new Date(`${first}T00:00:00Z`);
+      day <= new Date(`${last}T00:00:00Z`);
+      day = new Date(day.getTime() + 86400000)
+    ) {
       const date = day.toISOString().slice(0, 10)
       rows.push({ id: `demo-h-${date}`, holidayDate: date, dayType: 'HOLIDAY', name, remark: '' })
     }
   }
-  for (const [date, name] of WORK_2026) rows.push({ id: `demo-h-${date}`, holidayDate: date, dayType: 'WORKDAY', name, remark: '' })
+  for (const [date, name] of WORK_2026)
+    rows.push({ id: `demo-h-${date}`, holidayDate: date, dayType: 'WORKDAY', name, remark: '' })
   return rows
 }

@@ -16,17 +16,65 @@ const CATEGORIES = [
 
 // [id, name, category, weekday (0 = Monday) or null, start "HH:mm", hours, extra]
 const TASKS = [
-  ['demo-t-weekly', '周例会', 'cat-work', 0, '10:00', 1, { recurringFlag: 'YES', recurrenceRule: 'WEEKLY', recurrenceEndType: 'NEVER', priority: 'MEDIUM' }],
-  ['demo-t-report', '撰写季度报告', 'cat-work', 1, '14:00', 3, { priority: 'HIGH', plannedDuration: 6, remark: '数据来自各部门周报' }],
+  [
+    'demo-t-weekly',
+    '周例会',
+    'cat-work',
+    0,
+    '10:00',
+    1,
+    { recurringFlag: 'YES', recurrenceRule: 'WEEKLY', recurrenceEndType: 'NEVER', priority: 'MEDIUM' },
+  ],
+  [
+    'demo-t-report',
+    '撰写季度报告',
+    'cat-work',
+    1,
+    '14:00',
+    3,
+    { priority: 'HIGH', plannedDuration: 6, remark: '数据来自各部门周报' },
+  ],
   ['demo-t-report-1', '收集部门数据', 'cat-work', 1, '09:30', 1.5, { parentId: 'demo-t-report' }],
   ['demo-t-report-2', '整理图表', 'cat-work', 2, '09:30', 2, { parentId: 'demo-t-report' }],
   ['demo-t-review', '代码评审', 'cat-work', 2, '15:00', 1, { priority: 'MEDIUM' }],
-  ['demo-t-read', '阅读《深度工作》', 'cat-study', 0, '21:00', 1, { recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'COUNT', recurrenceEndCount: 30 }],
-  ['demo-t-english', '英语听力练习', 'cat-study', 3, '07:30', 0.5, { recurringFlag: 'YES', recurrenceRule: 'WEEKDAY_MON_FRI', recurrenceEndType: 'NEVER' }],
-  ['demo-t-run', '晨跑 5 公里', 'cat-health', 1, '06:30', 0.75, { recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3,5', recurrenceEndType: 'NEVER' }],
+  [
+    'demo-t-read',
+    '阅读《深度工作》',
+    'cat-study',
+    0,
+    '21:00',
+    1,
+    { recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'COUNT', recurrenceEndCount: 30 },
+  ],
+  [
+    'demo-t-english',
+    '英语听力练习',
+    'cat-study',
+    3,
+    '07:30',
+    0.5,
+    { recurringFlag: 'YES', recurrenceRule: 'WEEKDAY_MON_FRI', recurrenceEndType: 'NEVER' },
+  ],
+  [
+    'demo-t-run',
+    '晨跑 5 公里',
+    'cat-health',
+    1,
+    '06:30',
+    0.75,
+    { recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3,5', recurrenceEndType: 'NEVER' },
+  ],
   ['demo-t-doctor', '牙医复诊', 'cat-health', 4, '16:00', 1, { priority: 'HIGH' }],
   ['demo-t-shop', '采购周末食材', 'cat-life', 5, '10:00', 1.5, {}],
-  ['demo-t-bills', '缴纳水电费', 'cat-life', 6, '20:00', 0.25, { recurringFlag: 'YES', recurrenceRule: 'MONTHLY', recurrenceEndType: 'NEVER' }],
+  [
+    'demo-t-bills',
+    '缴纳水电费',
+    'cat-life',
+    6,
+    '20:00',
+    0.25,
+    { recurringFlag: 'YES', recurrenceRule: 'MONTHLY', recurrenceEndType: 'NEVER' },
+  ],
   ['demo-t-idea', '整理读书笔记的想法', 'cat-study', null, null, 0, {}],
   ['demo-t-trip', '规划春节旅行', 'cat-life', null, null, 0, { priority: 'LOW' }],
   ['demo-t-lang', '学会弹吉他', 'cat-study', null, null, 0, { longTermFlag: 'YES' }],
@@ -101,7 +149,18 @@ export function demoRecords(now) {
       const s = at(day, start)
       const e = new Date(s.getTime() + hours * 3600000)
       if (e > now) return
-      logs.push(own({ id: `demo-l-${formatDate(day)}-${i}`, taskId, category, startTime: formatDateTime(s), endTime: formatDateTime(e), duration: hours, progress, sourceType: i === 1 ? 'tomato' : 'manual' }))
+      logs.push(
+        own({
+          id: `demo-l-${formatDate(day)}-${i}`,
+          taskId,
+          category,
+          startTime: formatDateTime(s),
+          endTime: formatDateTime(e),
+          duration: hours,
+          progress,
+          sourceType: i === 1 ? 'tomato' : 'manual',
+        }),
+      )
     })
   }
   return { categories, tasks, reminders, logs }

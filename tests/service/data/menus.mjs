@@ -36,7 +36,12 @@ export const MENUS = [
     redirect: '/assistive/task',
     meta: { title: '辅助功能', icon: 'ep:files', alwaysShow: true },
     viewType: 'INTERNAL',
-    children: [page('task', '任务列表', 'ep:list', 'list', 'personaltask'), page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'), page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'), { ...page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit'), readOnlyForUsers: true }],
+    children: [
+      page('task', '任务列表', 'ep:list', 'list', 'personaltask'),
+      page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'),
+      page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'),
+      { ...page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit'), readOnlyForUsers: true },
+    ],
   },
   {
     path: '/statistic',
@@ -140,7 +145,14 @@ export const MENUS = [
         path: 'noticeView',
         name: 'NoticeView',
         component: 'support/view/notice/noticeView',
-        meta: { title: '通告详情', icon: 'ep:document', hidden: true, canTo: true, noCache: true, activeMenu: '/support/noticeViewList' },
+        meta: {
+          title: '通告详情',
+          icon: 'ep:document',
+          hidden: true,
+          canTo: true,
+          noCache: true,
+          activeMenu: '/support/noticeViewList',
+        },
         viewType: 'INTERNAL',
       },
       // Content and desktop administration: only administrators see these (see permissions.mjs).
@@ -218,7 +230,10 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [
       { ...page('habitList', '习惯养成与戒除', 'ep:finished', 'list', 'habit'), component: 'habit/view/habit/list' },
-      { ...page('habitAllList', '习惯清单', 'ep:tickets', 'list', 'habit'), component: 'habit/view/habit/habitAllList' },
+      {
+        ...page('habitAllList', '习惯清单', 'ep:tickets', 'list', 'habit'),
+        component: 'habit/view/habit/habitAllList',
+      },
       { ...page('habitBadge', '荣誉墙', 'ep:trophy', 'index', 'habit') },
     ],
   },
@@ -254,10 +269,22 @@ export const MENUS = [
         ['weeklyReport', 'weeklyReport', 'learningReport/weeklyReport', '学习周报', 'ep:data-line'],
         ['reviewStatistics', 'reviewStatistics', 'learningReview/statistics', '复习统计', 'ep:pie-chart'],
         ['favorite', 'learningFavorite', 'learningFavorite/index', '我的收藏', 'ep:star'],
-      ].map(([path, name, view, title, icon]) => ({ path, name, component: `learning/view/${view}`, meta: { title, icon }, viewType: 'INTERNAL' })),
+      ].map(([path, name, view, title, icon]) => ({
+        path,
+        name,
+        component: `learning/view/${view}`,
+        meta: { title, icon },
+        viewType: 'INTERNAL',
+      })),
       // Pages opened from the ones above, one tab per record.
       ...[
-        ['learningSeriesDetail', 'learningSeriesDetail', 'learningSeries/detail', '系列详情', '/learning/learningSeries'],
+        [
+          'learningSeriesDetail',
+          'learningSeriesDetail',
+          'learningSeries/detail',
+          '系列详情',
+          '/learning/learningSeries',
+        ],
         ['learningItemDetail', 'learningItemDetail', 'learningItem/detail', '学习项目', '/learning/learningSeries'],
         ['reviewCard', 'reviewCard', 'learningReview/review', '复习卡片', '/learning/learningReview'],
       ].map(([path, name, view, title, activeMenu]) => ({
@@ -351,10 +378,28 @@ export const MENUS = [
         ['moduleUsage', 'OpsModuleUsage', '功能使用分析', 'ep:pie-chart'],
         ['participationDepth', 'OpsParticipationDepth', '参与深度分析', 'ep:histogram'],
         ['userPortrait', 'OpsUserPortrait', '用户画像', 'ep:avatar'],
-      ].map(([path, name, title, icon]) => ({ path, name, component: `ops/view/${path}/index`, meta: { title, icon }, viewType: 'INTERNAL' })),
+      ].map(([path, name, title, icon]) => ({
+        path,
+        name,
+        component: `ops/view/${path}/index`,
+        meta: { title, icon },
+        viewType: 'INTERNAL',
+      })),
       // Opened from the participation and portrait tables; the old feature-usage entry moves on.
-      { path: 'userDetail', name: 'OpsUserDetail', component: 'ops/view/userDetail/index', meta: { title: '用户详情', icon: 'ep:user', hidden: true, canTo: true, activeMenu: '/ops/userPortrait' }, viewType: 'INTERNAL' },
-      { path: 'functionUsage', name: 'OpsFunctionUsage', component: 'ops/view/functionUsage/index', meta: { title: '功能使用', icon: 'ep:pie-chart', hidden: true }, viewType: 'INTERNAL' },
+      {
+        path: 'userDetail',
+        name: 'OpsUserDetail',
+        component: 'ops/view/userDetail/index',
+        meta: { title: '用户详情', icon: 'ep:user', hidden: true, canTo: true, activeMenu: '/ops/userPortrait' },
+        viewType: 'INTERNAL',
+      },
+      {
+        path: 'functionUsage',
+        name: 'OpsFunctionUsage',
+        component: 'ops/view/functionUsage/index',
+        meta: { title: '功能使用', icon: 'ep:pie-chart', hidden: true },
+        viewType: 'INTERNAL',
+      },
     ],
   },
   {
@@ -366,11 +411,23 @@ export const MENUS = [
     viewType: 'INTERNAL',
     children: [
       ...[
-        ['extraction', 'shortVedioContentExtraction', 'shortVedioContentExtraction/extraction', '短视频提取', 'ep:video-play'],
+        [
+          'extraction',
+          'shortVedioContentExtraction',
+          'shortVedioContentExtraction/extraction',
+          '短视频提取',
+          'ep:video-play',
+        ],
         ['list', 'shortVedioContentExtractionList', 'shortVedioContentExtraction/list', '提取记录', 'ep:document'],
         ['asr', 'asr', 'asr/index', '语音识别', 'ep:microphone'],
         ['upload', 'shortVedioContentExtractionUpload', 'shortVedioContentExtraction/upload', '文件上传', 'ep:upload'],
-      ].map(([path, name, view, title, icon]) => ({ path, name, component: `contentextraction/view/${view}`, meta: { title, icon }, viewType: 'INTERNAL' })),
+      ].map(([path, name, view, title, icon]) => ({
+        path,
+        name,
+        component: `contentextraction/view/${view}`,
+        meta: { title, icon },
+        viewType: 'INTERNAL',
+      })),
     ],
   },
   {
@@ -396,11 +453,42 @@ export const MENUS = [
 
 // Page codes are module + ":" + entity; a button shows when the user holds code + ":" + action.
 export const ACTIONS = [
-  'query', 'add', 'modify', 'remove', 'view', 'detail', 'addByCopy', 'enable', 'disable', 'export',
-  'import', 'downloadImportTemplate', 'resetPassword', 'unlock', 'setTop', 'cancelTop', 'pause',
-  'resume', 'execute', 'rebuildSystemCache', 'configPermission', 'configUser', 'configUserGroup', 'configItem', 'addItem',
-  'setAllRead', 'configParam', 'pauseAll', 'resumeAll',
-  'generateTable', 'generateCode', 'config', 'configModelProperty', 'configModelDataPermission', 'configView', 'advanceConfig',
+  'query',
+  'add',
+  'modify',
+  'remove',
+  'view',
+  'detail',
+  'addByCopy',
+  'enable',
+  'disable',
+  'export',
+  'import',
+  'downloadImportTemplate',
+  'resetPassword',
+  'unlock',
+  'setTop',
+  'cancelTop',
+  'pause',
+  'resume',
+  'execute',
+  'rebuildSystemCache',
+  'configPermission',
+  'configUser',
+  'configUserGroup',
+  'configItem',
+  'addItem',
+  'setAllRead',
+  'configParam',
+  'pauseAll',
+  'resumeAll',
+  'generateTable',
+  'generateCode',
+  'config',
+  'configModelProperty',
+  'configModelDataPermission',
+  'configView',
+  'advanceConfig',
 ]
 
 // Actions that only read: what users hold on the pages of records they share but do not keep.
@@ -429,7 +517,13 @@ export function pageCodes(nodes, out = []) {
 
 // The holiday page checks the codes of the system module ("system:holiday:add").
 // The view fields, buttons and data-permission rules are edited on the low-code pages.
-const LOWCODE_PAGE_CODES = ['viewQueryCondition', 'viewQueryResult', 'viewProperty', 'viewButton', 'entityModelDataPermission'].map((e) => `entityconfig:${e}`)
+const LOWCODE_PAGE_CODES = [
+  'viewQueryCondition',
+  'viewQueryResult',
+  'viewProperty',
+  'viewButton',
+  'entityModelDataPermission',
+].map((e) => `entityconfig:${e}`)
 const EXTRA_PAGE_CODES = ['system:holiday', ...LOWCODE_PAGE_CODES]
 
 export const BUTTONS = [...new Set([...pageCodes(MENUS), ...EXTRA_PAGE_CODES])].flatMap((code) =>

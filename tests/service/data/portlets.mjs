@@ -31,7 +31,12 @@ export const PORTLETS = [
 /** The parameters of the catalog's portlets as records of their own. */
 export function portletParamsOf(portlets) {
   return portlets.flatMap((p) =>
-    (p.paramList || []).map((param, n) => ({ id: `${p.id}-${param.code}`, portlet: p.id, ...param, orderNo: String(n + 1).padStart(2, '0') })),
+    (p.paramList || []).map((param, n) => ({
+      id: `${p.id}-${param.code}`,
+      portlet: p.id,
+      ...param,
+      orderNo: String(n + 1).padStart(2, '0'),
+    })),
   )
 }
 
@@ -55,6 +60,20 @@ const MANAGER_LAYOUT = [
 ]
 
 export const DESKTOP_TEMPLATES = [
-  { id: 'dt-tavik', code: 'tavik', name: '默认模板', status: 'NORMAL', orderNo: '01', config: JSON.stringify(ALL_FEATURES_LAYOUT) },
-  { id: 'dt-manager', code: 'manager', name: '时间经营者', status: 'NORMAL', orderNo: '02', config: JSON.stringify(MANAGER_LAYOUT) },
+  {
+    id: 'dt-tavik',
+    code: 'tavik',
+    name: '默认模板',
+    status: 'NORMAL',
+    orderNo: '01',
+    config: JSON.stringify(ALL_FEATURES_LAYOUT),
+  },
+  {
+    id: 'dt-manager',
+    code: 'manager',
+    name: '时间经营者',
+    status: 'NORMAL',
+    orderNo: '02',
+    config: JSON.stringify(MANAGER_LAYOUT),
+  },
 ]

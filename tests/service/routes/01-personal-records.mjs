@@ -13,7 +13,18 @@ export const TASK_STATUS = ['PENDING', 'TO_DO', 'IN_PROGRESS', 'EXPIRED', 'PAUSE
 export const TASK_STATUS_LABEL = Object.fromEntries(DICTIONARIES.TaskStatus.map((i) => [i.code, i.label]))
 export const TASK_PRIORITY = ['HIGH', 'MEDIUM', 'LOW']
 // The rules the page offers (the working-day and holiday rules follow the public holiday calendar).
-const RECURRENCE_RULES = ['DAILY', 'WEEKDAY', 'WEEKDAY_MON_FRI', 'WEEKEND', 'HOLIDAY', 'WEEKLY', 'WEEKLY_CUSTOM', 'MONTHLY', 'MONTHLY_NTH', 'YEARLY']
+const RECURRENCE_RULES = [
+  'DAILY',
+  'WEEKDAY',
+  'WEEKDAY_MON_FRI',
+  'WEEKEND',
+  'HOLIDAY',
+  'WEEKLY',
+  'WEEKLY_CUSTOM',
+  'MONTHLY',
+  'MONTHLY_NTH',
+  'YEARLY',
+]
 const RECURRENCE_END_TYPES = ['NEVER', 'COUNT', 'DATE']
 
 const emptyOr = (values) => ({ anyOf: [{ type: 'null' }, { enum: ['', ...values] }] })
@@ -53,7 +64,12 @@ const TASK_LOG_SCHEMA = {
     category: textField,
     startTime: { type: 'string', format: 'local-date-time', minLength: 1 },
     endTime: { type: 'string', format: 'local-date-time', minLength: 1 },
-    duration: { anyOf: [{ type: 'number', minimum: 0 }, { type: 'string', pattern: '^\\d+(\\.\\d+)?$' }] },
+    duration: {
+      anyOf: [
+        { type: 'number', minimum: 0 },
+        { type: 'string', pattern: '^\\d+(\\.\\d+)?$' },
+      ],
+    },
     progress: { anyOf: [{ type: 'null' }, { type: 'string', maxLength: 2000 }] },
     sourceType: emptyOr(['tomato', 'timer', 'manual']),
     setTaskCompleteFlag: flagField,
@@ -84,14 +100,23 @@ const TASK_REMINDER_SCHEMA = {
 
 export default function register(service) {
   const { records } = service
-  const categoryName = (id, ctx) => (id ? records.type(TASK_CATEGORY).get(id, ctx.user)?.name ?? '' : '')
+  const categoryName = (id, ctx) => (id ? (records.type(TASK_CATEGORY).get(id, ctx.user)?.name ?? '') : '')
 
-  records.define(TASK_CATEGORY, { schema: TASK_CATEGORY_SCHEMA, sort: [['orderNo', 1], ['name', 1]] })
+  records.define(TASK_CATEGORY, {
+    schema: TASK_CATEGORY_SCHEMA,
+    sort: [
+      ['orderNo', 1],
+      ['name', 1],
+    ],
+  })
   records.define(TASK, {
     schema: TASK_SCHEMA,
     fields: ['code'], // the service numbers each task itself
     interval: ['startTime', 'endTime'],
-    sort: [['startTime', 1], ['createTime', 1]],
+    sort: [
+      ['startTime', 1],
+      ['createTime', 1],
+    ],
     defaults: () => ({
       status: 'PENDING',
       priority: '',

@@ -13,6 +13,9 @@ export default function register(service) {
     service.store.seed('/anniversary/anniversary/', demoAnniversaries())
     // The holiday calendar is shared; entries an administrator already made are kept.
     const entered = new Set(service.store.all('/system/holiday/').map((row) => row.holidayDate))
-    service.store.seed('/system/holiday/', demoHolidays().filter((row) => !entered.has(row.holidayDate)))
+    service.store.seed(
+      '/system/holiday/',
+      demoHolidays().filter((row) => !entered.has(row.holidayDate)),
+    )
   })
 }

@@ -32,7 +32,8 @@ export default function register(service) {
   })
 
   const flagsOf = (userId) => {
-    if (!security.has(userId)) security.set(userId, { bindWechatFlag: 'NO', passwordSetFlag: 'YES', accountModifiedFlag: 'NO' })
+    if (!security.has(userId))
+      security.set(userId, { bindWechatFlag: 'NO', passwordSetFlag: 'YES', accountModifiedFlag: 'NO' })
     return security.get(userId)
   }
   const findByAccount = (account) =>

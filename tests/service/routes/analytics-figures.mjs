@@ -2,7 +2,18 @@
 // and the use it saw (sign-ins and requests, see analytics.mjs). Plain functions of
 // (users, events, now); days are local calendar days "YYYY-MM-DD".
 
-const FEATURE_MODULES = ['personaltask', 'tasklog', 'habit', 'learning', 'review', 'contentextraction', 'dailynote', 'goal', 'anniversary', 'statistic']
+const FEATURE_MODULES = [
+  'personaltask',
+  'tasklog',
+  'habit',
+  'learning',
+  'review',
+  'contentextraction',
+  'dailynote',
+  'goal',
+  'anniversary',
+  'statistic',
+]
 
 const pad = (n) => String(n).padStart(2, '0')
 export const dayOf = (date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`
@@ -14,7 +25,8 @@ export const addDays = (day, n) => {
 }
 const round2 = (n) => Math.round(n * 100) / 100
 const percent = (part, whole) => (whole ? round2((part / whole) * 100) : 0)
-const secondsBetween = (a, b) => Math.max(0, Math.round((Date.parse(b.replace(' ', 'T')) - Date.parse(a.replace(' ', 'T'))) / 1000))
+const secondsBetween = (a, b) =>
+  Math.max(0, Math.round((Date.parse(b.replace(' ', 'T')) - Date.parse(a.replace(' ', 'T'))) / 1000))
 
 /** The last `n` days up to `today`, oldest first. */
 function lastDays(today, n) {
@@ -86,7 +98,13 @@ export function usageIndex(users, events, now) {
       platform: last?.platform || first?.platform || '',
       firstPlatform: first?.platform || '',
       province: [...own].reverse().find((e) => e.province)?.province || '',
-      channel: user.wxOpenId ? '微信' : first?.platform === 'DESKTOP' ? '桌面客户端' : first?.platform === 'WEB' ? '网页' : '未知',
+      channel: user.wxOpenId
+        ? '微信'
+        : first?.platform === 'DESKTOP'
+          ? '桌面客户端'
+          : first?.platform === 'WEB'
+            ? '网页'
+            : '未知',
       events: own,
     })
   }
@@ -140,7 +158,14 @@ function sessionsOf(events) {
     const startTime = list[0].time
     const endTime = list[list.length - 1].time
     const modules = [...new Set(list.map((e) => e.module).filter((m) => FEATURE_MODULES.includes(m)))]
-    return { userId: list[0].userId, sessionDate: startTime.slice(0, 10), startTime, endTime, duration: secondsBetween(startTime, endTime), modulesUsed: modules.join(', ') }
+    return {
+      userId: list[0].userId,
+      sessionDate: startTime.slice(0, 10),
+      startTime,
+      endTime,
+      duration: secondsBetween(startTime, endTime),
+      modulesUsed: modules.join(', '),
+    }
   })
 }
 
@@ -176,7 +201,9 @@ function usersPer(ix, keyOf, from, to) {
 }
 
 export function platformDistribution(ix, from, to) {
-  return [...usersPer(ix, (e) => e.platform || '', from, to)].map(([platform, userCount]) => ({ platform, userCount })).sort((a, b) => b.userCount - a.userCount)
+  return [...usersPer(ix, (e) => e.platform || '', from, to)]
+    .map(([platform, userCount]) => ({ platform, userCount }))
+    .sort((a, b) => b.userCount - a.userCount)
 }
 
 export function moduleDistribution(ix, from, to) {
@@ -201,14 +228,19 @@ export function dashboardTrend(ix, dimension, count) {
 }
 
 export const dauTrend = (ix, days) => lastDays(ix.today, days).map((date) => ({ date, dau: activeOn(ix, date).size }))
-export const mauTrend = (ix, months) => lastMonths(ix.today, months).map((month) => ({ month, mau: activeBetween(ix, `${month}-01`, `${month}-31`).size }))
-export const ratioTrend = (ix, days) => lastDays(ix.today, days).map((date) => ({ date, ratio: percent(activeOn(ix, date).size, mau30(ix, date)) }))
+export const mauTrend = (ix, months) =>
+  lastMonths(ix.today, months).map((month) => ({ month, mau: activeBetween(ix, `${month}-01`, `${month}-31`).size }))
+export const ratioTrend = (ix, days) =>
+  lastDays(ix.today, days).map((date) => ({ date, ratio: percent(activeOn(ix, date).size, mau30(ix, date)) }))
 
 export function sessionDurationTrend(ix, days) {
   const sessions = sessionsOf(ix.events)
   return lastDays(ix.today, days).map((date) => {
     const those = sessions.filter((s) => s.sessionDate === date)
-    return { date, avgSessionDuration: those.length ? Math.round(those.reduce((n, s) => n + s.duration, 0) / those.length) : 0 }
+    return {
+      date,
+      avgSessionDuration: those.length ? Math.round(those.reduce((n, s) => n + s.duration, 0) / those.length) : 0,
+    }
   })
 }
 
@@ -244,7 +276,11 @@ function meanOf(values) {
 
 export function retentionFunnel(ix) {
   const rows = retentionTrend(ix, 30)
-  return { day1: meanOf(rows.map((r) => r.day1)), day7: meanOf(rows.map((r) => r.day7)), day30: meanOf(rows.map((r) => r.day30)) }
+  return {
+    day1: meanOf(rows.map((r) => r.day1)),
+    day7: meanOf(rows.map((r) => r.day7)),
+    day30: meanOf(rows.map((r) => r.day30)),
+  }
 }
 
 export function retentionByPlatform(ix, days) {
@@ -252,7 +288,15 @@ export function retentionByPlatform(ix, days) {
   for (const d of lastDays(addDays(ix.today, -1), days)) {
     const cohort = registeredOn(ix, d)
     const platforms = new Set(cohort.map((p) => p.firstPlatform))
-    for (const platform of platforms) rows.push({ ...cohortRow(ix, d, cohort.filter((p) => p.firstPlatform === platform)), platform })
+    for (const platform of platforms)
+      rows.push({
+        ...cohortRow(
+          ix,
+          d,
+          cohort.filter((p) => p.firstPlatform === platform),
+        ),
+        platform,
+      })
   }
   return rows
 }
@@ -276,7 +320,8 @@ export function moduleRetention(ix, only) {
   return modules
     .map((module) => {
       const firsts = new Map()
-      for (const e of ix.events) if (e.module === module && !firsts.has(e.userId)) firsts.set(e.userId, e.time.slice(0, 10))
+      for (const e of ix.events)
+        if (e.module === module && !firsts.has(e.userId)) firsts.set(e.userId, e.time.slice(0, 10))
       const share = (n) => {
         const due = [...firsts].filter(([, day]) => addDays(day, n) <= ix.today)
         return percent(due.filter(([user, day]) => activeOn(ix, addDays(day, n)).has(user)).length, due.length)
@@ -325,10 +370,17 @@ function usageInWindow(ix, from, to) {
     .filter((u) => u.activeDays)
 }
 
-const monthWindow = (ix, month) => (/^\d{4}-\d{2}$/.test(month || '') ? [`${month}-01`, `${month}-31`] : [addDays(ix.today, -29), ix.today])
+const monthWindow = (ix, month) =>
+  /^\d{4}-\d{2}$/.test(month || '') ? [`${month}-01`, `${month}-31`] : [addDays(ix.today, -29), ix.today]
 
 export function durationBuckets(ix) {
-  const buckets = [['5分钟以内', 300], ['5-15分钟', 900], ['15-30分钟', 1800], ['30-60分钟', 3600], ['60分钟以上', Infinity]]
+  const buckets = [
+    ['5分钟以内', 300],
+    ['5-15分钟', 900],
+    ['15-30分钟', 1800],
+    ['30-60分钟', 3600],
+    ['60分钟以上', Infinity],
+  ]
   const counts = buckets.map(([range]) => ({ range, count: 0 }))
   for (const u of usageInWindow(ix, addDays(ix.today, -29), ix.today)) {
     const daily = u.totalDuration / u.activeDays
@@ -338,9 +390,16 @@ export function durationBuckets(ix) {
 }
 
 export function frequencyBuckets(ix, month) {
-  const buckets = [['1天', 1], ['2-3天', 3], ['4-7天', 7], ['8-14天', 14], ['15天以上', Infinity]]
+  const buckets = [
+    ['1天', 1],
+    ['2-3天', 3],
+    ['4-7天', 7],
+    ['8-14天', 14],
+    ['15天以上', Infinity],
+  ]
   const counts = buckets.map(([range]) => ({ range, count: 0 }))
-  for (const u of usageInWindow(ix, ...monthWindow(ix, month))) counts[buckets.findIndex(([, limit]) => u.activeDays <= limit)].count += 1
+  for (const u of usageInWindow(ix, ...monthWindow(ix, month)))
+    counts[buckets.findIndex(([, limit]) => u.activeDays <= limit)].count += 1
   return counts
 }
 
@@ -348,13 +407,24 @@ export function topUsers(ix, month, limit) {
   return usageInWindow(ix, ...monthWindow(ix, month))
     .sort((a, b) => b.activeDays - a.activeDays || b.totalDuration - a.totalDuration)
     .slice(0, Math.max(1, Math.min(1000, Number(limit) || 100)))
-    .map((u) => ({ userId: u.profile.userId, platform: u.profile.platform, registerTime: u.profile.registerTime, activeDays: u.activeDays, totalDuration: u.totalDuration }))
+    .map((u) => ({
+      userId: u.profile.userId,
+      platform: u.profile.platform,
+      registerTime: u.profile.registerTime,
+      activeDays: u.activeDays,
+      totalDuration: u.totalDuration,
+    }))
 }
 
 export function userDetail(ix, userId) {
   const p = ix.profiles.get(userId)
   if (!p) return null
-  return { userId, platform: p.platform, registerTime: p.registerTime, totalActiveDays: new Set(p.events.map((e) => e.time.slice(0, 10))).size }
+  return {
+    userId,
+    platform: p.platform,
+    registerTime: p.registerTime,
+    totalActiveDays: new Set(p.events.map((e) => e.time.slice(0, 10))).size,
+  }
 }
 
 const recent = (ix, userId, limit, keep) => {
@@ -375,7 +445,12 @@ export const loginRecords = (ix, userId, limit) =>
   }))
 
 export const functionUsage = (ix, userId, limit) =>
-  recent(ix, userId, limit, (e) => e.action !== 'LOGIN').map((e) => ({ time: e.time, module: e.module, actionType: e.action, requestParams: e.params }))
+  recent(ix, userId, limit, (e) => e.action !== 'LOGIN').map((e) => ({
+    time: e.time,
+    module: e.module,
+    actionType: e.action,
+    requestParams: e.params,
+  }))
 
 export function moduleStatsByDate(ix, userId, startDate, endDate) {
   const counts = new Map()
@@ -404,7 +479,9 @@ export function dailyStatsCsv(ix, startDate, endDate) {
   const lines = ['日期,DAU,新增用户,累计用户,平均会话时长(秒)']
   for (let day = startDate; day <= endDate && lines.length <= 366; day = addDays(day, 1)) {
     const g = growth.get(day)
-    lines.push([day, activeOn(ix, day).size, g?.newUsers ?? 0, g?.cumulativeUsers ?? '', sessions.get(day) ?? 0].join(','))
+    lines.push(
+      [day, activeOn(ix, day).size, g?.newUsers ?? 0, g?.cumulativeUsers ?? '', sessions.get(day) ?? 0].join(','),
+    )
   }
   return `${lines.join('\r\n')}\r\n`
 }
@@ -418,7 +495,8 @@ export function dailyNoteUsage(notes, start, end) {
     ['medium', '100-500字', 500],
     ['long', '500字以上', Infinity],
   ].map(([key, label, limit]) => ({ key, label, limit, days: 0 }))
-  for (const n of written) buckets.find((b) => [...n.content.trim()].length <= b.limit || b.limit === Infinity).days += 1
+  for (const n of written)
+    buckets.find((b) => [...n.content.trim()].length <= b.limit || b.limit === Infinity).days += 1
   return {
     writerCount: writers.size,
     writtenDays: written.length,

@@ -18,8 +18,28 @@ const sessionOf = (token) => (token ? createHash('sha256').update(String(token))
 
 export function deviceOf(userAgent = '') {
   const ua = String(userAgent)
-  const os = /Windows/.test(ua) ? 'Windows' : /Android/.test(ua) ? 'Android' : /iPhone|iPad|iOS/.test(ua) ? 'iOS' : /Mac OS X/.test(ua) ? 'macOS' : /Linux/.test(ua) ? 'Linux' : '未知'
-  const browser = /Edg\//.test(ua) ? 'Edge' : /Firefox\//.test(ua) ? 'Firefox' : /Chrom(e|ium)\//.test(ua) ? 'Chrome' : /Safari\//.test(ua) ? 'Safari' : /AppleWebKit/.test(ua) ? 'WebKit' : '未知'
+  const os = /Windows/.test(ua)
+    ? 'Windows'
+    : /Android/.test(ua)
+      ? 'Android'
+      : /iPhone|iPad|iOS/.test(ua)
+        ? 'iOS'
+        : /Mac OS X/.test(ua)
+          ? 'macOS'
+          : /Linux/.test(ua)
+            ? 'Linux'
+            : '未知'
+  const browser = /Edg\//.test(ua)
+    ? 'Edge'
+    : /Firefox\//.test(ua)
+      ? 'Firefox'
+      : /Chrom(e|ium)\//.test(ua)
+        ? 'Chrome'
+        : /Safari\//.test(ua)
+          ? 'Safari'
+          : /AppleWebKit/.test(ua)
+            ? 'WebKit'
+            : '未知'
   const device = /Mobile|Android|iPhone/.test(ua) ? '移动设备' : '桌面设备'
   return { os, browser, device }
 }
@@ -65,13 +85,20 @@ export default function register(service) {
   })
 
   const index = () => figures.usageIndex(service.store.all(USERS), service.store.all(USAGE), now())
-  const ops = (path, compute) => service.route('GET', `/pro/ops/${path}`, ({ query }) => ({ data: compute(index(), query) }), { access: 'ops:dashboard:query' })
+  const ops = (path, compute) =>
+    service.route('GET', `/pro/ops/${path}`, ({ query }) => ({ data: compute(index(), query) }), {
+      access: 'ops:dashboard:query',
+    })
   const from = (ix, days) => figures.addDays(ix.today, -(Math.max(1, Number(days) || 30) - 1))
 
   ops('dashboard/summary', (ix) => figures.dashboardSummary(ix))
   ops('dashboard/trend', (ix, q) => figures.dashboardTrend(ix, q.dimension || 'day', q.days || 7))
   ops('dashboard/sessionDurationTrend', (ix, q) => figures.sessionDurationTrend(ix, q.days || 7))
-  ops('growth/trend', (ix, q) => figures.growthTrend(ix, q.days || 30).map(({ date, newUsers, cumulativeUsers }) => ({ date, newUsers, cumulativeUsers })))
+  ops('growth/trend', (ix, q) =>
+    figures
+      .growthTrend(ix, q.days || 30)
+      .map(({ date, newUsers, cumulativeUsers }) => ({ date, newUsers, cumulativeUsers })),
+  )
   ops('growth/detail', (ix, q) => figures.growthTrend(ix, q.days || 30))
   ops('growth/channel', (ix) => figures.growthChannels(ix))
   ops('activity/dauTrend', (ix, q) => figures.dauTrend(ix, q.days || 7))
@@ -80,7 +107,9 @@ export default function register(service) {
   ops('retention/funnel', (ix) => figures.retentionFunnel(ix))
   ops('retention/trend', (ix, q) => figures.retentionTrend(ix, q.days || 7))
   ops('retention/platformComparison', (ix, q) => figures.retentionByPlatform(ix, q.days || 30))
-  ops('function/usageDistribution', (ix, q) => (q.date ? figures.moduleDistribution(ix, q.date, q.date) : figures.moduleDistribution(ix, from(ix, 30), ix.today)))
+  ops('function/usageDistribution', (ix, q) =>
+    q.date ? figures.moduleDistribution(ix, q.date, q.date) : figures.moduleDistribution(ix, from(ix, 30), ix.today),
+  )
   ops('function/usageTrendComparison', (ix) => figures.moduleWeekComparison(ix))
   ops('function/retentionCorrelation', (ix, q) => figures.moduleRetention(ix, q.module || ''))
   ops('portrait/platformDistribution', (ix) => figures.platformDistribution(ix, from(ix, 30), ix.today))
@@ -108,12 +137,16 @@ export default function register(service) {
     '/pro/ops/export/dailyStats',
     ({ query }) => {
       const day = /^\d{4}-\d{2}-\d{2}$/
-      if (!day.test(query.startDate || '') || !day.test(query.endDate || '') || query.startDate > query.endDate) return { status: 400, message: '日期范围不正确' }
+      if (!day.test(query.startDate || '') || !day.test(query.endDate || '') || query.startDate > query.endDate)
+        return { status: 400, message: '日期范围不正确' }
       const csv = figures.dailyStatsCsv(index(), query.startDate, query.endDate)
       return {
         raw: {
           status: 200,
-          headers: { 'Content-Type': 'text/csv; charset=utf-8', 'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(`daily-stats_${query.endDate}.csv`)}` },
+          headers: {
+            'Content-Type': 'text/csv; charset=utf-8',
+            'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(`daily-stats_${query.endDate}.csv`)}`,
+          },
           body: `\uFEFF${csv}`,
         },
       }
@@ -168,11 +201,33 @@ function demoUsage(today) {
       const hour = 7 + Math.floor(next() * 15)
       const session = `demo-${u}-${d}`
       const at = (minute) => `${d} ${String(hour).padStart(2, '0')}:${String(minute).padStart(2, '0')}:00`
-      events.push({ userId: user.id, time: at(0), platform, module: 'system', action: 'LOGIN', params: '', ip: `10.0.${u}.${d.slice(8)}`, province, ...device, session })
+      events.push({
+        userId: user.id,
+        time: at(0),
+        platform,
+        module: 'system',
+        action: 'LOGIN',
+        params: '',
+        ip: `10.0.${u}.${d.slice(8)}`,
+        province,
+        ...device,
+        session,
+      })
       const uses = 1 + Math.floor(next() * 5)
       for (let k = 0; k < uses; k += 1) {
         const module = DEMO_MODULES[Math.floor(next() * DEMO_MODULES.length)]
-        events.push({ userId: user.id, time: at(Math.min(59, 2 + k * 9)), platform, module, action: ['QUERY', 'ADD', 'MODIFY'][k % 3], params: '{"pageNum":"1"}', ip: `10.0.${u}.${d.slice(8)}`, province, ...device, session })
+        events.push({
+          userId: user.id,
+          time: at(Math.min(59, 2 + k * 9)),
+          platform,
+          module,
+          action: ['QUERY', 'ADD', 'MODIFY'][k % 3],
+          params: '{"pageNum":"1"}',
+          ip: `10.0.${u}.${d.slice(8)}`,
+          province,
+          ...device,
+          session,
+        })
       }
     }
   })
@@ -182,5 +237,8 @@ function demoUsage(today) {
 function seedDemoUsage(service) {
   const { users, events } = demoUsage(service.clock.today())
   service.store.seed(USERS, users)
-  service.store.seed(USAGE, events.map((e, i) => ({ id: `demo-usage-${i + 1}`, ...e })))
+  service.store.seed(
+    USAGE,
+    events.map((e, i) => ({ id: `demo-usage-${i + 1}`, ...e })),
+  )
 }

@@ -9,7 +9,6 @@ const CATEGORY_NAMES = { BIRTHDAY: '生日', WEDDING: '结婚纪念日', MEMORIA
 const REPEAT_NAMES = { YEARLY: '每年重复', ONCE: '一次性' }
 const STATUS_NAMES = { ACTIVE: '启用', ARCHIVED: '已归档' }
 
-
 function readDay(text) {
   const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(text ?? ''))
   if (!m) return null
@@ -19,7 +18,8 @@ function readDay(text) {
 }
 
 const between = (a, b) => Math.round((b.getTime() - a.getTime()) / DAY_MS)
-const clampDay = (date, year) => new Date(year, date.getMonth(), Math.min(date.getDate(), new Date(year, date.getMonth() + 1, 0).getDate()))
+const clampDay = (date, year) =>
+  new Date(year, date.getMonth(), Math.min(date.getDate(), new Date(year, date.getMonth() + 1, 0).getDate()))
 
 function lunarIn(record, year) {
   const month = Number(record.lunarMonth)
@@ -28,7 +28,8 @@ function lunarIn(record, year) {
   return solar ? new Date(solar.year, solar.month - 1, solar.day) : null
 }
 
-const isLunar = (record) => record.dateType === 'LUNAR' && Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1
+const isLunar = (record) =>
+  record.dateType === 'LUNAR' && Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1
 
 /** The next date on or after today with the year it counts from, or null. */
 function nextOf(record, today) {
@@ -49,7 +50,8 @@ function problemOf(record) {
   if (!['SOLAR', 'LUNAR'].includes(record.dateType)) return '日历类型不合法'
   if (!Object.hasOwn(REPEAT_NAMES, record.repeatType)) return '重复方式不合法'
   if (!readDay(record.targetDate)) return '日期不合法'
-  if (record.dateType === 'LUNAR' && !(Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1)) return '农历月日不合法'
+  if (record.dateType === 'LUNAR' && !(Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1))
+    return '农历月日不合法'
   if (record.remark && String(record.remark).length > 100) return '备注不能超过 100 个字符'
   if (record.color && !/^#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6})$/.test(record.color)) return '颜色不合法'
   return ''
@@ -95,7 +97,9 @@ export default function register(service) {
     if (!next) return out
     out.daysUntil = between(day, next)
     const baseYear = Number(record.lunarYear) || readDay(record.targetDate).getFullYear()
-    out.anniversaryCount = isLunar(record) ? next.getFullYear() - baseYear : next.getFullYear() - readDay(record.targetDate).getFullYear()
+    out.anniversaryCount = isLunar(record)
+      ? next.getFullYear() - baseYear
+      : next.getFullYear() - readDay(record.targetDate).getFullYear()
     const leads = String(record.remindLeadDays ?? '')
       .split(',')
       .map(Number)
@@ -119,7 +123,17 @@ export default function register(service) {
       ...body,
       id,
     }
-    for (const key of ['ownerId', 'categoryName', 'repeatTypeName', 'statusName', 'daysUntil', 'daysSince', 'expired', 'nearFlag', 'anniversaryCount']) {
+    for (const key of [
+      'ownerId',
+      'categoryName',
+      'repeatTypeName',
+      'statusName',
+      'daysUntil',
+      'daysSince',
+      'expired',
+      'nearFlag',
+      'anniversaryCount',
+    ]) {
       delete record[key]
     }
     if (record.dateType === 'SOLAR') Object.assign(record, { lunarMonth: null, lunarDay: null, lunarLeap: 'NO' })
@@ -127,14 +141,20 @@ export default function register(service) {
     return record
   }
 
-  const byCountdown = (a, b) => (a.expired - b.expired) || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
+  const byCountdown = (a, b) => a.expired - b.expired || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
 
   service.route('GET', `/pro${BASE}init`, () => ({ data: normalized({ name: '' }, undefined) }))
   service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({
-    data: mine(user).filter((r) => r.status !== 'ARCHIVED').map(shown).sort(byCountdown),
+    data: mine(user)
+      .filter((r) => r.status !== 'ARCHIVED')
+      .map(shown)
+      .sort(byCountdown),
   }))
   service.route('GET', `/pro${BASE}list`, ({ query, user }) => ({
-    data: mine(user).filter((r) => !query.status || r.status === query.status).map(shown).sort(byCountdown),
+    data: mine(user)
+      .filter((r) => !query.status || r.status === query.status)
+      .map(shown)
+      .sort(byCountdown),
   }))
   service.route('GET', `/pro${BASE}:id`, ({ params, user }) => {
     const record = getMine(params.id, user)
@@ -172,4 +192,3 @@ export default function register(service) {
   })
   service.route('PUT', `/pro${BASE}batchUpdateOrder`, () => ({ message: '' }))
 }
-

@@ -17,7 +17,10 @@ const RASTER = [
   ['image/png', (b) => b.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))],
   ['image/jpeg', (b) => b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff],
   ['image/gif', (b) => /^GIF8[79]a/.test(b.subarray(0, 6).toString('latin1'))],
-  ['image/webp', (b) => b.subarray(0, 4).toString('latin1') === 'RIFF' && b.subarray(8, 12).toString('latin1') === 'WEBP'],
+  [
+    'image/webp',
+    (b) => b.subarray(0, 4).toString('latin1') === 'RIFF' && b.subarray(8, 12).toString('latin1') === 'WEBP',
+  ],
   ['image/bmp', (b) => b.subarray(0, 2).toString('latin1') === 'BM'],
 ]
 const RASTER_TYPES = new Set(RASTER.map(([type]) => type))
@@ -66,7 +69,15 @@ export default function register(service) {
   function create(user, { name, mimeType, data, entityId, entityType, moduleCode }) {
     if (data.length > MAX_FILE) return { status: 413, message: '文件大小超过限制' }
     const record = attachments.insert(
-      { name: String(name ?? ''), size: sizeText(data.length), length: data.length, mimeType: mimeType || 'application/octet-stream', entityId: entityId || '', entityType: entityType || '', moduleCode: moduleCode || '' },
+      {
+        name: String(name ?? ''),
+        size: sizeText(data.length),
+        length: data.length,
+        mimeType: mimeType || 'application/octet-stream',
+        entityId: entityId || '',
+        entityType: entityType || '',
+        moduleCode: moduleCode || '',
+      },
       user,
     )
     store.put(FILES, { id: record.id, base64: data.toString('base64') })
@@ -79,11 +90,20 @@ export default function register(service) {
     const file = body.files.find((f) => f.field === 'file')
     const number = Number(fields.chunkNumber)
     const total = Number(fields.totalChunks)
-    if (!file || !fields.identifier || !(number >= 1) || !(total >= number)) return { status: 400, message: '分片参数不完整' }
+    if (!file || !fields.identifier || !(number >= 1) || !(total >= number))
+      return { status: 400, message: '分片参数不完整' }
     const refusal = refusalFor(fields, user)
     if (refusal) return { status: 403, message: refusal }
     if (total === 1) {
-      return { ...create(user, { ...fields, name: fields.filename || file.filename, mimeType: file.mimeType, data: file.data }), message: '上传成功' }
+      return {
+        ...create(user, {
+          ...fields,
+          name: fields.filename || file.filename,
+          mimeType: file.mimeType,
+          data: file.data,
+        }),
+        message: '上传成功',
+      }
     }
     const key = `${user?.id}:${fields.identifier}`
     const entry = partial.get(key) || { chunks: new Map(), total }
@@ -99,9 +119,13 @@ export default function register(service) {
     const missing = Array.from({ length: entry.total }, (_, i) => i + 1).filter((n) => !entry.chunks.has(n))
     if (missing.length) return { status: 400, message: `分片不完整，缺少第 ${missing.join('、')} 片` }
     const data = Buffer.concat(Array.from({ length: entry.total }, (_, i) => entry.chunks.get(i + 1)))
-    if (body.totalSize != null && Number(body.totalSize) !== data.length) return { status: 400, message: '合并后的文件大小不符' }
+    if (body.totalSize != null && Number(body.totalSize) !== data.length)
+      return { status: 400, message: '合并后的文件大小不符' }
     partial.delete(key)
-    return { ...create(user, { ...body, name: body.filename, mimeType: typeof body.type === 'string' ? body.type : '', data }), message: '上传成功' }
+    return {
+      ...create(user, { ...body, name: body.filename, mimeType: typeof body.type === 'string' ? body.type : '', data }),
+      message: '上传成功',
+    }
   })
 
   service.route('POST', `/pro${ATTACHMENT}uploadImage`, ({ body, user }) => {
@@ -143,7 +167,9 @@ export default function register(service) {
   service.open(new RegExp(`^/pro${ATTACHMENT}[^/]+/getImage$`))
   service.route('GET', `/pro${ATTACHMENT}:id/getImage`, ({ params }) => {
     const record = store.get(ATTACHMENT, params.id)
-    return record && RASTER_TYPES.has(record.mimeType) ? fileAnswer(record, 'inline') : { status: 404, message: '图片不存在' }
+    return record && RASTER_TYPES.has(record.mimeType)
+      ? fileAnswer(record, 'inline')
+      : { status: 404, message: '图片不存在' }
   })
   records.define(ATTACHMENT, { afterRemove: (id) => store.delete(FILES, id) })
 }

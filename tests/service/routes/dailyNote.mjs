@@ -20,14 +20,21 @@ const isDay = (text) => {
   const date = new Date(Date.UTC(y, m - 1, d))
   return date.getUTCFullYear() === y && date.getUTCMonth() === m - 1 && date.getUTCDate() === d
 }
-const daysOf = (start, end) => Math.round((Date.parse(`${end}T00:00:00Z`) - Date.parse(`${start}T00:00:00Z`)) / DAY_MS) + 1
+const daysOf = (start, end) =>
+  Math.round((Date.parse(`${end}T00:00:00Z`) - Date.parse(`${start}T00:00:00Z`)) / DAY_MS) + 1
 
 export default function register(service) {
   const { Refusal } = service.records
   // Only the operations below exist: no generic record routes.
   const notes = service.records.define(NOTE, { schema: NOTE_SCHEMA, operations: [], sort: [['noteDate', 1]] })
   const noteOf = (date, user) => notes.all(user).find((n) => n.noteDate === date) || null
-  const shown = (n) => ({ id: n.id, noteDate: n.noteDate, content: n.content, createTime: n.createTime, updateTime: n.updateTime ?? n.createTime })
+  const shown = (n) => ({
+    id: n.id,
+    noteDate: n.noteDate,
+    content: n.content,
+    createTime: n.createTime,
+    updateTime: n.updateTime ?? n.createTime,
+  })
 
   const range = (query) => {
     const { start, end } = query
@@ -89,7 +96,12 @@ export default function register(service) {
     ]
     service.store.seed(
       NOTE,
-      texts.map((content, i) => ({ id: `demo-note-${i + 1}`, noteDate: day(i - 7), content, createTime: `${day(i - 7)} 22:00:00` })),
+      texts.map((content, i) => ({
+        id: `demo-note-${i + 1}`,
+        noteDate: day(i - 7),
+        content,
+        createTime: `${day(i - 7)} 22:00:00`,
+      })),
     )
   })
 }

@@ -34,12 +34,18 @@ export default function register(service) {
   const today = () => service.clock.today()
 
   // A goal in progress whose last day has passed counts as expired.
-  const statusOf = (goal) => (goal.status === 'IN_PROGRESS' && dayOf(goal.endTime) && dayOf(goal.endTime) < today() ? 'EXPIRED' : goal.status)
+  const statusOf = (goal) =>
+    goal.status === 'IN_PROGRESS' && dayOf(goal.endTime) && dayOf(goal.endTime) < today() ? 'EXPIRED' : goal.status
   const tasksOf = (goalId, user) => (tasks()?.all(user) || []).filter((t) => t.goalId === goalId)
 
   const goals = service.records.define(GOAL, {
     schema: GOAL_SCHEMA,
-    defaults: () => ({ status: 'IN_PROGRESS', startTime: `${service.clock.today()} 00:00:00`, endTime: '', remark: '' }),
+    defaults: () => ({
+      status: 'IN_PROGRESS',
+      startTime: `${service.clock.today()} 00:00:00`,
+      endTime: '',
+      remark: '',
+    }),
     sort: [['startTime', -1]],
     filters: { status: (goal, value) => String(value).split(',').includes(statusOf(goal)) },
     shown: (goal, ctx) => {
@@ -122,7 +128,10 @@ export default function register(service) {
   service.route('GET', `/pro${TASK}assignableToGoal`, ({ query, user }) => {
     const keyword = String(query.keyword ?? '').trim()
     const code = String(query.code ?? '').trim()
-    const statuses = [query.status ?? []].flat().flatMap((s) => String(s).split(',')).filter(Boolean)
+    const statuses = [query.status ?? []]
+      .flat()
+      .flatMap((s) => String(s).split(','))
+      .filter(Boolean)
     const rows = (tasks()?.all(user) || [])
       .filter((t) => !t.goalId && !refusalOf(t, ''))
       .filter((t) => !keyword || String(t.name ?? '').includes(keyword))
@@ -131,7 +140,9 @@ export default function register(service) {
       .sort((a, b) => String(b.createTime ?? '').localeCompare(String(a.createTime ?? '')))
     const size = Math.max(1, Number(query.pageSize) || 10)
     const page = Math.max(1, Number(query.pageNum) || 1)
-    return { data: { records: rows.slice((page - 1) * size, page * size).map((t) => taskRow(t, user)), total: rows.length } }
+    return {
+      data: { records: rows.slice((page - 1) * size, page * size).map((t) => taskRow(t, user)), total: rows.length },
+    }
   })
 
   // Answers the ids it refused; the others now belong to the goal.
@@ -171,21 +182,99 @@ function seedDemo(service) {
     return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
   }
   service.store.seed(GOAL, [
-    { id: 'demo-goal-run', name: '完成第一次半程马拉松', startTime: `${day(-20)} 00:00:00`, endTime: `${day(40)} 00:00:00`, remark: '每周三次训练，循序渐进', status: 'IN_PROGRESS' },
-    { id: 'demo-goal-read', name: '读完《时间简史》', startTime: `${day(-10)} 00:00:00`, endTime: `${day(20)} 00:00:00`, remark: '', status: 'IN_PROGRESS' },
-    { id: 'demo-goal-done', name: '整理家庭相册', startTime: `${day(-60)} 00:00:00`, endTime: `${day(-30)} 00:00:00`, remark: '', status: 'ACHIEVED' },
+    {
+      id: 'demo-goal-run',
+      name: '完成第一次半程马拉松',
+      startTime: `${day(-20)} 00:00:00`,
+      endTime: `${day(40)} 00:00:00`,
+      remark: '每周三次训练，循序渐进',
+      status: 'IN_PROGRESS',
+    },
+    {
+      id: 'demo-goal-read',
+      name: '读完《时间简史》',
+      startTime: `${day(-10)} 00:00:00`,
+      endTime: `${day(20)} 00:00:00`,
+      remark: '',
+      status: 'IN_PROGRESS',
+    },
+    {
+      id: 'demo-goal-done',
+      name: '整理家庭相册',
+      startTime: `${day(-60)} 00:00:00`,
+      endTime: `${day(-30)} 00:00:00`,
+      remark: '',
+      status: 'ACHIEVED',
+    },
   ])
   service.store.seed(TASK, [
-    { id: 'demo-goal-t1', code: 'T-GOAL-001', name: '5 公里慢跑', status: 'COMPLETED', goalId: 'demo-goal-run', startTime: `${day(-3)} 07:00:00`, endTime: `${day(-3)} 07:40:00`, plannedDuration: 0.7 },
-    { id: 'demo-goal-t2', code: 'T-GOAL-002', name: '10 公里长距离', status: 'TO_DO', goalId: 'demo-goal-run', startTime: `${day(2)} 07:00:00`, endTime: `${day(2)} 08:30:00`, plannedDuration: 1.5 },
-    { id: 'demo-goal-t3', code: 'T-GOAL-003', name: '间歇跑训练', status: 'COMPLETED', goalId: 'demo-goal-run', startTime: `${day(-1)} 07:00:00`, endTime: `${day(-1)} 07:50:00`, plannedDuration: 1 },
-    { id: 'demo-goal-t4', code: 'T-GOAL-004', name: '读第 1-3 章', status: 'COMPLETED', goalId: 'demo-goal-read', startTime: `${day(-2)} 21:00:00`, endTime: `${day(-2)} 22:00:00`, plannedDuration: 1 },
+    {
+      id: 'demo-goal-t1',
+      code: 'T-GOAL-001',
+      name: '5 公里慢跑',
+      status: 'COMPLETED',
+      goalId: 'demo-goal-run',
+      startTime: `${day(-3)} 07:00:00`,
+      endTime: `${day(-3)} 07:40:00`,
+      plannedDuration: 0.7,
+    },
+    {
+      id: 'demo-goal-t2',
+      code: 'T-GOAL-002',
+      name: '10 公里长距离',
+      status: 'TO_DO',
+      goalId: 'demo-goal-run',
+      startTime: `${day(2)} 07:00:00`,
+      endTime: `${day(2)} 08:30:00`,
+      plannedDuration: 1.5,
+    },
+    {
+      id: 'demo-goal-t3',
+      code: 'T-GOAL-003',
+      name: '间歇跑训练',
+      status: 'COMPLETED',
+      goalId: 'demo-goal-run',
+      startTime: `${day(-1)} 07:00:00`,
+      endTime: `${day(-1)} 07:50:00`,
+      plannedDuration: 1,
+    },
+    {
+      id: 'demo-goal-t4',
+      code: 'T-GOAL-004',
+      name: '读第 1-3 章',
+      status: 'COMPLETED',
+      goalId: 'demo-goal-read',
+      startTime: `${day(-2)} 21:00:00`,
+      endTime: `${day(-2)} 22:00:00`,
+      plannedDuration: 1,
+    },
     { id: 'demo-goal-t5', code: 'T-GOAL-005', name: '读第 4-6 章', status: 'PENDING', goalId: 'demo-goal-read' },
     { id: 'demo-goal-t6', code: 'T-GOAL-006', name: '买一双跑鞋', status: 'PENDING' },
   ])
   service.store.seed('/tasklog/taskLog/', [
-    { id: 'demo-goal-l1', taskId: 'demo-goal-t1', startTime: `${day(-3)} 07:00:00`, endTime: `${day(-3)} 07:42:00`, duration: 0.7, sourceType: 'manual' },
-    { id: 'demo-goal-l2', taskId: 'demo-goal-t3', startTime: `${day(-1)} 07:00:00`, endTime: `${day(-1)} 07:55:00`, duration: 0.92, sourceType: 'tomato' },
-    { id: 'demo-goal-l3', taskId: 'demo-goal-t4', startTime: `${day(-2)} 21:00:00`, endTime: `${day(-2)} 22:05:00`, duration: 1.08, sourceType: 'manual' },
+    {
+      id: 'demo-goal-l1',
+      taskId: 'demo-goal-t1',
+      startTime: `${day(-3)} 07:00:00`,
+      endTime: `${day(-3)} 07:42:00`,
+      duration: 0.7,
+      sourceType: 'manual',
+    },
+    {
+      id: 'demo-goal-l2',
+      taskId: 'demo-goal-t3',
+      startTime: `${day(-1)} 07:00:00`,
+      endTime: `${day(-1)} 07:55:00`,
+      duration: 0.92,
+      sourceType: 'tomato',
+    },
+    {
+      id: 'demo-goal-l3',
+      taskId: 'demo-goal-t4',
+      startTime: `${day(-2)} 21:00:00`,
+      endTime: `${day(-2)} 22:05:00`,
+      duration: 1.08,
+      sourceType: 'manual',
+    },
   ])
 }

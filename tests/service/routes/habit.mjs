@@ -21,12 +21,60 @@ const CATEGORY_NAMES = labels('TemplateCategory')
 
 // Milestones: `metric` is the habit's longest run or its number of recorded days.
 const BADGES = [
-  { id: 'first', icon: '🌱', name: '初次记录', description: '完成第一次记录', rarity: 'COMMON', metric: 'total', conditionValue: 1 },
-  { id: 'streak3', icon: '🔥', name: '三日坚持', description: '连续坚持 3 天', rarity: 'COMMON', metric: 'streak', conditionValue: 3 },
-  { id: 'streak7', icon: '⭐', name: '一周坚持', description: '连续坚持 7 天', rarity: 'RARE', metric: 'streak', conditionValue: 7 },
-  { id: 'total30', icon: '📅', name: '三十天记录', description: '累计记录 30 天', rarity: 'RARE', metric: 'total', conditionValue: 30 },
-  { id: 'streak21', icon: '💎', name: '二十一天习惯', description: '连续坚持 21 天', rarity: 'EPIC', metric: 'streak', conditionValue: 21 },
-  { id: 'streak100', icon: '👑', name: '百日传说', description: '连续坚持 100 天', rarity: 'LEGENDARY', metric: 'streak', conditionValue: 100 },
+  {
+    id: 'first',
+    icon: '🌱',
+    name: '初次记录',
+    description: '完成第一次记录',
+    rarity: 'COMMON',
+    metric: 'total',
+    conditionValue: 1,
+  },
+  {
+    id: 'streak3',
+    icon: '🔥',
+    name: '三日坚持',
+    description: '连续坚持 3 天',
+    rarity: 'COMMON',
+    metric: 'streak',
+    conditionValue: 3,
+  },
+  {
+    id: 'streak7',
+    icon: '⭐',
+    name: '一周坚持',
+    description: '连续坚持 7 天',
+    rarity: 'RARE',
+    metric: 'streak',
+    conditionValue: 7,
+  },
+  {
+    id: 'total30',
+    icon: '📅',
+    name: '三十天记录',
+    description: '累计记录 30 天',
+    rarity: 'RARE',
+    metric: 'total',
+    conditionValue: 30,
+  },
+  {
+    id: 'streak21',
+    icon: '💎',
+    name: '二十一天习惯',
+    description: '连续坚持 21 天',
+    rarity: 'EPIC',
+    metric: 'streak',
+    conditionValue: 21,
+  },
+  {
+    id: 'streak100',
+    icon: '👑',
+    name: '百日传说',
+    description: '连续坚持 100 天',
+    rarity: 'LEGENDARY',
+    metric: 'streak',
+    conditionValue: 100,
+  },
 ]
 const TITLES = [
   [5, '习惯大师'],
@@ -64,7 +112,8 @@ const GOAL_DEFAULTS = {
 }
 
 const num = (value) => (Number.isFinite(Number(value)) && value !== null && value !== '' ? Number(value) : 0)
-const target = (habit) => (habit.goalTotal === null || habit.goalTotal === undefined || habit.goalTotal === '' ? 1 : num(habit.goalTotal))
+const target = (habit) =>
+  habit.goalTotal === null || habit.goalTotal === undefined || habit.goalTotal === '' ? 1 : num(habit.goalTotal)
 const quit = (habit) => habit.habitDirection === 'NEGATIVE'
 const round1 = (n) => Math.round(n * 10) / 10
 
@@ -127,7 +176,9 @@ function amountsOf(rows) {
  * kept (quit), the current and longest runs, recorded and completed days and the rate.
  */
 function habitFigures(habit, amounts, today) {
-  const recorded = Object.keys(amounts).filter((d) => d <= today && amounts[d] > 0).sort()
+  const recorded = Object.keys(amounts)
+    .filter((d) => d <= today && amounts[d] > 0)
+    .sort()
   const created = String(habit.createTime ?? '').slice(0, 10)
   const start = String(habit.startDate ?? '').slice(0, 10) || [created, recorded[0]].filter(Boolean).sort()[0] || today
   const first = [start, recorded[0]].filter(Boolean).sort()[0]
@@ -182,7 +233,11 @@ function habitFigures(habit, amounts, today) {
     reached,
   }
   if (quit(habit)) {
-    Object.assign(figures, { cleanStreak: streak, maxCleanStreak: maxStreak, exceededDays: counted.filter((d) => !good[d]).length })
+    Object.assign(figures, {
+      cleanStreak: streak,
+      maxCleanStreak: maxStreak,
+      exceededDays: counted.filter((d) => !good[d]).length,
+    })
   }
   return figures
 }
@@ -243,7 +298,10 @@ export default function register(service) {
       },
       required: ['habitId', 'checkinDate'],
     },
-    sort: [['checkinDate', -1], ['createTime', -1]],
+    sort: [
+      ['checkinDate', -1],
+      ['createTime', -1],
+    ],
     beforeSave: (row, ctx, previous) => {
       // A record keeps its habit and its day; only the amount and the reflection change.
       const out = previous ? { ...row, habitId: previous.habitId, checkinDate: previous.checkinDate } : { ...row }
@@ -254,7 +312,10 @@ export default function register(service) {
   })
 
   records.define(TEMPLATE, {
-    schema: { properties: { ...goalFields, category: { type: 'string', minLength: 1 } }, required: ['name', 'category'] },
+    schema: {
+      properties: { ...goalFields, category: { type: 'string', minLength: 1 } },
+      required: ['name', 'category'],
+    },
     defaults: () => ({ ...GOAL_DEFAULTS, category: '' }),
     sort: [['orderNo', 1]],
     shown: (t) => ({
@@ -284,7 +345,8 @@ export default function register(service) {
       byHabit.get(row.habitId).push(row)
     }
     const ledger = new Map()
-    for (const [id, rows] of byHabit) ledger.set(id, { amounts: amountsOf(rows), days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))) })
+    for (const [id, rows] of byHabit)
+      ledger.set(id, { amounts: amountsOf(rows), days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))) })
     return ledger
   }
   const entryOf = (habit, ledger) => {
@@ -301,14 +363,21 @@ export default function register(service) {
     const { reached, ...figures } = figuresFor(habit, user, ledger)
     return figures
   }
-  const ids = (text) => String(text ?? '').split(',').map((s) => s.trim()).filter(Boolean)
+  const ids = (text) =>
+    String(text ?? '')
+      .split(',')
+      .map((s) => s.trim())
+      .filter(Boolean)
 
   function dateStatus(habit, date, user, ledger = ledgerOf(user)) {
     const amounts = amountsFor(habit, user, ledger)
     const dayAmount = amounts[date] || 0
     const period = habit.goalPeriod || 'DAILY'
     const key = periodKey(date, period)
-    const periodTotal = Object.entries(amounts).reduce((sum, [d, a]) => (periodKey(d, period) === key ? sum + a : sum), 0)
+    const periodTotal = Object.entries(amounts).reduce(
+      (sum, [d, a]) => (periodKey(d, period) === key ? sum + a : sum),
+      0,
+    )
     const amount = period === 'DAILY' ? dayAmount : periodTotal
     const T = target(habit)
     return {
@@ -351,7 +420,12 @@ export default function register(service) {
     return saved ? { data: habits.show(saved, user) } : { status: 400, message: '习惯不存在' }
   })
   route('PUT', `${HABIT}batchUpdateOrder`, ({ body, user }) => {
-    if (!Array.isArray(body) || body.some((row) => !row || typeof row.id !== 'string' || typeof row.orderNo !== 'string' || row.orderNo.length > 20)) {
+    if (
+      !Array.isArray(body) ||
+      body.some(
+        (row) => !row || typeof row.id !== 'string' || typeof row.orderNo !== 'string' || row.orderNo.length > 20,
+      )
+    ) {
       return { status: 400, message: '排序数据不合法' }
     }
     for (const row of body) ownHabit(row.id, user)
@@ -361,7 +435,9 @@ export default function register(service) {
 
   route('GET', `${CHECKIN}getDateStatus`, ({ query, user }) => {
     const date = DATE.test(query.checkinDate ?? '') ? query.checkinDate : today()
-    const list = ids(query.habitIds).map((id) => habits.get(id, user)).filter(Boolean)
+    const list = ids(query.habitIds)
+      .map((id) => habits.get(id, user))
+      .filter(Boolean)
     return { data: statusMap(list, date, user) }
   })
   const history = (habit, query, user, ledger) => {
@@ -371,7 +447,9 @@ export default function register(service) {
       .sort()
       .map((d) => ({ checkinDate: d, dailyAmount: amounts[d] }))
   }
-  route('GET', `${CHECKIN}getCheckinHistory`, ({ query, user }) => ({ data: history(ownHabit(query.habitId, user), query, user) }))
+  route('GET', `${CHECKIN}getCheckinHistory`, ({ query, user }) => ({
+    data: history(ownHabit(query.habitId, user), query, user),
+  }))
   route('GET', `${CHECKIN}getBatchCheckinHistory`, ({ query, user }) => {
     const data = {}
     const ledger = ledgerOf(user)
@@ -387,9 +465,13 @@ export default function register(service) {
     const date = String(body.checkinDate ?? '')
     if (!DATE.test(date) || !dayjs(date).isValid()) return { status: 400, message: '记录日期不合法' }
     if (date > today()) return { status: 400, message: '不能记录未来的日期' }
-    if (habit.startDate && date < String(habit.startDate).slice(0, 10)) return { status: 400, message: '不能早于开始日期' }
+    if (habit.startDate && date < String(habit.startDate).slice(0, 10))
+      return { status: 400, message: '不能早于开始日期' }
     const before = figuresFor(habit, user)
-    const saved = checkins.insert({ habitId: habit.id, checkinDate: date, amount: body.amount, reflection: body.reflection ?? '' }, user)
+    const saved = checkins.insert(
+      { habitId: habit.id, checkinDate: date, amount: body.amount, reflection: body.reflection ?? '' },
+      user,
+    )
     const after = figuresFor(habit, user)
     const newBadges = BADGES.map((b) => [badgeProgress(b, before), badgeProgress(b, after)])
       .filter(([was, is]) => !was.achieved && is.achieved)
@@ -397,12 +479,15 @@ export default function register(service) {
     const status = dateStatus(habit, date, user)
     let motivationText
     if (quit(habit)) motivationText = status.exceeded ? '超出上限了，明天再接再厉' : '控制得不错，继续坚持'
-    else if (status.goalCompleted) motivationText = after.streak > 1 ? `目标达成，已连续 ${after.streak} 天` : '目标达成，继续保持！'
+    else if (status.goalCompleted)
+      motivationText = after.streak > 1 ? `目标达成，已连续 ${after.streak} 天` : '目标达成，继续保持！'
     else motivationText = '已记录，继续加油'
     return { data: { id: saved.id, motivationText, exceeded: status.exceeded, newBadges } }
   })
 
-  route('GET', '/habit/statistic/summary', ({ query, user }) => ({ data: summaryOf(ownHabit(query.habitId, user), user) }))
+  route('GET', '/habit/statistic/summary', ({ query, user }) => ({
+    data: summaryOf(ownHabit(query.habitId, user), user),
+  }))
   route('GET', '/habit/statistic/summaryBatch', ({ query, user }) => {
     const data = {}
     const ledger = ledgerOf(user)
@@ -416,7 +501,8 @@ export default function register(service) {
     const habit = ownHabit(query.habitId, user)
     const amounts = amountsFor(habit, user)
     const now = dayjs(today())
-    const span = (n) => daysBetween(now.subtract(n - 1, 'day'), now).map((d) => ({ checkinDate: d, dailyAmount: amounts[d] || 0 }))
+    const span = (n) =>
+      daysBetween(now.subtract(n - 1, 'day'), now).map((d) => ({ checkinDate: d, dailyAmount: amounts[d] || 0 }))
     let sum = 0
     const cumulative = span(30).map((d) => ({ checkinDate: d.checkinDate, dailyAmount: (sum += d.dailyAmount) }))
     const sumOf = (from, to) => {
@@ -434,8 +520,14 @@ export default function register(service) {
         last7Days: span(7),
         last30Days: span(30),
         cumulativeLast30Days: cumulative,
-        thisWeekAmount, lastWeekAmount, thisWeekDays, lastWeekDays,
-        thisMonthAmount, lastMonthAmount, thisMonthDays, lastMonthDays,
+        thisWeekAmount,
+        lastWeekAmount,
+        thisWeekDays,
+        lastWeekDays,
+        thisMonthAmount,
+        lastMonthAmount,
+        thisMonthDays,
+        lastMonthDays,
       },
     }
   })
@@ -449,11 +541,18 @@ export default function register(service) {
       const figures = habitFigures(habit, amounts, today())
       // this month's rate: the habit's figures with the month's first day as its start
       const start = [String(habit.startDate ?? '').slice(0, 10), monthStart].sort().at(-1)
-      const month = habitFigures({ ...habit, startDate: start }, Object.fromEntries(Object.entries(amounts).filter(([d]) => d >= start)), today())
+      const month = habitFigures(
+        { ...habit, startDate: start },
+        Object.fromEntries(Object.entries(amounts).filter(([d]) => d >= start)),
+        today(),
+      )
       return { habit, amounts, figures, monthRate: month.completionRate }
     })
     const heatStart = now.subtract(83, 'day')
-    const globalHeatmap = daysBetween(heatStart, now).map((date) => ({ date, count: rows.filter((r) => (r.amounts[date] || 0) > 0).length }))
+    const globalHeatmap = daysBetween(heatStart, now).map((date) => ({
+      date,
+      count: rows.filter((r) => (r.amounts[date] || 0) > 0).length,
+    }))
     const habitRanking = rows
       .map(({ habit, figures }) => ({
         habitId: habit.id,
@@ -477,7 +576,9 @@ export default function register(service) {
     const figures = list.map((h) => figuresFor(h, user, ledger))
     const badges = BADGES.map((b) => {
       const each = figures.map((f) => badgeProgress(b, f))
-      const best = each.sort((x, y) => y.currentProgress - x.currentProgress || String(x.achievedTime).localeCompare(String(y.achievedTime)))[0]
+      const best = each.sort(
+        (x, y) => y.currentProgress - x.currentProgress || String(x.achievedTime).localeCompare(String(y.achievedTime)),
+      )[0]
       return best || badgeProgress(b, { maxStreak: 0, totalCheckinDays: 0, reached: {} })
     })
     const achieved = badges.filter((b) => b.achieved)
@@ -495,7 +596,9 @@ export default function register(service) {
     }
   }
   route('GET', '/habit/badge/honorWall', ({ query, user }) => ({ data: wall(user, query.habitId) }))
-  route('GET', '/habit/badge/myBadges', ({ user }) => ({ data: wall(user).badgeProgressList.filter((b) => b.achieved) }))
+  route('GET', '/habit/badge/myBadges', ({ user }) => ({
+    data: wall(user).badgeProgressList.filter((b) => b.achieved),
+  }))
   route('GET', '/habit/badge/allBadges', ({ user }) => ({ data: wall(user).badgeProgressList }))
   route('GET', '/habit/badge/honorTitle', ({ user }) => ({ data: wall(user).honorTitle }))
   route('GET', '/habit/badge/checkNewBadges', () => ({ data: [] }))

@@ -25,7 +25,8 @@ function problemOf(entry) {
   if (!readDay(entry?.holidayDate)) return '日期格式不合法'
   if (!Object.hasOwn(TYPE_NAMES, entry?.dayType)) return '属性不合法'
   if (entry.name !== undefined && entry.name !== null && String(entry.name).length > 64) return '名称不能超过 64 个字符'
-  if (entry.remark !== undefined && entry.remark !== null && String(entry.remark).length > 200) return '备注不能超过 200 个字符'
+  if (entry.remark !== undefined && entry.remark !== null && String(entry.remark).length > 200)
+    return '备注不能超过 200 个字符'
   return ''
 }
 
@@ -44,7 +45,14 @@ export default function register(service) {
   function dayOf(date) {
     const key = keyOf(date)
     const row = byDate(key)
-    if (row) return { date: key, workday: row.dayType === 'WORKDAY', dayType: row.dayType, fallback: false, name: row.name || '' }
+    if (row)
+      return {
+        date: key,
+        workday: row.dayType === 'WORKDAY',
+        dayType: row.dayType,
+        fallback: false,
+        name: row.name || '',
+      }
     const weekend = date.getUTCDay() === 0 || date.getUTCDay() === 6
     return { date: key, workday: !weekend, dayType: weekend ? 'HOLIDAY' : 'WORKDAY', fallback: true, name: '' }
   }
@@ -71,25 +79,40 @@ export default function register(service) {
     return { data: { list, maintained: list.length > 0 } }
   })
 
-  service.route('GET', `/pro${BASE}day`, ({ query }) => {
-    const date = readDay(query.date)
-    return date ? { data: dayOf(date) } : bad('日期格式不合法')
-  }, { access: 'everyone' })
+  service.route(
+    'GET',
+    `/pro${BASE}day`,
+    ({ query }) => {
+      const date = readDay(query.date)
+      return date ? { data: dayOf(date) } : bad('日期格式不合法')
+    },
+    { access: 'everyone' },
+  )
 
-  service.route('GET', `/pro${BASE}calendar`, ({ query }) => {
-    const start = readDay(query.start)
-    const end = readDay(query.end)
-    if (!start || !end || end < start) return bad('日期范围不合法')
-    const count = (end - start) / DAY_MS + 1
-    if (count > MAX_CALENDAR_DAYS) return bad(`日期范围不能超过 ${MAX_CALENDAR_DAYS} 天`)
-    const days = []
-    for (let i = 0; i < count; i++) days.push(dayOf(new Date(start.getTime() + i * DAY_MS)))
-    return { data: { days } }
-  }, { access: 'everyone' })
+  service.route(
+    'GET',
+    `/pro${BASE}calendar`,
+    ({ query }) => {
+      const start = readDay(query.start)
+      const end = readDay(query.end)
+      if (!start || !end || end < start) return bad('日期范围不合法')
+      const count = (end - start) / DAY_MS + 1
+      if (count > MAX_CALENDAR_DAYS) return bad(`日期范围不能超过 ${MAX_CALENDAR_DAYS} 天`)
+      const days = []
+      for (let i = 0; i < count; i++) days.push(dayOf(new Date(start.getTime() + i * DAY_MS)))
+      return { data: { days } }
+    },
+    { access: 'everyone' },
+  )
 
-  service.route('GET', `/pro${BASE}years`, () => ({
-    data: [...new Set(all().map((row) => Number(row.holidayDate.slice(0, 4))))].sort((a, b) => a - b),
-  }), { access: 'everyone' })
+  service.route(
+    'GET',
+    `/pro${BASE}years`,
+    () => ({
+      data: [...new Set(all().map((row) => Number(row.holidayDate.slice(0, 4))))].sort((a, b) => a - b),
+    }),
+    { access: 'everyone' },
+  )
 
   service.route('GET', `/pro${BASE}init`, () => ({
     data: { holidayDate: '', dayType: 'HOLIDAY', name: '', remark: '' },

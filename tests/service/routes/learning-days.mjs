@@ -57,7 +57,9 @@ export function seriesCounts(items) {
 
 /** Items in their series' order: sequence text, then creation. */
 export const byPosition = (a, b) =>
-  String(a.seqNo ?? '').localeCompare(String(b.seqNo ?? '')) || String(a.createTime ?? '').localeCompare(String(b.createTime ?? '')) || String(a.id).localeCompare(String(b.id))
+  String(a.seqNo ?? '').localeCompare(String(b.seqNo ?? '')) ||
+  String(a.createTime ?? '').localeCompare(String(b.createTime ?? '')) ||
+  String(a.id).localeCompare(String(b.id))
 
 /** Only web addresses are accepted as an item's source. */
 export const isWebAddress = (value) => /^https?:\/\/[^\s]+$/i.test(String(value ?? '').trim())

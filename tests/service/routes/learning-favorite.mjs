@@ -31,7 +31,7 @@ export default function register(service) {
       const item = items.get(record.itemId, user)
       return {
         itemTitle: item?.title ?? '',
-        seriesTitle: item ? series.get(item.seriesId, user)?.title ?? '' : '',
+        seriesTitle: item ? (series.get(item.seriesId, user)?.title ?? '') : '',
         status: item?.status ?? '',
         statusName: STATUS_NAMES[item?.status] ?? '',
         reviewCount: item ? Number(item.reviewCount) || 0 : null,
@@ -52,11 +52,19 @@ export default function register(service) {
 
   const groups = records.define(FAVORITE_GROUP, {
     schema: {
-      properties: { id: { type: 'string' }, name: { type: 'string', minLength: 1, maxLength: 50 }, sortNo: {}, itemCount: {} },
+      properties: {
+        id: { type: 'string' },
+        name: { type: 'string', minLength: 1, maxLength: 50 },
+        sortNo: {},
+        itemCount: {},
+      },
       required: ['name'],
       additionalProperties: false,
     },
-    sort: [['sortNo', 1], ['createTime', 1]],
+    sort: [
+      ['sortNo', 1],
+      ['createTime', 1],
+    ],
     shown: (record, { user }) => ({ itemCount: favorites.all(user).filter((f) => f.groupId === record.id).length }),
     beforeSave: (record, { user }, previous) => {
       const { itemCount, ...stored } = record
@@ -65,14 +73,24 @@ export default function register(service) {
       return stored
     },
     afterRemove: (id, { user }) => {
-      for (const f of favorites.all(user).filter((x) => x.groupId === id)) service.store.put(FAVORITE, { ...f, groupId: '' })
+      for (const f of favorites.all(user).filter((x) => x.groupId === id))
+        service.store.put(FAVORITE, { ...f, groupId: '' })
     },
   })
 
-  const listOf = (user, keep) => ({ data: favorites.query({}, user).filter(keep).map((f) => favorites.show(f, user)) })
+  const listOf = (user, keep) => ({
+    data: favorites
+      .query({}, user)
+      .filter(keep)
+      .map((f) => favorites.show(f, user)),
+  })
   service.route('GET', `/pro${FAVORITE}listUngrouped`, ({ user }) => listOf(user, (f) => !f.groupId))
-  service.route('GET', `/pro${FAVORITE}listByGroup`, ({ query, user }) => listOf(user, (f) => f.groupId === String(query.groupId ?? '')))
-  service.route('GET', `/pro${FAVORITE}favoriteItemIds`, ({ user }) => ({ data: favorites.all(user).map((f) => f.itemId) }))
+  service.route('GET', `/pro${FAVORITE}listByGroup`, ({ query, user }) =>
+    listOf(user, (f) => f.groupId === String(query.groupId ?? '')),
+  )
+  service.route('GET', `/pro${FAVORITE}favoriteItemIds`, ({ user }) => ({
+    data: favorites.all(user).map((f) => f.itemId),
+  }))
   service.route('DELETE', `/pro${FAVORITE}byItem/:itemId`, ({ params, user }) => {
     for (const f of favorites.all(user).filter((x) => x.itemId === params.itemId)) favorites.remove(f.id, user)
     return { message: '' }

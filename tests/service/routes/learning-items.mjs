@@ -2,7 +2,19 @@
 // item actions that start, end and restart the review schedule, paging, moves and the Excel import.
 import { SheetRefusal, excelAnswer, readSheet } from '../excel.mjs'
 import { numberField, textField, timeField } from '../records.mjs'
-import { FAVORITE, ITEM, NOTE, REVIEW_LOG, SERIES, STATUS_NAMES, byPosition, dayOf, dueText, isWebAddress, seriesCounts } from './learning-days.mjs'
+import {
+  FAVORITE,
+  ITEM,
+  NOTE,
+  REVIEW_LOG,
+  SERIES,
+  STATUS_NAMES,
+  byPosition,
+  dayOf,
+  dueText,
+  isWebAddress,
+  seriesCounts,
+} from './learning-days.mjs'
 import { demoLearning } from './learning-demo.mjs'
 
 const CATEGORIES = ['COURSE', 'BOOK', 'PODCAST', 'ARTICLE', 'OTHER']
@@ -10,13 +22,27 @@ const text = (max) => ({ anyOf: [{ type: 'null' }, { type: 'string', maxLength: 
 const count = numberField
 
 // Fields of an item that only the schedule changes.
-const SCHEDULE_FIELDS = ['status', 'reviewCount', 'nextReviewAt', 'currentInterval', 'lastQuality', 'lastReviewedAt', 'consecutiveGoodCount', 'consecutivePerfectCount', 'masteredAt']
+const SCHEDULE_FIELDS = [
+  'status',
+  'reviewCount',
+  'nextReviewAt',
+  'currentInterval',
+  'lastQuality',
+  'lastReviewedAt',
+  'consecutiveGoodCount',
+  'consecutivePerfectCount',
+  'masteredAt',
+]
 
 export default function register(service) {
   const { records } = service
   const { Refusal } = records
   const items = records.define(ITEM, {})
-  const itemsOf = (seriesId, user) => items.all(user).filter((i) => i.seriesId === seriesId).sort(byPosition)
+  const itemsOf = (seriesId, user) =>
+    items
+      .all(user)
+      .filter((i) => i.seriesId === seriesId)
+      .sort(byPosition)
 
   const series = records.define(SERIES, {
     schema: {
@@ -36,7 +62,10 @@ export default function register(service) {
       additionalProperties: false,
     },
     defaults: () => ({ category: 'OTHER', description: '', orderNo: '' }),
-    sort: [['orderNo', 1], ['createTime', 1]],
+    sort: [
+      ['orderNo', 1],
+      ['createTime', 1],
+    ],
     shown: (record, { user }) => seriesCounts(itemsOf(record.id, user)),
     beforeSave: (record) => {
       const { totalCount, masteredCount, learningCount, pendingCount, progressPercent, ...stored } = record
@@ -76,12 +105,17 @@ export default function register(service) {
       additionalProperties: false,
     },
     defaults: () => ({ contentMode: 'URL', sourceUrl: '', content: '', seqNo: '', status: 'PENDING', reviewCount: 0 }),
-    shown: (record, { user }) => ({ seriesTitle: seriesTitleOf(record.seriesId, user), statusName: STATUS_NAMES[record.status] ?? '' }),
+    shown: (record, { user }) => ({
+      seriesTitle: seriesTitleOf(record.seriesId, user),
+      statusName: STATUS_NAMES[record.status] ?? '',
+    }),
     beforeSave: (record, { user }, previous) => {
       const { seriesTitle, statusName, ...stored } = record
       if (!series.get(stored.seriesId, user)) throw new Refusal('所属系列不存在')
-      if (stored.contentMode === 'URL' && !String(stored.sourceUrl ?? '').trim()) throw new Refusal('外部链接模式下请输入来源URL')
-      if (String(stored.sourceUrl ?? '').trim() && !isWebAddress(stored.sourceUrl)) throw new Refusal('来源URL只能是 http 或 https 地址')
+      if (stored.contentMode === 'URL' && !String(stored.sourceUrl ?? '').trim())
+        throw new Refusal('外部链接模式下请输入来源URL')
+      if (String(stored.sourceUrl ?? '').trim() && !isWebAddress(stored.sourceUrl))
+        throw new Refusal('来源URL只能是 http 或 https 地址')
       // The schedule is the service's: edits never move it.
       const schedule = previous ?? { status: 'PENDING', reviewCount: 0 }
       for (const field of SCHEDULE_FIELDS) stored[field] = schedule[field]
@@ -89,7 +123,8 @@ export default function register(service) {
     },
     afterRemove: (id, { user }) => {
       for (const note of notes.all(user).filter((n) => n.itemId === id)) notes.remove(note.id, user)
-      for (const log of service.store.all(REVIEW_LOG).filter((l) => l.itemId === id)) service.store.delete(REVIEW_LOG, log.id)
+      for (const log of service.store.all(REVIEW_LOG).filter((l) => l.itemId === id))
+        service.store.delete(REVIEW_LOG, log.id)
     },
   })
 
@@ -106,7 +141,9 @@ export default function register(service) {
       additionalProperties: false,
     },
     sort: [['createTime', -1]],
-    shown: (record) => ({ reviewLabel: Number(record.reviewCount) > 0 ? `第 ${record.reviewCount} 次复习后` : '初次学习' }),
+    shown: (record) => ({
+      reviewLabel: Number(record.reviewCount) > 0 ? `第 ${record.reviewCount} 次复习后` : '初次学习',
+    }),
     beforeSave: (record, { user }) => {
       const { reviewLabel, ...stored } = record
       if (!items.get(stored.itemId, user)) throw new Refusal('学习项目不存在')
@@ -121,11 +158,17 @@ export default function register(service) {
     return item
   }
   const today = () => dayOf(service.clock.today())
-  const setSchedule = (item, changes, user) => service.store.put(ITEM, { ...items.get(item.id, user), ...changes, updateTime: service.clock.text() })
+  const setSchedule = (item, changes, user) =>
+    service.store.put(ITEM, { ...items.get(item.id, user), ...changes, updateTime: service.clock.text() })
 
   service.route('GET', `/pro${SERIES}statistics`, ({ user }) => {
     const all = series.all(user).map((s) => seriesCounts(itemsOf(s.id, user)))
-    const state = (c) => (c.totalCount === 0 || (c.learningCount === 0 && c.masteredCount === 0) ? 'pending' : c.masteredCount >= c.totalCount ? 'completed' : 'progress')
+    const state = (c) =>
+      c.totalCount === 0 || (c.learningCount === 0 && c.masteredCount === 0)
+        ? 'pending'
+        : c.masteredCount >= c.totalCount
+          ? 'completed'
+          : 'progress'
     const every = items.all(user)
     return {
       data: {
@@ -139,14 +182,25 @@ export default function register(service) {
     }
   })
 
-  service.route('GET', `/pro${ITEM}listBySeries`, ({ query, user }) => ({ data: itemsOf(String(query.seriesId ?? ''), user).map((i) => showItem(i, user)) }))
+  service.route('GET', `/pro${ITEM}listBySeries`, ({ query, user }) => ({
+    data: itemsOf(String(query.seriesId ?? ''), user).map((i) => showItem(i, user)),
+  }))
 
   service.route('GET', `/pro${ITEM}listBySeriesPaged`, ({ query, user }) => {
-    const excluded = new Set(String(query.excludeStatuses ?? '').split(',').filter(Boolean))
+    const excluded = new Set(
+      String(query.excludeStatuses ?? '')
+        .split(',')
+        .filter(Boolean),
+    )
     const rows = itemsOf(String(query.seriesId ?? ''), user).filter((i) => !excluded.has(i.status))
     const size = Math.max(1, Math.min(500, Number(query.pageSize) || 30))
     const pageNum = Math.max(1, Number(query.pageNum) || 1)
-    return { data: { records: rows.slice((pageNum - 1) * size, pageNum * size).map((i) => showItem(i, user)), total: rows.length } }
+    return {
+      data: {
+        records: rows.slice((pageNum - 1) * size, pageNum * size).map((i) => showItem(i, user)),
+        total: rows.length,
+      },
+    }
   })
 
   service.route('GET', `/pro${ITEM}:id/navInfo`, ({ params, query, user }) => {
@@ -169,13 +223,35 @@ export default function register(service) {
   service.route('PUT', `/pro${ITEM}:id/startLearning`, ({ params, user }) => {
     const item = mine(params.id, user)
     if (item.status !== 'PENDING') throw new Refusal('该项目已开始学习')
-    const saved = setSchedule(item, { status: 'REVIEWING', reviewCount: 0, currentInterval: 1, nextReviewAt: dueText(today() + 1), consecutiveGoodCount: 0, consecutivePerfectCount: 0 }, user)
+    const saved = setSchedule(
+      item,
+      {
+        status: 'REVIEWING',
+        reviewCount: 0,
+        currentInterval: 1,
+        nextReviewAt: dueText(today() + 1),
+        consecutiveGoodCount: 0,
+        consecutivePerfectCount: 0,
+      },
+      user,
+    )
     return { data: showItem(saved, user), message: '' }
   })
 
   service.route('PUT', `/pro${ITEM}:id/restartLearning`, ({ params, user }) => {
     const item = mine(params.id, user)
-    const saved = setSchedule(item, { status: 'REVIEWING', currentInterval: 1, nextReviewAt: dueText(today() + 1), consecutiveGoodCount: 0, consecutivePerfectCount: 0, masteredAt: null }, user)
+    const saved = setSchedule(
+      item,
+      {
+        status: 'REVIEWING',
+        currentInterval: 1,
+        nextReviewAt: dueText(today() + 1),
+        consecutiveGoodCount: 0,
+        consecutivePerfectCount: 0,
+        masteredAt: null,
+      },
+      user,
+    )
     return { data: showItem(saved, user) }
   })
 
@@ -186,7 +262,11 @@ export default function register(service) {
   })
 
   service.route('PUT', `/pro${ITEM}batchMove`, ({ body, user }) => {
-    const ids = Array.isArray(body?.ids) ? body.ids.map(String) : String(body?.ids ?? '').split(',').filter(Boolean)
+    const ids = Array.isArray(body?.ids)
+      ? body.ids.map(String)
+      : String(body?.ids ?? '')
+          .split(',')
+          .filter(Boolean)
     const target = series.get(String(body?.targetSeriesId ?? ''), user)
     if (!target) throw new Refusal('目标系列不存在')
     let moved = 0
@@ -205,7 +285,9 @@ export default function register(service) {
     ['标题', 'title', 30],
     ['内容', 'content', 60],
   ]
-  service.route('GET', `/pro${ITEM}downloadImportTemplate`, () => excelAnswer('学习项目导入模板', service.clock.now(), TEMPLATE_COLUMNS, []))
+  service.route('GET', `/pro${ITEM}downloadImportTemplate`, () =>
+    excelAnswer('学习项目导入模板', service.clock.now(), TEMPLATE_COLUMNS, []),
+  )
 
   service.route('POST', `/pro${ITEM}importExcel`, async ({ body, user }) => {
     const file = body?.files?.find((f) => f.field === 'file')
@@ -229,7 +311,14 @@ export default function register(service) {
       const local = cell('mode') === '本地内容'
       const row = index + 2
       if (!local && !isWebAddress(cell('content'))) throw new Refusal(`第 ${row} 行：来源URL只能是 http 或 https 地址`)
-      records.push({ seriesId, title: cell('title'), seqNo: cell('seqNo'), contentMode: local ? 'CONTENT' : 'URL', sourceUrl: local ? '' : cell('content'), content: local ? cell('content') : '' })
+      records.push({
+        seriesId,
+        title: cell('title'),
+        seqNo: cell('seqNo'),
+        contentMode: local ? 'CONTENT' : 'URL',
+        sourceUrl: local ? '' : cell('content'),
+        content: local ? cell('content') : '',
+      })
     })
     // Every row is checked before any is stored.
     for (const record of records) {

@@ -2,7 +2,20 @@
 // interval, graduation), pausing and resuming (due dates shift by the paused days), the history
 // of an item, the figures of the queue and statistics pages and the weekly report.
 import { randomUUID } from 'node:crypto'
-import { ITEM, MAX_INTERVAL, PAUSES, QUALITY, REVIEW_LOG, SERIES, byPosition, dayOf, dayText, dueText, mondayOf, weekdayOf } from './learning-days.mjs'
+import {
+  ITEM,
+  MAX_INTERVAL,
+  PAUSES,
+  QUALITY,
+  REVIEW_LOG,
+  SERIES,
+  byPosition,
+  dayOf,
+  dayText,
+  dueText,
+  mondayOf,
+  weekdayOf,
+} from './learning-days.mjs'
 
 const WEEKDAY_NAMES = ['周一', '周二', '周三', '周四', '周五', '周六', '周日']
 const round1 = (n) => Math.round(n * 10) / 10
@@ -98,12 +111,20 @@ export default function register(service) {
   })
   route('GET', 'todayReviewedItems', ({ user }) => {
     const latest = new Map()
-    for (const log of reviewedToday(user).sort((a, b) => a.reviewedAt.localeCompare(b.reviewedAt))) latest.set(log.itemId, log)
+    for (const log of reviewedToday(user).sort((a, b) => a.reviewedAt.localeCompare(b.reviewedAt)))
+      latest.set(log.itemId, log)
     const data = [...latest.values()]
       .map((log) => {
         const item = items.get(log.itemId, user)
         if (!item) return null
-        return { item: { id: item.id, title: item.title }, seriesTitle: seriesTitleOf(item, user), reviewCount: log.reviewCount, lastQuality: log.quality, lastReviewedAt: log.reviewedAt, graduated: log.graduated === 'YES' }
+        return {
+          item: { id: item.id, title: item.title },
+          seriesTitle: seriesTitleOf(item, user),
+          reviewCount: log.reviewCount,
+          lastQuality: log.quality,
+          lastReviewedAt: log.reviewedAt,
+          graduated: log.graduated === 'YES',
+        }
       })
       .filter(Boolean)
     return { data }
@@ -117,10 +138,23 @@ export default function register(service) {
     const perfect = Number(item.consecutivePerfectCount) || 0
     const good = Number(item.consecutiveGoodCount) || 0
     const hint =
-      item.status === 'MASTERED' ? '该项目已毕业' : perfect > 0 ? `已连续 ${perfect} 次满分，再 ${Math.max(0, 3 - perfect)} 次满分且间隔≥11天即可毕业` : good > 0 ? `已连续 ${good} 次评分≥4，再 ${Math.max(0, 6 - good)} 次且间隔≥22天即可毕业` : ''
+      item.status === 'MASTERED'
+        ? '该项目已毕业'
+        : perfect > 0
+          ? `已连续 ${perfect} 次满分，再 ${Math.max(0, 3 - perfect)} 次满分且间隔≥11天即可毕业`
+          : good > 0
+            ? `已连续 ${good} 次评分≥4，再 ${Math.max(0, 6 - good)} 次且间隔≥22天即可毕业`
+            : ''
     return {
       data: {
-        item: { id: item.id, title: item.title, seriesId: item.seriesId, contentMode: item.contentMode, sourceUrl: item.sourceUrl, content: item.content },
+        item: {
+          id: item.id,
+          title: item.title,
+          seriesId: item.seriesId,
+          contentMode: item.contentMode,
+          sourceUrl: item.sourceUrl,
+          content: item.content,
+        },
         reviewCount: Number(item.reviewCount) || 0,
         lastQualityEmoji: emoji,
         lastQualityName: name,
@@ -171,7 +205,7 @@ export default function register(service) {
       lastReviewedAt: now,
       consecutivePerfectCount: next.perfect,
       consecutiveGoodCount: next.good,
-      masteredAt: next.graduated ? now : item.masteredAt ?? null,
+      masteredAt: next.graduated ? now : (item.masteredAt ?? null),
       updateTime: now,
     })
     service.store.put(REVIEW_LOG, {
@@ -252,7 +286,13 @@ export default function register(service) {
     for (const log of week.filter((l) => Number(l.quality) <= 2)) {
       const item = items.get(log.itemId, user)
       if (!item) continue
-      const row = weak.get(item.id) ?? { itemId: item.id, title: item.title, seriesTitle: seriesTitleOf(item, user), intervalDays: Number(item.currentInterval) || 1, weakCount: 0 }
+      const row = weak.get(item.id) ?? {
+        itemId: item.id,
+        title: item.title,
+        seriesTitle: seriesTitleOf(item, user),
+        intervalDays: Number(item.currentInterval) || 1,
+        weakCount: 0,
+      }
       row.weakCount += 1
       weak.set(item.id, row)
     }
@@ -277,7 +317,9 @@ export default function register(service) {
         trendLabels: trendStarts.map((s) => dayText(s).slice(5)),
         trendReviewedCounts: trendStarts.map((s) => new Set(logs.filter(inWeek(s)).map((l) => l.itemId)).size),
         trendMasteredCounts: trendStarts.map((s) => logs.filter(inWeek(s)).filter((l) => l.graduated === 'YES').length),
-        trendAvgIntervalDays: trendStarts.map((s) => round1(mean(logs.filter(inWeek(s)).map((l) => Number(l.intervalAfter) || 0)))),
+        trendAvgIntervalDays: trendStarts.map((s) =>
+          round1(mean(logs.filter(inWeek(s)).map((l) => Number(l.intervalAfter) || 0))),
+        ),
       },
     }
   })

@@ -27,9 +27,23 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
   /** Upload credentials for one object key, valid for 15 minutes. */
   function credentialsFor(key) {
     const policy = Buffer.from(
-      JSON.stringify({ expiration: new Date(now().getTime() + 15 * 60000).toISOString(), conditions: [['eq', '$key', key], ['content-length-range', 0, MAX_OBJECT]] }),
+      JSON.stringify({
+        expiration: new Date(now().getTime() + 15 * 60000).toISOString(),
+        conditions: [
+          ['eq', '$key', key],
+          ['content-length-range', 0, MAX_OBJECT],
+        ],
+      }),
     ).toString('base64')
-    return { host: `${storage.url}/upload`, key, policy, accessKeyId, signature: sign(secret, policy), fileUrl: `${storage.url}/object/${encodeURI(key)}`, bucket: 'orvela-media' }
+    return {
+      host: `${storage.url}/upload`,
+      key,
+      policy,
+      accessKeyId,
+      signature: sign(secret, policy),
+      fileUrl: `${storage.url}/object/${encodeURI(key)}`,
+      bucket: 'orvela-media',
+    }
   }
 
   function checkForm(fields, file) {
@@ -47,7 +61,8 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
       return [403, '策略无法读取']
     }
     if (Date.parse(policy.expiration) < now().getTime()) return [403, '上传凭证已过期']
-    if (!policy.conditions.some((c) => c[0] === 'eq' && c[1] === '$key' && c[2] === form.key)) return [403, '对象名与凭证不符']
+    if (!policy.conditions.some((c) => c[0] === 'eq' && c[1] === '$key' && c[2] === form.key))
+      return [403, '对象名与凭证不符']
     if (!file || file.truncated) return [400, '文件缺失或过大']
     return null
   }
@@ -55,7 +70,12 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
   function corsHeaders(req) {
     const origin = req.headers.origin
     if (!origin || ![SHELL_ORIGIN, ...allowedOrigins()].includes(origin)) return {}
-    return { 'Access-Control-Allow-Origin': origin, 'Access-Control-Allow-Methods': 'POST, GET', 'Access-Control-Allow-Headers': 'Content-Type', Vary: 'Origin' }
+    return {
+      'Access-Control-Allow-Origin': origin,
+      'Access-Control-Allow-Methods': 'POST, GET',
+      'Access-Control-Allow-Headers': 'Content-Type',
+      Vary: 'Origin',
+    }
   }
 
   /** Answers a request; a request already answered (a parser that reports twice) is left alone. */
@@ -102,7 +122,12 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
         answerWhileDraining(req, res, 413, tooLarge, cors)
       })
       stream.on('end', () => {
-        file = { fileName: info.filename, mimeType: info.mimeType, data: Buffer.concat(parts), truncated: stream.truncated }
+        file = {
+          fileName: info.filename,
+          mimeType: info.mimeType,
+          data: Buffer.concat(parts),
+          truncated: stream.truncated,
+        }
       })
     })
     busboy.on('error', () => {
@@ -142,7 +167,8 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
   })
   // A connection that breaks mid-request is that request's end, not the server's.
   server.on('clientError', (error, socket) => {
-    if (error.code !== 'ECONNRESET' && socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n')
+    if (error.code !== 'ECONNRESET' && socket.writable)
+      socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n')
     else socket.destroy()
   })
 
@@ -150,7 +176,9 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     const cors = corsHeaders(req)
     const url = new URL(req.url, 'http://127.0.0.1')
     const entry = { method: req.method, path: url.pathname, headers: { ...req.headers }, fields: [], status: 0 }
-    if (![`127.0.0.1:${storage.port}`, `localhost:${storage.port}`].includes(String(req.headers.host || '').toLowerCase())) {
+    if (
+      ![`127.0.0.1:${storage.port}`, `localhost:${storage.port}`].includes(String(req.headers.host || '').toLowerCase())
+    ) {
       req.resume()
       return answer(res, 421, '未知的主机名')
     }

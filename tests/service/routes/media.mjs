@@ -72,12 +72,19 @@ function coverPng(id) {
   const [w, h] = [16, 9]
   const hash = [...id].reduce((n, ch) => (n * 31 + ch.charCodeAt(0)) % 0xffffff, 7)
   const rgb = [hash >> 16, (hash >> 8) & 0xff, hash & 0xff]
-  const rows = Buffer.concat(Array.from({ length: h }, () => Buffer.from([0, ...Array.from({ length: w }, () => rgb).flat()])))
+  const rows = Buffer.concat(
+    Array.from({ length: h }, () => Buffer.from([0, ...Array.from({ length: w }, () => rgb).flat()])),
+  )
   const header = Buffer.alloc(13)
   header.writeUInt32BE(w, 0)
   header.writeUInt32BE(h, 4)
   header.set([8, 2, 0, 0, 0], 8)
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header), chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))])
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows)),
+    chunk('IEND', Buffer.alloc(0)),
+  ])
 }
 
 export default async function register(service) {
@@ -137,7 +144,10 @@ export default async function register(service) {
       return { status: 400, message: NOT_A_VIDEO }
     }
     const text = spokenText(id)
-    record({ ...base, duration: 30 + (id.charCodeAt(5) % 30), successFlag: 'YES', content: text, message: '提取成功' }, user)
+    record(
+      { ...base, duration: 30 + (id.charCodeAt(5) % 30), successFlag: 'YES', content: text, message: '提取成功' },
+      user,
+    )
     return { data: text, message: '提取成功' }
   })
 
@@ -152,22 +162,34 @@ export default async function register(service) {
   service.route('GET', `${BASE}cover/:name`, ({ params }) => {
     const id = /^(BV[0-9A-Za-z]{10})\.png$/.exec(params.name)?.[1]
     if (!id) return { status: 404, message: '封面不存在' }
-    return { raw: { status: 200, headers: { 'Content-Type': 'image/png', 'X-Content-Type-Options': 'nosniff' }, body: coverPng(id) } }
-  })
-
-  const media = (kind, extension, mimeType) => ({ query }) => {
-    const match = /^https:\/\/media\.stand-in\.invalid\/(BV[0-9A-Za-z]{10})\//.exec(String(query.url ?? ''))
-    if (!match) return { status: 400, message: '媒体地址无效' }
-    const name = `${String(query.title || match[1]).replace(/[\\/:*?"<>|]/g, '_')}.${extension}`
-    const body = Buffer.from(`${kind}:${match[1]}:${'0'.repeat(2048)}`)
     return {
       raw: {
         status: 200,
-        headers: { 'Content-Type': mimeType, 'Content-Length': body.length, 'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(name)}` },
-        body,
+        headers: { 'Content-Type': 'image/png', 'X-Content-Type-Options': 'nosniff' },
+        body: coverPng(id),
       },
     }
-  }
+  })
+
+  const media =
+    (kind, extension, mimeType) =>
+    ({ query }) => {
+      const match = /^https:\/\/media\.stand-in\.invalid\/(BV[0-9A-Za-z]{10})\//.exec(String(query.url ?? ''))
+      if (!match) return { status: 400, message: '媒体地址无效' }
+      const name = `${String(query.title || match[1]).replace(/[\\/:*?"<>|]/g, '_')}.${extension}`
+      const body = Buffer.from(`${kind}:${match[1]}:${'0'.repeat(2048)}`)
+      return {
+        raw: {
+          status: 200,
+          headers: {
+            'Content-Type': mimeType,
+            'Content-Length': body.length,
+            'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(name)}`,
+          },
+          body,
+        },
+      }
+    }
   service.route('GET', `${BASE}downloadVideo`, media('video', 'mp4', 'video/mp4'))
   service.route('GET', `${BASE}downloadAudio`, media('audio', 'm4a', 'audio/mp4'))
 
@@ -196,25 +218,32 @@ export default async function register(service) {
       raw: {
         status: 200,
         headers: { 'Content-Type': 'application/json; charset=utf-8' },
-        body: JSON.stringify({ data: { originContent: origin, fixedContent: correctText(origin) }, message: '处理成功', success: true }),
+        body: JSON.stringify({
+          data: { originContent: origin, fixedContent: correctText(origin) },
+          message: '处理成功',
+          success: true,
+        }),
       },
     }
   })
 
   service.onDemo(() =>
-    service.store.seed(EXTRACTION, [
-      ['BV1xx411c7mD', '2025-06-10 09:12:30', 42, 'YES', 'YES', spokenText('BV1xx411c7mD'), '提取成功'],
-      ['BV1GJ411x7h7', '2025-06-12 20:05:11', 57, 'YES', 'YES', spokenText('BV1GJ411x7h7'), '提取成功'],
-      ['not-a-link', '2025-06-13 08:00:02', 0, 'YES', 'NO', '', NOT_A_VIDEO],
-    ].map(([id, extractionTime, duration, finishFlag, successFlag, content, message], i) => ({
-      id: String(1749500000000000 + i),
-      inputContent: id.startsWith('BV') ? `https://www.bilibili.com/video/${id}` : '一段不是链接的文字',
-      extractionTime,
-      duration,
-      finishFlag,
-      successFlag,
-      content,
-      message,
-    }))),
+    service.store.seed(
+      EXTRACTION,
+      [
+        ['BV1xx411c7mD', '2025-06-10 09:12:30', 42, 'YES', 'YES', spokenText('BV1xx411c7mD'), '提取成功'],
+        ['BV1GJ411x7h7', '2025-06-12 20:05:11', 57, 'YES', 'YES', spokenText('BV1GJ411x7h7'), '提取成功'],
+        ['not-a-link', '2025-06-13 08:00:02', 0, 'YES', 'NO', '', NOT_A_VIDEO],
+      ].map(([id, extractionTime, duration, finishFlag, successFlag, content, message], i) => ({
+        id: String(1749500000000000 + i),
+        inputContent: id.startsWith('BV') ? `https://www.bilibili.com/video/${id}` : '一段不是链接的文字',
+        extractionTime,
+        duration,
+        finishFlag,
+        successFlag,
+        content,
+        message,
+      })),
+    ),
   )
 }

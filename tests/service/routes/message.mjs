@@ -22,9 +22,27 @@ export default function register(service) {
   service.onDemo(() => {
     const now = service.clock.text()
     service.store.seed(MESSAGE, [
-      { id: 'demo-msg-1', title: '欢迎使用', content: '从左侧菜单开始安排你的第一项任务。', readFlag: 'NO', createTime: now },
-      { id: 'demo-msg-2', title: '每周回顾提醒', content: '本周的回顾还没有写，记得抽空整理。', readFlag: 'NO', createTime: now },
-      { id: 'demo-msg-3', title: '数据已同步', content: '你的数据已在所有设备上同步。', readFlag: 'YES', createTime: now },
+      {
+        id: 'demo-msg-1',
+        title: '欢迎使用',
+        content: '从左侧菜单开始安排你的第一项任务。',
+        readFlag: 'NO',
+        createTime: now,
+      },
+      {
+        id: 'demo-msg-2',
+        title: '每周回顾提醒',
+        content: '本周的回顾还没有写，记得抽空整理。',
+        readFlag: 'NO',
+        createTime: now,
+      },
+      {
+        id: 'demo-msg-3',
+        title: '数据已同步',
+        content: '你的数据已在所有设备上同步。',
+        readFlag: 'YES',
+        createTime: now,
+      },
     ])
   })
 }

@@ -5,7 +5,21 @@ import os from 'node:os'
 import v8 from 'node:v8'
 
 // File systems that hold data (not the kernel's pseudo ones).
-const DATA_FILE_SYSTEMS = new Set(['ext2', 'ext3', 'ext4', 'xfs', 'btrfs', 'vfat', 'exfat', 'ntfs', 'ntfs3', 'f2fs', 'zfs', 'overlay', 'fuseblk'])
+const DATA_FILE_SYSTEMS = new Set([
+  'ext2',
+  'ext3',
+  'ext4',
+  'xfs',
+  'btrfs',
+  'vfat',
+  'exfat',
+  'ntfs',
+  'ntfs3',
+  'f2fs',
+  'zfs',
+  'overlay',
+  'fuseblk',
+])
 
 const round2 = (n) => Math.round(n * 100) / 100
 
@@ -41,7 +55,15 @@ function mountedPartitions() {
       const stats = fs.statfsSync('/')
       const total = stats.blocks * stats.bsize
       const used = total - stats.bfree * stats.bsize
-      partitions.push({ name: '/', path: '/', type: 'unknown', total, used, available: stats.bavail * stats.bsize, usage: total ? round2((used / total) * 100) : 0 })
+      partitions.push({
+        name: '/',
+        path: '/',
+        type: 'unknown',
+        total,
+        used,
+        available: stats.bavail * stats.bsize,
+        usage: total ? round2((used / total) * 100) : 0,
+      })
     } catch {
       /* nothing readable */
     }
@@ -87,7 +109,9 @@ function physicalCores(cpus) {
 
 // Processor load between two readings: the share of time not idle.
 function cpuTimes() {
-  return os.cpus().map(({ times }) => ({ idle: times.idle, total: times.user + times.nice + times.sys + times.irq + times.idle }))
+  return os
+    .cpus()
+    .map(({ times }) => ({ idle: times.idle, total: times.user + times.nice + times.sys + times.irq + times.idle }))
 }
 function usageBetween(before, after) {
   const idle = after.idle - before.idle
@@ -98,9 +122,11 @@ function usageBetween(before, after) {
 function readSystemInfo(previousTimes) {
   const cpus = os.cpus()
   const times = cpuTimes()
-  const base = previousTimes && previousTimes.length === times.length ? previousTimes : times.map(() => ({ idle: 0, total: 0 }))
+  const base =
+    previousTimes && previousTimes.length === times.length ? previousTimes : times.map(() => ({ idle: 0, total: 0 }))
   const coreUsages = times.map((t, i) => usageBetween(base[i], t))
-  const sum = (list) => list.reduce((acc, t) => ({ idle: acc.idle + t.idle, total: acc.total + t.total }), { idle: 0, total: 0 })
+  const sum = (list) =>
+    list.reduce((acc, t) => ({ idle: acc.idle + t.idle, total: acc.total + t.total }), { idle: 0, total: 0 })
   const totalMemory = os.totalmem()
   const freeMemory = availableMemory()
   const partitions = mountedPartitions()
@@ -112,7 +138,11 @@ function readSystemInfo(previousTimes) {
   return {
     times,
     info: {
-      osInfo: { name: `${os.type()} ${os.release()}`, hostName: os.hostname(), runningTime: Math.round(os.uptime() * 1000) },
+      osInfo: {
+        name: `${os.type()} ${os.release()}`,
+        hostName: os.hostname(),
+        runningTime: Math.round(os.uptime() * 1000),
+      },
       cpuInfo: {
         name: cpus[0]?.model?.trim() || '-',
         physicalProcessorCount: physicalCores(cpus),

@@ -22,14 +22,21 @@ export default function register(service) {
   let lastId = ''
   function nextNoticeId() {
     let id = `n${String(service.clock.now().getTime()).padStart(15, '0')}000`
-    const newest = [lastId, ...store.all(NOTICE).map((n) => String(n.id))].filter((x) => x.startsWith('n')).sort().pop() || ''
+    const newest =
+      [lastId, ...store.all(NOTICE).map((n) => String(n.id))]
+        .filter((x) => x.startsWith('n'))
+        .sort()
+        .pop() || ''
     if (id <= newest) id = `n${(BigInt(newest.slice(1)) + 1n).toString().padStart(18, '0')}`
     lastId = id
     return id
   }
 
   const publisherOf = (user) => user?.name || user?.account || '管理员'
-  const scopeOf = (notice) => String(notice.publishScope ?? '').split(',').filter(Boolean)
+  const scopeOf = (notice) =>
+    String(notice.publishScope ?? '')
+      .split(',')
+      .filter(Boolean)
   const userOf = (user) => (user ? store.get(USERS, user.id) || user : null)
 
   /** Whether a reader sees a notice: published, and within its scope (empty: everyone). */
@@ -46,7 +53,11 @@ export default function register(service) {
     const readers = store.all(USERS).filter((u) => u.status !== 'DISABLED' && noticeVisibleTo(notice, u))
     const messages = service.records.type(MESSAGE)
     for (const reader of readers) {
-      const message = { title: `新通告：${notice.title}`, content: `${notice.publisher || '管理员'} 发布了通告《${notice.title}》，请到“通告公告”查看。`, readFlag: 'NO' }
+      const message = {
+        title: `新通告：${notice.title}`,
+        content: `${notice.publisher || '管理员'} 发布了通告《${notice.title}》，请到“通告公告”查看。`,
+        readFlag: 'NO',
+      }
       messages.insert(message, reader)
       service.push({ title: message.title, content: message.content }, { userId: reader.id })
     }
@@ -72,7 +83,15 @@ export default function register(service) {
       },
       required: ['title', 'content', 'status', 'importantFlag', 'topFlag', 'commentFlag'],
     },
-    defaults: () => ({ status: 'NORMAL', readCount: 0, importantFlag: 'NO', topFlag: 'NO', commentFlag: 'NO', content: '', publishScope: '' }),
+    defaults: () => ({
+      status: 'NORMAL',
+      readCount: 0,
+      importantFlag: 'NO',
+      topFlag: 'NO',
+      commentFlag: 'NO',
+      content: '',
+      publishScope: '',
+    }),
     // set by the service only: a page that sends them back cannot change them
     fields: ['publisher', 'publishTime'],
     filters: { publishTimeBeginForQuery: publishedFrom, publishTimeEndForQuery: publishedUntil },
@@ -81,7 +100,12 @@ export default function register(service) {
     beforeSave: (notice, ctx, previous) => {
       const byUser = Boolean(ctx.user)
       const saved = previous
-        ? { ...notice, readCount: previous.readCount ?? 0, publisher: previous.publisher, publishTime: previous.publishTime }
+        ? {
+            ...notice,
+            readCount: previous.readCount ?? 0,
+            publisher: previous.publisher,
+            publishTime: previous.publishTime,
+          }
         : {
             ...notice,
             id: notice.id || nextNoticeId(),
@@ -96,12 +120,17 @@ export default function register(service) {
 
   /** Newest first unless the query sorts, pinned notices ahead either way. */
   const ordered = (rows, query) => {
-    const sorted = sortRecords(rows, query.sort_field || query.orderBy ? query : { sort_field: 'id', sort_sortType: 'descending' })
+    const sorted = sortRecords(
+      rows,
+      query.sort_field || query.orderBy ? query : { sort_field: 'id', sort_sortType: 'descending' },
+    )
     return [...sorted.filter((n) => n.topFlag === 'YES'), ...sorted.filter((n) => n.topFlag !== 'YES')]
   }
 
   // The add form uploads attachments before the first save: the id comes with `init`.
-  service.route('GET', `${BASE}init`, ({ user }) => ({ data: { ...notices.show({ ...notices.options.defaults() }, user), id: nextNoticeId() } }))
+  service.route('GET', `${BASE}init`, ({ user }) => ({
+    data: { ...notices.show({ ...notices.options.defaults() }, user), id: nextNoticeId() },
+  }))
   service.route('GET', `${BASE}page`, ({ query, user }) => {
     const { sort_field: _f, sort_sortType: _s, orderBy: _o, order: _d, ...filters } = query
     return { data: pageOf(ordered(notices.query(filters, user), query), query) }
@@ -117,29 +146,49 @@ export default function register(service) {
   }
 
   // Readers: the published notices of their scope, one notice, one more reading.
-  service.route('GET', `${BASE}viewList`, ({ query, user }) => {
-    const { publishTimeBeginForQuery, publishTimeEndForQuery, sort_field: _f, sort_sortType: _s, ...rest } = query
-    const rows = notices
-      .query({ ...rest, status: 'NORMAL' }, user)
-      .filter((n) => noticeVisibleTo(n, user))
-      .filter((n) => (!publishTimeBeginForQuery || publishedFrom(n, publishTimeBeginForQuery)) && (!publishTimeEndForQuery || publishedUntil(n, publishTimeEndForQuery)))
-    return { data: pageOf(ordered(rows, query), query) }
-  }, { access: 'everyone' })
-  service.route('GET', `${BASE}:id/view`, ({ params, user }) => {
-    const notice = notices.get(params.id, user)
-    return noticeVisibleTo(notice, user) ? { data: notice } : { status: 400, message: '通告不存在' }
-  }, { access: 'everyone' })
-  service.route('PUT', `${BASE}:id/updateReadCount`, ({ params, user }) => {
-    const notice = notices.get(params.id, user)
-    if (!noticeVisibleTo(notice, user)) return { status: 400, message: '通告不存在' }
-    // The reader's count only: the one field a reader may change.
-    store.put(NOTICE, { ...notice, readCount: Number(notice.readCount || 0) + 1 })
-    return { data: store.get(NOTICE, notice.id) }
-  }, { access: 'everyone' })
+  service.route(
+    'GET',
+    `${BASE}viewList`,
+    ({ query, user }) => {
+      const { publishTimeBeginForQuery, publishTimeEndForQuery, sort_field: _f, sort_sortType: _s, ...rest } = query
+      const rows = notices
+        .query({ ...rest, status: 'NORMAL' }, user)
+        .filter((n) => noticeVisibleTo(n, user))
+        .filter(
+          (n) =>
+            (!publishTimeBeginForQuery || publishedFrom(n, publishTimeBeginForQuery)) &&
+            (!publishTimeEndForQuery || publishedUntil(n, publishTimeEndForQuery)),
+        )
+      return { data: pageOf(ordered(rows, query), query) }
+    },
+    { access: 'everyone' },
+  )
+  service.route(
+    'GET',
+    `${BASE}:id/view`,
+    ({ params, user }) => {
+      const notice = notices.get(params.id, user)
+      return noticeVisibleTo(notice, user) ? { data: notice } : { status: 400, message: '通告不存在' }
+    },
+    { access: 'everyone' },
+  )
+  service.route(
+    'PUT',
+    `${BASE}:id/updateReadCount`,
+    ({ params, user }) => {
+      const notice = notices.get(params.id, user)
+      if (!noticeVisibleTo(notice, user)) return { status: 400, message: '通告不存在' }
+      // The reader's count only: the one field a reader may change.
+      store.put(NOTICE, { ...notice, readCount: Number(notice.readCount || 0) + 1 })
+      return { data: store.get(NOTICE, notice.id) }
+    },
+    { access: 'everyone' },
+  )
 
   // Files go under a notice only from those who may change it (or add it, for a notice whose id
   // the add form was handed but which is not saved yet): every reader sees them.
-  const mayAdminister = (user, notice) => Boolean(user) && service.permissions.codesOf(user).includes(notice ? 'support:notice:modify' : 'support:notice:add')
+  const mayAdminister = (user, notice) =>
+    Boolean(user) && service.permissions.codesOf(user).includes(notice ? 'support:notice:modify' : 'support:notice:add')
   service.guardAttachments?.((attachment, user) => {
     if (attachment.entityType !== 'notice') return ''
     return mayAdminister(user, store.get(NOTICE, String(attachment.entityId ?? ''))) ? '' : NO_PERMISSION

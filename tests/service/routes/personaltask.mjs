@@ -55,7 +55,7 @@ function registerTasks(service) {
         .all(ctx.user)
         .filter((r) => r.taskId === task.id).length
       return {
-        categoryName: task.category ? records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '' : '',
+        categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
         priorityName: PRIORITY_LABEL[task.priority] ?? '',
         parentIdName: parent?.name ?? '',
@@ -83,7 +83,10 @@ function registerTasks(service) {
       return rest
     },
     afterRemove: (id, ctx) => {
-      for (const r of reminders().all(ctx.user).filter((x) => x.taskId === id)) reminders().remove(r.id, ctx.user)
+      for (const r of reminders()
+        .all(ctx.user)
+        .filter((x) => x.taskId === id))
+        reminders().remove(r.id, ctx.user)
       // a task goes with all its subtasks (each removal reaches its own children in turn)
       for (const child of tasks.all(ctx.user).filter((t) => t.parentId === id)) tasks.remove(child.id, ctx.user)
     },
@@ -108,25 +111,41 @@ function registerTasks(service) {
 
   service.route('GET', `/pro${TASK}listWithChildren`, ({ query, user }) => list(tasks.query(query, user), user))
   service.route('GET', `/pro${TASK}listWithScope`, ({ query, user }) => list(tasks.query(query, user), user))
-  service.route('GET', `/pro${TASK}listWithStatus`, ({ query, user }) => list(tasks.query({ status: query.status ?? '' }, user), user))
-  service.route('GET', `/pro${TASK}getCollectionBoxList`, ({ user }) =>
-    list(tasks.all(user).filter((t) => !t.startTime && !t.endTime && t.longTermFlag !== 'YES' && !DONE.has(t.status)), user),
+  service.route('GET', `/pro${TASK}listWithStatus`, ({ query, user }) =>
+    list(tasks.query({ status: query.status ?? '' }, user), user),
   )
-  service.route('GET', `/pro${TASK}getLongTermList`, ({ user }) => list(tasks.query({ longTermFlag: 'YES' }, user), user))
+  service.route('GET', `/pro${TASK}getCollectionBoxList`, ({ user }) =>
+    list(
+      tasks.all(user).filter((t) => !t.startTime && !t.endTime && t.longTermFlag !== 'YES' && !DONE.has(t.status)),
+      user,
+    ),
+  )
+  service.route('GET', `/pro${TASK}getLongTermList`, ({ user }) =>
+    list(tasks.query({ longTermFlag: 'YES' }, user), user),
+  )
   service.route('GET', `/pro${TASK}getNewestTaskList`, ({ user }) =>
     list(tasks.query({ orderBy: 'createTime', order: 'desc' }, user).slice(0, 10), user),
   )
   const search = ({ query, user }) => {
-    const keyword = String(query.keyword ?? '').trim().toLowerCase()
+    const keyword = String(query.keyword ?? '')
+      .trim()
+      .toLowerCase()
     const limit = Math.max(1, Number(query.limit) || 30)
-    const rows = tasks
-      .query({ orderBy: 'createTime', order: 'desc' }, user)
-      .filter((t) => !keyword || String(t.name).toLowerCase().includes(keyword) || String(t.code ?? '').toLowerCase().includes(keyword))
+    const rows = tasks.query({ orderBy: 'createTime', order: 'desc' }, user).filter(
+      (t) =>
+        !keyword ||
+        String(t.name).toLowerCase().includes(keyword) ||
+        String(t.code ?? '')
+          .toLowerCase()
+          .includes(keyword),
+    )
     return list(rows.slice(0, limit), user)
   }
   service.route('GET', `/pro${TASK}searchForReference`, search)
   service.route('GET', `/pro${TASK}search`, search)
-  service.route('GET', `/pro${TASK}:id/getChildren`, ({ params, user }) => list(tasks.query({ parentId: params.id }, user), user))
+  service.route('GET', `/pro${TASK}:id/getChildren`, ({ params, user }) =>
+    list(tasks.query({ parentId: params.id }, user), user),
+  )
 
   /** One-field changes by id: the record as saved, or the envelope's refusal. */
   const change = (name, fieldsOf, message = '操作成功') =>
@@ -162,7 +181,8 @@ function registerTasks(service) {
     const rows = Array.isArray(body) ? body : []
     rows.forEach((row, i) => {
       const id = typeof row === 'object' ? row.id : row
-      const orderNo = typeof row === 'object' && row.orderNo != null ? String(row.orderNo) : String(i + 1).padStart(4, '0')
+      const orderNo =
+        typeof row === 'object' && row.orderNo != null ? String(row.orderNo) : String(i + 1).padStart(4, '0')
       tasks.update(id, { orderNo }, user)
     })
     return { message: '排序已保存' }
@@ -214,7 +234,10 @@ function registerTasks(service) {
         .filter((l) => l.taskId && hoursWithin(l, week.from, week.to) > 0)
         .map((l) => l.taskId),
     )
-    const extra = [...logged].filter((id) => !planned.has(id)).map((id) => tasks.get(id, user)).filter(Boolean)
+    const extra = [...logged]
+      .filter((id) => !planned.has(id))
+      .map((id) => tasks.get(id, user))
+      .filter(Boolean)
     return { data: extra.map((t) => withWeekHours(t, user, week)) }
   })
   service.route('GET', `/pro${TASK}weekSummary`, ({ query, user }) => {
@@ -263,11 +286,19 @@ function registerTasks(service) {
   service.route('PUT', `/pro${TASK}pullToThisWeek`, ({ query, user }) => {
     const week = weekOf(query.date)
     const previous = { fromText: formatDateTime(addDays(week.from, -7)), toText: week.fromText }
-    return moveTasks(user, tasks.all(user).filter((t) => open(t) && startsIn(t, previous)), 7)
+    return moveTasks(
+      user,
+      tasks.all(user).filter((t) => open(t) && startsIn(t, previous)),
+      7,
+    )
   })
   service.route('PUT', `/pro${TASK}delayToNextWeek`, ({ query, user }) => {
     const week = weekOf(query.date)
-    return moveTasks(user, tasks.all(user).filter((t) => open(t) && startsIn(t, week)), 7)
+    return moveTasks(
+      user,
+      tasks.all(user).filter((t) => open(t) && startsIn(t, week)),
+      7,
+    )
   })
 
   // Spreadsheets: export of the listed tasks, the import template, and the import itself.
@@ -284,7 +315,9 @@ function registerTasks(service) {
   service.route('GET', `/pro${TASK}exportExcel`, ({ query, user }) =>
     excelAnswer('任务', service.clock.now(), SHEET, showAll(tasks.query(query, user), user)),
   )
-  service.route('GET', `/pro${TASK}downloadImportTemplate`, () => excelAnswer('任务导入模板', service.clock.now(), SHEET, []))
+  service.route('GET', `/pro${TASK}downloadImportTemplate`, () =>
+    excelAnswer('任务导入模板', service.clock.now(), SHEET, []),
+  )
   service.route('POST', `/pro${TASK}importExcel`, async ({ body, user }) => {
     const { rows, refusal } = await uploadedSheetRows(body, '导入文件只能是xls、xlsx格式')
     if (refusal) return refusal
@@ -310,7 +343,10 @@ function registerTasks(service) {
   // Calendar file of the user's scheduled tasks.
   service.route('GET', `/pro${TASK}exportIcs`, ({ user }) => {
     const stamp = (text) => text.replace(/[-: ]/g, '').replace(/^(\d{8})(\d{6})$/, '$1T$2')
-    const escape = (text) => String(text ?? '').replace(/[\\;,]/g, (c) => `\\${c}`).replace(/\r?\n/g, '\\n')
+    const escape = (text) =>
+      String(text ?? '')
+        .replace(/[\\;,]/g, (c) => `\\${c}`)
+        .replace(/\r?\n/g, '\\n')
     const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Orvela//Tasks//ZH']
     for (const t of tasks.all(user).filter((x) => x.startTime || x.endTime)) {
       lines.push(
@@ -347,7 +383,10 @@ function registerTasks(service) {
       const problem = reminders().check({ ...d, taskId: params.taskId })
       if (problem) throw new Refusal(problem)
     }
-    for (const r of reminders().all(user).filter((x) => x.taskId === params.taskId)) reminders().remove(r.id, user)
+    for (const r of reminders()
+      .all(user)
+      .filter((x) => x.taskId === params.taskId))
+      reminders().remove(r.id, user)
     const saved = drafts.map(({ id, ownerId, ...d }) => reminders().insert({ ...d, taskId: params.taskId }, user))
     return { data: saved, message: '提醒已保存' }
   })
@@ -357,11 +396,17 @@ function registerTaskSeeding(service) {
   /** Seeds records for a user (the demo account's categories when none are given). */
   service.seedTasks = (user, tasks, { categories, goals } = {}) => {
     const { records } = service
-    for (const c of categories ?? [{ id: 'cat-work', name: '工作' }, { id: 'cat-life', name: '生活' }, { id: 'cat-study', name: '学习' }]) {
+    for (const c of categories ?? [
+      { id: 'cat-work', name: '工作' },
+      { id: 'cat-life', name: '生活' },
+      { id: 'cat-study', name: '学习' },
+    ]) {
       records.type('/mconfig/taskCategory/').insert(c, user, { keepId: true })
     }
-    for (const g of goals ?? []) records.type('/goal/goal/').insert({ status: 'IN_PROGRESS', ...g }, user, { keepId: true })
-    for (const t of tasks) records.type('/personaltask/task/').insert({ status: 'PENDING', ...t }, user, { keepId: true })
+    for (const g of goals ?? [])
+      records.type('/goal/goal/').insert({ status: 'IN_PROGRESS', ...g }, user, { keepId: true })
+    for (const t of tasks)
+      records.type('/personaltask/task/').insert({ status: 'PENDING', ...t }, user, { keepId: true })
   }
 }
 

@@ -17,16 +17,38 @@ const GOAL = '/goal/goal/'
 const DAY_MS = 86400000
 const EXPORT_LIMIT = 200
 
-const PERIODS = [['DAILY', '日'], ['WEEKLY', '周'], ['MONTHLY', '月'], ['QUARTERLY', '季'], ['YEARLY', '年'], ['CUSTOM', '自定义']]
-const ACTION_TYPES = [['INCREASE', '增加'], ['DECREASE', '减少'], ['START', '开始'], ['STOP', '停止'], ['KEEP', '保持']]
-const ACTION_STATUSES = [['IMPROVED', '已改善'], ['NOT_IMPROVED', '未改善'], ['UNVERIFIED', '未验证']]
+const PERIODS = [
+  ['DAILY', '日'],
+  ['WEEKLY', '周'],
+  ['MONTHLY', '月'],
+  ['QUARTERLY', '季'],
+  ['YEARLY', '年'],
+  ['CUSTOM', '自定义'],
+]
+const ACTION_TYPES = [
+  ['INCREASE', '增加'],
+  ['DECREASE', '减少'],
+  ['START', '开始'],
+  ['STOP', '停止'],
+  ['KEEP', '保持'],
+]
+const ACTION_STATUSES = [
+  ['IMPROVED', '已改善'],
+  ['NOT_IMPROVED', '未改善'],
+  ['UNVERIFIED', '未验证'],
+]
 const dictionary = (pairs) => pairs.map(([code, label]) => ({ code, label }))
 const nameIn = (pairs, code) => pairs.find(([c]) => c === code)?.[1] || ''
 Object.assign(DICTIONARIES, {
   ReviewPeriodType: dictionary(PERIODS),
   ReviewActionType: dictionary(ACTION_TYPES),
   ReviewActionStatus: dictionary(ACTION_STATUSES),
-  ReviewReflectionTemplate: dictionary([['GENERAL', '通用模板'], ['KPT', 'KPT'], ['SSC', 'Start-Stop-Continue'], ['4LS', '4Ls']]),
+  ReviewReflectionTemplate: dictionary([
+    ['GENERAL', '通用模板'],
+    ['KPT', 'KPT'],
+    ['SSC', 'Start-Stop-Continue'],
+    ['4LS', '4Ls'],
+  ]),
 })
 
 const METRIC_NOTES = {
@@ -59,7 +81,11 @@ const ACTION_ITEM = {
 }
 const VERDICT = {
   type: 'object',
-  properties: { id: { type: 'string' }, closeStatus: { enum: ACTION_STATUSES.map(([c]) => c) }, closeRemark: textField },
+  properties: {
+    id: { type: 'string' },
+    closeStatus: { enum: ACTION_STATUSES.map(([c]) => c) },
+    closeRemark: textField,
+  },
   required: ['id'],
   additionalProperties: false,
 }
@@ -73,10 +99,23 @@ const REVIEW_SCHEMA = {
     periodType: { enum: PERIODS.map(([c]) => c) },
     startTime: { type: 'string', format: 'local-date-time', minLength: 1 },
     endTime: { type: 'string', format: 'local-date-time', minLength: 1 },
-    ...Object.fromEntries([
-      'totalTaskCount', 'completedTaskCount', 'uncompletedTaskCount', 'completionRate', 'logCount', 'plannedDuration', 'actualDuration',
-      'habitCount', 'habitCheckinCount', 'habitCompletionRate', 'learningReviewCount', 'learningMasteredCount', 'learningUniqueItemCount',
-    ].map((key) => [key, figure])),
+    ...Object.fromEntries(
+      [
+        'totalTaskCount',
+        'completedTaskCount',
+        'uncompletedTaskCount',
+        'completionRate',
+        'logCount',
+        'plannedDuration',
+        'actualDuration',
+        'habitCount',
+        'habitCheckinCount',
+        'habitCompletionRate',
+        'learningReviewCount',
+        'learningMasteredCount',
+        'learningUniqueItemCount',
+      ].map((key) => [key, figure]),
+    ),
     reviewCategoryDurationList: list,
     reviewTopTaskList: list,
     goalInvestments: list,
@@ -117,7 +156,8 @@ export default function register(service) {
     const e = parseDateTime(task.endTime)
     if (!s && !e) return ''
     if (s && e) {
-      if (s < win.to && e >= win.from) return s >= win.from ? '开始于时间窗内' : e < win.to ? '结束于时间窗内' : '跨越整个时间窗'
+      if (s < win.to && e >= win.from)
+        return s >= win.from ? '开始于时间窗内' : e < win.to ? '结束于时间窗内' : '跨越整个时间窗'
       return ''
     }
     const t = s || e
@@ -142,7 +182,9 @@ export default function register(service) {
   function derive(user, win) {
     const tasks = allOf(TASK, user)
     const counted = tasks.map((task) => ({ task, reason: taskReason(task, win) })).filter((t) => t.reason)
-    const logs = allOf(TASK_LOG, user).filter((log) => hoursWithin(log, win.from, win.to) > 0 || within(log.startTime, win.from, win.to))
+    const logs = allOf(TASK_LOG, user).filter(
+      (log) => hoursWithin(log, win.from, win.to) > 0 || within(log.startTime, win.from, win.to),
+    )
     return { tasks, counted, logs }
   }
 
@@ -150,9 +192,12 @@ export default function register(service) {
   // by one of those reviews or marked mastered by hand (an item restarted since is no longer mastered).
   function learningFigures(user, win) {
     const inWindow = (text) => within(text, win.from, win.to)
-    const reviews = service.store.all(LEARNING_REVIEW_LOG).filter((l) => (l.ownerId || 'u-demo') === user?.id && inWindow(l.reviewedAt))
+    const reviews = service.store
+      .all(LEARNING_REVIEW_LOG)
+      .filter((l) => (l.ownerId || 'u-demo') === user?.id && inWindow(l.reviewedAt))
     const mastered = new Set(reviews.filter((l) => l.graduated === 'YES').map((l) => l.itemId))
-    for (const item of allOf(LEARNING_ITEM, user)) if (item.status === 'MASTERED' && inWindow(item.masteredAt)) mastered.add(item.id)
+    for (const item of allOf(LEARNING_ITEM, user))
+      if (item.status === 'MASTERED' && inWindow(item.masteredAt)) mastered.add(item.id)
     return {
       learningReviewCount: reviews.length,
       learningMasteredCount: mastered.size,
@@ -165,15 +210,22 @@ export default function register(service) {
     if (!win) throw new Refusal('请先选择周期类型和起止时间')
     const { tasks, counted, logs } = derive(user, win)
     const byId = new Map(tasks.map((t) => [t.id, t]))
-    const categoryName = (id) => (id ? type(TASK_CATEGORY)?.get(id, user)?.name ?? id : '')
+    const categoryName = (id) => (id ? (type(TASK_CATEGORY)?.get(id, user)?.name ?? id) : '')
     const completed = counted.filter(({ task }) => task.status === 'COMPLETED').length
     const actual = logs.reduce((sum, log) => sum + hoursWithin(log, win.from, win.to), 0)
 
     const days = []
-    for (let d = new Date(win.from); d < win.to && formatDate(d) <= clock.today(); d = new Date(d.getFullYear(), d.getMonth(), d.getDate() + 1)) days.push(formatDate(d))
+    for (
+      let d = new Date(win.from);
+      d < win.to && formatDate(d) <= clock.today();
+      d = new Date(d.getFullYear(), d.getMonth(), d.getDate() + 1)
+    )
+      days.push(formatDate(d))
     const habits = allOf(HABIT, user).filter((h) => h.status === 'ACTIVE')
     const checkins = allOf(CHECKIN, user).filter((c) => days.includes(c.checkinDate))
-    const checkedDays = new Set(checkins.filter((c) => habits.some((h) => h.id === c.habitId)).map((c) => `${c.habitId}|${c.checkinDate}`)).size
+    const checkedDays = new Set(
+      checkins.filter((c) => habits.some((h) => h.id === c.habitId)).map((c) => `${c.habitId}|${c.checkinDate}`),
+    ).size
     const possible = habits.length * days.length
 
     const ranking = taskRanking(logs, win.from, win.to, { categoryName })
@@ -195,19 +247,36 @@ export default function register(service) {
       habitCheckinCount: checkins.length,
       habitCompletionRate: possible ? round2(Math.min(100, (checkedDays * 100) / possible)) : null,
       ...learningFigures(user, win),
-      reviewCategoryDurationList: byCategory(logs, win.from, win.to, categoryName).list.map((r) => ({ categoryName: r.categoryName, duration: r.sumDuration })),
-      reviewTopTaskList: ranking.filter((r) => r.taskId).slice(0, 5).map((r) => {
-        const task = byId.get(r.taskId)
-        return { taskId: r.taskId, taskName: task?.name ?? '', taskCode: task?.code ?? '', actualDuration: r.sumDuration, taskStatus: task?.status ?? '', taskInvalid: !task }
-      }),
-      goalInvestments: goals.map((g) => ({ goalId: g.id, goalName: g.name, investedHours: round2(goalHours.get(g.id) || 0) })).filter((g) => g.investedHours > 0),
+      reviewCategoryDurationList: byCategory(logs, win.from, win.to, categoryName).list.map((r) => ({
+        categoryName: r.categoryName,
+        duration: r.sumDuration,
+      })),
+      reviewTopTaskList: ranking
+        .filter((r) => r.taskId)
+        .slice(0, 5)
+        .map((r) => {
+          const task = byId.get(r.taskId)
+          return {
+            taskId: r.taskId,
+            taskName: task?.name ?? '',
+            taskCode: task?.code ?? '',
+            actualDuration: r.sumDuration,
+            taskStatus: task?.status ?? '',
+            taskInvalid: !task,
+          }
+        }),
+      goalInvestments: goals
+        .map((g) => ({ goalId: g.id, goalName: g.name, investedHours: round2(goalHours.get(g.id) || 0) }))
+        .filter((g) => g.investedHours > 0),
       serverTime: clock.text(),
       metricNotes: METRIC_NOTES,
     }
   }
 
   const linkExists = (item, user) =>
-    !item.linkType || !item.linkId ? true : Boolean(type(item.linkType === 'HABIT' ? HABIT : TASK)?.get(item.linkId, user))
+    !item.linkType || !item.linkId
+      ? true
+      : Boolean(type(item.linkType === 'HABIT' ? HABIT : TASK)?.get(item.linkId, user))
   const linkName = (item, user) => {
     if (!item.linkType || !item.linkId) return item.linkName || ''
     return type(item.linkType === 'HABIT' ? HABIT : TASK)?.get(item.linkId, user)?.name ?? item.linkName ?? ''
@@ -220,10 +289,16 @@ export default function register(service) {
     linkInvalid: !linkExists(item, user),
   })
 
-  const reflectionText = (r) => [r.title, r.wellDone, r.needImprove, r.lessonsLearned, r.reflection].filter(Boolean).join('\n')
+  const reflectionText = (r) =>
+    [r.title, r.wellDone, r.needImprove, r.lessonsLearned, r.reflection].filter(Boolean).join('\n')
   const reviews = records.define(REVIEW, {
     schema: REVIEW_SCHEMA,
-    defaults: () => ({ periodType: 'WEEKLY', reflectionTemplate: 'GENERAL', actionItemList: [], summaryCalculatedAt: null }),
+    defaults: () => ({
+      periodType: 'WEEKLY',
+      reflectionTemplate: 'GENERAL',
+      actionItemList: [],
+      summaryCalculatedAt: null,
+    }),
     sort: [['createTime', -1]],
     filters: {
       keyword: (r, value) => reflectionText(r).toLowerCase().includes(String(value).trim().toLowerCase()),
@@ -241,9 +316,16 @@ export default function register(service) {
       kept.actionItemList = (r.actionItemList || []).map((item, i) => {
         const { actionTypeName, closeStatusName, linkInvalid, ...own } = item
         const id = own.id && old.has(own.id) ? own.id : `ai-${Math.random().toString(36).slice(2, 10)}`
-        return { ...own, id, actionType: own.actionType || 'START', closeStatus: own.closeStatus || 'UNVERIFIED', sortOrder: i + 1 }
+        return {
+          ...own,
+          id,
+          actionType: own.actionType || 'START',
+          closeStatus: own.closeStatus || 'UNVERIFIED',
+          sortOrder: i + 1,
+        }
       })
-      if (Array.isArray(previousActionItemList) && previousActionItemList.length) pendingVerdicts.set(ctx.user?.id ?? '', previousActionItemList)
+      if (Array.isArray(previousActionItemList) && previousActionItemList.length)
+        pendingVerdicts.set(ctx.user?.id ?? '', previousActionItemList)
       return kept
     },
   })
@@ -259,7 +341,14 @@ export default function register(service) {
     const byId = new Map(verdicts.map((v) => [v.id, v]))
     const items = (previous.actionItemList || []).map((item) => {
       const v = byId.get(item.id)
-      return v ? { ...item, closeStatus: v.closeStatus || 'UNVERIFIED', closeRemark: v.closeRemark || '', verifyReviewId: saved.id } : item
+      return v
+        ? {
+            ...item,
+            closeStatus: v.closeStatus || 'UNVERIFIED',
+            closeRemark: v.closeRemark || '',
+            verifyReviewId: saved.id,
+          }
+        : item
     })
     service.store.put(REVIEW, { ...previous, actionItemList: items })
   }
@@ -278,7 +367,12 @@ export default function register(service) {
     const win = windowOf(...window(query))
     if (!win) throw new Refusal('请先选择周期类型和起止时间')
     const { counted, logs } = derive(user, win)
-    const top = new Set(taskRanking(logs, win.from, win.to).filter((r) => r.taskId).slice(0, 5).map((r) => r.taskId))
+    const top = new Set(
+      taskRanking(logs, win.from, win.to)
+        .filter((r) => r.taskId)
+        .slice(0, 5)
+        .map((r) => r.taskId),
+    )
     const others = logs.filter((log) => !log.taskId || !top.has(log.taskId))
     return {
       data: {
@@ -289,7 +383,10 @@ export default function register(service) {
           reason,
           plannedHours: Number(task.plannedDuration) > 0 ? round2(plannedShare(task, win)) : null,
         })),
-        otherLogs: { count: others.length, duration: round2(others.reduce((sum, log) => sum + hoursWithin(log, win.from, win.to), 0)) },
+        otherLogs: {
+          count: others.length,
+          duration: round2(others.reduce((sum, log) => sum + hoursWithin(log, win.from, win.to), 0)),
+        },
         serverTime: clock.text(),
       },
     }
@@ -305,27 +402,52 @@ export default function register(service) {
     }
   })
 
-  const TREND_FIELDS = ['periodType', 'title', 'completionRate', 'plannedDuration', 'actualDuration', 'totalTaskCount', 'completedTaskCount', 'habitCompletionRate', 'learningReviewCount']
+  const TREND_FIELDS = [
+    'periodType',
+    'title',
+    'completionRate',
+    'plannedDuration',
+    'actualDuration',
+    'totalTaskCount',
+    'completedTaskCount',
+    'habitCompletionRate',
+    'learningReviewCount',
+  ]
   route('GET', `${BASE}trend`, ({ query, user }) => {
     const limit = Math.min(100, Math.max(1, Number.parseInt(query.limit, 10) || 12))
     const rows = reviews
       .all(user)
       .filter((r) => !query.periodType || r.periodType === query.periodType)
-      .sort((a, b) => String(a.startTime).localeCompare(String(b.startTime)) || String(a.createTime).localeCompare(String(b.createTime)))
+      .sort(
+        (a, b) =>
+          String(a.startTime).localeCompare(String(b.startTime)) ||
+          String(a.createTime).localeCompare(String(b.createTime)),
+      )
       .slice(-limit)
-    return { data: rows.map((r) => ({ ...Object.fromEntries(TREND_FIELDS.map((k) => [k, r[k] ?? null])), id: r.id, periodTypeName: nameIn(PERIODS, r.periodType) })) }
+    return {
+      data: rows.map((r) => ({
+        ...Object.fromEntries(TREND_FIELDS.map((k) => [k, r[k] ?? null])),
+        id: r.id,
+        periodTypeName: nameIn(PERIODS, r.periodType),
+      })),
+    }
   })
 
   route('GET', `${BASE}export`, ({ query, user }) => {
     const { pageNum, pageSize, ...filter } = query
-    const rows = reviews.query({ ...filter, sort_field: 'createTime', sort_sortType: 'descending' }, user).slice(0, EXPORT_LIMIT)
+    const rows = reviews
+      .query({ ...filter, sort_field: 'createTime', sort_sortType: 'descending' }, user)
+      .slice(0, EXPORT_LIMIT)
     return { data: rows.map((r) => reviews.show(r, user)) }
   })
 
   // The review's own add and modify: the generic ones, then the verdicts on the previous review.
   const save = (stored, user) => {
     applyVerdicts(stored, user)
-    return { data: { ...reviews.show(stored, user), serverTime: clock.text(), metricNotes: METRIC_NOTES }, message: '保存成功' }
+    return {
+      data: { ...reviews.show(stored, user), serverTime: clock.text(), metricNotes: METRIC_NOTES },
+      message: '保存成功',
+    }
   }
   route('POST', BASE, ({ body, user }) => save(reviews.insert(body, user), user))
   route('PUT', BASE, ({ body, user }) => {
@@ -369,7 +491,10 @@ function seedDemo(service) {
       habitCount: 2,
       habitCheckinCount: 9,
       habitCompletionRate: 64.29,
-      reviewCategoryDurationList: [{ categoryName: '工作', duration: 8 }, { categoryName: '学习', duration: 4.5 }],
+      reviewCategoryDurationList: [
+        { categoryName: '工作', duration: 8 },
+        { categoryName: '学习', duration: 4.5 },
+      ],
       reviewTopTaskList: [],
       goalInvestments: [],
       summaryCalculatedAt: `${formatDate(sunday)} 21:00:00`,
@@ -379,8 +504,30 @@ function seedDemo(service) {
       lessonsLearned: '把会议集中到周四下午',
       reflection: '',
       actionItemList: [
-        { id: 'demo-ai-1', content: '周会前先发议程，控制在 30 分钟', actionType: 'START', closeStatus: 'UNVERIFIED', closeRemark: '', linkType: task ? 'TASK' : '', linkId: task?.id ?? '', linkName: task?.name ?? '', verifyReviewId: '', sortOrder: 1 },
-        { id: 'demo-ai-2', content: '下午三点后不看社交软件', actionType: 'DECREASE', closeStatus: 'UNVERIFIED', closeRemark: '', linkType: '', linkId: '', linkName: '', verifyReviewId: '', sortOrder: 2 },
+        {
+          id: 'demo-ai-1',
+          content: '周会前先发议程，控制在 30 分钟',
+          actionType: 'START',
+          closeStatus: 'UNVERIFIED',
+          closeRemark: '',
+          linkType: task ? 'TASK' : '',
+          linkId: task?.id ?? '',
+          linkName: task?.name ?? '',
+          verifyReviewId: '',
+          sortOrder: 1,
+        },
+        {
+          id: 'demo-ai-2',
+          content: '下午三点后不看社交软件',
+          actionType: 'DECREASE',
+          closeStatus: 'UNVERIFIED',
+          closeRemark: '',
+          linkType: '',
+          linkId: '',
+          linkName: '',
+          verifyReviewId: '',
+          sortOrder: 2,
+        },
       ],
       createTime: `${formatDate(sunday)} 21:05:00`,
     },

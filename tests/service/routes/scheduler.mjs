@@ -24,7 +24,10 @@ const orderNo = { anyOf: [{ type: 'null' }, { type: 'string' }, { type: 'number'
 
 /** "秒 分 时 日 月 周 [年]": six or seven parts, and day and week never both given. */
 function cronProblem(text) {
-  const parts = String(text ?? '').trim().split(/\s+/).filter(Boolean)
+  const parts = String(text ?? '')
+    .trim()
+    .split(/\s+/)
+    .filter(Boolean)
   if (parts.length < 6 || parts.length > 7) return '【调度触发】应为 6 或 7 段，以空格分隔'
   if (parts[3] === '?' && parts[5] === '?') return '【调度触发】日期与星期不可以同时为“不指定”'
   if (parts[3] !== '?' && parts[5] !== '?') return '【调度触发】日期与星期必须有一个为“不指定”'
@@ -37,12 +40,35 @@ const paramSchema = (owner) => ({
 })
 
 // "查询全部" (`ignoreParent`) lists the parameters of every owner.
-const ownerFilter = (owner) => ({ [owner]: (row, value, query) => query.ignoreParent === 'true' || String(row[owner]) === String(value) })
+const ownerFilter = (owner) => ({
+  [owner]: (row, value, query) => query.ignoreParent === 'true' || String(row[owner]) === String(value),
+})
 
 const JOBS = [
-  { id: 'job-cleanup', name: '清理过期会话', jobClass: 'tech.orvela.job.SessionCleanupJob', status: 'NORMAL', orderNo: '01', remark: '删除超过 30 天未活动的会话' },
-  { id: 'job-digest', name: '每日摘要邮件', jobClass: 'tech.orvela.job.DailyDigestJob', status: 'NORMAL', orderNo: '02', remark: '' },
-  { id: 'job-stats', name: '统计汇总', jobClass: 'tech.orvela.job.StatisticRollupJob', status: 'DISABLED', orderNo: '03', remark: '' },
+  {
+    id: 'job-cleanup',
+    name: '清理过期会话',
+    jobClass: 'tech.orvela.job.SessionCleanupJob',
+    status: 'NORMAL',
+    orderNo: '01',
+    remark: '删除超过 30 天未活动的会话',
+  },
+  {
+    id: 'job-digest',
+    name: '每日摘要邮件',
+    jobClass: 'tech.orvela.job.DailyDigestJob',
+    status: 'NORMAL',
+    orderNo: '02',
+    remark: '',
+  },
+  {
+    id: 'job-stats',
+    name: '统计汇总',
+    jobClass: 'tech.orvela.job.StatisticRollupJob',
+    status: 'DISABLED',
+    orderNo: '03',
+    remark: '',
+  },
 ]
 const JOB_PARAMS = [
   { id: 'jp-1', job: 'job-cleanup', paramName: '保留天数', paramCode: 'keepDays', paramValue: '30', orderNo: '01' },
@@ -50,19 +76,57 @@ const JOB_PARAMS = [
   { id: 'jp-3', job: 'job-digest', paramName: '收件范围', paramCode: 'scope', paramValue: 'ALL', orderNo: '02' },
 ]
 const SCHEDULER_JOBS = [
-  { id: 'sj-cleanup', job: 'job-cleanup', name: '夜间清理', cronExpression: '0 0 3 * * ?', status: 'NORMAL', orderNo: '01', remark: '', lastExecuteTime: '' },
-  { id: 'sj-digest', job: 'job-digest', name: '工作日摘要', cronExpression: '0 0 8 ? * 2-6', status: 'PAUSE', orderNo: '02', remark: '节假日暂停', lastExecuteTime: '' },
+  {
+    id: 'sj-cleanup',
+    job: 'job-cleanup',
+    name: '夜间清理',
+    cronExpression: '0 0 3 * * ?',
+    status: 'NORMAL',
+    orderNo: '01',
+    remark: '',
+    lastExecuteTime: '',
+  },
+  {
+    id: 'sj-digest',
+    job: 'job-digest',
+    name: '工作日摘要',
+    cronExpression: '0 0 8 ? * 2-6',
+    status: 'PAUSE',
+    orderNo: '02',
+    remark: '节假日暂停',
+    lastExecuteTime: '',
+  },
 ]
 const SCHEDULER_JOB_PARAMS = [
-  { id: 'sjp-1', schedulerJob: 'sj-cleanup', paramName: '批大小', paramCode: 'batchSize', paramValue: '500', orderNo: '01' },
-  { id: 'sjp-2', schedulerJob: 'sj-digest', paramName: '重试次数', paramCode: 'retries', paramValue: '3', orderNo: '01' },
+  {
+    id: 'sjp-1',
+    schedulerJob: 'sj-cleanup',
+    paramName: '批大小',
+    paramCode: 'batchSize',
+    paramValue: '500',
+    orderNo: '01',
+  },
+  {
+    id: 'sjp-2',
+    schedulerJob: 'sj-digest',
+    paramName: '重试次数',
+    paramCode: 'retries',
+    paramValue: '3',
+    orderNo: '01',
+  },
 ]
 
 export default function register(service) {
   const { records, store } = service
   records.define(JOB, {
     schema: {
-      properties: { name: required, jobClass: required, status: { enum: ['NORMAL', 'DISABLED'] }, orderNo, remark: textField },
+      properties: {
+        name: required,
+        jobClass: required,
+        status: { enum: ['NORMAL', 'DISABLED'] },
+        orderNo,
+        remark: textField,
+      },
       required: ['name', 'jobClass', 'status'],
     },
     defaults: () => ({ status: 'NORMAL' }),
@@ -72,7 +136,14 @@ export default function register(service) {
   records.define(JOB_PARAM, { schema: paramSchema('job'), filters: ownerFilter('job'), sort: [['orderNo', 1]] })
   const scheduled = records.define(SCHEDULER_JOB, {
     schema: {
-      properties: { job: required, name: required, cronExpression: required, status: { enum: ['NORMAL', 'PAUSE'] }, orderNo, remark: textField },
+      properties: {
+        job: required,
+        name: required,
+        cronExpression: required,
+        status: { enum: ['NORMAL', 'PAUSE'] },
+        orderNo,
+        remark: textField,
+      },
       required: ['job', 'name', 'cronExpression', 'status'],
     },
     defaults: () => ({ status: 'NORMAL', cronExpression: '* * * ? * *' }),
@@ -87,7 +158,11 @@ export default function register(service) {
       return { ...row, lastExecuteTime: previous?.lastExecuteTime ?? '' }
     },
   })
-  records.define(SCHEDULER_JOB_PARAM, { schema: paramSchema('schedulerJob'), filters: ownerFilter('schedulerJob'), sort: [['orderNo', 1]] })
+  records.define(SCHEDULER_JOB_PARAM, {
+    schema: paramSchema('schedulerJob'),
+    filters: ownerFilter('schedulerJob'),
+    sort: [['orderNo', 1]],
+  })
 
   const setStatus = (id, status, user) => scheduled.update(id, { status }, user)
   const missing = { status: 400, message: '记录不存在' }
@@ -114,7 +189,6 @@ export default function register(service) {
     for (const row of scheduled.all(user)) if (row.status !== 'NORMAL') setStatus(row.id, 'NORMAL', user)
     return { message: '已恢复全部任务' }
   })
-
 
   service.onDemo(() => {
     store.seed(JOB, JOBS)

@@ -2,9 +2,24 @@
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 
 const FEATURE_CODES = [
-  'task', 'task.calendar', 'task.taskList', 'task.attachment', 'task.reminder', 'task.subTask',
-  'task.recurringTask', 'task.longTermTask', 'taskLog', 'taskLog.attachment', 'tomato', 'review',
-  'dailyNote', 'habit', 'learning', 'anniversary', 'goal', 'statistic',
+  'task',
+  'task.calendar',
+  'task.taskList',
+  'task.attachment',
+  'task.reminder',
+  'task.subTask',
+  'task.recurringTask',
+  'task.longTermTask',
+  'taskLog',
+  'taskLog.attachment',
+  'tomato',
+  'review',
+  'dailyNote',
+  'habit',
+  'learning',
+  'anniversary',
+  'goal',
+  'statistic',
 ]
 
 function defaultSettings() {
@@ -40,7 +55,9 @@ export default function register(service) {
   /** Stores changes to the user's personal settings (the defaults filled in on the first save). */
   const saveSettings = (changes, user) => {
     const current = settingsOf(user)
-    return current ? settingsType.update(current.id, changes, user) : settingsType.insert({ ...defaultSettings(), ...changes }, user)
+    return current
+      ? settingsType.update(current.id, changes, user)
+      : settingsType.insert({ ...defaultSettings(), ...changes }, user)
   }
   service.setPersonalSettings = (changes, user = { id: 'u-demo' }) => saveSettings(changes, user)
   const switchMap = (user) => {
@@ -65,7 +82,12 @@ export default function register(service) {
     saveSettings({ startTime: '06:00:00' }, { id: 'u-demo' })
   })
 
-  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: DICTIONARIES[query.code] || [] }), { access: 'everyone' })
+  service.route(
+    'GET',
+    '/pro/system/dictionaryType/getItem',
+    ({ query }) => ({ data: DICTIONARIES[query.code] || [] }),
+    { access: 'everyone' },
+  )
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
   service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {
     const { id, ...changes } = body && typeof body === 'object' && !Array.isArray(body) ? body : {}

@@ -3,7 +3,18 @@
 // and the hours invested in goals (the part of each time log inside the window, summed by the
 // goal of the log's task). "Today" and "this week" are the service clock's.
 import { formatDate, parseDateTime } from '../clock.mjs'
-import { addDays, byCategory, dayStart, hoursWithin, mondayOf, perDay, perHour, round2, taskRanking, totalHours } from '../stats.mjs'
+import {
+  addDays,
+  byCategory,
+  dayStart,
+  hoursWithin,
+  mondayOf,
+  perDay,
+  perHour,
+  round2,
+  taskRanking,
+  totalHours,
+} from '../stats.mjs'
 import { TASK, TASK_CATEGORY, TASK_LOG } from './01-personal-records.mjs'
 
 const BASE = '/pro/statistic/taskLog/'
@@ -12,7 +23,7 @@ function registerTimeStatistics(service) {
   const { records } = service
   const logsOf = (user) => records.type(TASK_LOG).all(user)
   const namer = (user) => ({
-    categoryName: (id) => (id ? records.type(TASK_CATEGORY).get(id, user)?.name ?? '' : ''),
+    categoryName: (id) => (id ? (records.type(TASK_CATEGORY).get(id, user)?.name ?? '') : ''),
     taskName: (id) => records.type(TASK).get(id, user)?.name ?? '',
     taskStatus: (id) => records.type(TASK).get(id, user)?.status ?? '',
   })

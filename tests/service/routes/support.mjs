@@ -41,7 +41,16 @@ export default function register(service) {
 
   records.define(PORTLET, {
     schema: {
-      properties: { category: required, name: required, code: required, width: requiredNumber, height: requiredNumber, status, orderNo, remark: textField },
+      properties: {
+        category: required,
+        name: required,
+        code: required,
+        width: requiredNumber,
+        height: requiredNumber,
+        status,
+        orderNo,
+        remark: textField,
+      },
       required: ['category', 'name', 'code', 'width', 'height', 'status'],
     },
     defaults: () => ({ status: 'NORMAL' }),
@@ -67,10 +76,21 @@ export default function register(service) {
   })
   records.define(CONTENT_TEMPLATE, {
     schema: {
-      properties: { category: required, name: required, code: required, type: required, content: textField, orderNo, remark: textField },
+      properties: {
+        category: required,
+        name: required,
+        code: required,
+        type: required,
+        content: textField,
+        orderNo,
+        remark: textField,
+      },
       required: ['category', 'name', 'code', 'type'],
     },
-    shown: (t) => ({ categoryName: labelOf('ContentTemplateCategory', t.category), typeName: labelOf('ContentTemplateType', t.type) }),
+    shown: (t) => ({
+      categoryName: labelOf('ContentTemplateCategory', t.category),
+      typeName: labelOf('ContentTemplateType', t.type),
+    }),
     sort: [['orderNo', 1]],
   })
   records.define(SERIAL_NO, {
@@ -91,13 +111,24 @@ export default function register(service) {
       required: ['module', 'name', 'code', 'length', 'currentValue', 'resetStrategy'],
     },
     defaults: () => ({ currentValue: '0', resetStrategy: 'NEVER' }),
-    shown: (r) => ({ resetStrategyName: labelOf('SerialNoResetStrategy', r.resetStrategy), moduleName: store.get(MODULE, r.module)?.name ?? '' }),
+    shown: (r) => ({
+      resetStrategyName: labelOf('SerialNoResetStrategy', r.resetStrategy),
+      moduleName: store.get(MODULE, r.module)?.name ?? '',
+    }),
     sort: [['orderNo', 1]],
   })
 
   service.onDemo(() => {
     store.seed(CONTENT_TEMPLATE, [
-      { id: 'ct-welcome', category: 'MESSAGE', name: '欢迎消息', code: 'welcome', type: 'TEXT', content: '欢迎加入，先从左侧菜单安排你的第一项任务。', orderNo: '01' },
+      {
+        id: 'ct-welcome',
+        category: 'MESSAGE',
+        name: '欢迎消息',
+        code: 'welcome',
+        type: 'TEXT',
+        content: '欢迎加入，先从左侧菜单安排你的第一项任务。',
+        orderNo: '01',
+      },
       {
         id: 'ct-release',
         category: 'NOTICE',
@@ -110,11 +141,43 @@ export default function register(service) {
       { id: 'ct-blank', category: 'MAIL', name: '空白邮件', code: 'blank', type: 'NONE', content: '', orderNo: '03' },
     ])
     if (!store.get(MODULE, 'mod-support')) {
-      store.put(MODULE, { id: 'mod-support', app: 'PLATFORM', name: '内容支撑', code: 'support', abbreviation: 'sup', packagePath: 'support', orderNo: 2 })
+      store.put(MODULE, {
+        id: 'mod-support',
+        app: 'PLATFORM',
+        name: '内容支撑',
+        code: 'support',
+        abbreviation: 'sup',
+        packagePath: 'support',
+        orderNo: 2,
+      })
     }
     store.seed(SERIAL_NO, [
-      { id: 'sn-notice', module: 'mod-support', name: '通告编号', code: 'noticeNo', prefix: 'TG', dateFormat: 'yyyyMMdd', length: '4', connector: '-', currentValue: '12', resetStrategy: 'DAILY', orderNo: '01' },
-      { id: 'sn-template', module: 'mod-support', name: '模板编号', code: 'templateNo', prefix: 'MB', dateFormat: '', length: '6', connector: '', currentValue: '3', resetStrategy: 'NEVER', orderNo: '02' },
+      {
+        id: 'sn-notice',
+        module: 'mod-support',
+        name: '通告编号',
+        code: 'noticeNo',
+        prefix: 'TG',
+        dateFormat: 'yyyyMMdd',
+        length: '4',
+        connector: '-',
+        currentValue: '12',
+        resetStrategy: 'DAILY',
+        orderNo: '01',
+      },
+      {
+        id: 'sn-template',
+        module: 'mod-support',
+        name: '模板编号',
+        code: 'templateNo',
+        prefix: 'MB',
+        dateFormat: '',
+        length: '6',
+        connector: '',
+        currentValue: '3',
+        resetStrategy: 'NEVER',
+        orderNo: '02',
+      },
     ])
   })
 }

@@ -76,7 +76,8 @@ function createAccess(store) {
       for (const row of rowsOf(GROUP_USERS, 'user', userId)) store.delete(GROUP_USERS, row.id)
     },
     forgetGroup(groupId) {
-      for (const family of [GROUP_USERS, GROUP_ITEMS]) for (const row of rowsOf(family, 'userGroup', groupId)) store.delete(family, row.id)
+      for (const family of [GROUP_USERS, GROUP_ITEMS])
+        for (const row of rowsOf(family, 'userGroup', groupId)) store.delete(family, row.id)
     },
     forgetItem(itemId) {
       for (const row of rowsOf(GROUP_ITEMS, 'permissionItem', itemId)) store.delete(GROUP_ITEMS, row.id)
@@ -173,18 +174,28 @@ export default function register(service) {
   const unknownAmong = (type, ids, user) => ids.find((id) => !type.get(id, user))
 
   // A user's groups.
-  service.route('GET', `/pro${USERS}:id/getUserGroup`, ({ params, user }) => {
-    if (!users().get(params.id, user)) return missing
-    return { data: access.groupsOfUser(params.id) }
-  }, USER_GROUPS_CODE)
-  service.route('PUT', `/pro${USERS}:id/saveUserGroup`, ({ params, body, user }) => {
-    if (!users().get(params.id, user)) return missing
-    const ids = idList(body)
-    if (!ids) return notIds
-    if (unknownAmong(groups(), ids, user)) return { status: 400, message: '用户组不存在' }
-    access.setUserGroups(params.id, ids)
-    return { message: '保存成功' }
-  }, USER_GROUPS_CODE)
+  service.route(
+    'GET',
+    `/pro${USERS}:id/getUserGroup`,
+    ({ params, user }) => {
+      if (!users().get(params.id, user)) return missing
+      return { data: access.groupsOfUser(params.id) }
+    },
+    USER_GROUPS_CODE,
+  )
+  service.route(
+    'PUT',
+    `/pro${USERS}:id/saveUserGroup`,
+    ({ params, body, user }) => {
+      if (!users().get(params.id, user)) return missing
+      const ids = idList(body)
+      if (!ids) return notIds
+      if (unknownAmong(groups(), ids, user)) return { status: 400, message: '用户组不存在' }
+      access.setUserGroups(params.id, ids)
+      return { message: '保存成功' }
+    },
+    USER_GROUPS_CODE,
+  )
 
   // Password reset: a temporary password goes to the user (here: the test mailbox), never to the
   // administrator's screen or a log; the user must choose a new one at the next sign-in.
@@ -205,51 +216,83 @@ export default function register(service) {
   })
 
   // The users of a group (or every user with "全部用户"), paged like any list.
-  service.route('GET', `/pro${USERS}userGroup/:groupId`, ({ params, query, user }) => {
-    if (!groups().get(params.groupId, user)) return missing
-    let rows = users().query(query, user, { ownKeys: MEMBER_KEYS })
-    if (query.ignoreUserGroup !== 'true') {
-      const members = new Set(access.membersOf(params.groupId))
-      rows = rows.filter((row) => members.has(row.id))
-    }
-    const page = pageOf(rows, query)
-    return { data: { ...page, records: page.records.map((row) => users().show(row, user)) } }
-  }, MEMBERS_CODE)
+  service.route(
+    'GET',
+    `/pro${USERS}userGroup/:groupId`,
+    ({ params, query, user }) => {
+      if (!groups().get(params.groupId, user)) return missing
+      let rows = users().query(query, user, { ownKeys: MEMBER_KEYS })
+      if (query.ignoreUserGroup !== 'true') {
+        const members = new Set(access.membersOf(params.groupId))
+        rows = rows.filter((row) => members.has(row.id))
+      }
+      const page = pageOf(rows, query)
+      return { data: { ...page, records: page.records.map((row) => users().show(row, user)) } }
+    },
+    MEMBERS_CODE,
+  )
 
   // Members of a group: POST adds, PUT removes.
-  service.route('POST', `/pro${GROUPS}:groupId/user`, ({ params, body, user }) => {
-    if (!groups().get(params.groupId, user)) return missing
-    const ids = idList(body)
-    if (!ids) return notIds
-    if (unknownAmong(users(), ids, user)) return { status: 400, message: '用户不存在' }
-    const added = access.addMembers(params.groupId, ids)
-    return { data: added, message: `添加成功，新增 ${added.length} 人` }
-  }, MEMBERS_CODE)
-  service.route('PUT', `/pro${GROUPS}:groupId/user`, ({ params, body, user }) => {
-    if (!groups().get(params.groupId, user)) return missing
-    const ids = idList(body)
-    if (!ids) return notIds
-    access.removeMembers(params.groupId, ids)
-    return { message: '移除成功' }
-  }, MEMBERS_CODE)
+  service.route(
+    'POST',
+    `/pro${GROUPS}:groupId/user`,
+    ({ params, body, user }) => {
+      if (!groups().get(params.groupId, user)) return missing
+      const ids = idList(body)
+      if (!ids) return notIds
+      if (unknownAmong(users(), ids, user)) return { status: 400, message: '用户不存在' }
+      const added = access.addMembers(params.groupId, ids)
+      return { data: added, message: `添加成功，新增 ${added.length} 人` }
+    },
+    MEMBERS_CODE,
+  )
+  service.route(
+    'PUT',
+    `/pro${GROUPS}:groupId/user`,
+    ({ params, body, user }) => {
+      if (!groups().get(params.groupId, user)) return missing
+      const ids = idList(body)
+      if (!ids) return notIds
+      access.removeMembers(params.groupId, ids)
+      return { message: '移除成功' }
+    },
+    MEMBERS_CODE,
+  )
 
   // A group's permission items.
-  service.route('GET', `/pro${GROUPS}:id/getPermission`, ({ params, user }) => {
-    if (!groups().get(params.id, user)) return missing
-    return { data: access.itemsOfGroup(params.id) }
-  }, PERMISSIONS_CODE)
-  service.route('PUT', `/pro${GROUPS}:id/savePermission`, ({ params, body, user }) => {
-    if (!groups().get(params.id, user)) return missing
-    const ids = idList(body)
-    if (!ids) return notIds
-    if (unknownAmong(items(), ids, user)) return { status: 400, message: '权限项不存在' }
-    access.setGroupItems(params.id, ids)
-    return { message: '保存成功' }
-  }, PERMISSIONS_CODE)
+  service.route(
+    'GET',
+    `/pro${GROUPS}:id/getPermission`,
+    ({ params, user }) => {
+      if (!groups().get(params.id, user)) return missing
+      return { data: access.itemsOfGroup(params.id) }
+    },
+    PERMISSIONS_CODE,
+  )
+  service.route(
+    'PUT',
+    `/pro${GROUPS}:id/savePermission`,
+    ({ params, body, user }) => {
+      if (!groups().get(params.id, user)) return missing
+      const ids = idList(body)
+      if (!ids) return notIds
+      if (unknownAmong(items(), ids, user)) return { status: 400, message: '权限项不存在' }
+      access.setGroupItems(params.id, ids)
+      return { message: '保存成功' }
+    },
+    PERMISSIONS_CODE,
+  )
 
   service.route('GET', `/pro${GROUPS}getByIdList`, ({ query, user }) => {
-    const wanted = String(query.idList ?? query.ids ?? '').split(',').filter(Boolean)
-    return { data: wanted.map((id) => groups().get(id, user)).filter(Boolean).map((g) => groups().show(g, user)) }
+    const wanted = String(query.idList ?? query.ids ?? '')
+      .split(',')
+      .filter(Boolean)
+    return {
+      data: wanted
+        .map((id) => groups().get(id, user))
+        .filter(Boolean)
+        .map((g) => groups().show(g, user)),
+    }
   })
 
   // Removing a user, group or item takes its assignments with it; an item's code follows its parent.
@@ -259,7 +302,8 @@ export default function register(service) {
     afterRemove: (id) => access.forgetItem(id),
     beforeSave: (item) => {
       // a menu opens its link in a frame or a browser: only web addresses
-      if (item.externalLink && !isWebAddress(item.externalLink)) throw new service.records.Refusal('【外部链接】只能是 http 或 https 地址')
+      if (item.externalLink && !isWebAddress(item.externalLink))
+        throw new service.records.Refusal('【外部链接】只能是 http 或 https 地址')
       return { ...item, permissionCode: permissionCodeOf(store, item) }
     },
   })

@@ -34,7 +34,13 @@ const PARENT_FIELD = {
   dictionaryItem: 'dictionaryType',
   user: 'organization',
 }
-const SUBTREE_OF = { organization: 'organization', permissionItem: 'permissionItem', dictionaryType: 'dictionaryType', userGroup: 'userGroup', user: 'organization' }
+const SUBTREE_OF = {
+  organization: 'organization',
+  permissionItem: 'permissionItem',
+  dictionaryType: 'dictionaryType',
+  userGroup: 'userGroup',
+  user: 'organization',
+}
 
 // Dictionaries not kept as records (besides the shared ones); records of a type with the same
 // code take precedence.
@@ -66,7 +72,6 @@ const STATIC_DICTIONARIES = {
   ],
 }
 
-
 const text = textField
 const required = { type: 'string', minLength: 1 }
 const order = numberField
@@ -79,41 +84,103 @@ const LABELS = { organization: { organization: '上级组织' }, user: { name: '
 /** The complete record shape of each administration type (ajv; `required` as the forms demand). */
 const SCHEMAS = {
   organization: {
-    properties: { organization: text, name: required, code: text, type: required, status: required, orderNo: order, remark: text, ...shownNames('typeName', 'statusName', 'organizationName') },
+    properties: {
+      organization: text,
+      name: required,
+      code: text,
+      type: required,
+      status: required,
+      orderNo: order,
+      remark: text,
+      ...shownNames('typeName', 'statusName', 'organizationName'),
+    },
     required: ['name', 'type', 'status'],
   },
   user: {
     properties: {
-      organization: required, name: required, account: { type: 'string', pattern: '^\\S+$' }, gender: text, birthday: timeField,
-      telephone: text, email: text, position: text, status: required, forceChangePasswordFlag: text, orderNo: order,
-      lockTime: timeField, ...shownNames('organizationName', 'genderName', 'statusName'),
+      organization: required,
+      name: required,
+      account: { type: 'string', pattern: '^\\S+$' },
+      gender: text,
+      birthday: timeField,
+      telephone: text,
+      email: text,
+      position: text,
+      status: required,
+      forceChangePasswordFlag: text,
+      orderNo: order,
+      lockTime: timeField,
+      ...shownNames('organizationName', 'genderName', 'statusName'),
     },
     required: ['organization', 'name', 'account', 'status'],
   },
   userGroup: {
-    properties: { userGroup: text, name: required, code: text, status: required, orderNo: order, remark: text, ...shownNames('userGroupName', 'statusName') },
+    properties: {
+      userGroup: text,
+      name: required,
+      code: text,
+      status: required,
+      orderNo: order,
+      remark: text,
+      ...shownNames('userGroupName', 'statusName'),
+    },
     required: ['name', 'status'],
   },
   permissionItem: {
     properties: {
-      permissionItem: text, name: required, code: required, type: required, viewType: text, viewCode: text, component: text,
+      permissionItem: text,
+      name: required,
+      code: required,
+      type: required,
+      viewType: text,
+      viewCode: text,
+      component: text,
       externalLink: text,
-      internalOpenFlag: text, icon: text, status: text, orderNo: order, permissionCode: text,
+      internalOpenFlag: text,
+      icon: text,
+      status: text,
+      orderNo: order,
+      permissionCode: text,
       ...shownNames('typeName', 'statusName', 'permissionItemName'),
     },
     required: ['name', 'code', 'type'],
   },
   dictionaryType: {
-    properties: { dictionaryType: text, name: required, code: required, orderNo: order, ...shownNames('dictionaryTypeName') },
+    properties: {
+      dictionaryType: text,
+      name: required,
+      code: required,
+      orderNo: order,
+      ...shownNames('dictionaryTypeName'),
+    },
     required: ['name', 'code'],
   },
   dictionaryItem: {
-    properties: { dictionaryType: required, name: required, code: required, status: required, orderNo: order, ...shownNames('statusName') },
+    properties: {
+      dictionaryType: required,
+      name: required,
+      code: required,
+      status: required,
+      orderNo: order,
+      ...shownNames('statusName'),
+    },
     required: ['dictionaryType', 'name', 'code', 'status'],
   },
-  param: { properties: { paramName: required, paramKey: required, paramValue: text, orderNo: order }, required: ['paramName', 'paramKey'] },
+  param: {
+    properties: { paramName: required, paramKey: required, paramValue: text, orderNo: order },
+    required: ['paramName', 'paramKey'],
+  },
   module: {
-    properties: { app: required, name: required, code: required, abbreviation: required, packagePath: required, orderNo: order, remark: text, ...shownNames('appName') },
+    properties: {
+      app: required,
+      name: required,
+      code: required,
+      abbreviation: required,
+      packagePath: required,
+      orderNo: order,
+      remark: text,
+      ...shownNames('appName'),
+    },
     required: ['app', 'name', 'code', 'abbreviation', 'packagePath'],
   },
   queryPlan: {
@@ -122,9 +189,21 @@ const SCHEMAS = {
   },
   log: {
     properties: {
-      content: text, logType: text, requestTime: timeField, requestParam: text, requestPath: text, requestMethod: text,
-      operatorId: text, operatorAccount: text, operatorName: text, operatorIp: text, responseCode: text, responseData: text,
-      timeConsuming: order, orderNo: order, ...shownNames('logTypeName', 'responseCodeName'),
+      content: text,
+      logType: text,
+      requestTime: timeField,
+      requestParam: text,
+      requestPath: text,
+      requestMethod: text,
+      operatorId: text,
+      operatorAccount: text,
+      operatorName: text,
+      operatorIp: text,
+      responseCode: text,
+      responseData: text,
+      timeConsuming: order,
+      orderNo: order,
+      ...shownNames('logTypeName', 'responseCodeName'),
     },
   },
 }
@@ -154,9 +233,33 @@ const DEFAULTS = {
 function seed(store, access) {
   store.seed(BASE.organization, [
     { id: 'org-hq', name: '总部', code: 'HQ', type: 'COMPANY', status: 'NORMAL', organization: '', orderNo: 1 },
-    { id: 'org-rd', name: '研发部', code: 'RD', type: 'DEPARTMENT', status: 'NORMAL', organization: 'org-hq', orderNo: 1 },
-    { id: 'org-mk', name: '市场部', code: 'MK', type: 'DEPARTMENT', status: 'NORMAL', organization: 'org-hq', orderNo: 2 },
-    { id: 'org-mk-east', name: '华东组', code: 'MK-E', type: 'DEPARTMENT', status: 'DISABLED', organization: 'org-mk', orderNo: 1 },
+    {
+      id: 'org-rd',
+      name: '研发部',
+      code: 'RD',
+      type: 'DEPARTMENT',
+      status: 'NORMAL',
+      organization: 'org-hq',
+      orderNo: 1,
+    },
+    {
+      id: 'org-mk',
+      name: '市场部',
+      code: 'MK',
+      type: 'DEPARTMENT',
+      status: 'NORMAL',
+      organization: 'org-hq',
+      orderNo: 2,
+    },
+    {
+      id: 'org-mk-east',
+      name: '华东组',
+      code: 'MK-E',
+      type: 'DEPARTMENT',
+      status: 'DISABLED',
+      organization: 'org-mk',
+      orderNo: 1,
+    },
   ])
   store.seed(BASE.dictionaryType, [
     { id: 'dt-root', name: '系统字典', code: 'SYSTEM', dictionaryType: '', orderNo: 1 },
@@ -171,8 +274,15 @@ function seed(store, access) {
   ])
   // A menu of pages, each with its buttons; the codes are the parents' codes joined by ":".
   const item = (id, parent, code, name, type, extra = {}) => ({
-    id, name, code, type, status: 'NORMAL', permissionItem: parent,
-    permissionCode: parent ? `${store.get(BASE.permissionItem, parent)?.permissionCode}:${code}` : code, orderNo: 1, ...extra,
+    id,
+    name,
+    code,
+    type,
+    status: 'NORMAL',
+    permissionItem: parent,
+    permissionCode: parent ? `${store.get(BASE.permissionItem, parent)?.permissionCode}:${code}` : code,
+    orderNo: 1,
+    ...extra,
   })
   const items = []
   const add = (...args) => {
@@ -180,17 +290,49 @@ function seed(store, access) {
     items.push(row)
     store.put(BASE.permissionItem, row)
   }
-  add('pi-root', '', 'system', '系统管理', 'MENU', { viewType: 'INTERNAL', viewCode: 'system', component: '#', icon: 'ep:setting' })
+  add('pi-root', '', 'system', '系统管理', 'MENU', {
+    viewType: 'INTERNAL',
+    viewCode: 'system',
+    component: '#',
+    icon: 'ep:setting',
+  })
   const pages = [
-    ['user', '用户', 'system/view/user/treeList', ['add', 'modify', 'remove', 'resetPassword', 'unlock', 'configUserGroup']],
-    ['organization', '组织机构', 'system/view/organization/treeList', ['query', 'add', 'modify', 'remove', 'addByCopy']],
-    ['userGroup', '用户组', 'system/view/userGroup/treeList', ['add', 'modify', 'remove', 'configUser', 'configPermission']],
+    [
+      'user',
+      '用户',
+      'system/view/user/treeList',
+      ['add', 'modify', 'remove', 'resetPassword', 'unlock', 'configUserGroup'],
+    ],
+    [
+      'organization',
+      '组织机构',
+      'system/view/organization/treeList',
+      ['query', 'add', 'modify', 'remove', 'addByCopy'],
+    ],
+    [
+      'userGroup',
+      '用户组',
+      'system/view/userGroup/treeList',
+      ['add', 'modify', 'remove', 'configUser', 'configPermission'],
+    ],
   ]
   pages.forEach(([code, name, component, buttons], i) => {
-    add(`pi-${code}`, 'pi-root', code, name, 'MENU', { viewType: 'INTERNAL', viewCode: code, component, orderNo: i + 1 })
-    buttons.forEach((button, j) => add(`pi-${code}-${button}`, `pi-${code}`, button, BUTTON_NAMES[button], 'BUTTON', { orderNo: j + 1 }))
+    add(`pi-${code}`, 'pi-root', code, name, 'MENU', {
+      viewType: 'INTERNAL',
+      viewCode: code,
+      component,
+      orderNo: i + 1,
+    })
+    buttons.forEach((button, j) =>
+      add(`pi-${code}-${button}`, `pi-${code}`, button, BUTTON_NAMES[button], 'BUTTON', { orderNo: j + 1 }),
+    )
   })
-  add('pi-help', 'pi-root', 'help', '帮助中心', 'MENU', { viewType: 'EXTERNAL', externalLink: 'https://help.example.com/', internalOpenFlag: 'NO', orderNo: 9 })
+  add('pi-help', 'pi-root', 'help', '帮助中心', 'MENU', {
+    viewType: 'EXTERNAL',
+    externalLink: 'https://help.example.com/',
+    internalOpenFlag: 'NO',
+    orderNo: 9,
+  })
   store.seed(BASE.permissionItem, items)
   store.seed(
     BASE.param,
@@ -211,26 +353,142 @@ function seed(store, access) {
   const demo = store.get(BASE.user, 'u-demo')
   if (demo) store.put(BASE.user, { ...demo, organization: 'org-hq', gender: 'MALE', orderNo: 1 })
   store.seed(BASE.user, [
-    { id: 'u-rd-1', account: 'rd1', name: '研发一号', organization: 'org-rd', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 2 },
-    { id: 'u-mk-1', account: 'mk1', name: '市场一号', organization: 'org-mk-east', gender: 'MALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 3 },
-    { id: 'u-clerk', account: 'clerk', name: '录入员', organization: 'org-mk', gender: 'FEMALE', status: 'NORMAL', forceChangePasswordFlag: 'NO', orderNo: 4 },
-    { id: 'u-locked', account: 'locked1', name: '锁定用户', organization: 'org-rd', gender: 'MALE', status: 'LOCKED', lockTime: '2026-12-14 08:30:00', forceChangePasswordFlag: 'NO', orderNo: 5 },
+    {
+      id: 'u-rd-1',
+      account: 'rd1',
+      name: '研发一号',
+      organization: 'org-rd',
+      gender: 'FEMALE',
+      status: 'NORMAL',
+      forceChangePasswordFlag: 'NO',
+      orderNo: 2,
+    },
+    {
+      id: 'u-mk-1',
+      account: 'mk1',
+      name: '市场一号',
+      organization: 'org-mk-east',
+      gender: 'MALE',
+      status: 'NORMAL',
+      forceChangePasswordFlag: 'NO',
+      orderNo: 3,
+    },
+    {
+      id: 'u-clerk',
+      account: 'clerk',
+      name: '录入员',
+      organization: 'org-mk',
+      gender: 'FEMALE',
+      status: 'NORMAL',
+      forceChangePasswordFlag: 'NO',
+      orderNo: 4,
+    },
+    {
+      id: 'u-locked',
+      account: 'locked1',
+      name: '锁定用户',
+      organization: 'org-rd',
+      gender: 'MALE',
+      status: 'LOCKED',
+      lockTime: '2026-12-14 08:30:00',
+      forceChangePasswordFlag: 'NO',
+      orderNo: 5,
+    },
   ])
   // The administrators' group holds every item; the clerks may list and add organisations only.
-  access.setGroupItems('ug-admin', items.map((i) => i.id))
+  access.setGroupItems(
+    'ug-admin',
+    items.map((i) => i.id),
+  )
   access.setUserGroups('u-demo', ['ug-all', 'ug-admin'])
   access.setGroupItems('ug-clerk', ['pi-root', 'pi-organization', 'pi-organization-query', 'pi-organization-add'])
   access.setUserGroups('u-clerk', ['ug-all', 'ug-clerk'])
   access.setUserGroups('u-rd-1', ['ug-all', 'ug-clerk'])
   store.seed(BASE.module, [
-    { id: 'mod-system', app: 'PLATFORM', name: '系统管理', code: 'system', abbreviation: 'sys', packagePath: 'system', orderNo: 1 },
+    {
+      id: 'mod-system',
+      app: 'PLATFORM',
+      name: '系统管理',
+      code: 'system',
+      abbreviation: 'sys',
+      packagePath: 'system',
+      orderNo: 1,
+    },
   ])
-  store.seed(BASE.queryPlan, [{ id: 'qp-1', name: '正常组织', code: 'normalOrganization', viewCode: 'organization', content: '{"status":"NORMAL"}', orderNo: 1 }])
+  store.seed(BASE.queryPlan, [
+    {
+      id: 'qp-1',
+      name: '正常组织',
+      code: 'normalOrganization',
+      viewCode: 'organization',
+      content: '{"status":"NORMAL"}',
+      orderNo: 1,
+    },
+  ])
   store.seed(BASE.log, [
-    { id: 'log-1', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 09:00:00', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 12, orderNo: 1 },
-    { id: 'log-2', content: '新增组织机构', logType: 'OPERATION', requestTime: '2026-12-14 09:05:12', requestParam: '{"name":"市场部"}', requestPath: '/system/organization/', requestMethod: 'POST', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', responseData: '{"message":"新增成功"}', timeConsuming: 35, orderNo: 2 },
-    { id: 'log-3', content: '重置密码', logType: 'OPERATION', requestTime: '2026-12-14 09:20:40', requestPath: '/system/user/u-rd-1/resetPassword', requestMethod: 'PUT', operatorId: 'u-demo', operatorAccount: 'demo', operatorName: '演示用户', operatorIp: '127.0.0.1', responseCode: 'SUCCESS', timeConsuming: 48, orderNo: 3 },
-    { id: 'log-4', content: '登录', logType: 'LOGIN', requestTime: '2026-12-14 10:02:03', requestPath: '/system/user/login', requestMethod: 'POST', operatorId: '', operatorAccount: 'locked1', operatorName: '锁定用户', operatorIp: '127.0.0.1', responseCode: 'FAIL', responseData: '{"message":"账号已停用或锁定"}', timeConsuming: 9, orderNo: 4 },
+    {
+      id: 'log-1',
+      content: '登录',
+      logType: 'LOGIN',
+      requestTime: '2026-12-14 09:00:00',
+      requestPath: '/system/user/login',
+      requestMethod: 'POST',
+      operatorId: 'u-demo',
+      operatorAccount: 'demo',
+      operatorName: '演示用户',
+      operatorIp: '127.0.0.1',
+      responseCode: 'SUCCESS',
+      timeConsuming: 12,
+      orderNo: 1,
+    },
+    {
+      id: 'log-2',
+      content: '新增组织机构',
+      logType: 'OPERATION',
+      requestTime: '2026-12-14 09:05:12',
+      requestParam: '{"name":"市场部"}',
+      requestPath: '/system/organization/',
+      requestMethod: 'POST',
+      operatorId: 'u-demo',
+      operatorAccount: 'demo',
+      operatorName: '演示用户',
+      operatorIp: '127.0.0.1',
+      responseCode: 'SUCCESS',
+      responseData: '{"message":"新增成功"}',
+      timeConsuming: 35,
+      orderNo: 2,
+    },
+    {
+      id: 'log-3',
+      content: '重置密码',
+      logType: 'OPERATION',
+      requestTime: '2026-12-14 09:20:40',
+      requestPath: '/system/user/u-rd-1/resetPassword',
+      requestMethod: 'PUT',
+      operatorId: 'u-demo',
+      operatorAccount: 'demo',
+      operatorName: '演示用户',
+      operatorIp: '127.0.0.1',
+      responseCode: 'SUCCESS',
+      timeConsuming: 48,
+      orderNo: 3,
+    },
+    {
+      id: 'log-4',
+      content: '登录',
+      logType: 'LOGIN',
+      requestTime: '2026-12-14 10:02:03',
+      requestPath: '/system/user/login',
+      requestMethod: 'POST',
+      operatorId: '',
+      operatorAccount: 'locked1',
+      operatorName: '锁定用户',
+      operatorIp: '127.0.0.1',
+      responseCode: 'FAIL',
+      responseData: '{"message":"账号已停用或锁定"}',
+      timeConsuming: 9,
+      orderNo: 4,
+    },
   ])
 }
 
@@ -290,7 +548,8 @@ function parentFilter(store, entity) {
   const parentField = PARENT_FIELD[entity]
   const tree = SUBTREE_OF[entity]
   return (row, parent, query) => {
-    if (tree && query.ignoreParent === 'true') return subtreeIds(store.all(BASE[tree]), tree, parent).has(row[parentField])
+    if (tree && query.ignoreParent === 'true')
+      return subtreeIds(store.all(BASE[tree]), tree, parent).has(row[parentField])
     return row[parentField] === parent
   }
 }
@@ -313,14 +572,28 @@ function treeOf(store, entity) {
 const SHEETS = {
   organization: {
     label: '组织机构',
-    columns: [['名称', 'name', 20], ['编码', 'code', 14], ['类型', 'typeName', 10], ['状态', 'statusName', 10], ['上级组织', 'organizationName', 20], ['排序', 'orderNo', 8]],
+    columns: [
+      ['名称', 'name', 20],
+      ['编码', 'code', 14],
+      ['类型', 'typeName', 10],
+      ['状态', 'statusName', 10],
+      ['上级组织', 'organizationName', 20],
+      ['排序', 'orderNo', 8],
+    ],
     required: ['name', 'typeName', 'organizationName'],
   },
   user: {
     label: '用户',
     columns: [
-      ['姓名', 'name', 14], ['账号', 'account', 14], ['组织机构', 'organizationName', 20], ['性别', 'genderName', 8],
-      ['手机号', 'telephone', 14], ['邮箱', 'email', 24], ['职位', 'position', 12], ['状态', 'statusName', 10], ['排序', 'orderNo', 8],
+      ['姓名', 'name', 14],
+      ['账号', 'account', 14],
+      ['组织机构', 'organizationName', 20],
+      ['性别', 'genderName', 8],
+      ['手机号', 'telephone', 14],
+      ['邮箱', 'email', 24],
+      ['职位', 'position', 12],
+      ['状态', 'statusName', 10],
+      ['排序', 'orderNo', 8],
     ],
     required: ['name', 'account', 'organizationName'],
   },
@@ -333,22 +606,40 @@ function draftsFromSheet(store, entity, rows) {
   if (!header) throw new Refusal('导入文件没有内容')
   const at = Object.fromEntries(columns.map(([title, field]) => [field, header.cells.indexOf(title)]))
   const missing = required.filter((field) => at[field] < 0)
-  if (missing.length) throw new Refusal(`导入文件缺少列：${missing.map((f) => columns.find((c) => c[1] === f)[0]).join('、')}`)
+  if (missing.length)
+    throw new Refusal(`导入文件缺少列：${missing.map((f) => columns.find((c) => c[1] === f)[0]).join('、')}`)
   const organizations = store.all(BASE.organization)
   const codeOf = (dictionary, label) => (dictionaryOf(store, dictionary) || []).find((i) => i.label === label)?.code
   return lines.map(({ number, cells }) => {
     const cell = (field) => (at[field] >= 0 ? String(cells[at[field]] ?? '').trim() : '')
     const parent = organizations.find((o) => o.name === cell('organizationName'))
     if (!parent) throw new Refusal(`第 ${number} 行：组织机构“${cell('organizationName')}”不存在`)
-    const status = cell('statusName') ? codeOf(entity === 'user' ? 'UserStatus' : 'Status', cell('statusName')) : 'NORMAL'
+    const status = cell('statusName')
+      ? codeOf(entity === 'user' ? 'UserStatus' : 'Status', cell('statusName'))
+      : 'NORMAL'
     const order = cell('orderNo') === '' ? null : Number(cell('orderNo'))
     if (entity === 'organization') {
-      return { name: cell('name'), code: cell('code'), type: codeOf('OrganizationType', cell('typeName')) ?? '', status: status ?? '', organization: parent.id, orderNo: order }
+      return {
+        name: cell('name'),
+        code: cell('code'),
+        type: codeOf('OrganizationType', cell('typeName')) ?? '',
+        status: status ?? '',
+        organization: parent.id,
+        orderNo: order,
+      }
     }
-    const gender = cell('genderName') ? codeOf('Gender', cell('genderName')) ?? '' : ''
+    const gender = cell('genderName') ? (codeOf('Gender', cell('genderName')) ?? '') : ''
     return {
-      name: cell('name'), account: cell('account'), organization: parent.id, gender, telephone: cell('telephone'), email: cell('email'),
-      position: cell('position'), status: status ?? '', forceChangePasswordFlag: 'YES', orderNo: order,
+      name: cell('name'),
+      account: cell('account'),
+      organization: parent.id,
+      gender,
+      telephone: cell('telephone'),
+      email: cell('email'),
+      position: cell('position'),
+      status: status ?? '',
+      forceChangePasswordFlag: 'YES',
+      orderNo: order,
     }
   })
 }
@@ -359,9 +650,16 @@ function serveSheets(service, entity) {
   const { label, columns } = SHEETS[entity]
   const base = `/pro${BASE[entity]}`
   service.route('GET', `${base}exportExcel`, ({ query, user }) =>
-    excelAnswer(label, service.clock.now(), columns, type.query(query, user).map((row) => type.show(row, user))),
+    excelAnswer(
+      label,
+      service.clock.now(),
+      columns,
+      type.query(query, user).map((row) => type.show(row, user)),
+    ),
   )
-  service.route('GET', `${base}downloadImportTemplate`, () => excelAnswer(`${label}导入模板`, service.clock.now(), columns, []))
+  service.route('GET', `${base}downloadImportTemplate`, () =>
+    excelAnswer(`${label}导入模板`, service.clock.now(), columns, []),
+  )
   service.route('POST', `${base}importExcel`, async ({ body, user }) => {
     const { rows, refusal } = await uploadedSheetRows(body, '导入文件无法读取，请使用下载的模板')
     if (refusal) return refusal
@@ -371,7 +669,8 @@ function serveSheets(service, entity) {
       drafts.forEach((draft, i) => {
         const problem = type.check(draft)
         if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
-        if (entity === 'user' && type.all(user).some((u) => u.account === draft.account)) throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
+        if (entity === 'user' && type.all(user).some((u) => u.account === draft.account))
+          throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
       })
       for (const draft of drafts) type.insert(draft, user)
       return { data: drafts.length, message: `成功导入 ${drafts.length} 条${label}` }
@@ -407,11 +706,21 @@ export default function register(service) {
     service.route('GET', `/pro${BASE[entity]}tree`, () => ({ data: treeOf(store, entity) }))
   }
 
-  service.route('GET', '/pro/system/dictionaryType/getItem', ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }), { access: 'everyone' })
-  service.route('GET', '/pro/system/dictionaryType/getByCode/:code', ({ params }) => {
-    const type = store.all(BASE.dictionaryType).find((t) => t.code === params.code)
-    return type ? { data: type } : { status: 400, message: '记录不存在' }
-  }, { access: 'everyone' })
+  service.route(
+    'GET',
+    '/pro/system/dictionaryType/getItem',
+    ({ query }) => ({ data: dictionaryOf(store, query.code) || [] }),
+    { access: 'everyone' },
+  )
+  service.route(
+    'GET',
+    '/pro/system/dictionaryType/getByCode/:code',
+    ({ params }) => {
+      const type = store.all(BASE.dictionaryType).find((t) => t.code === params.code)
+      return type ? { data: type } : { status: 400, message: '记录不存在' }
+    },
+    { access: 'everyone' },
+  )
 
   service.route('PUT', '/pro/system/systemManage/rebuildSystemCache', () => ({ message: '重建缓存成功' }))
 

@@ -27,7 +27,8 @@ function registerTimeLogs(service) {
     beforeSave: (log, ctx) => {
       if (log.endTime < log.startTime) throw new Refusal('结束时间不能早于开始时间')
       const out = { ...log }
-      if (out.duration === undefined || out.duration === null || out.duration === '') out.duration = hoursBetween(out.startTime, out.endTime)
+      if (out.duration === undefined || out.duration === null || out.duration === '')
+        out.duration = hoursBetween(out.startTime, out.endTime)
       out.duration = Number(out.duration)
       if (truthy(out.createTaskFlag)) {
         const name = String(out.taskName ?? '').trim()
@@ -52,9 +53,14 @@ function registerTimeLogs(service) {
   const showAll = (rows, user) => rows.map((l) => logs.show(l, user))
 
   service.route('GET', `/pro${TASK_LOG}getListByTask`, ({ query, user }) => ({
-    data: showAll(query.taskId ? logs.query({ taskId: query.taskId, orderBy: 'startTime', order: 'desc' }, user) : [], user),
+    data: showAll(
+      query.taskId ? logs.query({ taskId: query.taskId, orderBy: 'startTime', order: 'desc' }, user) : [],
+      user,
+    ),
   }))
-  service.route('GET', `/pro${TASK_LOG}listWithScope`, ({ query, user }) => ({ data: showAll(logs.query(query, user), user) }))
+  service.route('GET', `/pro${TASK_LOG}listWithScope`, ({ query, user }) => ({
+    data: showAll(logs.query(query, user), user),
+  }))
 
   // The newest log with a progress text: of one task when given, starting before `beforeTime`,
   // other than `excludeId`.
@@ -90,14 +96,19 @@ function registerTimeLogs(service) {
 
   service.route('GET', `/pro${TASK_LOG}exportExcel`, async ({ query, user }) => {
     const rows = showAll(logs.query(query, user), user)
-    return excelAnswer('时间日志', service.clock.now(), [
-      ['开始时间', 'startTime', 20],
-      ['结束时间', 'endTime', 20],
-      ['时长(小时)', 'duration', 12],
-      ['关联任务', 'taskIdName', 30],
-      ['类别', 'categoryName', 14],
-      ['进展', 'progress', 50],
-    ], rows)
+    return excelAnswer(
+      '时间日志',
+      service.clock.now(),
+      [
+        ['开始时间', 'startTime', 20],
+        ['结束时间', 'endTime', 20],
+        ['时长(小时)', 'duration', 12],
+        ['关联任务', 'taskIdName', 30],
+        ['类别', 'categoryName', 14],
+        ['进展', 'progress', 50],
+      ],
+      rows,
+    )
   })
 }
 

@@ -25,8 +25,14 @@ function intentOf(text, now) {
 
 // The task record a read line gives.
 function taskOf({ intent }) {
-  const task = { name: intent.name, startTime: intent.startTime || null, endTime: intent.endTime || null, status: 'TO_DO' }
-  if (intent.recurrenceRule) Object.assign(task, { recurringFlag: 'YES', recurrenceRule: intent.recurrenceRule, recurrenceEndType: 'NEVER' })
+  const task = {
+    name: intent.name,
+    startTime: intent.startTime || null,
+    endTime: intent.endTime || null,
+    status: 'TO_DO',
+  }
+  if (intent.recurrenceRule)
+    Object.assign(task, { recurringFlag: 'YES', recurrenceRule: intent.recurrenceRule, recurrenceEndType: 'NEVER' })
   if (intent.plannedHours != null) task.plannedDuration = intent.plannedHours
   return task
 }
@@ -35,7 +41,10 @@ function wavOf(body) {
   if (!body?.multipart) return null
   const file = body.files.find((f) => f.field === 'file')
   if (!file || body.fields?.voiceFormat !== 'wav') return null
-  return file.data.subarray(0, 4).toString('latin1') === 'RIFF' && file.data.subarray(8, 12).toString('latin1') === 'WAVE' ? file : null
+  return file.data.subarray(0, 4).toString('latin1') === 'RIFF' &&
+    file.data.subarray(8, 12).toString('latin1') === 'WAVE'
+    ? file
+    : null
 }
 
 export default function register(service) {
@@ -68,7 +77,9 @@ export default function register(service) {
     const file = wavOf(body)
     if (!file) return { status: 400, message: '请上传 WAV 录音' }
     const transcript = String(body.fields.transcript ?? '明天下午3点开会')
-    return { data: { transcript, degraded: false, message: '', intent: intentOf(transcript, service.clock.now()).intent } }
+    return {
+      data: { transcript, degraded: false, message: '', intent: intentOf(transcript, service.clock.now()).intent },
+    }
   })
 
   service.route('POST', '/pro/voicetask/voiceDictation/transcribe', ({ body }) => {

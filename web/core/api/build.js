@@ -21,7 +21,8 @@ export function buildApi(request) {
   const byNameOnly = { ...PAGE_TABLE, voicetask: VOICE_TABLE }
   for (const [moduleCode, objects] of Object.entries(byNameOnly)) {
     const built = {}
-    for (const [name, entry] of Object.entries(objects)) built[name] = moduleCode === 'voicetask' ? voice[name] : buildObject(entry, request)
+    for (const [name, entry] of Object.entries(objects))
+      built[name] = moduleCode === 'voicetask' ? voice[name] : buildObject(entry, request)
     Object.defineProperty(api, moduleCode, { value: built, enumerable: false })
   }
   Object.defineProperty(api, 'onboarding', { value: { onboarding: loose }, enumerable: false })

@@ -7,7 +7,14 @@ vi.mock('@/core/request', () => {
     return { data: null, message: '' }
   }
   return {
-    request: { get: record('get'), post: record('post'), put: record('put'), delete: record('delete'), upload: record('upload'), download: record('download') },
+    request: {
+      get: record('get'),
+      post: record('post'),
+      put: record('put'),
+      delete: record('delete'),
+      upload: record('upload'),
+      download: record('download'),
+    },
   }
 })
 

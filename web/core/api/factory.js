@@ -117,9 +117,7 @@ function buildSender(serveUrl, op, request) {
 
     const queryNames =
       op.verb === 'GET' || op.verb === 'DOWNLOAD'
-        ? op.args
-            .map((arg) => arg.name)
-            .filter((name) => !inPath.has(name) && name !== op.options && name !== op.body)
+        ? op.args.map((arg) => arg.name).filter((name) => !inPath.has(name) && name !== op.options && name !== op.body)
         : op.query
     let params
     for (const name of queryNames) {

@@ -10,4 +10,3 @@ export const CASCADER = { cascader: get('cascader') }
 export const EXCEL_TEMPLATE = { downloadImportTemplate: download('downloadImportTemplate') }
 export const EXCEL_IMPORT = { import: upload('importExcel', 'formData') }
 export const exportExcel = (label) => ({ export: download('exportExcel', 'params', { file: stamped(label, '.xlsx') }) })
-

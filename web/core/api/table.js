@@ -51,7 +51,10 @@ const OPS_GETS = {
 export const API_TABLE = {
   system: {
     param: { serveUrl: '/system/param/', template: true, ops: {} },
-    log: { serveUrl: '/system/log/', ops: { page: get('page', 'params'), get: get('{id}', 'id'), remove: del('{ids}', 'ids') } },
+    log: {
+      serveUrl: '/system/log/',
+      ops: { page: get('page', 'params'), get: get('{id}', 'id'), remove: del('{ids}', 'ids') },
+    },
     organization: {
       serveUrl: '/system/organization/',
       template: true,
@@ -151,7 +154,10 @@ export const API_TABLE = {
       ops: {
         getFullPropertyList: get('{modelId}/list', 'modelId'),
         getFullPropertyListForFilter: get('{modelId}/getFullPropertyListForFilter', 'modelId'),
-        getFullPropertyListForFilterByEntityModelCode: get('getFullPropertyListForFilterByEntityModelCode/{code}', 'code'),
+        getFullPropertyListForFilterByEntityModelCode: get(
+          'getFullPropertyListForFilterByEntityModelCode/{code}',
+          'code',
+        ),
       },
     },
     entityView: {
@@ -167,7 +173,9 @@ export const API_TABLE = {
         listByViewAndType: get('{viewId}/listByViewAndType', 'viewId buttonType'),
         updateButtonSort: put('{viewId}/updateButtonSort', 'viewId data'),
         clear: del('{viewId}/{buttonType}/clear', 'viewId buttonType'),
-        addFromTemplate: post('{viewId}/{buttonType}/addFromTemplate/', 'viewId buttonType buttons', { body: 'buttons' }),
+        addFromTemplate: post('{viewId}/{buttonType}/addFromTemplate/', 'viewId buttonType buttons', {
+          body: 'buttons',
+        }),
       },
     },
     listViewConfig: { serveUrl: '/entityconfig/entityViewConfig/', template: true, ops: {} },
@@ -236,7 +244,10 @@ export const API_TABLE = {
         import: upload('importExcel', 'formData options', { options: 'options' }),
         ...exportExcel('任务'),
         ...Object.fromEntries(
-          ['delayToNextWeek', 'pullToThisWeek', 'completeThisWeek'].map((name) => [name, put(name, 'date', { query: 'date' })]),
+          ['delayToNextWeek', 'pullToThisWeek', 'completeThisWeek'].map((name) => [
+            name,
+            put(name, 'date', { query: 'date' }),
+          ]),
         ),
         ...byName(get, ['listByWeek', 'listExtraByWeek', 'weekSummary'], 'date'),
         discardAttachment: del('{id}/discardAttachment', 'id'),
@@ -333,7 +344,10 @@ export const API_TABLE = {
         }),
       },
     },
-    audioConvertLogApi: { serveUrl: '/contentextraction/audioConvertLog/', ops: { getMyLogs: get('myLogs', 'params') } },
+    audioConvertLogApi: {
+      serveUrl: '/contentextraction/audioConvertLog/',
+      ops: { getMyLogs: get('myLogs', 'params') },
+    },
   },
 
   monitor: {
@@ -403,7 +417,11 @@ export const API_TABLE = {
   },
 
   learning: {
-    learningSeries: { serveUrl: '/learning/learningSeries/', template: true, ops: { getStatistics: get('statistics') } },
+    learningSeries: {
+      serveUrl: '/learning/learningSeries/',
+      template: true,
+      ops: { getStatistics: get('statistics') },
+    },
     learningItem: {
       serveUrl: '/learning/learningItem/',
       template: true,

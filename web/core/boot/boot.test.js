@@ -57,7 +57,11 @@ describe('navigate-to', () => {
 })
 
 describe('pop-up route', () => {
-  it.each([['/notification', true], ['/notification/x', false], ['/desktop/index', false]])('%s -> %s', (path, popup) => {
+  it.each([
+    ['/notification', true],
+    ['/notification/x', false],
+    ['/desktop/index', false],
+  ])('%s -> %s', (path, popup) => {
     expect(isPopupRoute(path)).toBe(popup)
   })
 })
@@ -65,12 +69,16 @@ describe('pop-up route', () => {
 describe('svg sprite', () => {
   const files = {
     '../../assets/svgs/bell.svg': '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M1 1"/></svg>',
-    '../../assets/svgs/deep/star.svg': '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle r="2"/></svg>',
+    '../../assets/svgs/deep/star.svg':
+      '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle r="2"/></svg>',
   }
 
   it('builds one symbol per file, named after the file', () => {
     const symbols = buildSymbols(files)
-    expect(symbols.map((s) => [s.id, s.getAttribute('viewBox')])).toEqual([['icon-bell', '0 0 24 24'], ['icon-star', '0 0 16 16']])
+    expect(symbols.map((s) => [s.id, s.getAttribute('viewBox')])).toEqual([
+      ['icon-bell', '0 0 24 24'],
+      ['icon-star', '0 0 16 16'],
+    ])
     expect(symbols[0].querySelector('path')).not.toBeNull()
   })
 

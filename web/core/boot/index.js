@@ -14,7 +14,13 @@ import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
 import { dateFormatter, StringUtil } from '@/core/utils'
 import { router, setupRouter, whiteList } from '@/core/router'
-import { createPermissionCheck, createPermissionDirective, enterNumber, focus, PERMISSION_CHECK } from '@/core/directives'
+import {
+  createPermissionCheck,
+  createPermissionDirective,
+  enterNumber,
+  focus,
+  PERMISSION_CHECK,
+} from '@/core/directives'
 import { setTitleTranslator } from './title.js'
 import { watchStartupMarks } from './startupMarks.js'
 
@@ -41,7 +47,10 @@ function setupStores(app) {
 
 function registerIcon(app) {
   // The icon library, the sprite and the icon collections come with the first icon drawn.
-  app.component('Icon', defineAsyncComponent(() => import('@/core/components/Icon.vue')))
+  app.component(
+    'Icon',
+    defineAsyncComponent(() => import('@/core/components/Icon.vue')),
+  )
 }
 
 function registerPermission(app) {
@@ -55,7 +64,10 @@ function registerLibraryIcons(app) {
   // of the icons' loaders (one per icon, some 20 KB) comes with the first of them too.
   const loaders = () => import('virtual:element-icon-loaders').then((m) => m.default)
   for (const name of iconNames) {
-    app.component(name, defineAsyncComponent(() => loaders().then((table) => table[name]())))
+    app.component(
+      name,
+      defineAsyncComponent(() => loaders().then((table) => table[name]())),
+    )
   }
   app.config.globalProperties.$icons = iconNames
 }
@@ -104,12 +116,32 @@ function registerLateGlobals(app) {
 function registerWidgets(app) {
   // The chunked-upload view components, the grid layout and the Markdown preview; each library
   // loads with the first page that draws it.
-  for (const name of ['Uploader', 'UploaderBtn', 'UploaderDrop', 'UploaderUnsupport', 'UploaderList', 'UploaderFiles', 'UploaderFile']) {
-    app.component(name, defineAsyncComponent(() => import('vue-simple-uploader').then((m) => m.default[name])))
+  for (const name of [
+    'Uploader',
+    'UploaderBtn',
+    'UploaderDrop',
+    'UploaderUnsupport',
+    'UploaderList',
+    'UploaderFiles',
+    'UploaderFile',
+  ]) {
+    app.component(
+      name,
+      defineAsyncComponent(() => import('vue-simple-uploader').then((m) => m.default[name])),
+    )
   }
-  app.component('GridLayout', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridLayout)))
-  app.component('GridItem', defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridItem)))
-  app.component('MarkdownPreview', defineAsyncComponent(() => import('@/core/components/markdown/MarkdownPreview.vue')))
+  app.component(
+    'GridLayout',
+    defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridLayout)),
+  )
+  app.component(
+    'GridItem',
+    defineAsyncComponent(() => import('grid-layout-plus').then((m) => m.GridItem)),
+  )
+  app.component(
+    'MarkdownPreview',
+    defineAsyncComponent(() => import('@/core/components/markdown/MarkdownPreview.vue')),
+  )
 }
 
 function registerLateDirectives(app) {

@@ -72,7 +72,10 @@ describe('shell connections', () => {
     refused.add('navigate-to')
     refused.add('show-custom-reminder-dialog')
     await connectShell({ router, getVisitedViews: () => [], openCustomReminder })
-    expect(errors.mock.calls.map((c) => c[0])).toEqual(['监听 show-custom-reminder-dialog 事件失败:', '监听 navigate-to 事件失败:'])
+    expect(errors.mock.calls.map((c) => c[0])).toEqual([
+      '监听 show-custom-reminder-dialog 事件失败:',
+      '监听 navigate-to 事件失败:',
+    ])
     window.__showCustomReminderDialog()
     expect(openCustomReminder).toHaveBeenCalledOnce()
   })
@@ -97,7 +100,11 @@ describe('root connections', async () => {
     const ready = new Promise((resolve) => {
       finishFirstNavigation = resolve
     })
-    const router = { isReady: () => ready, currentRoute: { value: { path: '/desktop/index' } }, push: vi.fn(() => Promise.resolve()) }
+    const router = {
+      isReady: () => ready,
+      currentRoute: { value: { path: '/desktop/index' } },
+      push: vi.fn(() => Promise.resolve()),
+    }
     const sse = { connect: vi.fn() }
     const openCustomReminder = vi.fn()
     const tray = vi.fn(async () => ({ initTrayBridge: vi.fn() }))
@@ -121,7 +128,14 @@ describe('root connections', async () => {
     listeners.clear()
     const sse = { connect: vi.fn() }
     const router = { isReady: () => Promise.resolve(), currentRoute: { value: { path: '/notification' } } }
-    await connectRoot({ router, sse, getVisitedViews: () => [], openCustomReminder: vi.fn(), loaders: {}, inShell: () => false })
+    await connectRoot({
+      router,
+      sse,
+      getVisitedViews: () => [],
+      openCustomReminder: vi.fn(),
+      loaders: {},
+      inShell: () => false,
+    })
     expect(sse.connect).not.toHaveBeenCalled()
     expect(listeners.size).toBe(0)
   })

@@ -16,6 +16,9 @@ describe('start-up marks', () => {
     await Promise.resolve()
     document.querySelector('#app').innerHTML = '<div data-form="login"></div><div data-page="desktop"></div>'
     await Promise.resolve()
-    expect(log.mock.calls.map((c) => c[0])).toEqual(['ORVELA-TIMING login-form-shown 1234', 'ORVELA-TIMING desktop-shown 1234'])
+    expect(log.mock.calls.map((c) => c[0])).toEqual([
+      'ORVELA-TIMING login-form-shown 1234',
+      'ORVELA-TIMING desktop-shown 1234',
+    ])
   })
 })

@@ -4,7 +4,10 @@
 export const SPRITE_ID = '__svg__icons__dom__'
 
 function fileStem(file) {
-  return file.split('/').pop().replace(/\.svg$/i, '')
+  return file
+    .split('/')
+    .pop()
+    .replace(/\.svg$/i, '')
 }
 
 /** One symbol per SVG file text; the root <svg> element's attributes become the symbol's. */

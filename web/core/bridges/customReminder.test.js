@@ -54,14 +54,17 @@ describe('CustomReminderDialog', () => {
     const wrapper = mount(CustomReminderDialog, { global: { plugins: [ElementPlus] }, attachTo: document.body })
     wrapper.vm.show()
     await flushPromises()
-    const button = (text) => [...document.body.querySelectorAll('.custom-reminder-dialog button')].find((b) => b.textContent.trim() === text)
+    const button = (text) =>
+      [...document.body.querySelectorAll('.custom-reminder-dialog button')].find((b) => b.textContent.trim() === text)
     return { wrapper, button, input: () => document.body.querySelector('.custom-reminder-dialog input') }
   }
 
   it('starts at 10 minutes and "确定" asks the shell for that reminder, then closes', async () => {
     shell = installFakeShell()
     const { wrapper, button, input } = await openDialog()
-    expect(document.body.querySelector('.custom-reminder-dialog').textContent).toContain('提示：可设置 1-1440 分钟（最长24小时）')
+    expect(document.body.querySelector('.custom-reminder-dialog').textContent).toContain(
+      '提示：可设置 1-1440 分钟（最长24小时）',
+    )
     expect(input().value).toBe('10')
     button('确定').click()
     await flushPromises()

@@ -108,7 +108,10 @@ describe('reporting', () => {
     const bridge = await loadPage()
     await bridge.initTrayBridge()
     expect(reports()).toEqual([])
-    expect(console.error).toHaveBeenCalledWith('[tray] 监听托盘动作失败:', 'Command core:event|listen not allowed by ACL')
+    expect(console.error).toHaveBeenCalledWith(
+      '[tray] 监听托盘动作失败:',
+      'Command core:event|listen not allowed by ACL',
+    )
     shell.refuseEvents(false)
     await bridge.initTrayBridge()
     expect(reports()).toHaveLength(1)
@@ -271,7 +274,11 @@ describe('tray actions', () => {
     expect(shell.commands().includes('activate_main_window_and_navigate')).toBe(forward)
   })
 
-  it.each([['', []], ['constructor', []], ['toString', []]])('the action %j runs nothing', async (action, ran) => {
+  it.each([
+    ['', []],
+    ['constructor', []],
+    ['toString', []],
+  ])('the action %j runs nothing', async (action, ran) => {
     const bridge = await mainPage()
     const page = pomodoro()
     await bridge.registerTomatoTray(page.registration)

@@ -24,7 +24,9 @@ export function storePageUrl() {
   } catch {
     configured = undefined
   }
-  return typeof configured === 'string' && configured !== '' ? configured : 'https://apps.microsoft.com/search?query=Orvela'
+  return typeof configured === 'string' && configured !== ''
+    ? configured
+    : 'https://apps.microsoft.com/search?query=Orvela'
 }
 
 export const updateText = (version) => `检测到新版本 ${version}，请更新后继续使用。`

@@ -85,7 +85,12 @@ describe('manualCheckForUpdates', () => {
       ['confirm', '发现新版本', '检测到新版本 4.2.0，请更新后继续使用。', '立即更新/稍后更新'],
       ['alert', '更新完成', '更新已下载完成，应用将自动重启以完成更新。', '确定'],
     ])
-    expect(run.overlayTexts).toEqual(['正在下载更新，请稍候...', '正在下载更新... 25%', '正在下载更新... 76%', '正在下载更新... 100%'])
+    expect(run.overlayTexts).toEqual([
+      '正在下载更新，请稍候...',
+      '正在下载更新... 25%',
+      '正在下载更新... 76%',
+      '正在下载更新... 100%',
+    ])
     expect(run.isOverlayOpen()).toBe(false)
     expect(shell.commands().filter((c) => c.startsWith('updater|'))).toEqual([
       'updater|check',
@@ -108,11 +113,18 @@ describe('manualCheckForUpdates', () => {
   it.each([
     ['the check fails', { 'updater|check': 'network unreachable' }, '检查更新失败: network unreachable'],
     ['the check fails without a text', { 'updater|check': '' }, '检查更新失败: 未知错误'],
-    ['the download fails', { 'updater|download_and_install': 'signature mismatch' }, '检查更新失败: 下载更新失败: signature mismatch'],
+    [
+      'the download fails',
+      { 'updater|download_and_install': 'signature mismatch' },
+      '检查更新失败: 下载更新失败: signature mismatch',
+    ],
     ['the relaunch fails', { 'updater|relaunch': 'no staged update' }, '检查更新失败: 下载更新失败: no staged update'],
     // A server that answers with a whole page: a readable start of it, never the page.
-    ['the check fails with a long text', { 'updater|check': `服务器错误${'x'.repeat(100000)}` },
-      `检查更新失败: 服务器错误${'x'.repeat(155)}……`],
+    [
+      'the check fails with a long text',
+      { 'updater|check': `服务器错误${'x'.repeat(100000)}` },
+      `检查更新失败: 服务器错误${'x'.repeat(155)}……`,
+    ],
   ])('%s: the error box', async (_, failures, text) => {
     shellWith({ 'updater|check': RELEASE }, failures)
     const { manualCheckForUpdates } = await load()
@@ -145,8 +157,19 @@ describe('manualCheckForUpdates', () => {
 
 describe('progress reports', () => {
   it.each([
-    ['no length known', [{ event: 'Started', data: { contentLength: null } }, { event: 'Progress', data: { chunkLength: 5 } }], [null, null]],
-    ['a broken report', [{ event: 'Started', data: { contentLength: 10 } }, {}, null, { event: 'Progress', data: { chunkLength: 5 } }], [null, null, null, 50]],
+    [
+      'no length known',
+      [
+        { event: 'Started', data: { contentLength: null } },
+        { event: 'Progress', data: { chunkLength: 5 } },
+      ],
+      [null, null],
+    ],
+    [
+      'a broken report',
+      [{ event: 'Started', data: { contentLength: 10 } }, {}, null, { event: 'Progress', data: { chunkLength: 5 } }],
+      [null, null, null, 50],
+    ],
   ])('%s', async (_, reports, shown) => {
     const { createProgressTracker } = await load()
     const track = createProgressTracker()
@@ -169,7 +192,9 @@ describe('the updater bridge', () => {
   it('a check asked for while the last one still shows its box starts no second check', async () => {
     vi.resetModules()
     const boxes = []
-    vi.doMock('./updateCheck.js', () => ({ manualCheckForUpdates: vi.fn(() => new Promise((close) => boxes.push(close))) }))
+    vi.doMock('./updateCheck.js', () => ({
+      manualCheckForUpdates: vi.fn(() => new Promise((close) => boxes.push(close))),
+    }))
     try {
       shellWith({})
       const { initUpdaterBridge } = await import('./updaterBridge.js')

@@ -39,11 +39,7 @@ export const DAILY_NOTE_DRAFT_MAX_CHARS = 100000
 export const DAILY_NOTE_DRAFTS_PER_ACCOUNT = 60
 
 /** Keys that survive clearAppCache. */
-export const PRESERVED_CACHE_KEYS = Object.freeze([
-  ONBOARDING_KEY,
-  ONBOARDING_ELIGIBLE_KEY,
-  REMEMBERED_CREDENTIALS_KEY,
-])
+export const PRESERVED_CACHE_KEYS = Object.freeze([ONBOARDING_KEY, ONBOARDING_ELIGIBLE_KEY, REMEMBERED_CREDENTIALS_KEY])
 
 /** Daily-note draft key of an account and a day ("YYYY-MM-DD"). */
 export function dailyNoteDraftKey(account, date) {
@@ -143,7 +139,8 @@ export function describeStorageKey(key) {
   if (Object.hasOwn(STORAGE_KEYS, key)) return STORAGE_KEYS[key]
   return (
     STORAGE_KEY_PATTERNS.find(
-      (p) => (p.prefix && key.startsWith(p.prefix)) || (p.suffix && key.length > p.suffix.length && key.endsWith(p.suffix)),
+      (p) =>
+        (p.prefix && key.startsWith(p.prefix)) || (p.suffix && key.length > p.suffix.length && key.endsWith(p.suffix)),
     ) || null
   )
 }

@@ -95,4 +95,3 @@ export function listStorageKeys(storage = 'localStorage') {
     return null
   }
 }
-

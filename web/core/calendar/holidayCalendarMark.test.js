@@ -147,10 +147,7 @@ describe('createHolidayLoader', () => {
   it('lets only the newest load report, and a failed newest load clears the days', async () => {
     let release
     const slow = new Promise((resolve) => (release = resolve))
-    const fetchCalendar = vi
-      .fn()
-      .mockReturnValueOnce(slow)
-      .mockRejectedValueOnce(new Error('boom'))
+    const fetchCalendar = vi.fn().mockReturnValueOnce(slow).mockRejectedValueOnce(new Error('boom'))
     const onDays = vi.fn()
     const load = createHolidayLoader(fetchCalendar, onDays)
     const first = load('2026-01-01', '2026-01-08')

@@ -65,10 +65,14 @@ export function useCalendarHoverCard(buildModel) {
     if (!token.isLatest(mine)) return
     const box = cardEl?.getBoundingClientRect?.() || { width: 0, height: 0 }
     const rect = anchor.getBoundingClientRect()
-    const place = placeHoverCard(rect, { width: box.width, height: box.height }, {
-      width: window.innerWidth,
-      height: window.innerHeight,
-    })
+    const place = placeHoverCard(
+      rect,
+      { width: box.width, height: box.height },
+      {
+        width: window.innerWidth,
+        height: window.innerHeight,
+      },
+    )
     Object.assign(state, place, { measuring: false })
   }
 

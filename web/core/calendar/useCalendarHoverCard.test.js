@@ -12,7 +12,11 @@ describe('placeHoverCard', () => {
   it.each([
     ['right and below', rect(100, 100), { left: 208, top: 128, placement: 'bottom-right' }],
     ['left when the right overflows', rect(800, 100), { left: 492, top: 128, placement: 'bottom-left' }],
-    ['against the right margin when neither side fits', rect(250, 100, 600), { left: 692, top: 128, placement: 'bottom-left' }],
+    [
+      'against the right margin when neither side fits',
+      rect(250, 100, 600),
+      { left: 692, top: 128, placement: 'bottom-left' },
+    ],
     ['above when below overflows', rect(100, 700), { left: 208, top: 492, placement: 'top-right' }],
     ['clamped to the top margin', rect(100, 150, 100, 600), { left: 208, top: 8, placement: 'top-right' }],
   ])('%s', (_name, r, expected) => {

@@ -5,7 +5,13 @@
 import { lunarDayLabel } from '@/core/utils/lunar/lunarCalendar.js'
 import { dayKeyOf } from '@/core/utils/date.js'
 import { fetchHolidayDays } from '@/core/calendar/holidays.js'
-import { createHolidayLoader, markHolidayBadge, markHolidayBadges, markRestDay, markRestDays } from './holidayCalendarMark.js'
+import {
+  createHolidayLoader,
+  markHolidayBadge,
+  markHolidayBadges,
+  markRestDay,
+  markRestDays,
+} from './holidayCalendarMark.js'
 import './holidayMarks.css'
 
 /** The lunar label of a day ({text, kind}), or null outside the lunar tables. */

@@ -13,7 +13,9 @@ export function shownValue(value, multiple) {
   if (multiple) {
     if (Array.isArray(value)) return [...value]
     if (value === '' || value == null) return []
-    return String(value).split(',').filter((v) => v !== '')
+    return String(value)
+      .split(',')
+      .filter((v) => v !== '')
   }
   return value === null || value === undefined ? '' : value
 }

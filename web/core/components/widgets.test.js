@@ -27,7 +27,11 @@ describe('column settings', () => {
   })
 
   test('visible columns keep the page order; a column missing from the setting is hidden', () => {
-    expect(markVisible(COLUMNS, ['e', 'a']).filter((c) => c.show).map((c) => c.prop)).toEqual(['a', 'e'])
+    expect(
+      markVisible(COLUMNS, ['e', 'a'])
+        .filter((c) => c.show)
+        .map((c) => c.prop),
+    ).toEqual(['a', 'e'])
   })
 
   test.each([
@@ -39,22 +43,46 @@ describe('column settings', () => {
   })
 
   test('confirming two of five columns stores them; a reload shows those two in page order', async () => {
-    const wrapper = mountKit(ColumnsController, { props: { value: COLUMNS, tableKey: '/x/table' }, attachTo: document.body })
-    expect(wrapper.emitted('input')[0][0].filter((c) => c.show).map((c) => c.prop)).toEqual(['a', 'b', 'c'])
+    const wrapper = mountKit(ColumnsController, {
+      props: { value: COLUMNS, tableKey: '/x/table' },
+      attachTo: document.body,
+    })
+    expect(
+      wrapper
+        .emitted('input')[0][0]
+        .filter((c) => c.show)
+        .map((c) => c.prop),
+    ).toEqual(['a', 'b', 'c'])
     const vm = wrapper.vm.$.setupState
     vm.ticked = ['d', 'b']
     vm.confirm()
     expect(JSON.parse(localStorage.getItem('/x/table'))).toEqual(['d', 'b'])
     const again = mountKit(ColumnsController, { props: { value: COLUMNS, tableKey: '/x/table' } })
-    expect(again.emitted('input')[0][0].filter((c) => c.show).map((c) => c.prop)).toEqual(['b', 'd'])
+    expect(
+      again
+        .emitted('input')[0][0]
+        .filter((c) => c.show)
+        .map((c) => c.prop),
+    ).toEqual(['b', 'd'])
     wrapper.unmount()
   })
 })
 
 describe('dictionary options', () => {
-  const items = [{ code: 'A', label: '甲' }, { code: 'B', label: '乙' }]
+  const items = [
+    { code: 'A', label: '甲' },
+    { code: 'B', label: '乙' },
+  ]
   test.each([
-    { name: 'extra codes the server has are listed once, with the server label', items, extra: [{ code: 'A', label: 'x' }, { code: 'C', label: '丙' }], want: ['A:甲', 'B:乙', 'C:丙'] },
+    {
+      name: 'extra codes the server has are listed once, with the server label',
+      items,
+      extra: [
+        { code: 'A', label: 'x' },
+        { code: 'C', label: '丙' },
+      ],
+      want: ['A:甲', 'B:乙', 'C:丙'],
+    },
     { name: 'no items: the fallback', items: [], fallback: [{ code: 'F', label: '备' }], want: ['F:备'] },
     { name: 'not an array counts as empty', items: null, want: [] },
   ])('$name', ({ items: it, extra = [], fallback = [], want }) => {
@@ -73,11 +101,19 @@ describe('dictionary options', () => {
 
   test.each([
     { name: 'one item fills an empty value', items: [{ code: 'ONLY', label: '唯一' }], bound: '', emitted: [['ONLY']] },
-    { name: 'one item leaves a set value', items: [{ code: 'ONLY', label: '唯一' }], bound: 'OTHER', emitted: undefined },
+    {
+      name: 'one item leaves a set value',
+      items: [{ code: 'ONLY', label: '唯一' }],
+      bound: 'OTHER',
+      emitted: undefined,
+    },
     { name: 'two items choose nothing', items, bound: '', emitted: undefined },
   ])('dictionary select: $name', async ({ items: it, bound, emitted }) => {
     const dictionaryType = fakeApi({ getItem: { data: it } })
-    const wrapper = mountKit(DictionarySelect, { props: { code: 'Status', modelValue: bound }, api: { system: { dictionaryType } } })
+    const wrapper = mountKit(DictionarySelect, {
+      props: { code: 'Status', modelValue: bound },
+      api: { system: { dictionaryType } },
+    })
     await flushPromises()
     expect(dictionaryType.calls).toEqual([['getItem', 'Status']])
     expect(wrapper.emitted('update:modelValue')).toEqual(emitted)
@@ -102,7 +138,10 @@ describe('small widgets', () => {
     expect(wrapper.emitted('update:modelValue')).toEqual([['(LK)new'], ['']])
   })
 
-  test.each([[true, 'zmdi:fullscreen-exit'], [false, 'zmdi:fullscreen']])('a dialog opened with fullscreen %s shows %s', async (fullscreen, icon) => {
+  test.each([
+    [true, 'zmdi:fullscreen-exit'],
+    [false, 'zmdi:fullscreen'],
+  ])('a dialog opened with fullscreen %s shows %s', async (fullscreen, icon) => {
     const wrapper = mountKit(Dialog, { props: { modelValue: true, fullscreen, title: 'T' }, attachTo: document.body })
     await flushPromises()
     expect(document.body.querySelector('.v-dialog-fullscreen [data-icon]').dataset.icon).toBe(icon)
@@ -126,8 +165,18 @@ describe('form widget registration', () => {
     installWidgets({ component: (name) => names.push(name) })
     expect(names).toEqual(
       expect.arrayContaining([
-        'DictionarySelect', 'DictionaryRadioGroup', 'OrganizationSingleSelect', 'OrganizationMultipleSelect', 'UserSingleSelect',
-        'IconPicker', 'Editor', 'AttachmentUploader', 'AttachmentManager', 'AttachmentViewer', 'AttachmentManagerAndUploader', 'CronExpression',
+        'DictionarySelect',
+        'DictionaryRadioGroup',
+        'OrganizationSingleSelect',
+        'OrganizationMultipleSelect',
+        'UserSingleSelect',
+        'IconPicker',
+        'Editor',
+        'AttachmentUploader',
+        'AttachmentManager',
+        'AttachmentViewer',
+        'AttachmentManagerAndUploader',
+        'CronExpression',
       ]),
     )
   })

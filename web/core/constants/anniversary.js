@@ -86,7 +86,18 @@ export const DATE_TYPE_OPTIONS = Object.freeze([
 export const LUNAR_YEAR_RANGE = Object.freeze({ min: 1900, max: 2100 })
 
 export const LUNAR_MONTH_NAMES = Object.freeze([
-  '正月', '二月', '三月', '四月', '五月', '六月', '七月', '八月', '九月', '十月', '冬月', '腊月',
+  '正月',
+  '二月',
+  '三月',
+  '四月',
+  '五月',
+  '六月',
+  '七月',
+  '八月',
+  '九月',
+  '十月',
+  '冬月',
+  '腊月',
 ])
 
 const DIGITS = ['一', '二', '三', '四', '五', '六', '七', '八', '九', '十']
@@ -150,5 +161,8 @@ export function parseLeadDays(text) {
 /** [7, 0, 3] gives "0,3,7". */
 export function formatLeadDays(list) {
   if (!Array.isArray(list) || list.length === 0) return ''
-  return [...list].map(Number).sort((a, b) => a - b).join(',')
+  return [...list]
+    .map(Number)
+    .sort((a, b) => a - b)
+    .join(',')
 }

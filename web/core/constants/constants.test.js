@@ -90,7 +90,11 @@ describe('reflection templates', () => {
     fields[0].label = 'changed'
     expect(resolveReflectionTemplateFields('KPT')[0].label).toBe('保持（Keep）')
     expect(resolveReflectionTemplateFields('4LS')).toHaveLength(4)
-    expect(resolveReflectionTemplateFields(undefined)[3]).toEqual({ key: 'reflection', label: '自由反思', placeholder: '' })
+    expect(resolveReflectionTemplateFields(undefined)[3]).toEqual({
+      key: 'reflection',
+      label: '自由反思',
+      placeholder: '',
+    })
   })
 })
 

@@ -30,7 +30,11 @@ export const IDENTITY_TEMPLATES = Object.freeze([
     disabledFeatures: ['task', 'tomato', 'review', 'goal', 'learning', 'anniversary'],
     portletCodes: ['todayhabit', 'logstatisticday', 'logstatisticweek', 'logstatisticweekdaily'],
     desktopTemplateCode: 'habit',
-    thirdStep: step('habit', '加一个想养成的习惯', '或者直接写下你想坚持的事', ['早起', '运动 20 分钟', '睡前读 20 页']),
+    thirdStep: step('habit', '加一个想养成的习惯', '或者直接写下你想坚持的事', [
+      '早起',
+      '运动 20 分钟',
+      '睡前读 20 页',
+    ]),
     firstLoop: loop('habit', '今天先记一次', '去记录', '记录后连续天数会从 1 开始累积'),
   },
   {

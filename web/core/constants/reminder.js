@@ -71,7 +71,14 @@ export const TASK_REMINDER_FIXED_LEAD = Object.freeze({
 })
 
 /** Types offered for an all-day task (AT_TIME reads "当天" there) and for a timed task. */
-export const ALL_DAY_REMINDER_TYPES = Object.freeze(['AT_TIME', 'BEFORE_1D', 'BEFORE_2D', 'BEFORE_3D', 'BEFORE_1W', 'CUSTOM'])
+export const ALL_DAY_REMINDER_TYPES = Object.freeze([
+  'AT_TIME',
+  'BEFORE_1D',
+  'BEFORE_2D',
+  'BEFORE_3D',
+  'BEFORE_1W',
+  'CUSTOM',
+])
 export const TIMED_REMINDER_TYPES = Object.freeze([
   'AT_TIME',
   'BEFORE_3M',

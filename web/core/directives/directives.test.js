@@ -23,10 +23,13 @@ describe('hasPermission', () => {
 
 describe('v-permission', () => {
   function mountWith(granted, template, data) {
-    return mount({ template, data }, {
-      attachTo: document.body,
-      global: { directives: { permission: createPermissionDirective(() => granted) } },
-    })
+    return mount(
+      { template, data },
+      {
+        attachTo: document.body,
+        global: { directives: { permission: createPermissionDirective(() => granted) } },
+      },
+    )
   }
 
   it.each([
@@ -42,7 +45,10 @@ describe('v-permission', () => {
   })
 
   it('rejects an empty value and leaves the element', () => {
-    const directive = createPermissionDirective(() => [], (key) => (key === 'permission.hasPermission' ? '请设置操作权限值' : key))
+    const directive = createPermissionDirective(
+      () => [],
+      (key) => (key === 'permission.hasPermission' ? '请设置操作权限值' : key),
+    )
     const el = document.createElement('button')
     expect(() => directive.mounted(el, { value: '' })).toThrow('请设置操作权限值')
     expect(() => directive.mounted(el, { value: [] })).toThrow('请设置操作权限值')
@@ -54,17 +60,21 @@ describe('v-permission', () => {
     const before = ref(false)
     const after = ref(true)
     const label = ref('one')
-    const wrapper = mount({
-      setup: () => ({ before, after, label }),
-      template: `<div class="row">
+    const wrapper = mount(
+      {
+        setup: () => ({ before, after, label }),
+        template: `<div class="row">
         <i v-if="before">B</i>
         <button v-permission="'sys:del'" :title="label">{{ label }}</button>
         <i v-if="after">A</i>
         <button v-permission="'sys:add'">ok</button>
       </div>`,
-    }, { attachTo: document.body, global: { directives: { permission: createPermissionDirective(() => ['sys:add']) } } })
+      },
+      { attachTo: document.body, global: { directives: { permission: createPermissionDirective(() => ['sys:add']) } } },
+    )
 
-    const texts = () => [...wrapper.element.children].map((c) => `${c.textContent}${isPermissionDenied(c) ? '(hidden)' : ''}`)
+    const texts = () =>
+      [...wrapper.element.children].map((c) => `${c.textContent}${isPermissionDenied(c) ? '(hidden)' : ''}`)
     expect(texts()).toEqual(['one(hidden)', 'A', 'ok'])
     before.value = true
     await nextTick()
@@ -84,11 +94,17 @@ describe('v-permission', () => {
   })
 
   it('keyed lists can insert and move items around hidden ones', async () => {
-    const items = ref([{ id: 1, code: 'no' }, { id: 2, code: 'ok' }])
-    const wrapper = mount({
-      setup: () => ({ items }),
-      template: `<div><button v-for="it in items" :key="it.id" v-permission="it.code">{{ it.id }}</button></div>`,
-    }, { attachTo: document.body, global: { directives: { permission: createPermissionDirective(() => ['ok']) } } })
+    const items = ref([
+      { id: 1, code: 'no' },
+      { id: 2, code: 'ok' },
+    ])
+    const wrapper = mount(
+      {
+        setup: () => ({ items }),
+        template: `<div><button v-for="it in items" :key="it.id" v-permission="it.code">{{ it.id }}</button></div>`,
+      },
+      { attachTo: document.body, global: { directives: { permission: createPermissionDirective(() => ['ok']) } } },
+    )
     const shown = () => wrapper.findAll('button').map((b) => `${b.text()}${isPermissionDenied(b.element) ? '-' : '+'}`)
     items.value = [{ id: 0, code: 'ok' }, ...items.value]
     await nextTick()
@@ -106,7 +122,11 @@ describe('v-permission', () => {
     const wrapper = mountWith([], `<div><button v-permission="'x'" style="display:block">go</button></div>`)
     const rule = [...document.head.querySelectorAll('style')].map((s) => s.textContent).join('')
     expect(rule).toContain('[data-permission-denied]{display:none!important}')
-    expect(wrapper.find('button').attributes()).toMatchObject({ 'data-permission-denied': '', inert: '', 'aria-hidden': 'true' })
+    expect(wrapper.find('button').attributes()).toMatchObject({
+      'data-permission-denied': '',
+      inert: '',
+      'aria-hidden': 'true',
+    })
     wrapper.unmount()
   })
 })
@@ -131,11 +151,14 @@ describe('v-enterNumber', () => {
 
   function mountInput(places) {
     const onInput = vi.fn()
-    const wrapper = mount({
-      template: `<div v-enterNumber="places"><input @input="onInput($event.target.value)"></div>`,
-      data: () => ({ places }),
-      methods: { onInput },
-    }, { global: { directives: { enterNumber } } })
+    const wrapper = mount(
+      {
+        template: `<div v-enterNumber="places"><input @input="onInput($event.target.value)"></div>`,
+        data: () => ({ places }),
+        methods: { onInput },
+      },
+      { global: { directives: { enterNumber } } },
+    )
     return { wrapper, onInput, input: wrapper.find('input').element }
   }
 

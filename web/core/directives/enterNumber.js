@@ -55,7 +55,9 @@ export const enterNumber = {
 /** `v-focus`: focuses the element, or the first field inside it, once mounted. */
 export const focus = {
   mounted(el) {
-    const target = el.matches?.('input, textarea, select, button, [tabindex]') ? el : el.querySelector?.('input, textarea') || el
+    const target = el.matches?.('input, textarea, select, button, [tabindex]')
+      ? el
+      : el.querySelector?.('input, textarea') || el
     target.focus?.()
   },
 }

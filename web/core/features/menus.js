@@ -2,7 +2,13 @@
 // switch vocabulary is in switches.js, the rules for reading the switch map in rules.js.
 import { ANNIVERSARY_PAGE_PATH } from '@/core/constants/anniversary.js'
 import { GOAL_PAGE_PATH } from '@/core/constants/goal.js'
-import { isFeatureCodeEnabled, isModulePath, resolveFeatureByModule, resolveFeatureByPath, resolveSubFeatureByPath } from './rules.js'
+import {
+  isFeatureCodeEnabled,
+  isModulePath,
+  resolveFeatureByModule,
+  resolveFeatureByPath,
+  resolveSubFeatureByPath,
+} from './rules.js'
 import { pathResolve } from '@/core/router/path.js'
 
 const ANNIVERSARY_COMPONENT_PREFIX = 'anniversary/view/anniversary/'
@@ -20,7 +26,10 @@ function startsWithComponent(component, prefix) {
  * @param {Array} routes
  * @param {{anniversaryEnabled?: boolean, goalEnabled?: boolean, features?: Record<string, boolean>}} options
  */
-export function filterFeatureMenuRouters(routes, { anniversaryEnabled = true, goalEnabled = true, features = {} } = {}) {
+export function filterFeatureMenuRouters(
+  routes,
+  { anniversaryEnabled = true, goalEnabled = true, features = {} } = {},
+) {
   if (!Array.isArray(routes) || routes.length === 0) return routes
   const featureMap = features && typeof features === 'object' ? features : {}
   const anyOff = Object.values(featureMap).some((v) => v === false)
@@ -32,8 +41,16 @@ export function filterFeatureMenuRouters(routes, { anniversaryEnabled = true, go
     for (const node of nodes) {
       const fullPath = pathResolve(base, node.path)
       const component = typeof node.component === 'string' ? node.component : node.componentPath
-      if (anniversaryEnabled === false && (fullPath === ANNIVERSARY_PAGE_PATH || startsWithComponent(component, ANNIVERSARY_COMPONENT_PREFIX))) continue
-      if (goalEnabled === false && (fullPath === GOAL_PAGE_PATH || startsWithComponent(component, GOAL_COMPONENT_PREFIX))) continue
+      if (
+        anniversaryEnabled === false &&
+        (fullPath === ANNIVERSARY_PAGE_PATH || startsWithComponent(component, ANNIVERSARY_COMPONENT_PREFIX))
+      )
+        continue
+      if (
+        goalEnabled === false &&
+        (fullPath === GOAL_PAGE_PATH || startsWithComponent(component, GOAL_COMPONENT_PREFIX))
+      )
+        continue
       if (isModulePath(component)) {
         if (isOff(resolveFeatureByModule(component))) continue
       } else if (isOff(resolveFeatureByPath(fullPath)) || isOff(resolveSubFeatureByPath(fullPath))) continue
@@ -48,4 +65,3 @@ export function filterFeatureMenuRouters(routes, { anniversaryEnabled = true, go
   }
   return walk(routes, '')
 }
-

@@ -21,7 +21,10 @@ function matchPrefix(table, path) {
  */
 export function resolveFeatureByModule(modulePath) {
   if (typeof modulePath !== 'string') return undefined
-  const page = modulePath.trim().replace(/^\/+/, '').replace(/\.(vue|tsx)$/, '')
+  const page = modulePath
+    .trim()
+    .replace(/^\/+/, '')
+    .replace(/\.(vue|tsx)$/, '')
   if (!page || page.includes('#')) return undefined
   if (Object.hasOwn(FEATURE_PAGES, page)) return FEATURE_PAGES[page]
   const folder = page.split('/')[0].toLowerCase()

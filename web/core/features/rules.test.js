@@ -57,9 +57,16 @@ describe('feature of a page module', () => {
   ])('%s is %s', (modulePath, code) => expect(resolveFeatureByModule(modulePath)).toBe(code))
 
   it('an opened route is judged by the module its menu named, else by its path', () => {
-    expect(resolveFeatureOfRoute({ path: '/taskPlanning/collectionBox', meta: { modulePath: 'personaltask/view/taskList/collectionBox' } })).toBe('task')
+    expect(
+      resolveFeatureOfRoute({
+        path: '/taskPlanning/collectionBox',
+        meta: { modulePath: 'personaltask/view/taskList/collectionBox' },
+      }),
+    ).toBe('task')
     expect(resolveFeatureOfRoute({ path: '/personaltask/longTermTaskList', meta: {} })).toBe('task.longTermTask')
-    expect(resolveFeatureOfRoute({ path: '/system/user', meta: { modulePath: 'system/view/user/list' } })).toBe(undefined)
+    expect(resolveFeatureOfRoute({ path: '/system/user', meta: { modulePath: 'system/view/user/list' } })).toBe(
+      undefined,
+    )
     expect(resolveFeatureOfRoute(null)).toBe(undefined)
   })
 })

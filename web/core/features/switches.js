@@ -26,7 +26,11 @@ export const FEATURE_GROUPS = Object.freeze([
     code: 'taskLog',
     name: '时间日志',
     children: [
-      { code: 'taskLog.attachment', name: '日志附件', tip: '关闭后隐藏日志详情的附件区域与列表附件标识，已上传附件不会被删除' },
+      {
+        code: 'taskLog.attachment',
+        name: '日志附件',
+        tip: '关闭后隐藏日志详情的附件区域与列表附件标识，已上传附件不会被删除',
+      },
     ],
   },
   { code: 'tomato', name: '番茄钟', children: [] },

@@ -1,4 +1,15 @@
-import { defineComponent, h, withDirectives, onMounted, onBeforeUnmount, onActivated, ref, watch, computed, markRaw } from 'vue'
+import {
+  defineComponent,
+  h,
+  withDirectives,
+  onMounted,
+  onBeforeUnmount,
+  onActivated,
+  ref,
+  watch,
+  computed,
+  markRaw,
+} from 'vue'
 import { usePageListener } from '../composables/usePageListener.js'
 import { echarts, toCssSize, darkModeOf } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
@@ -83,9 +94,16 @@ export default defineComponent({
     // The mask lives on an outer box: the chart's drawing library empties the box it draws in.
     return () =>
       withDirectives(
-        h('div', { class: 'v-echart', style: style.value, 'element-loading-text': LOADING_TEXT, 'data-chart-loading': props.loading ? '' : undefined }, [
-          h('div', { ref: el, class: 'v-echart__canvas', style: { width: '100%', height: '100%' } }),
-        ]),
+        h(
+          'div',
+          {
+            class: 'v-echart',
+            style: style.value,
+            'element-loading-text': LOADING_TEXT,
+            'data-chart-loading': props.loading ? '' : undefined,
+          },
+          [h('div', { ref: el, class: 'v-echart__canvas', style: { width: '100%', height: '100%' } })],
+        ),
         [[vLoading, props.loading]],
       )
   },

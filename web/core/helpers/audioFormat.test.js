@@ -35,7 +35,12 @@ describe('WAV building blocks', () => {
 
   it('writes the header and clamped 16-bit samples', () => {
     const view = new DataView(encodeWav(Float32Array.from([-2, -1, -0.5, 0, 0.5, 1, 2])))
-    expect([text(view, 0, 4), text(view, 8, 4), text(view, 12, 4), text(view, 36, 4)]).toEqual(['RIFF', 'WAVE', 'fmt ', 'data'])
+    expect([text(view, 0, 4), text(view, 8, 4), text(view, 12, 4), text(view, 36, 4)]).toEqual([
+      'RIFF',
+      'WAVE',
+      'fmt ',
+      'data',
+    ])
     expect([
       view.getUint32(4, true),
       view.getUint32(16, true),

@@ -29,10 +29,18 @@ const habitDays = [{ checkinDate: HOSTILE, dailyAmount: 1 }]
 
 describe('chart tooltips write names as text', () => {
   it.each([
-    ['the Pomodoro page\'s category ring', focusPieOption([{ name: HOSTILE, value: 1.5 }]), item(1.5)],
-    ['the week plan\'s bars', weekPlanBarOption({ categoryPlanned: perCategory, categoryActual: perCategory }), [item(2), item(1)]],
-    ['the week plan\'s rings', weekPlanRingOption({ categoryPlanned: perCategory, categoryActual: perCategory }), item(2)],
-    ['a statistics card\'s pie', pieOption([[1.5, HOSTILE]]), item([HOSTILE, HOSTILE])],
+    ["the Pomodoro page's category ring", focusPieOption([{ name: HOSTILE, value: 1.5 }]), item(1.5)],
+    [
+      "the week plan's bars",
+      weekPlanBarOption({ categoryPlanned: perCategory, categoryActual: perCategory }),
+      [item(2), item(1)],
+    ],
+    [
+      "the week plan's rings",
+      weekPlanRingOption({ categoryPlanned: perCategory, categoryActual: perCategory }),
+      item(2),
+    ],
+    ["a statistics card's pie", pieOption([[1.5, HOSTILE]]), item([HOSTILE, HOSTILE])],
     ['the habit trend', trendOptions({ goalUnit: HOSTILE }, { last7Days: habitDays }, 7, '#000'), [item(1)]],
   ])('%s', (_name, option, params) => {
     const formatters = tooltipFormatters(option)

@@ -1,5 +1,14 @@
 import * as echarts from 'echarts/core'
-import { BarChart, LineChart, PieChart, HeatmapChart, RadarChart, GaugeChart, ScatterChart, FunnelChart } from 'echarts/charts'
+import {
+  BarChart,
+  LineChart,
+  PieChart,
+  HeatmapChart,
+  RadarChart,
+  GaugeChart,
+  ScatterChart,
+  FunnelChart,
+} from 'echarts/charts'
 import {
   TitleComponent,
   TooltipComponent,

@@ -23,9 +23,10 @@ describe('chart registration', () => {
     const offenders = sources(webRoot).filter((file) => {
       if (file === REGISTRATION) return false
       const text = fs.readFileSync(file, 'utf8')
-      return /from\s+['"]echarts(\/(core|charts|components|renderers|features))?['"]|import\s+['"]echarts['"]/.test(text)
+      return /from\s+['"]echarts(\/(core|charts|components|renderers|features))?['"]|import\s+['"]echarts['"]/.test(
+        text,
+      )
     })
     expect(offenders.map((f) => path.relative(webRoot, f))).toEqual([])
   })
-
 })

@@ -102,7 +102,6 @@ describe('isFeatureEnabled (fail-open)', () => {
     expect(isFeatureEnabled('habit')).toBe(true)
     useConfigStoreWithOut().setFeatureMap(null)
   })
-
 })
 
 describe('appendDictationText', () => {

@@ -20,7 +20,10 @@ export function documentVisibility(doc = globalThis.document) {
  * asks, such as a code that expires after so many). After `stop()` nothing more is started;
  * `load` may call it to end the polling itself.
  */
-export function createPoller(load, { intervalMs = 5000, delayMs = 0, afterSettle = false, overlap = false, visibility = documentVisibility() } = {}) {
+export function createPoller(
+  load,
+  { intervalMs = 5000, delayMs = 0, afterSettle = false, overlap = false, visibility = documentVisibility() } = {},
+) {
   let running = 0
   let stopped = true
   let unsubscribe = null

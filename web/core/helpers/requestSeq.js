@@ -48,4 +48,8 @@ export function currentRequestSeq(key) {
   return counters.get(key) || 0
 }
 
-export const latestRequest = Object.freeze({ next: nextRequestSeq, isLatest: isLatestRequest, current: currentRequestSeq })
+export const latestRequest = Object.freeze({
+  next: nextRequestSeq,
+  isLatest: isLatestRequest,
+  current: currentRequestSeq,
+})

@@ -14,7 +14,10 @@ async function weekdayHeader(lang) {
   const root = document.createElement('div')
   document.body.appendChild(root)
   app = createApp({
-    render: () => h(ElConfigProvider, { locale: elementLocaleOf(lang) }, () => h(ElDatePickerPanel, { modelValue: new Date(2025, 5, 15) })),
+    render: () =>
+      h(ElConfigProvider, { locale: elementLocaleOf(lang) }, () =>
+        h(ElDatePickerPanel, { modelValue: new Date(2025, 5, 15) }),
+      ),
   })
   app.mount(root)
   await nextTick()

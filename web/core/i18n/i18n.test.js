@@ -54,7 +54,10 @@ describe('setupI18n', () => {
   })
 
   it('installs the default language at once and another one once its file came', async () => {
-    for (const [stored, immediate] of [[undefined, true], ['en', false]]) {
+    for (const [stored, immediate] of [
+      [undefined, true],
+      ['en', false],
+    ]) {
       localStorage.clear()
       if (stored) wsCache.set('lang', stored)
       vi.resetModules()

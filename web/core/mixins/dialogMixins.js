@@ -142,19 +142,34 @@ function createDialog(page, ctx, kind) {
 
 export function addMixin(page, ctx = {}) {
   const dlg = createDialog(page, ctx, 'add')
-  dlg.init = (arg) => dlg.open(() => dlg.api.init(), [arg], () => [arg])
+  dlg.init = (arg) =>
+    dlg.open(
+      () => dlg.api.init(),
+      [arg],
+      () => [arg],
+    )
   return dlg
 }
 
 export function modifyMixin(page, ctx = {}) {
   const dlg = createDialog(page, ctx, 'modify')
-  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [id])
+  dlg.init = (id) =>
+    dlg.open(
+      () => dlg.api.get(id),
+      [],
+      () => [id],
+    )
   return dlg
 }
 
 export function viewMixin(page, ctx = {}) {
   const dlg = createDialog(page, ctx, 'view')
-  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [])
+  dlg.init = (id) =>
+    dlg.open(
+      () => dlg.api.get(id),
+      [],
+      () => [],
+    )
   return dlg
 }
 
@@ -184,13 +199,22 @@ export function modifyForAdvanceConfigMixin(page, ctx = {}) {
   const dlg = createDialog(page, ctx, 'advance')
   Object.assign(dlg, { fApi: null, entityId: '', formValue: {}, rule: [], options: page.options || {} })
   dlg.updateData = () => {
-    dlg.rule = substitutePlaceholders(page.rule, { entityId: dlg.entityId, entityType: dlg.entityType, moduleCode: dlg.moduleCode })
+    dlg.rule = substitutePlaceholders(page.rule, {
+      entityId: dlg.entityId,
+      entityType: dlg.entityType,
+      moduleCode: dlg.moduleCode,
+    })
   }
   dlg.onLoaded = (record) => {
     dlg.formValue = { ...record }
     dlg.entityId = record?.id ?? ''
     dlg.updateData()
   }
-  dlg.init = (id) => dlg.open(() => dlg.api.get(id), [], () => [id])
+  dlg.init = (id) =>
+    dlg.open(
+      () => dlg.api.get(id),
+      [],
+      () => [id],
+    )
   return dlg
 }

@@ -17,27 +17,46 @@ function mountDialog(mixin, page, form = okForm) {
 
 describe('opening', () => {
   test.each([
-    { mixin: addMixin, open: (d) => d.init({ id: 'N' }), request: ['init'], before: [{ id: 'N' }], after: [{ id: 'N' }] },
+    {
+      mixin: addMixin,
+      open: (d) => d.init({ id: 'N' }),
+      request: ['init'],
+      before: [{ id: 'N' }],
+      after: [{ id: 'N' }],
+    },
     { mixin: modifyMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: ['7'] },
     { mixin: viewMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: [] },
     { mixin: detailMixin, open: (d) => d.init('add'), request: ['init'], before: [], after: [{ id: 'rec' }] },
-    { mixin: detailMixin, open: (d) => d.init('view', '7'), request: ['get', '7'], before: ['7'], after: [{ id: 'rec' }] },
-  ])('$request.0 of $mixin.name: hooks get their arguments, record loaded, dialog shown', async ({ mixin, open, request, before, after }) => {
-    const api = fakeApi({ init: { data: { id: 'rec' } }, get: { data: { id: 'rec' } } })
-    const seen = {}
-    const page = {
-      api,
-      beforeInit(...a) { seen.before = a },
-      afterInit(...a) { seen.after = JSON.parse(JSON.stringify(a)) },
-    }
-    const { dlg } = mountDialog(mixin, page)
-    expect(await open(dlg)).toBe(true)
-    expect(api.calls).toEqual([request])
-    expect(seen.before).toEqual(before)
-    expect(seen.after).toEqual(after)
-    expect(dlg.entityData).toEqual({ id: 'rec' })
-    expect(dlg.visible).toBe(true)
-  })
+    {
+      mixin: detailMixin,
+      open: (d) => d.init('view', '7'),
+      request: ['get', '7'],
+      before: ['7'],
+      after: [{ id: 'rec' }],
+    },
+  ])(
+    '$request.0 of $mixin.name: hooks get their arguments, record loaded, dialog shown',
+    async ({ mixin, open, request, before, after }) => {
+      const api = fakeApi({ init: { data: { id: 'rec' } }, get: { data: { id: 'rec' } } })
+      const seen = {}
+      const page = {
+        api,
+        beforeInit(...a) {
+          seen.before = a
+        },
+        afterInit(...a) {
+          seen.after = JSON.parse(JSON.stringify(a))
+        },
+      }
+      const { dlg } = mountDialog(mixin, page)
+      expect(await open(dlg)).toBe(true)
+      expect(api.calls).toEqual([request])
+      expect(seen.before).toEqual(before)
+      expect(seen.after).toEqual(after)
+      expect(dlg.entityData).toEqual({ id: 'rec' })
+      expect(dlg.visible).toBe(true)
+    },
+  )
 
   test('a failed record request keeps the dialog closed', async () => {
     const { dlg } = mountDialog(modifyMixin, { api: fakeApi({ get: () => Promise.reject(new Error('404')) }) })
@@ -59,7 +78,13 @@ describe('opening', () => {
 
 describe('saving', () => {
   async function opened(mixin, page, form) {
-    const api = fakeApi({ init: { data: { name: '' } }, get: { data: { id: '1', name: 'a' } }, add: { data: { id: 'new' } }, modify: { data: { id: '1', name: 'b' } }, ...page.answers })
+    const api = fakeApi({
+      init: { data: { name: '' } },
+      get: { data: { id: '1', name: 'a' } },
+      add: { data: { id: 'new' } },
+      modify: { data: { id: '1', name: 'b' } },
+      ...page.answers,
+    })
     const ctx = mountDialog(mixin, { api, ...page }, form)
     await ctx.dlg.init('1')
     return { ...ctx, api }
@@ -80,8 +105,18 @@ describe('saving', () => {
   test.each([
     { name: 'invalid form', form: { validate: () => Promise.reject({ name: [] }) }, page: {} },
     { name: 'validateData false', form: okForm, page: { validateData: () => false } },
-    { name: 'beforeSaveData rejected with a cancel', form: okForm, page: { beforeSaveData: () => Promise.reject('cancel') }, info: '已取消' },
-    { name: 'save request failed', form: okForm, page: { answers: { add: () => Promise.reject(new Error('400')) } }, sent: true },
+    {
+      name: 'beforeSaveData rejected with a cancel',
+      form: okForm,
+      page: { beforeSaveData: () => Promise.reject('cancel') },
+      info: '已取消',
+    },
+    {
+      name: 'save request failed',
+      form: okForm,
+      page: { answers: { add: () => Promise.reject(new Error('400')) } },
+      sent: true,
+    },
   ])('$name: stays open', async ({ form, page, info, sent }) => {
     const { dlg, api } = await opened(addMixin, page, form)
     expect(await dlg.save()).toBe(false)
@@ -92,18 +127,31 @@ describe('saving', () => {
 
   test('a throwing refresh handler or afterSave still closes the dialog', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {})
-    const { dlg } = await opened(addMixin, { afterSave() { throw new Error('hook') } })
+    const { dlg } = await opened(addMixin, {
+      afterSave() {
+        throw new Error('hook')
+      },
+    })
     // a parent whose refresh handler throws
-    const [, failing] = host((_p) => addMixin({ api: fakeApi({ init: { data: {} }, add: { data: { id: 'x' } } }) }, {
-      emit: () => { throw new Error('parent') },
-      refs: { form: okForm },
-    }))
+    const [, failing] = host((_p) =>
+      addMixin(
+        { api: fakeApi({ init: { data: {} }, add: { data: { id: 'x' } } }) },
+        {
+          emit: () => {
+            throw new Error('parent')
+          },
+          refs: { form: okForm },
+        },
+      ),
+    )
     await failing.init()
     expect(await failing.save()).toBe(true)
     expect(failing.visible).toBe(false)
     expect(await dlg.save()).toBe(true)
     expect(dlg.visible).toBe(false)
-    expect(log.mock.calls.map((c) => c[0])).toEqual(expect.arrayContaining(['[mixin] 事件 refresh 的父级处理器执行异常:', '[mixin] afterSave 执行异常:']))
+    expect(log.mock.calls.map((c) => c[0])).toEqual(
+      expect.arrayContaining(['[mixin] 事件 refresh 的父级处理器执行异常:', '[mixin] afterSave 执行异常:']),
+    )
     log.mockRestore()
   })
 
@@ -119,7 +167,11 @@ describe('designed modify forms', async () => {
   const { modifyForAdvanceConfigMixin, substitutePlaceholders } = await import('./dialogMixins.js')
   const rule = [
     { type: 'input', field: 'name', title: '名称' },
-    { type: 'AttachmentUploader', field: 'files', props: { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@', note: 'id=@EntityId@' } },
+    {
+      type: 'AttachmentUploader',
+      field: 'files',
+      props: { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@', note: 'id=@EntityId@' },
+    },
   ]
 
   test('every opening substitutes the ids of the record it opens; the declared rules stay', async () => {
@@ -135,7 +187,10 @@ describe('designed modify forms', async () => {
   })
 
   test('saving merges the form model into the record and validates through the designed form', async () => {
-    const api = fakeApi({ get: { data: { id: '7', name: 'old', extra: 1 } }, modify: (data) => ({ data: { ...data, saved: true } }) })
+    const api = fakeApi({
+      get: { data: { id: '7', name: 'old', extra: 1 } },
+      modify: (data) => ({ data: { ...data, saved: true } }),
+    })
     const page = { api, moduleCode: 'm', entityType: 'e', rule }
     const { wrapper, dlg } = mountDialog(modifyForAdvanceConfigMixin, page)
     await dlg.init('7')

@@ -20,7 +20,12 @@ describe('the confirmation box', () => {
       '结束记录',
       { type: 'warning', confirmButtonText: '确认结束', cancelButtonText: '继续记录' },
     ],
-    ['a caller may change the type', { type: 'info', distinguishCancelAndClose: true }, '确认', { type: 'info', distinguishCancelAndClose: true }],
+    [
+      'a caller may change the type',
+      { type: 'info', distinguishCancelAndClose: true },
+      '确认',
+      { type: 'info', distinguishCancelAndClose: true },
+    ],
   ])('%s', async (_, options, title, boxOptions) => {
     const box = vi.spyOn(ElMessageBox, 'confirm').mockResolvedValue('confirm')
     await confirm('继续吗？', options)
@@ -32,7 +37,9 @@ describe('the confirmation box', () => {
     ['cancel', false],
     ['close', false],
   ])('%s answers %s', async (action, answer) => {
-    vi.spyOn(ElMessageBox, 'confirm').mockImplementation(() => (action === 'confirm' ? Promise.resolve(action) : Promise.reject(action)))
+    vi.spyOn(ElMessageBox, 'confirm').mockImplementation(() =>
+      action === 'confirm' ? Promise.resolve(action) : Promise.reject(action),
+    )
     await expect(confirmed('继续吗？', { title: '提示' })).resolves.toBe(answer)
   })
 
@@ -49,7 +56,9 @@ describe('the confirmed action', () => {
     ['dismissed', 'cancel', true, false, false, [['info', '已取消']]],
     ['closed', 'close', true, false, false, [['info', '已取消']]],
   ])('%s', async (_, action, succeeds, sent, answer, toasts) => {
-    vi.spyOn(ElMessageBox, 'confirm').mockImplementation(() => (action === 'confirm' ? Promise.resolve(action) : Promise.reject(action)))
+    vi.spyOn(ElMessageBox, 'confirm').mockImplementation(() =>
+      action === 'confirm' ? Promise.resolve(action) : Promise.reject(action),
+    )
     const request = vi.fn(() => (succeeds ? Promise.resolve() : Promise.reject(new Error('500'))))
     await expect(confirmThen('移除吗？', request)).resolves.toBe(answer)
     expect(request).toHaveBeenCalledTimes(sent ? 1 : 0)

@@ -1,7 +1,15 @@
 export { CANCEL_REASONS, emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 export { listMixin, pagingOps, tableKeyFor } from './listMixin.js'
 export { treeMixin, treeListMixin } from './treeMixin.js'
-export { addMixin, modifyMixin, viewMixin, detailMixin, modifyForAdvanceConfigMixin, requiredRule, substitutePlaceholders } from './dialogMixins.js'
+export {
+  addMixin,
+  modifyMixin,
+  viewMixin,
+  detailMixin,
+  modifyForAdvanceConfigMixin,
+  requiredRule,
+  substitutePlaceholders,
+} from './dialogMixins.js'
 export {
   referenceMixin,
   treeReferenceMixin,

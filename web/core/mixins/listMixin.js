@@ -197,8 +197,7 @@ export function listMixin(page, ctx = {}) {
   const afterRemove = () => runHookSafely(hook('afterRemove'), 'afterRemove', list)
   const statusButtons = { confirmButtonText: '确定', cancelButtonText: '取消' }
 
-  const remove = (row) =>
-    confirmed('此操作将删除数据, 是否继续?', '删除', () => list.api.remove(row.id), afterRemove)
+  const remove = (row) => confirmed('此操作将删除数据, 是否继续?', '删除', () => list.api.remove(row.id), afterRemove)
 
   function batchRemove() {
     if (!checkSelected()) return Promise.resolve(false)
@@ -287,10 +286,36 @@ export function listMixin(page, ctx = {}) {
   const exportData = () => list.api.export(buildExportParams(list.queryCondition))
 
   Object.assign(list, {
-    init, loadData, refresh, query, pageChange, pageSizeChange, sortChange, rowChange, selectionChange,
-    rowDoubleClick, add, modify, view, remove, batchRemove, addByCopy, enable, disable, checkSelected,
-    checkSelectedRowExist, getCheckedId, getCheckedIdList, getRow, getName, downloadImportTemplate,
-    importData, onUploadExceed, onBeforeUpload, clearFile, exportData,
+    init,
+    loadData,
+    refresh,
+    query,
+    pageChange,
+    pageSizeChange,
+    sortChange,
+    rowChange,
+    selectionChange,
+    rowDoubleClick,
+    add,
+    modify,
+    view,
+    remove,
+    batchRemove,
+    addByCopy,
+    enable,
+    disable,
+    checkSelected,
+    checkSelectedRowExist,
+    getCheckedId,
+    getCheckedIdList,
+    getRow,
+    getName,
+    downloadImportTemplate,
+    importData,
+    onUploadExceed,
+    onBeforeUpload,
+    clearFile,
+    exportData,
     buildQueryParams: () => buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo),
   })
 

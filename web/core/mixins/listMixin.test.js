@@ -28,7 +28,9 @@ describe('loading', () => {
     const api = fakeApi({ page: rows('1', '2') })
     const { list } = mountList({ api, queryCondition: { status: ['NORMAL'] } })
     await flushPromises()
-    expect(api.calls).toEqual([['page', { status: 'NORMAL', pageNum: 1, pageSize: 10, sort_field: 'orderNo', sort_sortType: 'ascending' }]])
+    expect(api.calls).toEqual([
+      ['page', { status: 'NORMAL', pageNum: 1, pageSize: 10, sort_field: 'orderNo', sort_sortType: 'ascending' }],
+    ])
     expect(list.tableData.map((r) => r.id)).toEqual(['1', '2'])
     expect(list.pageTotal).toBe(2)
     expect(list.loading).toBe(false)
@@ -70,11 +72,19 @@ describe('loading', () => {
 
   test('a page below a tree shows the rows of the node chosen last', async () => {
     const pending = []
-    const api = fakeApi({ page: () => { const d = deferred(); pending.push(d); return d.promise } })
+    const api = fakeApi({
+      page: () => {
+        const d = deferred()
+        pending.push(d)
+        return d.promise
+      },
+    })
     const page = {
       api,
       queryCondition: { organization: '' },
-      commonParamChange(param) { this.queryCondition.organization = param.id },
+      commonParamChange(param) {
+        this.queryCondition.organization = param.id
+      },
     }
     const { wrapper, list } = mountList(page, { props: { commonParam: {} }, propDefs: { commonParam: Object } })
     await wrapper.setProps({ commonParam: { id: 'root' } })
@@ -91,11 +101,24 @@ describe('loading', () => {
     const api = fakeApi({ page: rows('1') })
     const seen = []
     const log = vi.spyOn(console, 'error').mockImplementation(() => {})
-    const { list } = mountList({ api, isInit: false, afterInit(arg) { seen.push(arg); throw new Error('x') } })
+    const { list } = mountList({
+      api,
+      isInit: false,
+      afterInit(arg) {
+        seen.push(arg)
+        throw new Error('x')
+      },
+    })
     await list.init('A')
     expect(seen).toEqual(['A'])
     expect(log.mock.calls[0][0]).toBe('[mixin] afterInit 执行异常:')
-    const { list: other } = mountList({ api: fakeApi(), isInit: false, beforeInit() { throw new Error('stop') } })
+    const { list: other } = mountList({
+      api: fakeApi(),
+      isInit: false,
+      beforeInit() {
+        throw new Error('stop')
+      },
+    })
     await expect(other.init()).rejects.toThrow('stop')
     log.mockRestore()
   })
@@ -131,10 +154,25 @@ describe('confirmed actions', () => {
   const selected = [{ id: 'a' }, { id: 'b' }, { id: 'c' }]
   test.each([
     { name: 'remove', act: (l) => l.remove({ id: 'a' }), text: '此操作将删除数据, 是否继续?', call: ['remove', 'a'] },
-    { name: 'batch remove', act: (l) => l.batchRemove(), text: '此操作将批量删除数据, 是否继续?', call: ['remove', 'a,b,c,'] },
-    { name: 'copy add', act: (l) => l.addByCopy(), text: '此操作将批量复制新增数据, 是否继续?', call: ['addByCopy', 'a,b,c,'] },
+    {
+      name: 'batch remove',
+      act: (l) => l.batchRemove(),
+      text: '此操作将批量删除数据, 是否继续?',
+      call: ['remove', 'a,b,c,'],
+    },
+    {
+      name: 'copy add',
+      act: (l) => l.addByCopy(),
+      text: '此操作将批量复制新增数据, 是否继续?',
+      call: ['addByCopy', 'a,b,c,'],
+    },
     { name: 'enable', act: (l) => l.enable({ id: 'a' }), text: '此操作将启用该数据, 是否继续?', call: ['enable', 'a'] },
-    { name: 'disable', act: (l) => l.disable({ id: 'a' }), text: '此操作将停用该数据, 是否继续?', call: ['disable', 'a'] },
+    {
+      name: 'disable',
+      act: (l) => l.disable({ id: 'a' }),
+      text: '此操作将停用该数据, 是否继续?',
+      call: ['disable', 'a'],
+    },
   ])('$name confirms, sends and refreshes', async ({ act, text, call }) => {
     const api = fakeApi({ page: rows() })
     const { list } = mountList({ api, isInit: false })
@@ -188,9 +226,34 @@ describe('rows and dialogs', () => {
   })
 
   test.each([
-    { name: 'separate dialogs', dialogs: ['addPage', 'modifyPage', 'viewPage'], want: [['addPage', { id: 'N' }], ['modifyPage', '5'], ['viewPage', '6'], ['viewPage', '7']] },
-    { name: 'combined detail dialog', dialogs: ['detailPage'], want: [['detailPage', 'add', { id: 'N' }], ['detailPage', 'modify', '5'], ['detailPage', 'view', '6'], ['detailPage', 'view', '7']] },
-    { name: 'no view dialog: double click does nothing', dialogs: ['addPage', 'modifyPage'], want: [['addPage', { id: 'N' }], ['modifyPage', '5']] },
+    {
+      name: 'separate dialogs',
+      dialogs: ['addPage', 'modifyPage', 'viewPage'],
+      want: [
+        ['addPage', { id: 'N' }],
+        ['modifyPage', '5'],
+        ['viewPage', '6'],
+        ['viewPage', '7'],
+      ],
+    },
+    {
+      name: 'combined detail dialog',
+      dialogs: ['detailPage'],
+      want: [
+        ['detailPage', 'add', { id: 'N' }],
+        ['detailPage', 'modify', '5'],
+        ['detailPage', 'view', '6'],
+        ['detailPage', 'view', '7'],
+      ],
+    },
+    {
+      name: 'no view dialog: double click does nothing',
+      dialogs: ['addPage', 'modifyPage'],
+      want: [
+        ['addPage', { id: 'N' }],
+        ['modifyPage', '5'],
+      ],
+    },
   ])('$name', ({ dialogs, want }) => {
     const opened = []
     const refs = Object.fromEntries(dialogs.map((n) => [n, { init: (...a) => opened.push([n, ...a]) }]))

@@ -1,16 +1,38 @@
 import { describe, expect, test } from 'vitest'
-import { buildExportParams, buildQueryParams, checkImportFile, stripOperator, toIdList, withOperator } from './listQuery.js'
+import {
+  buildExportParams,
+  buildQueryParams,
+  checkImportFile,
+  stripOperator,
+  toIdList,
+  withOperator,
+} from './listQuery.js'
 
 describe('list query building', () => {
   test.each([
     {
       name: 'filters, paging and sort in one query; arrays joined',
-      args: [{ status: ['NORMAL', 'DISABLED'], name: '(LK)abc' }, { pageNum: 2, pageSize: 20 }, { sort_field: 'orderNo', sort_sortType: 'ascending' }],
-      want: { status: 'NORMAL,DISABLED', name: '(LK)abc', pageNum: 2, pageSize: 20, sort_field: 'orderNo', sort_sortType: 'ascending' },
+      args: [
+        { status: ['NORMAL', 'DISABLED'], name: '(LK)abc' },
+        { pageNum: 2, pageSize: 20 },
+        { sort_field: 'orderNo', sort_sortType: 'ascending' },
+      ],
+      want: {
+        status: 'NORMAL,DISABLED',
+        name: '(LK)abc',
+        pageNum: 2,
+        pageSize: 20,
+        sort_field: 'orderNo',
+        sort_sortType: 'ascending',
+      },
     },
     {
       name: 'later keys win over filters of the same name',
-      args: [{ pageNum: 9, code: '' }, { pageNum: 1, pageSize: 10 }, { sort_field: 'name', sort_sortType: null }],
+      args: [
+        { pageNum: 9, code: '' },
+        { pageNum: 1, pageSize: 10 },
+        { sort_field: 'name', sort_sortType: null },
+      ],
       want: { pageNum: 1, code: '', pageSize: 10, sort_field: 'name', sort_sortType: null },
     },
     {

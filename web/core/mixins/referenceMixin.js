@@ -5,7 +5,15 @@ import { runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
 import { createListState, pagingOps, tableKeyFor } from './listMixin.js'
 import { NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
-import { collapseKey, collectLeafIds, expandKey, findNode, matchesFilter, selectedCountText, splitIds } from './treeUtils.js'
+import {
+  collapseKey,
+  collectLeafIds,
+  expandKey,
+  findNode,
+  matchesFilter,
+  selectedCountText,
+  splitIds,
+} from './treeUtils.js'
 import { showToast } from '@/core/request/toast.js'
 import { listOf } from '@/core/utils/answer.js'
 
@@ -104,16 +112,32 @@ export function referenceMixin(page, ctx = {}) {
     picker.treeNodeName = name
   }
 
-  Object.assign(picker, { init, query, pageChange, pageSizeChange, sortChange, rowChange, confirm, clear, close, loadData: reload, changeNode })
+  Object.assign(picker, {
+    init,
+    query,
+    pageChange,
+    pageSizeChange,
+    sortChange,
+    rowChange,
+    confirm,
+    clear,
+    close,
+    loadData: reload,
+    changeNode,
+  })
 
   if (getCurrentInstance()) {
     provide('query', query)
     provide('pageChange', pageChange)
     provide('pageSizeChange', pageSizeChange)
     if ('modelValue' in props) {
-      watchSelectedName(props, (id) => picker.api.get(id), (record) => {
-        picker.displayName = record ? record[picker.nameKey] ?? '' : ''
-      })
+      watchSelectedName(
+        props,
+        (id) => picker.api.get(id),
+        (record) => {
+          picker.displayName = record ? (record[picker.nameKey] ?? '') : ''
+        },
+      )
     }
     watch(
       () => picker.commonParam,
@@ -258,7 +282,7 @@ export function treeReferenceMixin(page, ctx = {}) {
   if (getCurrentInstance() && 'modelValue' in props) {
     const lookup = bindCode ? (code) => state.api.getByCode(code) : (id) => state.api.get(id)
     watchSelectedName(props, lookup, (record) => {
-      state.displayName = record ? record[bindCode ? 'name' : state.nameKey] ?? '' : ''
+      state.displayName = record ? (record[bindCode ? 'name' : state.nameKey] ?? '') : ''
       state.currentName = state.displayName
     })
   }

@@ -1,7 +1,13 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { fakeApi, host } from './testing/fakes.js'
-import { referenceMixin, treeMultipleDirectReferenceMixin, treeMultipleSelectMixin, treeReferenceMixin, treeListReferenceMixin } from './referenceMixin.js'
+import {
+  referenceMixin,
+  treeMultipleDirectReferenceMixin,
+  treeMultipleSelectMixin,
+  treeReferenceMixin,
+  treeListReferenceMixin,
+} from './referenceMixin.js'
 import { showToast } from '@/core/request/toast.js'
 
 vi.mock('./feedback.js', () => ({ confirm: vi.fn(), openLoading: vi.fn() }))
@@ -10,18 +16,37 @@ vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 beforeEach(() => vi.clearAllMocks())
 
 const TREE = [
-  { id: 'r', label: '总部', code: 'HQ', children: [
-    { id: 'a', label: '研发部', code: 'RD', children: [] },
-    { id: 'b', label: '市场部', code: 'MK', children: [{ id: 'b1', label: '华东', children: [] }, { id: 'b2', label: '华南' }] },
-  ] },
+  {
+    id: 'r',
+    label: '总部',
+    code: 'HQ',
+    children: [
+      { id: 'a', label: '研发部', code: 'RD', children: [] },
+      {
+        id: 'b',
+        label: '市场部',
+        code: 'MK',
+        children: [
+          { id: 'b1', label: '华东', children: [] },
+          { id: 'b2', label: '华南' },
+        ],
+      },
+    ],
+  },
 ]
 
 const modelProps = { modelValue: { type: String, default: '' } }
 
 describe('table picker', () => {
   test('shows the bound name, confirms the current row, refuses without one', async () => {
-    const api = fakeApi({ get: { data: { id: '1', name: '模块一' } }, page: { data: { records: [{ id: '2', name: '模块二' }], total: 1 } } })
-    const [wrapper, picker] = host((p, emit) => referenceMixin({ api, entityType: 'module' }, { props: p, emit }), { props: { modelValue: '1' }, propDefs: modelProps })
+    const api = fakeApi({
+      get: { data: { id: '1', name: '模块一' } },
+      page: { data: { records: [{ id: '2', name: '模块二' }], total: 1 } },
+    })
+    const [wrapper, picker] = host((p, emit) => referenceMixin({ api, entityType: 'module' }, { props: p, emit }), {
+      props: { modelValue: '1' },
+      propDefs: modelProps,
+    })
     await flushPromises()
     expect(picker.displayName).toBe('模块一')
     await picker.init()
@@ -63,7 +88,10 @@ describe('single tree picker', () => {
     { name: 'opened on a bound id keeps it', bound: 'a', current: 'a', selected: ['a', '研发部'] },
   ])('$name', async ({ bound, current, selected }) => {
     const api = fakeApi({ tree: { data: TREE }, get: { data: { name: '研发部' } } })
-    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api }, { props: p, emit }), { props: { modelValue: bound }, propDefs: modelProps })
+    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api }, { props: p, emit }), {
+      props: { modelValue: bound },
+      propDefs: modelProps,
+    })
     await flushPromises()
     await picker.init()
     expect(picker.currentId).toBe(current)
@@ -76,7 +104,10 @@ describe('single tree picker', () => {
 
   test('a bound id shows its name without opening; clear empties the box', async () => {
     const api = fakeApi({ get: { data: { id: 'a', name: '研发部' } } })
-    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api }, { props: p, emit }), { props: { modelValue: 'a' }, propDefs: modelProps })
+    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api }, { props: p, emit }), {
+      props: { modelValue: 'a' },
+      propDefs: modelProps,
+    })
     await flushPromises()
     expect(picker.displayName).toBe('研发部')
     await wrapper.setProps({ modelValue: '' })
@@ -87,7 +118,10 @@ describe('single tree picker', () => {
 
   test('the dictionary-type picker opened on a bound code confirms the same code', async () => {
     const api = fakeApi({ getByCode: { data: { id: 'a', name: '研发部', code: 'RD' } }, tree: { data: TREE } })
-    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api, bindCode: true }, { props: p, emit }), { props: { modelValue: 'RD' }, propDefs: modelProps })
+    const [wrapper, picker] = host((p, emit) => treeReferenceMixin({ api, bindCode: true }, { props: p, emit }), {
+      props: { modelValue: 'RD' },
+      propDefs: modelProps,
+    })
     await flushPromises()
     expect(picker.displayName).toBe('研发部')
     await picker.init()
@@ -103,7 +137,10 @@ describe('single tree picker', () => {
 describe('multi tree pickers', () => {
   test('bound to a leaf and an inner node, only the leaf is pre-ticked; the box counts the ids', async () => {
     const api = fakeApi({ tree: { data: TREE } })
-    const [, picker] = host((p, emit) => treeMultipleSelectMixin({ api }, { props: p, emit }), { props: { modelValue: 'b1,,b' }, propDefs: modelProps })
+    const [, picker] = host((p, emit) => treeMultipleSelectMixin({ api }, { props: p, emit }), {
+      props: { modelValue: 'b1,,b' },
+      propDefs: modelProps,
+    })
     expect(picker.displayName).toBe('已选择[ 2 ]条')
     await picker.init()
     expect(picker.checkedNodesId).toEqual(['b1'])
@@ -112,7 +149,10 @@ describe('multi tree pickers', () => {
 
   test('confirm stores half-ticked keys before ticked keys', async () => {
     const api = fakeApi({ tree: { data: TREE } })
-    const [wrapper, picker] = host((p, emit) => treeMultipleSelectMixin({ api }, { props: p, emit }), { props: { modelValue: '' }, propDefs: modelProps })
+    const [wrapper, picker] = host((p, emit) => treeMultipleSelectMixin({ api }, { props: p, emit }), {
+      props: { modelValue: '' },
+      propDefs: modelProps,
+    })
     expect(picker.displayName).toBe('已选择[ 0 ]条')
     picker.confirm({ getHalfCheckedKeys: () => ['r', 'b'], getCheckedKeys: () => ['b1'] })
     expect(wrapper.emitted('update:modelValue')).toEqual([['r,b,b1']])

@@ -2,7 +2,10 @@ import { describe, expect, test } from 'vitest'
 import { fakeApi, host } from './testing/fakes.js'
 import { treeListMixin, treeMixin } from './treeMixin.js'
 
-const TREE = [{ id: 'r', label: '总部', children: [{ id: 'a', label: '研发部' }] }, { id: 's', label: '分部' }]
+const TREE = [
+  { id: 'r', label: '总部', children: [{ id: 'a', label: '研发部' }] },
+  { id: 's', label: '分部' },
+]
 
 describe('tree view', () => {
   test.each([
@@ -23,7 +26,10 @@ describe('tree view', () => {
     await tree.load()
     tree.nodeClick(TREE[1])
     await tree.load()
-    expect(wrapper.emitted('change-selected')).toEqual([['r', '总部'], ['s', '分部']])
+    expect(wrapper.emitted('change-selected')).toEqual([
+      ['r', '总部'],
+      ['s', '分部'],
+    ])
     expect(tree.currentId).toBe('s')
   })
 

@@ -33,7 +33,9 @@ export function collectLeafIds(nodes, selected) {
 export function splitIds(value) {
   if (Array.isArray(value)) return value.filter((v) => v !== '' && v != null)
   if (value == null || value === '') return []
-  return String(value).split(',').filter((v) => v !== '')
+  return String(value)
+    .split(',')
+    .filter((v) => v !== '')
 }
 
 /** Expanded-key bookkeeping: expanding adds once, collapsing removes when present. */

@@ -1,7 +1,16 @@
 import { describe, expect, test } from 'vitest'
 import { collectLeafIds, collapseKey, expandKey, matchesFilter, selectedCountText } from './treeUtils.js'
 
-const TREE = [{ id: 'r', label: '总部', children: [{ id: 'a', label: '研发部' }, { id: 'b', label: '市场部', children: [{ id: 'b1', label: '华东' }] }] }]
+const TREE = [
+  {
+    id: 'r',
+    label: '总部',
+    children: [
+      { id: 'a', label: '研发部' },
+      { id: 'b', label: '市场部', children: [{ id: 'b1', label: '华东' }] },
+    ],
+  },
+]
 
 describe('tree helpers', () => {
   test.each([
@@ -13,7 +22,10 @@ describe('tree helpers', () => {
   })
 
   test.each([
-    [['b1', 'b', 'a'], ['a', 'b1']],
+    [
+      ['b1', 'b', 'a'],
+      ['a', 'b1'],
+    ],
     [['r'], []],
     [[], []],
   ])('leaves of %j are %j', (selected, want) => {
@@ -26,7 +38,11 @@ describe('tree helpers', () => {
     expect(collapseKey(['a', 'b'], 'a')).toEqual(['b'])
   })
 
-  test.each([['', 0], ['1,2', 2], ['1,,2,', 2]])('count text of %j', (value, n) => {
+  test.each([
+    ['', 0],
+    ['1,2', 2],
+    ['1,,2,', 2],
+  ])('count text of %j', (value, n) => {
     expect(selectedCountText(value)).toBe(`已选择[ ${n} ]条`)
   })
 })

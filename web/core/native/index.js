@@ -125,7 +125,8 @@ export function messageDialog(message, { title, kind } = {}) {
 /** Writes bytes (or a text, as UTF-8) to a path the user chose in the save dialog. */
 export function writeFile(path, data) {
   // The bridge speaks JSON: bytes travel as an array of byte values.
-  const contents = typeof data === 'string' ? data : Array.from(data instanceof Uint8Array ? data : new Uint8Array(data))
+  const contents =
+    typeof data === 'string' ? data : Array.from(data instanceof Uint8Array ? data : new Uint8Array(data))
   return invoke('fs|write_file', { path, contents })
 }
 

@@ -50,7 +50,10 @@ describe('showSystemNotification', () => {
     shell = installFakeShell()
     expect(await showSystemNotification(MESSAGE)).toBe(true)
     expect(shell.calls('create_tomato_notification')).toEqual([
-      { command: 'create_tomato_notification', args: { title: '任务提醒', body: '写周报', notificationType: 'reminder' } },
+      {
+        command: 'create_tomato_notification',
+        args: { title: '任务提醒', body: '写周报', notificationType: 'reminder' },
+      },
     ])
     expect(FakeNotification.shown).toEqual([])
   })

@@ -162,7 +162,11 @@ describe('GlobalSSE', () => {
   it.each([
     ['a message without content', '{"title":"A"}', { title: 'A', body: 'A' }],
     ['a message with content', '{"title":"任务提醒","content":"写周报"}', { title: '任务提醒', body: '写周报' }],
-    ['markup stays text', '{"title":"<img src=x onerror=alert(1)>"}', { title: '<img src=x onerror=alert(1)>', body: '<img src=x onerror=alert(1)>' }],
+    [
+      'markup stays text',
+      '{"title":"<img src=x onerror=alert(1)>"}',
+      { title: '<img src=x onerror=alert(1)>', body: '<img src=x onerror=alert(1)>' },
+    ],
   ])('%s is shown and passed to listeners', (_, data, notice) => {
     const { sse, presented } = client()
     const heard = vi.fn()

@@ -116,9 +116,21 @@ describe('MyWebSocket', () => {
   })
 
   it.each([
-    ['content as an object', { type: 'BUSINESS_MESSAGE', content: { title: '提醒', content: '开会' } }, { title: '提醒', body: '开会' }],
-    ['content as JSON text', { type: 'BUSINESS_MESSAGE', content: '{"title":"提醒"}' }, { title: '提醒', body: '提醒' }],
-    ['fields on the frame', { type: 'BUSINESS_MESSAGE', title: '提醒', content: '喝水' }, { title: '提醒', body: '喝水' }],
+    [
+      'content as an object',
+      { type: 'BUSINESS_MESSAGE', content: { title: '提醒', content: '开会' } },
+      { title: '提醒', body: '开会' },
+    ],
+    [
+      'content as JSON text',
+      { type: 'BUSINESS_MESSAGE', content: '{"title":"提醒"}' },
+      { title: '提醒', body: '提醒' },
+    ],
+    [
+      'fields on the frame',
+      { type: 'BUSINESS_MESSAGE', title: '提醒', content: '喝水' },
+      { title: '提醒', body: '喝水' },
+    ],
   ])('a business message with %s is shown', (_, frame, notice) => {
     const { ws, presented } = client()
     ws.init()

@@ -32,12 +32,7 @@ function buildSetting() {
 /** The service host with trailing slashes removed, or "" when none is configured. */
 export function resolveServiceHost() {
   const win = typeof window === 'undefined' ? undefined : window
-  return (
-    webOrigin(win?.__ORVELA_SERVICE_URL__) ||
-    webOrigin(buildSetting()) ||
-    webOrigin(win?.location?.origin) ||
-    ''
-  )
+  return webOrigin(win?.__ORVELA_SERVICE_URL__) || webOrigin(buildSetting()) || webOrigin(win?.location?.origin) || ''
 }
 
 /**

@@ -134,9 +134,19 @@ describe('download inside the shell', () => {
   })
 
   it.each([
-    ['a chosen path with "%" becomes its folder plus the suggested name', '/home/u/my%20dir/x%41.txt', 'a.txt', '/home/u/my%20dir/a.txt'],
+    [
+      'a chosen path with "%" becomes its folder plus the suggested name',
+      '/home/u/my%20dir/x%41.txt',
+      'a.txt',
+      '/home/u/my%20dir/a.txt',
+    ],
     ['a plain chosen path is kept', '/tmp/other.txt', 'a.txt', '/tmp/other.txt'],
-    ['a hostile caller name stays inside the chosen folder', '/home/u/d/%x', '../../../etc/cron.d/job', '/home/u/d/job'],
+    [
+      'a hostile caller name stays inside the chosen folder',
+      '/home/u/d/%x',
+      '../../../etc/cron.d/job',
+      '/home/u/d/job',
+    ],
   ])('%s', async (_, chosen, fileName, written) => {
     const native = fakeShell({ chosen })
     const { download } = shellDownloader({ response: new Response('x'), native })
@@ -160,7 +170,12 @@ describe('download inside the shell', () => {
   })
 
   it.each([
-    ['a cancelled dialog', { native: fakeShell({ chosen: null }), response: new Response('x') }, [['info', '已取消下载']], 0],
+    [
+      'a cancelled dialog',
+      { native: fakeShell({ chosen: null }), response: new Response('x') },
+      [['info', '已取消下载']],
+      0,
+    ],
     [
       'a failed answer',
       { response: new Response('no', { status: 401, statusText: 'Unauthorized' }) },
@@ -216,9 +231,21 @@ describe('download in a browser', () => {
     const transport = createFakeTransport(answer)
     const toast = vi.fn()
     const onUnauthorized = vi.fn()
-    const service = createService({ getToken: () => 'tok', isDesktop: () => false, toast, onUnauthorized, adapter: transport.adapter })
+    const service = createService({
+      getToken: () => 'tok',
+      isDesktop: () => false,
+      toast,
+      onUnauthorized,
+      adapter: transport.adapter,
+    })
     const native = { isInShell: () => false }
-    const { download } = createDownloader({ service, toast, getToken: () => 'tok', native, openOverlay: overlays().open })
+    const { download } = createDownloader({
+      service,
+      toast,
+      getToken: () => 'tok',
+      native,
+      openOverlay: overlays().open,
+    })
     return { download, toast, onUnauthorized, sent: transport.sent }
   }
 
@@ -248,7 +275,13 @@ describe('download in a browser', () => {
     })
     const created = vi.spyOn(URL, 'createObjectURL')
     const native = { isInShell: () => false }
-    const { saveTextFile } = createDownloader({ service: null, toast: vi.fn(), getToken: () => '', native, openOverlay: overlays().open })
+    const { saveTextFile } = createDownloader({
+      service: null,
+      toast: vi.fn(),
+      getToken: () => '',
+      native,
+      openOverlay: overlays().open,
+    })
     await saveTextFile('# 周复盘', '../复盘/2026-W50.md', 'text/markdown;charset=utf-8')
     expect(saved).toEqual(['2026-W50.md'])
     const blob = created.mock.calls.at(-1)[0]

@@ -19,7 +19,8 @@ function pick(options) {
 export function wantsSuccessToast(method, options = {}) {
   if (options.silent) return false
   const params = options.params
-  if (params && typeof params === 'object' && 'showInfo' in params) return params.showInfo !== false && params.showInfo !== 'false'
+  if (params && typeof params === 'object' && 'showInfo' in params)
+    return params.showInfo !== false && params.showInfo !== 'false'
   if ('showInfo' in options) return options.showInfo !== false
   return method !== 'get'
 }

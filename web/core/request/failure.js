@@ -1,13 +1,6 @@
 // Turning a failed request into the one toast the user sees. Pure apart from reading a Blob body,
 // so the whole status table is tested without a network.
-import {
-  BAD_REQUEST,
-  FORBIDDEN,
-  INTERNAL_SERVER_ERROR,
-  METHOD_NOT_ALLOWED,
-  NOT_FOUND,
-  UNAUTHORIZED,
-} from './status.js'
+import { BAD_REQUEST, FORBIDDEN, INTERNAL_SERVER_ERROR, METHOD_NOT_ALLOWED, NOT_FOUND, UNAUTHORIZED } from './status.js'
 
 export const TEXT_NO_ANSWER = '请求远程服务器失败'
 export const TEXT_UNAUTHORIZED = '未登录或会话超时，请重新登录'
@@ -38,8 +31,17 @@ export function redactSecrets(text) {
   return text.replace(SECRET_PARAM, (_, name) => `${name}=***`)
 }
 
-const SECRET_KEYS = new Set(['x-token', 'token', 'password', 'oldpassword', 'newpassword', 'checkpassword', 'access_token'])
-const SECRET_JSON_FIELD = /("(?:password|oldPassword|newPassword|checkPassword|token|X-Token)"\s*:\s*)"(?:[^"\\]|\\.)*"/g
+const SECRET_KEYS = new Set([
+  'x-token',
+  'token',
+  'password',
+  'oldpassword',
+  'newpassword',
+  'checkpassword',
+  'access_token',
+])
+const SECRET_JSON_FIELD =
+  /("(?:password|oldPassword|newPassword|checkPassword|token|X-Token)"\s*:\s*)"(?:[^"\\]|\\.)*"/g
 
 function redactParams(params) {
   if (!params || typeof params !== 'object') return params

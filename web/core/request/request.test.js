@@ -21,7 +21,9 @@ function setup({ answer, token = 'tok-1', desktop = false, onUnauthorized = vi.f
   return { request, service, toast, onUnauthorized, sent: transport.sent }
 }
 
-const ok = (message = '', data = null) => () => ({ status: 200, data: { data, message } })
+const ok =
+  (message = '', data = null) =>
+  () => ({ status: 200, data: { data, message } })
 
 afterEach(() => {
   delete window.__ORVELA_SERVICE_URL__
@@ -68,7 +70,12 @@ describe('addresses', () => {
   it('a PUT passes its parameters to the query string and its data as JSON', async () => {
     const { request, sent } = setup({ answer: ok() })
     await request.put({ url: '/t/1/changeStatus', params: { status: 'COMPLETED' }, data: { x: 1 } })
-    expect(sent[0]).toMatchObject({ method: 'PUT', path: '/pro/t/1/changeStatus', query: { status: 'COMPLETED' }, body: { x: 1 } })
+    expect(sent[0]).toMatchObject({
+      method: 'PUT',
+      path: '/pro/t/1/changeStatus',
+      query: { status: 'COMPLETED' },
+      body: { x: 1 },
+    })
     expect(sent[0].headers['Content-Type']).toBe('application/json')
   })
 
@@ -95,13 +102,19 @@ describe('headers', () => {
 describe('failures', () => {
   const longText = '错'.repeat(500)
   const html = '<!doctype html><html><head><title>502 Bad Gateway</title></head><body><h1>x</h1></body></html>'
-  const htmlNoTitle = '<html><body><h1>Oops</h1><p>see /pro/system/user/login?username=a&password=hunter2</p></body></html>'
+  const htmlNoTitle =
+    '<html><body><h1>Oops</h1><p>see /pro/system/user/login?username=a&password=hunter2</p></body></html>'
   it.each([
     ['400 with a message', { status: 400, data: { data: null, message: '名称不能为空' } }, 'error', '名称不能为空'],
     ['500 with a message', { status: 500, data: { message: '数据库异常' } }, 'error', '数据库异常'],
     ['500 plain text', { status: 500, data: 'boom' }, 'error', 'boom'],
     ['500 long text is shortened', { status: 500, data: longText }, 'error', `${'错'.repeat(200)}…`],
-    ['500 HTML page shows its title', { status: 500, data: html, headers: { 'content-type': 'text/html' } }, 'error', '502 Bad Gateway'],
+    [
+      '500 HTML page shows its title',
+      { status: 500, data: html, headers: { 'content-type': 'text/html' } },
+      'error',
+      '502 Bad Gateway',
+    ],
     [
       '500 HTML page never shows a password from the address',
       { status: 500, data: htmlNoTitle },
@@ -133,7 +146,11 @@ describe('failures', () => {
   it('the rejected error keeps no password or token for a caller to log', async () => {
     const { request } = setup({ answer: () => ({ status: 400, data: { message: '用户名或密码错误' } }) })
     const error = await request
-      .post({ url: '/system/user/login', params: { username: 'ann', password: 'p&w' }, data: { username: 'ann', password: 'p&w' } })
+      .post({
+        url: '/system/user/login',
+        params: { username: 'ann', password: 'p&w' },
+        data: { username: 'ann', password: 'p&w' },
+      })
       .catch((e) => e)
     const logged = JSON.stringify({ config: error.config, json: error.toJSON() })
     expect(logged).not.toContain('p&w')
@@ -167,7 +184,8 @@ describe('success and silent toasts', () => {
     const envelope = await request[method]({ url: '/x', ...options })
     expect(envelope).toEqual({ data: null, message })
     expect(toast.mock.calls).toEqual(toasts)
-    if (options.params && 'showInfo' in options.params) expect(sent[0].query.showInfo).toBe(String(options.params.showInfo))
+    if (options.params && 'showInfo' in options.params)
+      expect(sent[0].query.showInfo).toBe(String(options.params.showInfo))
     if ('showInfo' in options) expect(sent[0].query.showInfo).toBeUndefined()
   })
 
@@ -245,13 +263,22 @@ describe('an expired session', () => {
 
 describe('answers that are not the service envelope', () => {
   it.each([
-    ['an HTML page', { status: 200, data: '<!doctype html><html><body>portal</body></html>', headers: { 'content-type': 'text/html' } }],
+    [
+      'an HTML page',
+      {
+        status: 200,
+        data: '<!doctype html><html><body>portal</body></html>',
+        headers: { 'content-type': 'text/html' },
+      },
+    ],
     ['a cut-off JSON body', { status: 200, data: '{"data": {"records": [' }],
     ['an empty body', { status: 200, data: '' }],
     ['a bare list', { status: 200, data: [1, 2] }],
   ])('%s with 2xx is a failure with a message', async (_, answer) => {
     const { request, toast } = setup({ answer: () => answer })
-    await expect(request.post({ url: '/system/user/login', params: { password: 'pw' } })).rejects.toThrow('服务器返回的数据无法识别')
+    await expect(request.post({ url: '/system/user/login', params: { password: 'pw' } })).rejects.toThrow(
+      '服务器返回的数据无法识别',
+    )
     expect(toast).toHaveBeenCalledWith('error', '服务器返回的数据无法识别，请稍后重试')
   })
 

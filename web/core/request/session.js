@@ -17,7 +17,11 @@ export function onSessionExpired(listener) {
  * Builds the 401 reaction. `clearCache` removes the cached session; `reload` reloads the page.
  * Several 401 answers each schedule a reload; the first one wins.
  */
-export function createSessionExpiry({ clearCache, reload = () => window.location.reload(), delayMs = RELOAD_DELAY_MS }) {
+export function createSessionExpiry({
+  clearCache,
+  reload = () => window.location.reload(),
+  delayMs = RELOAD_DELAY_MS,
+}) {
   return function expireSession() {
     try {
       clearCache()

@@ -97,5 +97,10 @@ export function showOneMessage({ type, message, ...options }) {
 
 /** A notice card in a corner with a title (pushed messages, reminders): these stack, unlike toasts. */
 export function showNotice({ title, message, ...options }) {
-  return ElNotification({ ...options, title: String(title ?? ''), message: String(message ?? ''), dangerouslyUseHTMLString: false })
+  return ElNotification({
+    ...options,
+    title: String(title ?? ''),
+    message: String(message ?? ''),
+    dangerouslyUseHTMLString: false,
+  })
 }

@@ -10,7 +10,10 @@ const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: 
 async function settle() {
   for (let i = 0; i < 5; i += 1) await nextTick()
 }
-const shown = () => Array.from(document.querySelectorAll('.el-message')).filter((el) => el.style.display !== 'none' && !el.className.includes('leave')).map((el) => el.textContent.trim())
+const shown = () =>
+  Array.from(document.querySelectorAll('.el-message'))
+    .filter((el) => el.style.display !== 'none' && !el.className.includes('leave'))
+    .map((el) => el.textContent.trim())
 
 describe('toasts of the HTTP layer', () => {
   afterEach(() => {

@@ -101,7 +101,8 @@ export async function accessDecision(to, from, deps) {
   }
   deps.permission.setIsAddRouters(true)
   const target = resolveBuildTarget(to, from)
-  if (target === to.path || target === tolerantDecode(to.path)) return { path: to.path, query: to.query, hash: to.hash, replace: true }
+  if (target === to.path || target === tolerantDecode(to.path))
+    return { path: to.path, query: to.query, hash: to.hash, replace: true }
   return target
 }
 

@@ -1,15 +1,25 @@
 import { describe, it, expect, vi } from 'vitest'
 import { createAfterHook, createGuard, isInAppPath, resolveBuildTarget, tolerantDecode } from './guard.js'
 
-function setup({ user = null, built = false, eligibility = null, ensure = async () => null, owes = (_a, guide, completed) => guide === true && !completed } = {}) {
+function setup({
+  user = null,
+  built = false,
+  eligibility = null,
+  ensure = async () => null,
+  owes = (_a, guide, completed) => guide === true && !completed,
+} = {}) {
   let isAdd = built
   const deps = {
     getUser: () => user,
     progress: { start: vi.fn(), done: vi.fn() },
     setPageLoading: vi.fn(),
     permission: {
-      get getIsAddRouters() { return isAdd },
-      setIsAddRouters: (v) => { isAdd = v },
+      get getIsAddRouters() {
+        return isAdd
+      },
+      setIsAddRouters: (v) => {
+        isAdd = v
+      },
       generateRoutes: vi.fn(async () => {}),
       getAddRouters: [{ path: '/a' }, { path: '/b' }],
     },
@@ -52,7 +62,12 @@ describe('signed in: building the routes', () => {
   it('builds once, adds the flattened routes and repeats the navigation with its query', async () => {
     const { guard, deps, isBuilt } = setup({ user, eligibility: { guide: false, completed: true } })
     const to = route('/tasklog/taskLog', { id: '3' }, '#h')
-    expect(await guard(to, route('/'))).toEqual({ path: '/tasklog/taskLog', query: { id: '3' }, hash: '#h', replace: true })
+    expect(await guard(to, route('/'))).toEqual({
+      path: '/tasklog/taskLog',
+      query: { id: '3' },
+      hash: '#h',
+      replace: true,
+    })
     expect(deps.ensureConfigLoaded).toHaveBeenCalledOnce()
     expect(deps.permission.generateRoutes).toHaveBeenCalledWith(user.menuPermission)
     expect(deps.addRoute.mock.calls.map((c) => c[0].path)).toEqual(['/a', '/b'])
@@ -79,7 +94,12 @@ describe('signed in: building the routes', () => {
 
   it('keeps the query of an entered path that holds escapes', async () => {
     const { guard } = setup({ user, eligibility: { guide: false, completed: true } })
-    expect(await guard(route('/x%20y', { q: '1' }), route('/'))).toEqual({ path: '/x%20y', query: { q: '1' }, hash: '', replace: true })
+    expect(await guard(route('/x%20y', { q: '1' }), route('/'))).toEqual({
+      path: '/x%20y',
+      query: { q: '1' },
+      hash: '',
+      replace: true,
+    })
   })
 
   it('lets the sign-in page through without building', async () => {
@@ -92,7 +112,9 @@ describe('signed in: building the routes', () => {
   it('goes on when the settings or the build fail', async () => {
     const { guard, deps, isBuilt } = setup({ user, eligibility: { guide: false, completed: false } })
     deps.ensureConfigLoaded.mockRejectedValueOnce(new Error('offline'))
-    deps.addRoute.mockImplementationOnce(() => { throw new Error('bad path') })
+    deps.addRoute.mockImplementationOnce(() => {
+      throw new Error('bad path')
+    })
     expect(await guard(route('/desktop/index'), route('/'))).toMatchObject({ path: '/desktop/index', replace: true })
     expect(deps.addRoute).toHaveBeenCalledTimes(2)
     expect(isBuilt()).toBe(true)
@@ -135,12 +157,23 @@ describe('signed in: onboarding', () => {
   })
 
   it('a failing eligibility request leaves the user where they were going', async () => {
-    const { guard } = setup({ user, built: true, ensure: async () => { throw new Error('500') } })
+    const { guard } = setup({
+      user,
+      built: true,
+      ensure: async () => {
+        throw new Error('500')
+      },
+    })
     expect(await guard(route('/goal/goal'), route('/'))).toBe(true)
   })
 
   it('hands the account and the answer to the onboarding rule', async () => {
-    const { guard, deps } = setup({ user, built: true, eligibility: { guide: true, completed: false }, owes: () => false })
+    const { guard, deps } = setup({
+      user,
+      built: true,
+      eligibility: { guide: true, completed: false },
+      owes: () => false,
+    })
     expect(await guard(route('/goal/goal'), route('/'))).toBe(true)
     expect(deps.needsOnboarding).toHaveBeenCalledWith('ann', true, false)
   })
@@ -164,7 +197,14 @@ describe('helpers', () => {
   })
 
   it.each([
-    ['/a', true], ['/', true], ['//a', false], ['/\\a', false], ['a', false], ['https://x', false], ['/a\nb', false], [3, false],
+    ['/a', true],
+    ['/', true],
+    ['//a', false],
+    ['/\\a', false],
+    ['a', false],
+    ['https://x', false],
+    ['/a\nb', false],
+    [3, false],
   ])('isInAppPath(%j) = %s', (path, ok) => {
     expect(isInAppPath(path)).toBe(ok)
   })

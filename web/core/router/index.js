@@ -16,22 +16,62 @@ setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRo
 /** Routes present from the start, in this order. */
 export const constantRouterMap = [
   { path: '/', component: pages.Layout, redirect: HOME_PATH, name: 'Root', meta: { hidden: true } },
-  { path: '/notification', component: pages.NotificationPage, name: 'Notification', meta: { hidden: true, noTagsView: true } },
+  {
+    path: '/notification',
+    component: pages.NotificationPage,
+    name: 'Notification',
+    meta: { hidden: true, noTagsView: true },
+  },
   {
     path: '/redirect',
     component: pages.Layout,
     // The child carries the name: a route may not share its name with an ancestor.
     meta: { hidden: true, noTagsView: true },
     children: [
-      { path: '/redirect/:path(.*)', name: 'Redirect', component: pages.RedirectPage, meta: { hidden: true, noTagsView: true } },
+      {
+        path: '/redirect/:path(.*)',
+        name: 'Redirect',
+        component: pages.RedirectPage,
+        meta: { hidden: true, noTagsView: true },
+      },
     ],
   },
-  { path: '/login', component: pages.LoginPage, name: 'Login', meta: { hidden: true, noTagsView: true, title: 'router.login' } },
-  { path: ONBOARDING_PATH, component: pages.OnboardingPage, name: 'Onboarding', meta: { hidden: true, noTagsView: true, title: '欢迎' } },
-  { path: '/selfResetPassword', component: pages.SelfResetPasswordPage, name: 'SelfResetPassword', meta: { hidden: true, noTagsView: true, title: '重设密码' } },
-  { path: '/privacyPolicy', component: pages.PrivacyPolicyPage, name: 'PrivacyPolicy', meta: { hidden: true, noTagsView: true, title: '隐私政策' } },
-  { path: '/serviceAgreement', component: pages.ServiceAgreementPage, name: 'ServiceAgreement', meta: { hidden: true, noTagsView: true, title: '服务协议' } },
-  { path: '/404', component: pages.NotFoundPage, name: 'NoFind', meta: { hidden: true, noTagsView: true, title: '404' } },
+  {
+    path: '/login',
+    component: pages.LoginPage,
+    name: 'Login',
+    meta: { hidden: true, noTagsView: true, title: 'router.login' },
+  },
+  {
+    path: ONBOARDING_PATH,
+    component: pages.OnboardingPage,
+    name: 'Onboarding',
+    meta: { hidden: true, noTagsView: true, title: '欢迎' },
+  },
+  {
+    path: '/selfResetPassword',
+    component: pages.SelfResetPasswordPage,
+    name: 'SelfResetPassword',
+    meta: { hidden: true, noTagsView: true, title: '重设密码' },
+  },
+  {
+    path: '/privacyPolicy',
+    component: pages.PrivacyPolicyPage,
+    name: 'PrivacyPolicy',
+    meta: { hidden: true, noTagsView: true, title: '隐私政策' },
+  },
+  {
+    path: '/serviceAgreement',
+    component: pages.ServiceAgreementPage,
+    name: 'ServiceAgreement',
+    meta: { hidden: true, noTagsView: true, title: '服务协议' },
+  },
+  {
+    path: '/404',
+    component: pages.NotFoundPage,
+    name: 'NoFind',
+    meta: { hidden: true, noTagsView: true, title: '404' },
+  },
 ]
 
 export { whiteList } from './guard.js'
@@ -46,7 +86,12 @@ export const router = createRouter({
   scrollBehavior: () => ({ left: 0, top: 0 }),
 })
 
-const constantNames = new Set(router.getRoutes().map((r) => r.name).filter(Boolean))
+const constantNames = new Set(
+  router
+    .getRoutes()
+    .map((r) => r.name)
+    .filter(Boolean),
+)
 let removers = []
 
 // A built route never takes the name of a constant route: adding it would replace that route

@@ -15,11 +15,15 @@ function leaves(nodes, out = []) {
 
 describe('kept-alive pages', () => {
   const lists = leaves(MENUS).filter((node) => /\/(list|treeList)$/.test(node.component))
-  it.each(lists.map((node) => [node.component, node.name]))('%s carries the route name %s', async (component, name) => {
-    const load = pages[`../../modules/${component}.vue`]
-    expect(load, component).toBeTypeOf('function')
-    const page = (await load()).default
-    expect(page.name).toBe(name)
-    // the first import compiles the whole page kit
-  }, 120000)
+  it.each(lists.map((node) => [node.component, node.name]))(
+    '%s carries the route name %s',
+    async (component, name) => {
+      const load = pages[`../../modules/${component}.vue`]
+      expect(load, component).toBeTypeOf('function')
+      const page = (await load()).default
+      expect(page.name).toBe(name)
+      // the first import compiles the whole page kit
+    },
+    120000,
+  )
 })

@@ -126,7 +126,12 @@ export function desktopRoute(layout, desktopPage) {
     name: 'desktop',
     meta: {},
     children: [
-      { path: 'index', component: desktopPage, name: 'config', meta: { title: '桌面', icon: 'HomeFilled', affix: true } },
+      {
+        path: 'index',
+        component: desktopPage,
+        name: 'config',
+        meta: { title: '桌面', icon: 'HomeFilled', affix: true },
+      },
     ],
   }
 }

@@ -11,7 +11,14 @@ const pageMap = createPageMap({
   '../../modules/habit/view/habit/list.vue': page('habit-list'),
   '../../modules/ops/view/board/index.tsx': page('ops-board'),
 })
-const ctx = (warn = vi.fn()) => ({ pageMap, layout: Layout, parentLayout: ParentLayout, externalLink: ExternalLink, desktop: Desktop, warn })
+const ctx = (warn = vi.fn()) => ({
+  pageMap,
+  layout: Layout,
+  parentLayout: ParentLayout,
+  externalLink: ExternalLink,
+  desktop: Desktop,
+  warn,
+})
 
 describe('menu component', () => {
   it.each([
@@ -41,34 +48,75 @@ describe('menu component', () => {
 
 describe('generateRoutesFn2', () => {
   it('makes names unique over the whole tree', () => {
-    const routes = generateRoutesFn2([
-      { path: '/a', children: [{ path: 'list', name: 'list' }] },
-      { path: '/b', children: [{ path: 'list', name: 'list' }, { path: '/list', name: 'list' }, { path: 'list/', name: 'list' }] },
-    ], '', new Set(), ctx())
+    const routes = generateRoutesFn2(
+      [
+        { path: '/a', children: [{ path: 'list', name: 'list' }] },
+        {
+          path: '/b',
+          children: [
+            { path: 'list', name: 'list' },
+            { path: '/list', name: 'list' },
+            { path: 'list/', name: 'list' },
+          ],
+        },
+      ],
+      '',
+      new Set(),
+      ctx(),
+    )
     expect(routes[0].children[0].name).toBe('list')
     expect(routes[1].children.map((r) => r.name)).toEqual(['/b/list', '/b/list-2', '/b/list/'])
   })
 
   it('names children before their parent', () => {
-    const [parent] = generateRoutesFn2([{ path: '/p', name: 'same', children: [{ path: 'c', name: 'same' }] }], '', new Set(), ctx())
+    const [parent] = generateRoutesFn2(
+      [{ path: '/p', name: 'same', children: [{ path: 'c', name: 'same' }] }],
+      '',
+      new Set(),
+      ctx(),
+    )
     expect(parent.children[0].name).toBe('same')
     expect(parent.name).toBe('/p')
   })
 
   it('builds the record from the node', () => {
-    const [route] = generateRoutesFn2([{
-      path: '/habit', name: 'habit', component: '#', redirect: '/habit/habitList', meta: { title: '习惯', icon: 'x', custom: 1 },
-      children: [
-        { path: 'habitBadge', name: 'badge', component: 'habit/view/habit/list', meta: { title: 'whatever' } },
-        { path: 'doc', name: 'doc', externalLink: 'https://docs.test', internalOpenFlag: 'NO', viewType: 'EXTERNAL' },
+    const [route] = generateRoutesFn2(
+      [
+        {
+          path: '/habit',
+          name: 'habit',
+          component: '#',
+          redirect: '/habit/habitList',
+          meta: { title: '习惯', icon: 'x', custom: 1 },
+          children: [
+            { path: 'habitBadge', name: 'badge', component: 'habit/view/habit/list', meta: { title: 'whatever' } },
+            {
+              path: 'doc',
+              name: 'doc',
+              externalLink: 'https://docs.test',
+              internalOpenFlag: 'NO',
+              viewType: 'EXTERNAL',
+            },
+          ],
+        },
       ],
-    }], '', new Set(), ctx())
-    expect(route).toMatchObject({ path: '/habit', name: 'habit', component: Layout, redirect: '/habit/habitList',
-      meta: { title: '习惯', icon: 'x', custom: 1, externalLink: undefined } })
+      '',
+      new Set(),
+      ctx(),
+    )
+    expect(route).toMatchObject({
+      path: '/habit',
+      name: 'habit',
+      component: Layout,
+      redirect: '/habit/habitList',
+      meta: { title: '习惯', icon: 'x', custom: 1, externalLink: undefined },
+    })
     expect(route.children[0].meta.title).toBe('荣誉墙')
     expect(route.children[0].component.key).toBe('habit-list')
-    expect(route.children[1]).toMatchObject({ component: ExternalLink,
-      meta: { externalLink: 'https://docs.test', internalOpenFlag: 'NO', viewType: 'EXTERNAL' } })
+    expect(route.children[1]).toMatchObject({
+      component: ExternalLink,
+      meta: { externalLink: 'https://docs.test', internalOpenFlag: 'NO', viewType: 'EXTERNAL' },
+    })
   })
 
   it('keeps a route whose page is missing, without a component', () => {
@@ -87,26 +135,53 @@ describe('generateRoutesFn2', () => {
 
 describe('access routes and flattening', () => {
   const menus = [
-    { path: '/system', name: 'system', component: '#', children: [
-      { path: 'user', name: 'user', component: 'system/view/user/list' },
-      { path: 'sub', name: 'sub', component: 'x##', children: [
-        { path: 'deep', name: 'deep', component: 'habit/view/habit/list', children: [
-          { path: 'deeper', name: 'deeper' },
-          { path: 'anon' },
-        ] },
-        { path: 'deep2', name: 'deep2' },
-      ] },
-      { path: 'plain' },
-    ] },
-    { path: '/habit', name: 'habitRoot', component: '#', children: [{ path: 'habitList', name: 'habitList', component: 'habit/view/habit/list' }] },
+    {
+      path: '/system',
+      name: 'system',
+      component: '#',
+      children: [
+        { path: 'user', name: 'user', component: 'system/view/user/list' },
+        {
+          path: 'sub',
+          name: 'sub',
+          component: 'x##',
+          children: [
+            {
+              path: 'deep',
+              name: 'deep',
+              component: 'habit/view/habit/list',
+              children: [{ path: 'deeper', name: 'deeper' }, { path: 'anon' }],
+            },
+            { path: 'deep2', name: 'deep2' },
+          ],
+        },
+        { path: 'plain' },
+      ],
+    },
+    {
+      path: '/habit',
+      name: 'habitRoot',
+      component: '#',
+      children: [{ path: 'habitList', name: 'habitList', component: 'habit/view/habit/list' }],
+    },
   ]
 
   it('puts the desktop first and the catch-all last', () => {
     const { routers, addRouters } = buildAccessRoutes(menus, ctx())
     expect(routers.map((r) => r.path)).toEqual(['/desktop', '/system', '/habit'])
-    expect(routers[0]).toMatchObject({ name: 'desktop', component: Layout,
-      children: [{ path: 'index', name: 'config', component: Desktop, meta: { title: '桌面', icon: 'HomeFilled', affix: true } }] })
-    expect(addRouters.at(-1)).toMatchObject({ path: '/:path(.*)*', name: '404Page', redirect: '/404', meta: { hidden: true, breadcrumb: false } })
+    expect(routers[0]).toMatchObject({
+      name: 'desktop',
+      component: Layout,
+      children: [
+        { path: 'index', name: 'config', component: Desktop, meta: { title: '桌面', icon: 'HomeFilled', affix: true } },
+      ],
+    })
+    expect(addRouters.at(-1)).toMatchObject({
+      path: '/:path(.*)*',
+      name: '404Page',
+      redirect: '/404',
+      meta: { hidden: true, breadcrumb: false },
+    })
     expect(addRouters.slice(0, -1)).toEqual(routers)
   })
 
@@ -129,10 +204,15 @@ describe('access routes and flattening', () => {
   })
 
   it('promotes a name only once', () => {
-    const flat = flattenRoutes([{ path: '/t', children: [
-      { path: 'a', children: [{ path: 'x', name: 'dup' }] },
-      { path: 'b', children: [{ path: 'y', name: 'dup' }] },
-    ] }])
+    const flat = flattenRoutes([
+      {
+        path: '/t',
+        children: [
+          { path: 'a', children: [{ path: 'x', name: 'dup' }] },
+          { path: 'b', children: [{ path: 'y', name: 'dup' }] },
+        ],
+      },
+    ])
     expect(flat[0].children.map((r) => r.path)).toEqual(['a', '/t/a/x', 'b'])
   })
 })

@@ -35,7 +35,10 @@ export function teleportedElements(instance, out = []) {
 }
 
 const pageInstances = (route) =>
-  (route?.matched || []).flatMap((record) => Object.values(record.instances || {})).filter(Boolean).map((page) => page.$)
+  (route?.matched || [])
+    .flatMap((record) => Object.values(record.instances || {}))
+    .filter(Boolean)
+    .map((page) => page.$)
 
 /**
  * After each navigation (once the pages have switched): hides what pages no longer shown have
@@ -60,7 +63,10 @@ export function installPageDialogHiding(router, whenRendered) {
 const SCROLL_LOCK = 'el-popup-parent--hidden'
 function keepScrollLockWithModals() {
   const shownModal = [...document.body.querySelectorAll(':scope > .el-overlay')].some(
-    (overlay) => !overlay.hasAttribute(HIDDEN_ATTRIBUTE) && overlay.style.display !== 'none' && overlay.querySelector('.el-dialog'),
+    (overlay) =>
+      !overlay.hasAttribute(HIDDEN_ATTRIBUTE) &&
+      overlay.style.display !== 'none' &&
+      overlay.querySelector('.el-dialog'),
   )
   document.body.classList.toggle(SCROLL_LOCK, shownModal)
 }

@@ -11,7 +11,11 @@ const PageWithDialogs = defineComponent({
     const open = ref(true)
     return () =>
       h('section', { class: 'page-a' }, [
-        h(ElDialog, { modelValue: open.value, appendToBody: true, title: '搜索任务', modalClass: 'dialog-a' }, () => 'body'),
+        h(
+          ElDialog,
+          { modelValue: open.value, appendToBody: true, title: '搜索任务', modalClass: 'dialog-a' },
+          () => 'body',
+        ),
         h(Teleport, { to: 'body', disabled: true }, [h('div', { class: 'in-place' })]),
         h(Teleport, { to: 'body' }, [h('div', { class: 'closed-popup', style: 'display: none' })]),
       ])
@@ -32,7 +36,10 @@ async function mountApp() {
   document.body.appendChild(root)
   const app = createApp({
     setup: () => () =>
-      h(RouterView, null, { default: ({ Component }) => h(KeepAlive, { include: ['PageWithDialogs', 'OtherPage'] }, [Component && h(Component)]) }),
+      h(RouterView, null, {
+        default: ({ Component }) =>
+          h(KeepAlive, { include: ['PageWithDialogs', 'OtherPage'] }, [Component && h(Component)]),
+      }),
   })
   app.use(router)
   await router.push('/a')

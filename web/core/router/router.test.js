@@ -25,7 +25,17 @@ describe('constant routes', () => {
   })
 
   it('keeps the table order and matches strictly', () => {
-    expect(constantRouterMap.map((r) => r.path)).toEqual(['/', '/notification', '/redirect', '/login', '/onboarding', '/selfResetPassword', '/privacyPolicy', '/serviceAgreement', '/404'])
+    expect(constantRouterMap.map((r) => r.path)).toEqual([
+      '/',
+      '/notification',
+      '/redirect',
+      '/login',
+      '/onboarding',
+      '/selfResetPassword',
+      '/privacyPolicy',
+      '/serviceAgreement',
+      '/404',
+    ])
     expect(router.options.strict).toBe(true)
     expect(router.resolve('/login/').name).not.toBe('Login')
     expect(whiteList).toEqual(['/login', '/selfResetPassword', '/privacyPolicy', '/serviceAgreement', '/notification'])
@@ -36,7 +46,12 @@ describe('resetRouter', () => {
   it('takes away built routes and routes added by name, keeps the constant ones', async () => {
     const before = router.getRoutes().length
     const { addRouters } = await generateAccessRoutes([
-      { path: '/goal', name: 'goalRoot', component: '#', children: [{ path: 'goal', name: 'goal', component: 'support/view/desktopTemplate/desktop' }] },
+      {
+        path: '/goal',
+        name: 'goalRoot',
+        component: '#',
+        children: [{ path: 'goal', name: 'goal', component: 'support/view/desktopTemplate/desktop' }],
+      },
     ])
     for (const route of flattenRoutes(addRouters)) addAccessRoute(route)
     router.addRoute({ path: '/extra', name: 'extra', component: { render: () => null } })

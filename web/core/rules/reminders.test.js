@@ -73,7 +73,12 @@ describe('offered types', () => {
   })
 
   it('labels the lead units', () => {
-    expect(buildReminderLeadUnitOptions().map((o) => o.label)).toEqual(['按分钟提前', '按小时提前', '按天提前', '按周提前'])
+    expect(buildReminderLeadUnitOptions().map((o) => o.label)).toEqual([
+      '按分钟提前',
+      '按小时提前',
+      '按天提前',
+      '按周提前',
+    ])
   })
 })
 
@@ -132,16 +137,36 @@ describe('normalising reminders for a new start', () => {
   const TIMED = ['2024-05-01 09:00:00', '2024-05-01 10:00:00']
 
   it.each([
-    ['a timed BEFORE_30M on an all-day task', { remindType: 'BEFORE_30M', atTime: null }, ALL_DAY,
-      { remindType: 'CUSTOM', remindLeadValue: 30, remindLeadUnit: 'MINUTE', atTime: '09:00' }],
-    ['an all-day BEFORE_3D on a timed task', { remindType: 'BEFORE_3D', atTime: '08:00' }, TIMED,
-      { remindType: 'CUSTOM', remindLeadValue: 3, remindLeadUnit: 'DAY', atTime: null }],
-    ['BEFORE_1D on a timed task', { remindType: 'BEFORE_1D', atTime: '08:00' }, TIMED,
-      { remindType: 'BEFORE_1D', atTime: null }],
-    ['AT_TIME on an all-day task keeps its time of day', { remindType: 'AT_TIME', atTime: '07:30' }, ALL_DAY,
-      { remindType: 'AT_TIME', atTime: '07:30' }],
-    ['CUSTOM without a time of day on an all-day task', { remindType: 'CUSTOM', remindLeadValue: 2, remindLeadUnit: 'HOUR' }, ALL_DAY,
-      { remindType: 'CUSTOM', remindLeadValue: 2, remindLeadUnit: 'HOUR', atTime: '09:00' }],
+    [
+      'a timed BEFORE_30M on an all-day task',
+      { remindType: 'BEFORE_30M', atTime: null },
+      ALL_DAY,
+      { remindType: 'CUSTOM', remindLeadValue: 30, remindLeadUnit: 'MINUTE', atTime: '09:00' },
+    ],
+    [
+      'an all-day BEFORE_3D on a timed task',
+      { remindType: 'BEFORE_3D', atTime: '08:00' },
+      TIMED,
+      { remindType: 'CUSTOM', remindLeadValue: 3, remindLeadUnit: 'DAY', atTime: null },
+    ],
+    [
+      'BEFORE_1D on a timed task',
+      { remindType: 'BEFORE_1D', atTime: '08:00' },
+      TIMED,
+      { remindType: 'BEFORE_1D', atTime: null },
+    ],
+    [
+      'AT_TIME on an all-day task keeps its time of day',
+      { remindType: 'AT_TIME', atTime: '07:30' },
+      ALL_DAY,
+      { remindType: 'AT_TIME', atTime: '07:30' },
+    ],
+    [
+      'CUSTOM without a time of day on an all-day task',
+      { remindType: 'CUSTOM', remindLeadValue: 2, remindLeadUnit: 'HOUR' },
+      ALL_DAY,
+      { remindType: 'CUSTOM', remindLeadValue: 2, remindLeadUnit: 'HOUR', atTime: '09:00' },
+    ],
     ['an unknown type', { remindType: 'LATER', atTime: 'x' }, TIMED, { remindType: 'LATER', atTime: 'x' }],
   ])('%s', (_, reminder, [start, end], expected) => {
     expect(normalizeReminderForStartTime(reminder, start, end)).toEqual(expected)
@@ -170,7 +195,12 @@ describe('normalising reminders for a new start', () => {
 
   it.each([
     ['not a list', 'x', '2024-05-01 00:00:00', []],
-    ['no start', [{ remindType: 'AT_TIME' }, { remindType: 'AT_TIME' }], null, [{ remindType: 'AT_TIME' }, { remindType: 'AT_TIME' }]],
+    [
+      'no start',
+      [{ remindType: 'AT_TIME' }, { remindType: 'AT_TIME' }],
+      null,
+      [{ remindType: 'AT_TIME' }, { remindType: 'AT_TIME' }],
+    ],
   ])('%s', (_, list, start, expected) => {
     expect(normalizeRemindersForStartTime(list, start)).toEqual(expected)
   })

@@ -59,9 +59,19 @@ describe('time targets', () => {
 
   it.each([
     [{ dailyTargetMinutes: 480 }, { daily: 8, workday: 8, holiday: 8, weekly: 0 }],
-    [{ dailyTargetMinutes: 480, workdayDailyTargetMinutes: 600, holidayDailyTargetMinutes: 0, weeklyTargetMinutes: 2400 },
-      { daily: 8, workday: 10, holiday: 0, weekly: 40 }],
-    [{ dailyTargetMinutes: {}, weeklyTargetMinutes: '600' }, { daily: 0, workday: 0, holiday: 0, weekly: 10 }],
+    [
+      {
+        dailyTargetMinutes: 480,
+        workdayDailyTargetMinutes: 600,
+        holidayDailyTargetMinutes: 0,
+        weeklyTargetMinutes: 2400,
+      },
+      { daily: 8, workday: 10, holiday: 0, weekly: 40 },
+    ],
+    [
+      { dailyTargetMinutes: {}, weeklyTargetMinutes: '600' },
+      { daily: 0, workday: 0, holiday: 0, weekly: 10 },
+    ],
     [null, { daily: 0, workday: 0, holiday: 0, weekly: 0 }],
   ])('hours of %j', (config, hours) => expect(resolveTargetHoursFromConfig(config)).toEqual(hours))
 
@@ -101,9 +111,19 @@ describe('light form summary', () => {
       remark: '备注文字',
     }
     expect(collectExtraInfoLabels(task)).toEqual([
-      '备注', '计划时长', '实际时长', '重复规则', '提醒', '附件', '归属目标', '上级任务', '任务状态',
+      '备注',
+      '计划时长',
+      '实际时长',
+      '重复规则',
+      '提醒',
+      '附件',
+      '归属目标',
+      '上级任务',
+      '任务状态',
     ])
-    expect(buildExtraInfoSummary({ remark: 'x', remindFlag: 'YES' })).toBe('这条任务还有备注、提醒等信息，展开后可查看与修改')
+    expect(buildExtraInfoSummary({ remark: 'x', remindFlag: 'YES' })).toBe(
+      '这条任务还有备注、提醒等信息，展开后可查看与修改',
+    )
   })
 
   it.each([

@@ -20,7 +20,9 @@ export const CLEAR_REASON = Object.freeze({
 // running timer to still be there.
 function keptOnExpiry(key) {
   return (
-    key === ACTIVE_TIMER_STATE_KEY || key.startsWith(DAILY_NOTE_DRAFT_PREFIX) || key.startsWith(DAILY_NOTE_PREVIOUS_PREFIX)
+    key === ACTIVE_TIMER_STATE_KEY ||
+    key.startsWith(DAILY_NOTE_DRAFT_PREFIX) ||
+    key.startsWith(DAILY_NOTE_PREVIOUS_PREFIX)
   )
 }
 

@@ -27,11 +27,7 @@ const remaining = () => Object.keys(localStorage).sort()
 
 describe('clearAppCache', () => {
   it.each([
-    [
-      'sign-out',
-      undefined,
-      ['TAVIK_ONBOARDING_ELIGIBLE_V1', 'TAVIK_ONBOARDING_V1', 'TAVIK_REMEMBERED_CREDENTIALS_V1'],
-    ],
+    ['sign-out', undefined, ['TAVIK_ONBOARDING_ELIGIBLE_V1', 'TAVIK_ONBOARDING_V1', 'TAVIK_REMEMBERED_CREDENTIALS_V1']],
     [
       'an expired session',
       { reason: CLEAR_REASON.SESSION_EXPIRED },

@@ -112,7 +112,9 @@ export function resolveGuideBar(record, { features, taskEnabled = true, taskLogE
 }
 
 function readEligibilityStore() {
-  return readRawJson(ONBOARDING_ELIGIBLE_KEY, { valid: (v) => isPlainObject(v) && v.v === 2 && isPlainObject(v.accounts) })
+  return readRawJson(ONBOARDING_ELIGIBLE_KEY, {
+    valid: (v) => isPlainObject(v) && v.v === 2 && isPlainObject(v.accounts),
+  })
 }
 
 /** The cached {guide, completed} of an account, or null. */

@@ -42,8 +42,16 @@ describe('onboarding records', () => {
 
   it('writes records into the versioned store and completes them with the empty values', () => {
     writeOnboarding('ann', { identity: 'habit' })
-    expect(stored('TAVIK_ONBOARDING_V1')).toEqual({ v: 1, accounts: { ann: expect.objectContaining({ account: 'ann', identity: 'habit' }) } })
-    expect(readOnboarding('ann')).toMatchObject({ identity: 'habit', guideKind: 'task', completedAt: 0, skipped: false })
+    expect(stored('TAVIK_ONBOARDING_V1')).toEqual({
+      v: 1,
+      accounts: { ann: expect.objectContaining({ account: 'ann', identity: 'habit' }) },
+    })
+    expect(readOnboarding('ann')).toMatchObject({
+      identity: 'habit',
+      guideKind: 'task',
+      completedAt: 0,
+      skipped: false,
+    })
     expect(readOnboarding('bob')).toBeNull()
   })
 
@@ -94,12 +102,28 @@ describe('onboarding records', () => {
 })
 
 describe('resolveGuideBar', () => {
-  const record = (patch) => ({ guideKind: 'task', guideTaskId: '1', guideClosed: false, firstLoopDone: false, ...patch })
+  const record = (patch) => ({
+    guideKind: 'task',
+    guideTaskId: '1',
+    guideClosed: false,
+    firstLoopDone: false,
+    ...patch,
+  })
   it.each([
     ['no record', null, {}, 'hidden'],
     ['an open task guide', record({}), {}, 'todo'],
-    ['a finished habit guide', record({ guideKind: 'habit', firstLoopDone: true }), { features: { habit: true } }, 'feedback'],
-    ['a habit guide with habits off', record({ guideKind: 'habit', firstLoopDone: true }), { features: { habit: false } }, 'hidden'],
+    [
+      'a finished habit guide',
+      record({ guideKind: 'habit', firstLoopDone: true }),
+      { features: { habit: true } },
+      'feedback',
+    ],
+    [
+      'a habit guide with habits off',
+      record({ guideKind: 'habit', firstLoopDone: true }),
+      { features: { habit: false } },
+      'hidden',
+    ],
     ['a task guide with time logs off', record({}), { taskLogEnabled: false }, 'hidden'],
     ['an unknown kind with tasks off', record({ guideKind: 'odd' }), { taskEnabled: false }, 'hidden'],
     ['an unknown kind', record({ guideKind: 'odd' }), {}, 'todo'],
@@ -114,7 +138,10 @@ describe('eligibility', () => {
   it('stores booleans and ignores an entry whose guide is not a boolean', () => {
     writeEligibility('ann', { guide: 'yes', completed: 1 })
     expect(readEligibility('ann')).toEqual({ guide: false, completed: false })
-    localStorage.setItem('TAVIK_ONBOARDING_ELIGIBLE_V1', JSON.stringify({ v: 2, accounts: { ann: { guide: 'yes', completed: false } } }))
+    localStorage.setItem(
+      'TAVIK_ONBOARDING_ELIGIBLE_V1',
+      JSON.stringify({ v: 2, accounts: { ann: { guide: 'yes', completed: false } } }),
+    )
     expect(readEligibility('ann')).toBeNull()
   })
 

@@ -33,7 +33,9 @@ export const usePermissionStore = defineStore('permission', {
   getters: {
     getRouters: (state) => state.routers,
     getAddRouters: (state) =>
-      routeBuilder?.flattenRoutes ? routeBuilder.flattenRoutes(deepCopyRoutes(state.addRouters)) : deepCopyRoutes(state.addRouters),
+      routeBuilder?.flattenRoutes
+        ? routeBuilder.flattenRoutes(deepCopyRoutes(state.addRouters))
+        : deepCopyRoutes(state.addRouters),
     getIsAddRouters: (state) => state.isAddRouters,
     getMenuTabRouters: (state) => state.menuTabRouters,
     getMenuRouters(state) {

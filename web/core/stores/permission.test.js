@@ -19,7 +19,10 @@ describe('permission store', () => {
   it('keeps what the builder makes and hands out flattened and filtered copies', async () => {
     const seen = {}
     setRouteBuilder({
-      buildRoutes: (menus) => ({ routers: [{ path: '/x', meta: {} }, ...menus], addRouters: [{ path: '/x', meta: {} }] }),
+      buildRoutes: (menus) => ({
+        routers: [{ path: '/x', meta: {} }, ...menus],
+        addRouters: [{ path: '/x', meta: {} }],
+      }),
       flattenRoutes: (routes) => {
         seen.flattened = routes
         return routes.map((r) => r.path)

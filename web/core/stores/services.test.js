@@ -29,7 +29,10 @@ describe('the API the stores call', () => {
     await expect(withStoreApi((installed) => installed.ping())).resolves.toBe('pong')
   })
 
-  it.each([['nothing installed', null], ['an emptied API', undefined]])('fails like an unreachable service with %s', (_, api) => {
+  it.each([
+    ['nothing installed', null],
+    ['an emptied API', undefined],
+  ])('fails like an unreachable service with %s', (_, api) => {
     setStoreApi(api)
     expect(() => withStoreApi(() => 'never')).toThrow('接口尚未就绪')
   })

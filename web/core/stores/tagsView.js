@@ -54,7 +54,13 @@ export const useTagsViewStore = defineStore('tagsView', {
       const raw = String(tab.path ?? '')
       const path = raw.startsWith('/') ? raw : `/${raw}`
       if (this.visitedViews.some((v) => v.path === path)) return
-      this.visitedViews.push({ ...tab, path, fullPath: path, meta: tab.meta || {}, title: tab.title || tab.meta?.title || 'no-name' })
+      this.visitedViews.push({
+        ...tab,
+        path,
+        fullPath: path,
+        meta: tab.meta || {},
+        title: tab.title || tab.meta?.title || 'no-name',
+      })
     },
     addCachedView() {
       const names = new Set()

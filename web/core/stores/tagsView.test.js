@@ -79,9 +79,7 @@ describe('tagsView store: closing', () => {
   ])('%s(%s) leaves %j', (action, path, expected) => {
     tags[action](path ? { path } : undefined)
     expect(paths(tags)).toEqual(expected)
-    expect(tags.getCachedViews.sort()).toEqual(
-      tags.getVisitedViews.map((v) => v.name).sort(),
-    )
+    expect(tags.getCachedViews.sort()).toEqual(tags.getVisitedViews.map((v) => v.name).sort())
   })
 
   it('drops the current page from the kept-alive set before a reload', () => {
@@ -103,10 +101,18 @@ describe('tagsView store: feature switches', () => {
   )
 
   it.each([
-    [[], undefined, ['/desktop/index', '/personaltask/task', '/personaltask/listByCalendar', '/tasklog/taskLog', '/habit/habit']],
+    [
+      [],
+      undefined,
+      ['/desktop/index', '/personaltask/task', '/personaltask/listByCalendar', '/tasklog/taskLog', '/habit/habit'],
+    ],
     [['task'], undefined, ['/desktop/index', '/tasklog/taskLog', '/habit/habit']],
     [['task.calendar'], undefined, ['/desktop/index', '/personaltask/task', '/tasklog/taskLog', '/habit/habit']],
-    [new Set(['taskLog', 'habit']), '/habit/habit', ['/desktop/index', '/personaltask/task', '/personaltask/listByCalendar', '/habit/habit']],
+    [
+      new Set(['taskLog', 'habit']),
+      '/habit/habit',
+      ['/desktop/index', '/personaltask/task', '/personaltask/listByCalendar', '/habit/habit'],
+    ],
   ])('switched off %j (keeping %s) leaves %j', (off, keep, expected) => {
     tags.pruneByDisabledFeatures(off, keep)
     expect(paths(tags)).toEqual(expected)

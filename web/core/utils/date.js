@@ -112,7 +112,8 @@ export const formatServiceTime = (value) => formatDateTime(value, SERVICE_TIME_F
 export const dayKeyOf = (date) => `${date.getFullYear()}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`
 
 /** "YYYY-MM-DD" of a date's UTC calendar day. */
-export const utcDayKeyOf = (date) => `${date.getUTCFullYear()}-${pad2(date.getUTCMonth() + 1)}-${pad2(date.getUTCDate())}`
+export const utcDayKeyOf = (date) =>
+  `${date.getUTCFullYear()}-${pad2(date.getUTCMonth() + 1)}-${pad2(date.getUTCDate())}`
 
 /** "HH:mm" of a local date. */
 export const clockOf = (date) => `${pad2(date.getHours())}:${pad2(date.getMinutes())}`
@@ -131,7 +132,9 @@ export function minutesSecondsText(seconds) {
 export const hourMinuteText = (hour, minute) => `${pad2(hour)}:${pad2(minute)}`
 
 /** The 48 half hours of a day as "HH:mm" ("00:00" … "23:30"), the time pickers' choices. */
-export const HALF_HOUR_TIMES = Object.freeze(Array.from({ length: 48 }, (_, i) => `${pad2(Math.floor(i / 2))}:${i % 2 ? '30' : '00'}`))
+export const HALF_HOUR_TIMES = Object.freeze(
+  Array.from({ length: 48 }, (_, i) => `${pad2(Math.floor(i / 2))}:${i % 2 ? '30' : '00'}`),
+)
 
 // ---- day and week arithmetic (local calendar days, daylight saving safe) ----------------------
 

@@ -191,7 +191,13 @@ describe('day and week arithmetic', () => {
     try {
       expect(daysBetween(new Date(2024, 2, 9), new Date(2024, 2, 11))).toBe(2)
       expect(weekRange(new Date(2024, 2, 10)).dayKeys).toEqual([
-        '2024-03-04', '2024-03-05', '2024-03-06', '2024-03-07', '2024-03-08', '2024-03-09', '2024-03-10',
+        '2024-03-04',
+        '2024-03-05',
+        '2024-03-06',
+        '2024-03-07',
+        '2024-03-08',
+        '2024-03-09',
+        '2024-03-10',
       ])
     } finally {
       process.env.TZ = previous

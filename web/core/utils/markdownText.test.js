@@ -11,7 +11,11 @@ function trustingReader() {
 const render = (markdown) => trustingReader().render(markdown)
 const tokensOf = (markdown) => {
   const flat = []
-  const walk = (list) => list.forEach((t) => { flat.push(t); if (t.children) walk(t.children) })
+  const walk = (list) =>
+    list.forEach((t) => {
+      flat.push(t)
+      if (t.children) walk(t.children)
+    })
   walk(trustingReader().parse(markdown, {}))
   return flat
 }
@@ -58,7 +62,9 @@ describe('a text written into Markdown reads as typed', () => {
   })
 
   it('indents the continuation lines of a list item and leaves blank lines empty', () => {
-    expect(markdownText('第一行\r\n\n  \n第二行\r# 第三行', { indent: '   ' })).toBe('第一行\n\n\n   第二行\n   \\# 第三行')
+    expect(markdownText('第一行\r\n\n  \n第二行\r# 第三行', { indent: '   ' })).toBe(
+      '第一行\n\n\n   第二行\n   \\# 第三行',
+    )
   })
 
   it('keeps a heading on one line and its closing hashes as text', () => {
@@ -68,10 +74,24 @@ describe('a text written into Markdown reads as typed', () => {
   })
 
   it('renders back to the typed characters: no block, no HTML, no script link', () => {
-    const typed = ['## 假标题', '---', '<img src=x onerror=alert(1)>', '[点我](javascript:alert(1))', '<javascript:alert(1)>', '1. 不是列表', '```', '> 不是引用'].join('\n')
+    const typed = [
+      '## 假标题',
+      '---',
+      '<img src=x onerror=alert(1)>',
+      '[点我](javascript:alert(1))',
+      '<javascript:alert(1)>',
+      '1. 不是列表',
+      '```',
+      '> 不是引用',
+    ].join('\n')
     const tokens = tokensOf(markdownText(typed))
-    expect(tokens.map((t) => t.type).filter((type) => /heading|hr|html|list|fence|blockquote|link_open|image/.test(type))).toEqual([])
-    const shown = tokens.filter((t) => t.type === 'text').map((t) => t.content).join('\n')
+    expect(
+      tokens.map((t) => t.type).filter((type) => /heading|hr|html|list|fence|blockquote|link_open|image/.test(type)),
+    ).toEqual([])
+    const shown = tokens
+      .filter((t) => t.type === 'text')
+      .map((t) => t.content)
+      .join('\n')
     expect(shown).toBe(typed)
   })
 })

@@ -33,9 +33,12 @@ describe('createSingleFlight', () => {
 
   it.each([
     ['rejects', () => Promise.reject(new Error('refused'))],
-    ['throws', () => {
-      throw new Error('broken')
-    }],
+    [
+      'throws',
+      () => {
+        throw new Error('broken')
+      },
+    ],
   ])('a job that %s frees its key', async (_, failing) => {
     const flight = createSingleFlight()
     await expect(flight.run('check', failing)).rejects.toThrow()

@@ -72,7 +72,8 @@ const leapName = (month) => `闰${LUNAR_MONTH_NAMES[month - 1]}`
 /** The first lunar problem of the form on saving, or "". */
 export function lunarSaveProblem(form) {
   const year = Number(form.lunarYear)
-  if (!Number.isInteger(year) || year < LUNAR_YEAR_RANGE.min || year > LUNAR_YEAR_RANGE.max) return '农历日期仅支持 1900-2100 年'
+  if (!Number.isInteger(year) || year < LUNAR_YEAR_RANGE.min || year > LUNAR_YEAR_RANGE.max)
+    return '农历日期仅支持 1900-2100 年'
   const month = Number(form.lunarMonth)
   if (!month || !Number(form.lunarDay)) return '请选择农历月与农历日'
   if (form.lunarLeap === 'YES' && !isLunarLeapMonth(year, month)) {
@@ -97,7 +98,9 @@ export function lunarResultHint(form) {
   if (form.lunarLeap === 'YES' && year && month && !isLunarLeapMonth(year, month)) {
     return `${year} 年不存在${leapName(month)}，请调整农历月或关闭闰月开关`
   }
-  return formLunarSolarDate(form) ? '保存后按农历月日逐年换算，列表按每年对应日期倒数' : '选择基准年份、农历月与农历日后显示换算结果'
+  return formLunarSolarDate(form)
+    ? '保存后按农历月日逐年换算，列表按每年对应日期倒数'
+    : '选择基准年份、农历月与农历日后显示换算结果'
 }
 
 /** The solar date the form stands for: the target date, or the lunar date's base-year date. */
@@ -145,7 +148,9 @@ export function previewCountdown(form, today = new Date()) {
  */
 export function formFromRecord(record, today = new Date()) {
   const storedYear = Number(record.lunarYear)
-  const targetYear = /^\d{4}/.test(String(record.targetDate || '')) ? Number(String(record.targetDate).slice(0, 4)) : NaN
+  const targetYear = /^\d{4}/.test(String(record.targetDate || ''))
+    ? Number(String(record.targetDate).slice(0, 4))
+    : NaN
   const baseYear = storedYear >= 1 ? storedYear : Number.isFinite(targetYear) ? targetYear : today.getFullYear()
   return {
     id: record.id,

@@ -81,17 +81,39 @@ describe('the lunar part of the form', () => {
 
   it('saves 闰六月初一 of 2025 as 2025-07-25, and lead days ascending', () => {
     const body = recordFromForm({ ...lunarForm({ lunarLeap: 'YES' }), remindFlag: 'YES', leadDays: [7, 0, 3] })
-    expect(body).toMatchObject({ targetDate: '2025-07-25', lunarMonth: 6, lunarDay: 1, lunarLeap: 'YES', remindLeadDays: '0,3,7' })
+    expect(body).toMatchObject({
+      targetDate: '2025-07-25',
+      lunarMonth: 6,
+      lunarDay: 1,
+      lunarLeap: 'YES',
+      remindLeadDays: '0,3,7',
+    })
     expect(body).not.toHaveProperty('leadDays')
-    const solar = recordFromForm({ dateType: 'SOLAR', targetDate: '2025-05-01', lunarMonth: 3, lunarDay: 4, lunarLeap: 'YES', remindFlag: 'NO', leadDays: [1] })
-    expect(solar).toMatchObject({ targetDate: '2025-05-01', lunarMonth: null, lunarDay: null, lunarLeap: 'NO', remindLeadDays: '' })
+    const solar = recordFromForm({
+      dateType: 'SOLAR',
+      targetDate: '2025-05-01',
+      lunarMonth: 3,
+      lunarDay: 4,
+      lunarLeap: 'YES',
+      remindFlag: 'NO',
+      leadDays: [1],
+    })
+    expect(solar).toMatchObject({
+      targetDate: '2025-05-01',
+      lunarMonth: null,
+      lunarDay: null,
+      lunarLeap: 'NO',
+      remindLeadDays: '',
+    })
   })
 
   it('hints at the leap month and the conversion', () => {
     expect(leapHint(lunarForm({ lunarMonth: null }))).toBe('选择年份与农历月后判断')
     expect(leapHint(lunarForm())).toBe('有闰六月，开启后按闰月换算')
     expect(leapHint(lunarForm({ lunarMonth: 4 }))).toBe('无闰四月，无需开启')
-    expect(lunarResultHint(lunarForm({ lunarMonth: 4, lunarLeap: 'YES' }))).toBe('2025 年不存在闰四月，请调整农历月或关闭闰月开关')
+    expect(lunarResultHint(lunarForm({ lunarMonth: 4, lunarLeap: 'YES' }))).toBe(
+      '2025 年不存在闰四月，请调整农历月或关闭闰月开关',
+    )
     expect(lunarResultHint(lunarForm())).toBe('保存后按农历月日逐年换算，列表按每年对应日期倒数')
     expect(lunarResultHint(lunarForm({ lunarDay: null }))).toBe('选择基准年份、农历月与农历日后显示换算结果')
   })
@@ -103,7 +125,9 @@ describe('the lunar part of the form', () => {
     expect(previewDateText({ dateType: 'SOLAR', targetDate: '' })).toBe('未选择日期')
     expect(previewCountdown(lunarForm({ lunarLeap: 'YES' }), today)).toBe('还有 5 天')
     expect(previewCountdown({ dateType: 'SOLAR', repeatType: 'ONCE', targetDate: '2025-07-18' }, today)).toBe('已过')
-    expect(previewCountdown({ dateType: 'SOLAR', repeatType: 'YEARLY', targetDate: '2000-07-20' }, today)).toBe('就是今天')
+    expect(previewCountdown({ dateType: 'SOLAR', repeatType: 'YEARLY', targetDate: '2000-07-20' }, today)).toBe(
+      '就是今天',
+    )
     expect(previewCountdown({ dateType: 'SOLAR', targetDate: '' }, today)).toBe('待填写日期')
   })
 
@@ -124,7 +148,16 @@ describe('the lunar part of the form', () => {
 
   it('keeps the stored lunar year when editing, so saving again does not move the date a year on', () => {
     // A one-off 腊月廿九 of lunar 2025 lies in solar 2026 (2026-02-16).
-    const stored = { id: 'a', dateType: 'LUNAR', repeatType: 'ONCE', lunarYear: '2025', lunarMonth: 12, lunarDay: 29, lunarLeap: 'NO', targetDate: '2026-02-16' }
+    const stored = {
+      id: 'a',
+      dateType: 'LUNAR',
+      repeatType: 'ONCE',
+      lunarYear: '2025',
+      lunarMonth: 12,
+      lunarDay: 29,
+      lunarLeap: 'NO',
+      targetDate: '2026-02-16',
+    }
     const form = formFromRecord(stored)
     expect(form.lunarYear).toBe('2025')
     const saved = recordFromForm(form)

@@ -42,7 +42,9 @@ export function resolveHolidayType(text, labelToCode) {
     .replace(/（[^）]*）|\([^)]*\)/g, '')
     .trim()
   if (!word) return ''
-  return own(labelToCode, word) || own(HOLIDAY_TYPE_ALIASES, word) || own(HOLIDAY_TYPE_ALIASES, word.toUpperCase()) || ''
+  return (
+    own(labelToCode, word) || own(HOLIDAY_TYPE_ALIASES, word) || own(HOLIDAY_TYPE_ALIASES, word.toUpperCase()) || ''
+  )
 }
 
 /** The display name of a type: the first dictionary label with that code, else the fallback. */

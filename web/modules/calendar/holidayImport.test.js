@@ -5,7 +5,10 @@ const row = (text, map) => parseHolidayImport(text, map)[0]
 
 describe('parseHolidayImport', () => {
   it.each([
-    ['2026/1/1，休(元旦),元旦', { date: '2026-01-01', dayType: 'HOLIDAY', dayTypeName: '休息日', name: '元旦', error: '' }],
+    [
+      '2026/1/1，休(元旦),元旦',
+      { date: '2026-01-01', dayType: 'HOLIDAY', dayTypeName: '休息日', name: '元旦', error: '' },
+    ],
     ['2026-02-30,休息日,x', { date: '2026-02-30', dayType: 'HOLIDAY', error: '日期格式不合法（应为 2026-10-01）' }],
     ['2026-10-08,workday,国庆调休', { date: '2026-10-08', dayType: 'WORKDAY', dayTypeName: '补班工作日', error: '' }],
     ['2026-10-01', { date: '2026-10-01', dayType: '', error: '格式应为「日期,类型,名称」' }],

@@ -71,7 +71,11 @@ export function buildLayoutFromPortletCodes(codes, catalog, makeId = makeLayoutI
       w,
       h,
       i: makeId(),
-      config: { name: entry.name || String(given), code: trimmed(entry.code) || code, paramList: reduceParams(entry.paramList) },
+      config: {
+        name: entry.name || String(given),
+        code: trimmed(entry.code) || code,
+        paramList: reduceParams(entry.paramList),
+      },
     })
     x += w
     rowHeight = Math.max(rowHeight, h)

@@ -16,7 +16,13 @@ const counter = () => {
 
 describe('layout from card codes', () => {
   const catalog = [
-    { code: 'TodayFocusPortlet', name: '今日专注', width: 4, height: 6, paramList: [{ name: 'n', code: 'c', value: 'v', extra: 1 }] },
+    {
+      code: 'TodayFocusPortlet',
+      name: '今日专注',
+      width: 4,
+      height: 6,
+      paramList: [{ name: 'n', code: 'c', value: 'v', extra: 1 }],
+    },
     { code: 'notice', name: '公告', width: 30, height: -1 },
     { name: '无编码' },
   ]
@@ -26,7 +32,11 @@ describe('layout from card codes', () => {
   })
 
   it('puts two default cards in a row and starts a third row below the tallest', () => {
-    const layout = buildLayoutFromPortletCodes(['logstatisticday', 'logstatisticweek', 'logstatisticmonth'], [], counter())
+    const layout = buildLayoutFromPortletCodes(
+      ['logstatisticday', 'logstatisticweek', 'logstatisticmonth'],
+      [],
+      counter(),
+    )
     expect(layout.map(({ x, y, w, h, i }) => [x, y, w, h, i])).toEqual([
       [0, 0, 6, 8, 'id1'],
       [6, 0, 6, 8, 'id2'],
@@ -42,7 +52,11 @@ describe('layout from card codes', () => {
       [0, 6, 12, 8],
       [0, 14, 6, 8],
     ])
-    expect(layout[0].config).toEqual({ name: '今日专注', code: 'TodayFocusPortlet', paramList: [{ name: 'n', code: 'c', value: 'v' }] })
+    expect(layout[0].config).toEqual({
+      name: '今日专注',
+      code: 'TodayFocusPortlet',
+      paramList: [{ name: 'n', code: 'c', value: 'v' }],
+    })
     expect(layout[2].config.name).toBe('unknownCard')
   })
 })
@@ -59,14 +73,28 @@ describe('template layouts', () => {
 
   it('keeps repeated ids apart, repairs coordinates and sizes, drops bad elements', () => {
     const text = JSON.stringify([
-      { i: ' a ', x: 2.6, y: -3, w: 1, h: 99, config: { code: 'notice', paramList: [{ name: 'n', code: 'c', value: 'v', x: 1 }] } },
+      {
+        i: ' a ',
+        x: 2.6,
+        y: -3,
+        w: 1,
+        h: 99,
+        config: { code: 'notice', paramList: [{ name: 'n', code: 'c', value: 'v', x: 1 }] },
+      },
       { i: 'a', x: 'x', y: 4, config: { code: 'favorite', name: '收藏' } },
       { x: 1, config: { code: 'todayfocus' } },
       'junk',
       { i: 'b', config: {} },
     ])
     expect(parseTemplateLayout(text)).toEqual([
-      { x: 3, y: 0, w: 2, h: 12, i: 'a', config: { name: 'notice', code: 'notice', paramList: [{ name: 'n', code: 'c', value: 'v' }] } },
+      {
+        x: 3,
+        y: 0,
+        w: 2,
+        h: 12,
+        i: 'a',
+        config: { name: 'notice', code: 'notice', paramList: [{ name: 'n', code: 'c', value: 'v' }] },
+      },
       { x: 0, y: 4, w: 6, h: 8, i: 'a-1', config: { name: '收藏', code: 'favorite', paramList: [] } },
       { x: 1, y: 0, w: 6, h: 8, i: 'tpl-2', config: { name: 'todayfocus', code: 'todayfocus', paramList: [] } },
     ])
@@ -93,7 +121,11 @@ describe('template layouts', () => {
 
 describe('feature map of an identity', () => {
   it('switches off exactly the disabled codes', () => {
-    expect(buildFeatureMapFromDisabled(['goal'], ['task', 'goal', 'habit'])).toEqual({ task: true, goal: false, habit: true })
+    expect(buildFeatureMapFromDisabled(['goal'], ['task', 'goal', 'habit'])).toEqual({
+      task: true,
+      goal: false,
+      habit: true,
+    })
   })
 })
 
@@ -104,9 +136,12 @@ describe('first item', () => {
   })
   afterEach(() => vi.useRealTimers())
 
-  it('creates today\'s task in progress from today to tomorrow midnight', async () => {
+  it("creates today's task in progress from today to tomorrow midnight", async () => {
     const sent = []
-    const task = { init: async () => ({ data: { id: 'pre', priority: 'LOW' } }), add: async (d) => (sent.push(d), { data: {} }) }
+    const task = {
+      init: async () => ({ data: { id: 'pre', priority: 'LOW' } }),
+      add: async (d) => (sent.push(d), { data: {} }),
+    }
     expect(await createFirstItem('task', { task }, '  写周报 ')).toEqual({ id: 'pre', name: '写周报' })
     expect(sent[0]).toEqual({
       id: 'pre',
@@ -119,7 +154,7 @@ describe('first item', () => {
     })
   })
 
-  it('names a course by its title and takes the answer\'s id and title', async () => {
+  it("names a course by its title and takes the answer's id and title", async () => {
     const learning = { add: async (d) => ({ data: { id: 's1', title: `${d.title}!` } }) }
     expect(await createFirstItem('learning', { learning }, '摄影')).toEqual({ id: 's1', name: '摄影!' })
   })

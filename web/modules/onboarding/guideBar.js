@@ -41,7 +41,8 @@ export function guideTexts(record, state, workMinutes = 25) {
     title = kind === 'task' ? `继续把「${name}」做完` : loop.title
   }
   const progress = record?.firstLoopProgress ? String(record.firstLoopProgress) : ''
-  const description = state === GUIDE_BAR_STATE.FEEDBACK && progress ? `你写下的是「${progress}」——这就是今天的进展。` : loop.doneText
+  const description =
+    state === GUIDE_BAR_STATE.FEEDBACK && progress ? `你写下的是「${progress}」——这就是今天的进展。` : loop.doneText
   const action = kind === 'task' ? `开始 ${workMinutes} 分钟专注` : loop.actionText
   return { title, description, action }
 }
@@ -70,7 +71,8 @@ export function firstLoopFromLogs(list) {
   return { minutes, progress: last.progress || last.content || '' }
 }
 
-const listOf = (data) => (Array.isArray(data) ? data : Array.isArray(data?.records) ? data.records : Array.isArray(data?.list) ? data.list : [])
+const listOf = (data) =>
+  Array.isArray(data) ? data : Array.isArray(data?.records) ? data.records : Array.isArray(data?.list) ? data.list : []
 
 /** {done, metric} of a first item that is not a task; errors count as not done. */
 export async function resolveFirstLoopStatus(kind, id, apis, today) {
@@ -82,7 +84,9 @@ export async function resolveFirstLoopStatus(kind, id, apis, today) {
       else if (isObject(data) && isObject(data[id])) status = data[id]
       else if (isObject(data) && ('checked' in data || 'goalCompleted' in data)) status = data
       const streak = Number(status?.streak)
-      return status?.checked === true ? { done: true, metric: Number.isFinite(streak) && streak > 0 ? String(streak) : '1' } : { done: false }
+      return status?.checked === true
+        ? { done: true, metric: Number.isFinite(streak) && streak > 0 ? String(streak) : '1' }
+        : { done: false }
     }
     if (kind === 'learning') {
       const list = listOf((await apis.learningItem.listBySeries(id))?.data)

@@ -22,13 +22,55 @@ describe('guide bar states', () => {
 
 describe('guide bar texts', () => {
   it.each([
-    ['task todo', task, 'todo', 45, { title: '继续把「写周报」做完', action: '开始 45 分钟专注', description: '再记录进展，就算完成了一次完整闭环' }],
-    ['task feedback with minutes', { ...task, firstLoopDone: true, firstLoopMinutes: 20, firstLoopProgress: '写完初稿' }, 'feedback', 25, { title: '「写周报」已记录 20 分钟', description: '你写下的是「写完初稿」——这就是今天的进展。' }],
-    ['task feedback without minutes', { ...task, firstLoopMinutes: 0 }, 'feedback', 25, { title: '「写周报」已经推进了一步' }],
-    ['habit feedback', { identity: 'habit', guideKind: 'habit', guideTaskName: '早起', firstLoopMetric: '1' }, 'feedback', 25, { title: '「早起」今天已记录，连续 1 天', description: '记录后连续天数会从 1 开始累积' }],
-    ['habit todo', { identity: 'habit', guideKind: 'habit', guideTaskName: '早起' }, 'todo', 25, { title: '今天先记一次', action: '去记录' }],
-    ['learning feedback', { identity: 'learning', guideKind: 'learning', guideTaskName: '摄影', firstLoopMetric: '3' }, 'feedback', 25, { title: '「摄影」下已记 3 个知识点' }],
-    ['goal without a name', { identity: 'growth', guideKind: 'goal', firstLoopMetric: '' }, 'feedback', 25, { title: '「第一个目标」已经推进了一步' }],
+    [
+      'task todo',
+      task,
+      'todo',
+      45,
+      { title: '继续把「写周报」做完', action: '开始 45 分钟专注', description: '再记录进展，就算完成了一次完整闭环' },
+    ],
+    [
+      'task feedback with minutes',
+      { ...task, firstLoopDone: true, firstLoopMinutes: 20, firstLoopProgress: '写完初稿' },
+      'feedback',
+      25,
+      { title: '「写周报」已记录 20 分钟', description: '你写下的是「写完初稿」——这就是今天的进展。' },
+    ],
+    [
+      'task feedback without minutes',
+      { ...task, firstLoopMinutes: 0 },
+      'feedback',
+      25,
+      { title: '「写周报」已经推进了一步' },
+    ],
+    [
+      'habit feedback',
+      { identity: 'habit', guideKind: 'habit', guideTaskName: '早起', firstLoopMetric: '1' },
+      'feedback',
+      25,
+      { title: '「早起」今天已记录，连续 1 天', description: '记录后连续天数会从 1 开始累积' },
+    ],
+    [
+      'habit todo',
+      { identity: 'habit', guideKind: 'habit', guideTaskName: '早起' },
+      'todo',
+      25,
+      { title: '今天先记一次', action: '去记录' },
+    ],
+    [
+      'learning feedback',
+      { identity: 'learning', guideKind: 'learning', guideTaskName: '摄影', firstLoopMetric: '3' },
+      'feedback',
+      25,
+      { title: '「摄影」下已记 3 个知识点' },
+    ],
+    [
+      'goal without a name',
+      { identity: 'growth', guideKind: 'goal', firstLoopMetric: '' },
+      'feedback',
+      25,
+      { title: '「第一个目标」已经推进了一步' },
+    ],
   ])('%s', (_n, record, state, minutes, expected) => {
     expect(guideTexts(record, state, minutes)).toMatchObject(expected)
   })
@@ -47,7 +89,10 @@ describe('guide bar texts', () => {
   it('opens the item for each kind', () => {
     expect(guideTarget(task, 'todo')).toEqual({ path: '/tool/tomatoClock', query: { taskId: 't1' } })
     expect(guideTarget(task, 'feedback')).toEqual({ path: '/assistive/taskLog' })
-    expect(guideTarget({ guideKind: 'learning', guideTaskId: 's' }, 'feedback')).toEqual({ path: '/learning/learningSeriesDetail', query: { id: 's' } })
+    expect(guideTarget({ guideKind: 'learning', guideTaskId: 's' }, 'feedback')).toEqual({
+      path: '/learning/learningSeriesDetail',
+      query: { id: 's' },
+    })
   })
 })
 
@@ -65,10 +110,25 @@ describe('first loop progress', () => {
 
   const api = (data) => async () => ({ data })
   it.each([
-    ['habit without a streak reports 1 day', 'habit', { habitCheckin: { getDateStatus: api([{ checked: true, streak: 0 }]) } }, { done: true, metric: '1' }],
-    ['habit keyed by id', 'habit', { habitCheckin: { getDateStatus: api({ h1: { checked: true, streak: 4 } }) } }, { done: true, metric: '4' }],
+    [
+      'habit without a streak reports 1 day',
+      'habit',
+      { habitCheckin: { getDateStatus: api([{ checked: true, streak: 0 }]) } },
+      { done: true, metric: '1' },
+    ],
+    [
+      'habit keyed by id',
+      'habit',
+      { habitCheckin: { getDateStatus: api({ h1: { checked: true, streak: 4 } }) } },
+      { done: true, metric: '4' },
+    ],
     ['habit not checked', 'habit', { habitCheckin: { getDateStatus: api({ checked: false }) } }, { done: false }],
-    ['learning with records', 'learning', { learningItem: { listBySeries: api({ records: [1, 2] }) } }, { done: true, metric: '2' }],
+    [
+      'learning with records',
+      'learning',
+      { learningItem: { listBySeries: api({ records: [1, 2] }) } },
+      { done: true, metric: '2' },
+    ],
     ['goal with action items', 'goal', { goal: { get: api({ completedTaskCount: 2 }) } }, { done: true, metric: '2' }],
     ['goal with progress only', 'goal', { goal: { get: api({ progress: 10 }) } }, { done: true, metric: '' }],
     ['a failing request', 'goal', { goal: { get: async () => Promise.reject(new Error('x')) } }, { done: false }],

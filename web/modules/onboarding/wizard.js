@@ -17,12 +17,20 @@ export function wizardSummary(identityKey, allOn, catalog) {
   return {
     template,
     disabled,
-    enabledNames: groups.filter((code) => !disabled.includes(code)).map(nameOf).join('、'),
+    enabledNames: groups
+      .filter((code) => !disabled.includes(code))
+      .map(nameOf)
+      .join('、'),
     disabledNames: disabledGroups.map(nameOf).join('、'),
     disabledCount: disabledGroups.length,
-    taskTomatoOff: ['task', 'tomato'].filter((code) => disabled.includes(code)).map(nameOf).join('与'),
+    taskTomatoOff: ['task', 'tomato']
+      .filter((code) => disabled.includes(code))
+      .map(nameOf)
+      .join('与'),
     cardNames: template.portletCodes.map((code) => index.get(normalizePortletCode(code))?.name || code).join(' / '),
     templateLabel: allOn ? '默认模板（功能全部打开）' : `${template.name}模板`,
-    menuOnlyNames: MENU_ONLY.filter((code) => !disabled.includes(code)).map(nameOf).join('、'),
+    menuOnlyNames: MENU_ONLY.filter((code) => !disabled.includes(code))
+      .map(nameOf)
+      .join('、'),
   }
 }

@@ -11,13 +11,21 @@ const wrapped = new WeakMap()
 function withWholeRecords(api) {
   if (!api || typeof api !== 'object') return api
   if (!wrapped.has(api)) {
-    wrapped.set(api, new Proxy(api, {
-      get(target, key, receiver) {
-        const value = Reflect.get(target, key, receiver)
-        if (!WHOLE_RECORD_WRITES.has(key) || typeof value !== 'function') return value
-        return (record, ...rest) => value.call(target, record && typeof record === 'object' ? normalizeRecurrencePayload(record) : record, ...rest)
-      },
-    }))
+    wrapped.set(
+      api,
+      new Proxy(api, {
+        get(target, key, receiver) {
+          const value = Reflect.get(target, key, receiver)
+          if (!WHOLE_RECORD_WRITES.has(key) || typeof value !== 'function') return value
+          return (record, ...rest) =>
+            value.call(
+              target,
+              record && typeof record === 'object' ? normalizeRecurrencePayload(record) : record,
+              ...rest,
+            )
+        },
+      }),
+    )
   }
   return wrapped.get(api)
 }

@@ -6,18 +6,42 @@ import { taskApi } from './api.js'
 // taskApi() looks the object up in the component's `$api`, as the pages do.
 function apiWith(fake) {
   let api
-  mount(defineComponent({ setup: () => { api = taskApi(); return () => h('i') } }), {
-    global: { config: { globalProperties: { $api: { personaltask: { task: fake } } } } },
-  })
+  mount(
+    defineComponent({
+      setup: () => {
+        api = taskApi()
+        return () => h('i')
+      },
+    }),
+    {
+      global: { config: { globalProperties: { $api: { personaltask: { task: fake } } } } },
+    },
+  )
   return api
 }
 
 describe('whole-record writes of a task', () => {
   it.each([
-    ['a repeating task without an end type gets "NEVER"', { id: 't', recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: '' }, { recurrenceEndType: 'NEVER' }],
-    ['a repeating task keeps its end type', { id: 't', recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'COUNT', recurrenceEndCount: 3 }, { recurrenceEndType: 'COUNT', recurrenceEndCount: 3 }],
-    ['empty recurrence numbers go as null', { id: 't', recurringFlag: 'YES', recurrenceEndType: 'DATE', recurrenceEndDate: '', recurrenceEndCount: '' }, { recurrenceEndDate: null, recurrenceEndCount: null }],
-    ['a task that does not repeat is left as it is', { id: 't', recurringFlag: 'NO', recurrenceEndType: '' }, { recurrenceEndType: '' }],
+    [
+      'a repeating task without an end type gets "NEVER"',
+      { id: 't', recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: '' },
+      { recurrenceEndType: 'NEVER' },
+    ],
+    [
+      'a repeating task keeps its end type',
+      { id: 't', recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'COUNT', recurrenceEndCount: 3 },
+      { recurrenceEndType: 'COUNT', recurrenceEndCount: 3 },
+    ],
+    [
+      'empty recurrence numbers go as null',
+      { id: 't', recurringFlag: 'YES', recurrenceEndType: 'DATE', recurrenceEndDate: '', recurrenceEndCount: '' },
+      { recurrenceEndDate: null, recurrenceEndCount: null },
+    ],
+    [
+      'a task that does not repeat is left as it is',
+      { id: 't', recurringFlag: 'NO', recurrenceEndType: '' },
+      { recurrenceEndType: '' },
+    ],
   ])('%s', (_, record, expected) => {
     const fake = { modify: vi.fn(async () => ({})), add: vi.fn(async () => ({})) }
     const api = apiWith(fake)

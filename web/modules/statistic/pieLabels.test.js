@@ -7,7 +7,14 @@ import { focusPieOption } from '../tool/tomatoClockUtils.js'
 // name, but a figure is never broken across lines ("49. / 51 / %").
 const rows = [{ platform: 'WINDOWS', module: 'task', userCount: 3, durationRange: '0-5', count: 2 }]
 const PIES = [
-  ['time per category (statistics)', () => pieOption([[34.21, '工作'], [65.79, '学习']])],
+  [
+    'time per category (statistics)',
+    () =>
+      pieOption([
+        [34.21, '工作'],
+        [65.79, '学习'],
+      ]),
+  ],
   ["today's focus ring", () => focusPieOption([{ name: '工作', value: 1.5 }])],
   ['platform share', () => ops.platformDoughnut(rows)],
   ['module share', () => ops.moduleDoughnut(rows)],

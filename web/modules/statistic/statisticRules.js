@@ -54,7 +54,10 @@ export const periodQuery = (statisticDate) => `${dayjs(statisticDate).format(DAY
 export const CARD_PERIODS = Object.freeze({
   day: {
     start: (now = new Date()) => dayjs(now).format(SERVICE_TIME_FORMAT),
-    step: (date, n) => dayjs(date).add(n * 24, 'hour').format(SERVICE_TIME_FORMAT),
+    step: (date, n) =>
+      dayjs(date)
+        .add(n * 24, 'hour')
+        .format(SERVICE_TIME_FORMAT),
   },
   week: {
     start: (now = new Date()) => {
@@ -62,7 +65,10 @@ export const CARD_PERIODS = Object.freeze({
       const weekday = d.day() === 0 ? 7 : d.day()
       return d.subtract(weekday - 1, 'day').format(SERVICE_TIME_FORMAT)
     },
-    step: (date, n) => dayjs(date).add(n * 7 * 24, 'hour').format(SERVICE_TIME_FORMAT),
+    step: (date, n) =>
+      dayjs(date)
+        .add(n * 7 * 24, 'hour')
+        .format(SERVICE_TIME_FORMAT),
   },
   month: {
     start: (now = new Date()) => dayjs(now).startOf('month').format(SERVICE_TIME_FORMAT),
@@ -99,7 +105,12 @@ export function periodTotal(data) {
 
 /** Header and one row per day of the week, with each answer row's hours on its day. */
 export function weekDailyDataset(weekStart, rows) {
-  const days = Array.from({ length: 7 }, (_, n) => [dayjs(weekStart).add(n * 24, 'hour').format(DAY_FORMAT), 0])
+  const days = Array.from({ length: 7 }, (_, n) => [
+    dayjs(weekStart)
+      .add(n * 24, 'hour')
+      .format(DAY_FORMAT),
+    0,
+  ])
   let total = 0
   for (const row of rows || []) {
     const hours = num(row?.valueDecimal)
@@ -151,7 +162,10 @@ const SHADOW = { shadowBlur: 10, shadowOffsetX: 0, shadowColor: 'rgba(0, 0, 0, 0
 /** A pie of hours per category; `ranked`: the page's main categories, whose colours it keeps. */
 export function pieOption(source, ranked = []) {
   return {
-    color: categoryColors(source.map((row) => row[1]), ranked),
+    color: categoryColors(
+      source.map((row) => row[1]),
+      ranked,
+    ),
     title: { show: false },
     dataset: { source },
     tooltip: {

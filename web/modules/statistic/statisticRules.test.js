@@ -48,14 +48,20 @@ describe('trend', () => {
     expect(avg.slice(0, 2)).toEqual([1, 1.5])
     expect(avg[6]).toBe(4)
     expect(avg[9]).toBe(7)
-    expect(movingAverage(Array(30).fill(0).map((_, i) => (i === 0 ? 7 : 0)))[7]).toBe(0)
+    expect(
+      movingAverage(
+        Array(30)
+          .fill(0)
+          .map((_, i) => (i === 0 ? 7 : 0)),
+      )[7],
+    ).toBe(0)
     expect(movingAverage([1, 1, 2])[2]).toBe(1.3)
   })
 })
 
 describe('ranking', () => {
   const rows = Array.from({ length: 15 }, (_, i) => ({ taskId: `t${i}`, category: 'c', sumDuration: i % 5 }))
-  it('keeps the ten longest, equal values in the answer\'s order', () => {
+  it("keeps the ten longest, equal values in the answer's order", () => {
     const top = topRanking(rows)
     expect(top).toHaveLength(10)
     expect(top.slice(0, 3).map((r) => r.taskId)).toEqual(['t4', 't9', 't14'])
@@ -79,7 +85,13 @@ describe('ranking', () => {
 
 describe('card periods', () => {
   it.each([
-    ['day card at 23:30 steps to the next day, sent at midnight', 'day', '2026-03-07T23:30:00+08:00', 1, '2026-03-08 00:00:00'],
+    [
+      'day card at 23:30 steps to the next day, sent at midnight',
+      'day',
+      '2026-03-07T23:30:00+08:00',
+      1,
+      '2026-03-08 00:00:00',
+    ],
     ['week card starts on Monday (Sunday is day 7)', 'week', '2026-03-08T10:00:00+08:00', 0, '2026-03-02 00:00:00'],
     ['week card steps a week back', 'week', '2026-03-04T10:00:00+08:00', -1, '2026-02-23 00:00:00'],
     ['month card steps back from January to December', 'month', '2026-01-15T10:00:00+08:00', -1, '2025-12-01 00:00:00'],
@@ -89,7 +101,9 @@ describe('card periods', () => {
   })
 
   it('reads a day answer as an object with a list, or as a bare list', () => {
-    expect(categoryRows({ list: [{ categoryName: '', sumDuration: '1.5' }], totalDuration: 1.5 })).toEqual([[1.5, '未分类']])
+    expect(categoryRows({ list: [{ categoryName: '', sumDuration: '1.5' }], totalDuration: 1.5 })).toEqual([
+      [1.5, '未分类'],
+    ])
     expect(categoryRows([{ categoryName: '工作', sumDuration: 2 }])).toEqual([[2, '工作']])
     expect(categoryRows(null)).toEqual([])
     expect(periodTotal({ totalDuration: '2.25' })).toBe(2.25)
@@ -110,7 +124,11 @@ describe('card periods', () => {
   })
 
   it('escapes names inside tooltip strings', () => {
-    const text = pieOption([]).tooltip.formatter({ name: '<img src=x onerror=alert(1)>', value: [1.5, 'x'], percent: 25 })
+    const text = pieOption([]).tooltip.formatter({
+      name: '<img src=x onerror=alert(1)>',
+      value: [1.5, 'x'],
+      percent: 25,
+    })
     expect(text).not.toContain('<img')
     expect(text).toContain('&lt;img src=x onerror=alert(1)&gt;')
     expect(text).toContain('1.5(25%)')
@@ -123,18 +141,35 @@ describe('a category has one colour: its tag and its slice in every pie', () => 
   const week = ['工作', '学习', '生活', '健康']
   it.each([
     ['the tags themselves, in their order', week, week, [blue, cyan, orange, purple]],
-    ['a pie in another order keeps each ranked colour', ['健康', '工作', '学习', '生活'], week, [purple, blue, cyan, orange]],
+    [
+      'a pie in another order keeps each ranked colour',
+      ['健康', '工作', '学习', '生活'],
+      week,
+      [purple, blue, cyan, orange],
+    ],
     ['categories outside the tags take the colours no tag has', ['阅读', '健康', '运动'], week, [pink, purple, green]],
     ['then those of tags missing from the pie', ['健康', 'x', 'y', 'z'], week, [purple, pink, green, blue]],
     ['without a name it is 未分类, as its tag reads', ['', '健康'], ['健康', null], [cyan, blue]],
     ['a pie of the desktop, without tags, takes the colours in order', ['健康', '工作'], [], [blue, cyan]],
-    ['more categories than colours start the colours again', ['a', 'b', 'c', 'd', 'e', 'f', 'g'], [], [...SERIES_COLORS, blue]],
+    [
+      'more categories than colours start the colours again',
+      ['a', 'b', 'c', 'd', 'e', 'f', 'g'],
+      [],
+      [...SERIES_COLORS, blue],
+    ],
   ])('%s', (_, names, ranked, colors) => {
     expect(categoryColors(names, ranked)).toEqual(colors)
   })
 
   it("the pie's colour list follows its rows", () => {
-    const option = pieOption([[5, '健康'], [3, '工作'], [1, '未分类']], week)
+    const option = pieOption(
+      [
+        [5, '健康'],
+        [3, '工作'],
+        [1, '未分类'],
+      ],
+      week,
+    )
     expect(option.color).toEqual([purple, blue, pink])
   })
 })

@@ -99,7 +99,14 @@ describe('starting and taking over', () => {
     const result = takeOverActiveTimer('pomodoro', { taskId: 't', category: 'c', progress: 'p', startTime: 0 }, now)
     expect(result.conflict).toBe(false)
     expect(result.handover).toMatchObject({ startTime: T0, endTime: now, minutes: 2 })
-    expect(result.active).toEqual({ kind: 'timer', startTime: now, taskId: 't', category: 'c', progress: 'p', updatedAt: now })
+    expect(result.active).toEqual({
+      kind: 'timer',
+      startTime: now,
+      taskId: 't',
+      category: 'c',
+      progress: 'p',
+      updatedAt: now,
+    })
     expect(takeOverActiveTimer('tomato', { startTime: T0 + 5 }, now).active.startTime).toBe(T0 + 5)
   })
 

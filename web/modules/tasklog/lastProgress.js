@@ -48,33 +48,39 @@ export function createLastProgressLookup(state, send) {
       state.lastProgressKey = ''
       return Promise.resolve(null)
     }
-    const promise = request.then(
-      (res) => {
-        if (state.lastProgressKey !== key) return null
-        state.lastProgress = hasProgressText(res?.data) ? res.data : null
-        state.lastProgressResolved = true
-        return state.lastProgress
-      },
-      () => {
-        if (state.lastProgressKey !== key) return null
-        state.lastProgress = null
-        state.lastProgressResolved = false
-        state.lastProgressKey = ''
-        return null
-      },
-    ).finally(() => {
-      if (pending?.promise === promise) {
-        pending = null
-        state.lastProgressLoading = false
-      }
-    })
+    const promise = request
+      .then(
+        (res) => {
+          if (state.lastProgressKey !== key) return null
+          state.lastProgress = hasProgressText(res?.data) ? res.data : null
+          state.lastProgressResolved = true
+          return state.lastProgress
+        },
+        () => {
+          if (state.lastProgressKey !== key) return null
+          state.lastProgress = null
+          state.lastProgressResolved = false
+          state.lastProgressKey = ''
+          return null
+        },
+      )
+      .finally(() => {
+        if (pending?.promise === promise) {
+          pending = null
+          state.lastProgressLoading = false
+        }
+      })
     pending = { key, promise }
     return promise
   }
 
   /** The button state: nothing to reuse for the current parameters. */
   function isDisabled(params) {
-    return state.lastProgressResolved && state.lastProgress === null && lastProgressCacheKey(params) === state.lastProgressKey
+    return (
+      state.lastProgressResolved &&
+      state.lastProgress === null &&
+      lastProgressCacheKey(params) === state.lastProgressKey
+    )
   }
 
   return { load, isDisabled }

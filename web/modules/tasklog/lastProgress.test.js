@@ -18,7 +18,11 @@ describe('last-progress helpers', () => {
   it.each([
     [null, false, ''],
     [{ progress: '  ' }, false, ''],
-    [{ progress: 'def', startTime: '2024-05-01T09:00:00.000+08:00', taskIdName: '周报' }, true, '2024-05-01 09:00:00 · 关联任务：周报'],
+    [
+      { progress: 'def', startTime: '2024-05-01T09:00:00.000+08:00', taskIdName: '周报' },
+      true,
+      '2024-05-01 09:00:00 · 关联任务：周报',
+    ],
     [{ progress: 'x', taskIdName: '周报' }, true, '关联任务：周报'],
   ])('%o', (record, has, meta) => {
     expect(hasProgressText(record)).toBe(has)
@@ -36,7 +40,12 @@ function deferred() {
 }
 
 function setup() {
-  const state = reactive({ lastProgress: null, lastProgressResolved: false, lastProgressLoading: false, lastProgressKey: '' })
+  const state = reactive({
+    lastProgress: null,
+    lastProgressResolved: false,
+    lastProgressLoading: false,
+    lastProgressKey: '',
+  })
   const answers = []
   const send = vi.fn(() => {
     const d = deferred()
@@ -111,7 +120,12 @@ describe('last-progress state machine', () => {
   })
 
   it('answers null when sending throws', async () => {
-    const state = reactive({ lastProgress: null, lastProgressResolved: false, lastProgressLoading: false, lastProgressKey: '' })
+    const state = reactive({
+      lastProgress: null,
+      lastProgressResolved: false,
+      lastProgressLoading: false,
+      lastProgressKey: '',
+    })
     const lookup = createLastProgressLookup(state, () => {
       throw new Error('no api')
     })

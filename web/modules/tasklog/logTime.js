@@ -59,7 +59,11 @@ export function delayTime(value) {
 export function defaultInterval({ startTime, endTime }, now = Date.now()) {
   if (isSet(startTime) && isSet(endTime)) return { startTime, endTime, duration: durationBetween(startTime, endTime) }
   if (isSet(startTime)) {
-    return { startTime, endTime: formatServiceTime(dayjs(startTime).add(TIME_STEP_MINUTES, 'minute')), duration: DURATION_STEP_HOURS }
+    return {
+      startTime,
+      endTime: formatServiceTime(dayjs(startTime).add(TIME_STEP_MINUTES, 'minute')),
+      duration: DURATION_STEP_HOURS,
+    }
   }
   const start = formatServiceTime(dayjs(now).subtract(31, 'minute'))
   const end = formatServiceTime(dayjs(now).subtract(1, 'minute'))

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { bringForwardTime, defaultInterval, delayTime, durationBetween, startBefore, steppedDuration, validateLog } from './logTime.js'
+import {
+  bringForwardTime,
+  defaultInterval,
+  delayTime,
+  durationBetween,
+  startBefore,
+  steppedDuration,
+  validateLog,
+} from './logTime.js'
 
 const D = '2024-05-01'
 

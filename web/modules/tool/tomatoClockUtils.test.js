@@ -32,7 +32,11 @@ describe('lengths', () => {
   })
 
   it('a stored object keeps its other keys; a missing key reads as 1 minute', () => {
-    expect(parseSettings('{"workMinutes":45,"theme":"dark"}')).toEqual({ workMinutes: 45, breakMinutes: 1, theme: 'dark' })
+    expect(parseSettings('{"workMinutes":45,"theme":"dark"}')).toEqual({
+      workMinutes: 45,
+      breakMinutes: 1,
+      theme: 'dark',
+    })
     expect(parseSettings('[]')).toBeNull()
     expect(parseSettings(null)).toBeNull()
     expect(() => parseSettings('{oops')).toThrow()
@@ -79,30 +83,65 @@ describe('timer maths', () => {
     ['', null],
     [T0 + 1001, { refused: true }],
     [T0 + 1000, { refused: false, startTime: T0 + 1000, timeLeft: 1500, isCompleted: false, extraTime: 0 }],
-    ['2026-12-14 08:30:00', { refused: false, startTime: T0 - 1800000, timeLeft: 0, isCompleted: true, extraTime: 300 }],
-    ['2026-12-14 08:50:00', { refused: false, startTime: T0 - 600000, timeLeft: 900, isCompleted: false, extraTime: 0 }],
+    [
+      '2026-12-14 08:30:00',
+      { refused: false, startTime: T0 - 1800000, timeLeft: 0, isCompleted: true, extraTime: 300 },
+    ],
+    [
+      '2026-12-14 08:50:00',
+      { refused: false, startTime: T0 - 600000, timeLeft: 900, isCompleted: false, extraTime: 0 },
+    ],
   ])('start corrected to %j at 09:00 during 25 minutes', (value, expected) => {
     expect(correctStartTime(value, 1500, T0)).toEqual(expected)
   })
 })
 
 describe('tray snapshot and notice', () => {
-  const base = { isWorkMode: true, isRunning: false, isCompleted: false, startTime: null, totalDuration: 1500, submitting: false }
+  const base = {
+    isWorkMode: true,
+    isRunning: false,
+    isCompleted: false,
+    startTime: null,
+    totalDuration: 1500,
+    submitting: false,
+  }
   it.each([
     [base, { mode: 'work', status: 'idle', endsAtMs: null, startedAtMs: null, submitting: false }],
-    [{ ...base, isRunning: true, startTime: new Date(T0) }, { mode: 'work', status: 'running', endsAtMs: T0 + 1500000, startedAtMs: T0, submitting: false }],
     [
-      { ...base, isWorkMode: false, isRunning: true, isCompleted: true, startTime: new Date(T0), totalDuration: 300, submitting: true },
+      { ...base, isRunning: true, startTime: new Date(T0) },
+      { mode: 'work', status: 'running', endsAtMs: T0 + 1500000, startedAtMs: T0, submitting: false },
+    ],
+    [
+      {
+        ...base,
+        isWorkMode: false,
+        isRunning: true,
+        isCompleted: true,
+        startTime: new Date(T0),
+        totalDuration: 300,
+        submitting: true,
+      },
       { mode: 'rest', status: 'completed', endsAtMs: T0 + 300000, startedAtMs: T0, submitting: true },
     ],
-    [{ ...base, startTime: new Date(T0) }, { mode: 'work', status: 'idle', endsAtMs: null, startedAtMs: null, submitting: false }],
+    [
+      { ...base, startTime: new Date(T0) },
+      { mode: 'work', status: 'idle', endsAtMs: null, startedAtMs: null, submitting: false },
+    ],
   ])('snapshot of %j', (state, expected) => {
     expect(traySnapshot(state)).toEqual(expected)
   })
 
   it('phase-end notices by mode', () => {
-    expect(phaseEndNotice(true)).toEqual({ title: '工作时间结束', body: '点击"结束"按钮完成当前阶段', notificationType: 'tomato-work' })
-    expect(phaseEndNotice(false)).toEqual({ title: '休息时间结束', body: '点击"结束"按钮完成当前阶段', notificationType: 'tomato-rest' })
+    expect(phaseEndNotice(true)).toEqual({
+      title: '工作时间结束',
+      body: '点击"结束"按钮完成当前阶段',
+      notificationType: 'tomato-work',
+    })
+    expect(phaseEndNotice(false)).toEqual({
+      title: '休息时间结束',
+      body: '点击"结束"按钮完成当前阶段',
+      notificationType: 'tomato-rest',
+    })
   })
 })
 
@@ -135,10 +174,31 @@ describe('focus panel', () => {
 
   it('groups by task and category, names the empty groups, sorts and drops empty categories', () => {
     const { todayTasks, categoryChartData } = buildFocusRows([
-      { taskId: 't1', taskIdName: '写报告', taskStatus: 'IN_PROGRESS', category: 'c1', categoryName: '工作', sumDuration: 0.5 },
-      { taskId: 't1', taskIdName: '写报告', taskStatus: 'IN_PROGRESS', category: 'c1', categoryName: '工作', sumDuration: '0.255' },
+      {
+        taskId: 't1',
+        taskIdName: '写报告',
+        taskStatus: 'IN_PROGRESS',
+        category: 'c1',
+        categoryName: '工作',
+        sumDuration: 0.5,
+      },
+      {
+        taskId: 't1',
+        taskIdName: '写报告',
+        taskStatus: 'IN_PROGRESS',
+        category: 'c1',
+        categoryName: '工作',
+        sumDuration: '0.255',
+      },
       { taskId: null, category: null, sumDuration: 1.2 },
-      { taskId: 't2', taskIdName: '读书', taskStatus: 'TO_DO', category: 'c2', categoryName: '学习', sumDuration: 'n/a' },
+      {
+        taskId: 't2',
+        taskIdName: '读书',
+        taskStatus: 'TO_DO',
+        category: 'c2',
+        categoryName: '学习',
+        sumDuration: 'n/a',
+      },
     ])
     expect(todayTasks).toEqual([
       { taskId: '', taskName: '未关联任务', taskStatus: 'COMPLETED', categoryName: '未分类', totalDuration: 1.2 },

@@ -14,7 +14,13 @@ export function supportsRecording(env = globalThis) {
  * @param {{env?: object, maxSeconds?: number, onTick?: (seconds: number) => void,
  *   onCap?: () => void, onStop: (pieces: Blob[], mimeType: string) => void}} options
  */
-export function createRecording({ env = globalThis, maxSeconds = MAX_RECORDING_SECONDS, onTick = () => {}, onCap = () => {}, onStop }) {
+export function createRecording({
+  env = globalThis,
+  maxSeconds = MAX_RECORDING_SECONDS,
+  onTick = () => {},
+  onCap = () => {},
+  onStop,
+}) {
   let stream = null
   let recorder = null
   let timer = null
@@ -91,5 +97,12 @@ export function createRecording({ env = globalThis, maxSeconds = MAX_RECORDING_S
     stop()
   }
 
-  return { start, stop, release, get active() { return Boolean(stream) } }
+  return {
+    start,
+    stop,
+    release,
+    get active() {
+      return Boolean(stream)
+    },
+  }
 }

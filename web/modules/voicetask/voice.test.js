@@ -6,12 +6,18 @@ import { createPinia, setActivePinia } from 'pinia'
 const transcribe = vi.fn()
 const parse = vi.fn()
 vi.mock('@/core/api', () => {
-  const voice = { voiceDictationApi: { transcribe: (...a) => transcribe(...a) }, voiceTaskApi: { parse: (...a) => parse(...a) } }
+  const voice = {
+    voiceDictationApi: { transcribe: (...a) => transcribe(...a) },
+    voiceTaskApi: { parse: (...a) => parse(...a) },
+  }
   return { apiOf: (moduleCode, entityType) => (moduleCode === 'voicetask' ? voice[entityType] : undefined) }
 })
 const convert = vi.fn(async () => new Blob(['RIFF'], { type: 'audio/wav' }))
 vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showToast: vi.fn() }))
-vi.mock('@/core/helpers/audioFormat.js', () => ({ MAX_RECORDING_SECONDS: 60, convertRecordingToWav: (...a) => convert(...a) }))
+vi.mock('@/core/helpers/audioFormat.js', () => ({
+  MAX_RECORDING_SECONDS: 60,
+  convertRecordingToWav: (...a) => convert(...a),
+}))
 
 const { default: DictationButton } = await import('./view/voiceDictationButton.vue')
 const { default: VoiceTaskEntry } = await import('./view/voiceTaskEntry.vue')
@@ -156,7 +162,9 @@ describe('voice task entry', () => {
   })
 
   it('a spoken task opens the add form at once and finishes the hand-over', async () => {
-    parse.mockResolvedValue({ data: { transcript: '明天开会', degraded: false, message: '', intent: { name: '开会', reliable: true } } })
+    parse.mockResolvedValue({
+      data: { transcript: '明天开会', degraded: false, message: '', intent: { name: '开会', reliable: true } },
+    })
     const wrapper = mount(VoiceTaskEntry, { global })
     const store = useVoiceTaskPrefillStore()
     await click(wrapper)

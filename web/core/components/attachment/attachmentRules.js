@@ -75,7 +75,8 @@ export function parseUploadError(response) {
   if (text.startsWith('{')) {
     try {
       const parsed = JSON.parse(text)
-      if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) return parsed.message ? String(parsed.message) : ''
+      if (parsed && typeof parsed === 'object' && !Array.isArray(parsed))
+        return parsed.message ? String(parsed.message) : ''
     } catch {
       // not JSON: shown as text
     }

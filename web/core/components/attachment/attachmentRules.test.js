@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest'
-import { chunkCount, CHUNK_SIZE, formatFileSize, parseUploadError, pastedFileName, refuseFile, remainingTimeText, uploaderSettings } from './attachmentRules.js'
+import {
+  chunkCount,
+  CHUNK_SIZE,
+  formatFileSize,
+  parseUploadError,
+  pastedFileName,
+  refuseFile,
+  remainingTimeText,
+  uploaderSettings,
+} from './attachmentRules.js'
 
 describe('upload error texts', () => {
   it.each([
@@ -64,7 +73,13 @@ describe('chunks and settings', () => {
     expect(settings.query()).toEqual({ entityId: 'a' })
     entityId = 'b'
     expect(settings.query()).toEqual({ entityId: 'b' })
-    expect(settings).toMatchObject({ chunkSize: 10240000, simultaneousUploads: 3, maxChunkRetries: 3, testChunks: false, headers: { 'X-Token': 'tok' } })
+    expect(settings).toMatchObject({
+      chunkSize: 10240000,
+      simultaneousUploads: 3,
+      maxChunkRetries: 3,
+      testChunks: false,
+      headers: { 'X-Token': 'tok' },
+    })
     expect(settings.generateUniqueIdentifier()).toMatch(/^[\w-]{10}-$/)
   })
 

@@ -39,7 +39,12 @@ export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
       return
     }
     try {
-      await removeAttachment({ moduleCode: props.moduleCode, entityType: props.entityType, entityId: props.entityId, attachmentId: row.id })
+      await removeAttachment({
+        moduleCode: props.moduleCode,
+        entityType: props.entityType,
+        entityId: props.entityId,
+        attachmentId: row.id,
+      })
     } catch {
       // the HTTP client has shown the failure; the list is reloaded either way
     }

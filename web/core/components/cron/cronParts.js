@@ -46,7 +46,13 @@ export function initialState(field, now = new Date()) {
  * ("*" before a step) becomes the field's smallest value, so applying never writes it back.
  */
 export function readPart(field, text, state = initialState(field)) {
-  const next = { ...state, cycle: [...state.cycle], loop: [...state.loop], picked: [...state.picked], nth: { ...state.nth } }
+  const next = {
+    ...state,
+    cycle: [...state.cycle],
+    loop: [...state.loop],
+    picked: [...state.picked],
+    nth: { ...state.nth },
+  }
   const value = String(text ?? '').trim()
   const week = field === 'week'
   const min = FIELDS[field].min
@@ -150,7 +156,11 @@ export const ERROR_NEITHER_NONE = '日期与星期必须有一个为“不指定
 export function joinExpression(parts) {
   if (parts.day === '?' && parts.week === '?') return { error: ERROR_BOTH_NONE }
   if (parts.day !== '?' && parts.week !== '?') return { error: ERROR_NEITHER_NONE }
-  return { value: PART_ORDER.map((f) => parts[f] ?? '').join(' ').trim() }
+  return {
+    value: PART_ORDER.map((f) => parts[f] ?? '')
+      .join(' ')
+      .trim(),
+  }
 }
 
 /** Reads a whole expression into the seven editor states (the pop-over's show event). */

@@ -18,7 +18,13 @@ const state = (field, patch) => ({ ...initialState(field, new Date(2026, 11, 14)
 
 describe('week numbering', () => {
   it.each([
-    [1, 2], [2, 3], [3, 4], [4, 5], [5, 6], [6, 7], [7, 1],
+    [1, 2],
+    [2, 3],
+    [3, 4],
+    [4, 5],
+    [5, 6],
+    [6, 7],
+    [7, 1],
   ])('shown %i is written %i and read back', (shown, cron) => {
     expect(toCronWeekday(shown)).toBe(cron)
     expect(modSeven(cron)).toBe(shown)
@@ -73,24 +79,35 @@ describe('reading a part', () => {
     expect(readPart('year', '', state('year', { type: TYPE.CYCLE })).type).toBe(TYPE.NONE)
   })
 
-  it.each(['*/5', '0 0/5 * ? * 2-6 2026-2030', '0 0 12 ? * 6#2', '0 15 10 L * ?', '0 0 1 15W * ?', '0 0 0 ? * 1L', '0 0,15,30,45 * ? * *'])(
-    '%j survives reading and building unchanged (or with a numeric start)',
-    (text) => {
-      if (!text.includes(' ')) {
-        expect(buildPart('minute', readPart('minute', text))).toBe('0/5')
-        return
-      }
-      const built = joinExpression(buildParts(readExpression(text)))
-      expect(built.value).toBe(text)
-    },
-  )
+  it.each([
+    '*/5',
+    '0 0/5 * ? * 2-6 2026-2030',
+    '0 0 12 ? * 6#2',
+    '0 15 10 L * ?',
+    '0 0 1 15W * ?',
+    '0 0 0 ? * 1L',
+    '0 0,15,30,45 * ? * *',
+  ])('%j survives reading and building unchanged (or with a numeric start)', (text) => {
+    if (!text.includes(' ')) {
+      expect(buildPart('minute', readPart('minute', text))).toBe('0/5')
+      return
+    }
+    const built = joinExpression(buildParts(readExpression(text)))
+    expect(built.value).toBe(text)
+  })
 })
 
 describe('applying', () => {
   it('the default value opens on option 1 everywhere, day not specified, and applies unchanged', () => {
     const states = readExpression('* * * ? * *')
     expect(Object.fromEntries(Object.entries(states).map(([f, s]) => [f, s.type]))).toEqual({
-      second: 1, minute: 1, hour: 1, day: 5, month: 1, week: 1, year: 5,
+      second: 1,
+      minute: 1,
+      hour: 1,
+      day: 5,
+      month: 1,
+      week: 1,
+      year: 5,
     })
     expect(joinExpression(buildParts(states))).toEqual({ value: '* * * ? * *' })
   })
@@ -103,6 +120,8 @@ describe('applying', () => {
   })
 
   it('a year joins as the seventh part', () => {
-    expect(joinExpression({ ...splitExpression('0 0 8 ? * 2-6'), year: '2027' })).toEqual({ value: '0 0 8 ? * 2-6 2027' })
+    expect(joinExpression({ ...splitExpression('0 0 8 ? * 2-6'), year: '2027' })).toEqual({
+      value: '0 0 8 ? * 2-6 2027',
+    })
   })
 })

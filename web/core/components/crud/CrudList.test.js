@@ -10,11 +10,23 @@ import log from '@/modules/system/view/log/entity.js'
 // Mounting the whole page with the component library's table is slow under happy-dom.
 vi.setConfig({ testTimeout: 60000 })
 
-const PAGE = { data: { records: [{ id: '1', name: '总部', code: 'HQ', typeName: '公司', statusName: '正常', orderNo: 1 }], total: 1 } }
+const PAGE = {
+  data: {
+    records: [{ id: '1', name: '总部', code: 'HQ', typeName: '公司', statusName: '正常', orderNo: 1 }],
+    total: 1,
+  },
+}
 
 function apis(extra = {}) {
   const entityApi = fakeApi({ page: PAGE, ...extra })
-  const dictionaryType = fakeApi({ getItem: { data: [{ code: 'NORMAL', label: '正常' }, { code: 'DISABLED', label: '停用' }] } })
+  const dictionaryType = fakeApi({
+    getItem: {
+      data: [
+        { code: 'NORMAL', label: '正常' },
+        { code: 'DISABLED', label: '停用' },
+      ],
+    },
+  })
   return { entityApi, all: { system: { dictionaryType } } }
 }
 
@@ -41,16 +53,25 @@ describe('generated list page', () => {
     const { wrapper, entityApi } = await mountList(organization, { granted: ['system:organization:add'] })
     const headers = texts(wrapper, '.el-table__header th .cell').filter(Boolean)
     expect(headers).toEqual(['名称', '编码', '类型', '状态', '上级组织', '排序', '操作'])
-    expect(entityApi.calls[0]).toEqual(['page', expect.objectContaining({ status: 'NORMAL', pageNum: 1, pageSize: 10, ignoreParent: false })])
+    expect(entityApi.calls[0]).toEqual([
+      'page',
+      expect.objectContaining({ status: 'NORMAL', pageNum: 1, pageSize: 10, ignoreParent: false }),
+    ])
     expect(wrapper.text()).toContain('总部')
   })
 
   test.each([
     { name: 'no codes: only refresh', granted: [], buttons: ['刷新'] },
-    { name: 'add and export granted', granted: ['system:organization:add', 'system:organization:export'], buttons: ['刷新', '新增', '批量导出'] },
+    {
+      name: 'add and export granted',
+      granted: ['system:organization:add', 'system:organization:export'],
+      buttons: ['刷新', '新增', '批量导出'],
+    },
     {
       name: 'everything granted',
-      granted: ['add', 'remove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'].map((a) => `system:organization:${a}`),
+      granted: ['add', 'remove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'].map(
+        (a) => `system:organization:${a}`,
+      ),
       buttons: ['刷新', '新增', '删除', '复制新增', '下载模板', '批量导出', '批量导入'],
     },
   ])('buttons without permission codes are absent: $name', async ({ granted, buttons }) => {
@@ -89,7 +110,10 @@ describe('generated list page', () => {
   test('the log page has no row buttons and no batch delete without a remove operation', async () => {
     // the log's API object offers only page and get
     const logApi = { page: () => Promise.resolve(PAGE), get: () => Promise.resolve({ data: {} }) }
-    const { wrapper } = await mountList(log, { granted: ['system:log:remove'], api: { entityApi: logApi, all: apis().all } })
+    const { wrapper } = await mountList(log, {
+      granted: ['system:log:remove'],
+      api: { entityApi: logApi, all: apis().all },
+    })
     expect(texts(wrapper, '.crud-list__buttons button')).toEqual(['刷新'])
     expect(wrapper.findAll('.crud-row__modify')).toHaveLength(0)
   })

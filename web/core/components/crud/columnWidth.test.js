@@ -28,12 +28,21 @@ describe('room for the rows of a column', () => {
   it.each([
     ['a date and time is read whole', ['2026-12-14 09:00:00'], 19 * 8 + ROOM],
     ['a figure with its unit is read whole', ['12.50%', '3.5'], 6 * 8 + ROOM],
-    ['a long text gets a readable stretch of eight wide characters', ['这是一段很长很长的说明文字，用来测试列宽'], 8 * 14 + ROOM],
+    [
+      'a long text gets a readable stretch of eight wide characters',
+      ['这是一段很长很长的说明文字，用来测试列宽'],
+      8 * 14 + ROOM,
+    ],
     ['a short text gets its whole width', ['阅读'], 2 * 14 + ROOM],
     ['the widest row counts', ['短', '2026-12-14'], 10 * 8 + ROOM],
     ['empty rows need nothing', [null, undefined, ''], 0],
   ])('%s', (_, values, expected) => {
-    expect(contentMinWidth({ prop: 'v' }, values.map((v) => ({ v })))).toBe(expected)
+    expect(
+      contentMinWidth(
+        { prop: 'v' },
+        values.map((v) => ({ v })),
+      ),
+    ).toBe(expected)
   })
 
   it('measures what the formatter shows, not the raw value', () => {
@@ -42,7 +51,9 @@ describe('room for the rows of a column', () => {
   })
 
   it('a date column widens past its header and its named width', () => {
-    expect(columnMinWidth({ prop: 't', label: '提取时间', width: 120 }, [{ t: '2026-12-14 09:00:00' }])).toBe(19 * 8 + ROOM)
+    expect(columnMinWidth({ prop: 't', label: '提取时间', width: 120 }, [{ t: '2026-12-14 09:00:00' }])).toBe(
+      19 * 8 + ROOM,
+    )
   })
 })
 

@@ -12,7 +12,10 @@ import userGroup from '@/modules/system/view/userGroup/entity.js'
 import { buildRules, queryConditionOf } from './entity.js'
 
 const headers = (e) => e.columns.map((c) => (c.sortable === false ? `${c.label}*` : c.label))
-const filters = (e) => e.filters.filter((f) => f.kind !== 'hidden').map((f) => (f.kind === 'dict' ? `${f.label}(${f.code}${f.multiple ? '' : ',单选'})` : f.label))
+const filters = (e) =>
+  e.filters
+    .filter((f) => f.kind !== 'hidden')
+    .map((f) => (f.kind === 'dict' ? `${f.label}(${f.code}${f.multiple ? '' : ',单选'})` : f.label))
 // row actions by their key: a generated action's name, a page action's code
 const keys = (actions) => actions.map((a) => (typeof a === 'object' ? a.code : a))
 const required = (e, mode = 'add') => Object.values(buildRules(e.forms[mode].fields)).map((r) => r[0].message)
@@ -71,11 +74,29 @@ describe('administration entity descriptions', () => {
       initial: { app: '' },
       toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy'],
       more: [],
-      required: ['【应用】不能为空', '【名称】不能为空', '【编码】不能为空', '【缩略码】不能为空', '【包路径】不能为空'],
+      required: [
+        '【应用】不能为空',
+        '【名称】不能为空',
+        '【编码】不能为空',
+        '【缩略码】不能为空',
+        '【包路径】不能为空',
+      ],
     },
     {
       entity: log,
-      headers: ['内容', '日志类型*', '请求时间', '请求路径', '请求方法', '操作人标识', '操作人账号', '操作人姓名', '操作人ip', '响应结果', '执行耗时ms'],
+      headers: [
+        '内容',
+        '日志类型*',
+        '请求时间',
+        '请求路径',
+        '请求方法',
+        '操作人标识',
+        '操作人账号',
+        '操作人姓名',
+        '操作人ip',
+        '响应结果',
+        '执行耗时ms',
+      ],
       filters: ['日志类型(LogType)', '操作人账号', '操作人姓名', '操作人ip', '操作结果(ExecuteResult)'],
       initial: { logType: [], responseCode: [] },
       toolbar: ['refresh', 'batchRemove'],
@@ -99,7 +120,14 @@ describe('administration entity descriptions', () => {
       toolbar: ['refresh', 'add', 'batchRemove', 'addByCopy', 'downloadImportTemplate', 'import', 'export'],
       rows: ['configUserGroup', 'modify'],
       more: ['remove', 'enable', 'disable', 'resetPassword', 'unlock'],
-      required: ['【组织机构】不能为空', '【姓名】不能为空', '【账号】不能为空', '【性别】不能为空', '【状态】不能为空', '【强制修改密码】不能为空'],
+      required: [
+        '【组织机构】不能为空',
+        '【姓名】不能为空',
+        '【账号】不能为空',
+        '【性别】不能为空',
+        '【状态】不能为空',
+        '【强制修改密码】不能为空',
+      ],
     },
     {
       entity: userGroup,
@@ -134,8 +162,17 @@ describe('administration entity descriptions', () => {
       ['orderNo', 'input', 12],
       ['remark', 'input', 12],
     ])
-    expect(rule.filter((r) => r.validate).map((r) => r.validate[0].message)).toEqual(['【组织机构】不能为空', '【名称】不能为空', '【类型】不能为空', '【状态】不能为空'])
-    expect(Object.fromEntries(rule.filter((r) => ['type', 'status'].includes(r.field)).map((r) => [r.field, [r.value, r.props.code]]))).toEqual({
+    expect(rule.filter((r) => r.validate).map((r) => r.validate[0].message)).toEqual([
+      '【组织机构】不能为空',
+      '【名称】不能为空',
+      '【类型】不能为空',
+      '【状态】不能为空',
+    ])
+    expect(
+      Object.fromEntries(
+        rule.filter((r) => ['type', 'status'].includes(r.field)).map((r) => [r.field, [r.value, r.props.code]]),
+      ),
+    ).toEqual({
       type: ['DEPARTMENT', 'OrganizationType'],
       status: ['NORMAL', 'Status'],
     })

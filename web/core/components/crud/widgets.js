@@ -2,7 +2,12 @@
 import DictionarySelect from '../DictionarySelect.vue'
 import DictionaryRadioGroup from '../DictionaryRadioGroup.vue'
 import IconPicker from '../IconPicker.vue'
-import { DataDictionarySelect, OrganizationMultipleSelect, OrganizationSingleSelect, UserSingleSelect } from '../pickers/index.js'
+import {
+  DataDictionarySelect,
+  OrganizationMultipleSelect,
+  OrganizationSingleSelect,
+  UserSingleSelect,
+} from '../pickers/index.js'
 
 export const FIELD_WIDGETS = {
   DictionarySelect,

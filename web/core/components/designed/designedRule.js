@@ -14,17 +14,91 @@ const FIELD_TYPES = {
   inputNumber: ['min', 'max', 'precision', 'step', 'stepStrictly', 'controls', 'controlsPosition'],
   radio: ['input', 'type', 'textColor', 'fill'],
   checkbox: ['input', 'type', 'min', 'max', 'textColor', 'fill'],
-  select: ['multiple', 'collapseTags', 'multipleLimit', 'filterable', 'allowCreate', 'noMatchText', 'noDataText', 'reserveKeyword', 'defaultFirstOption'],
+  select: [
+    'multiple',
+    'collapseTags',
+    'multipleLimit',
+    'filterable',
+    'allowCreate',
+    'noMatchText',
+    'noDataText',
+    'reserveKeyword',
+    'defaultFirstOption',
+  ],
   switch: ['width', 'activeText', 'inactiveText', 'activeValue', 'inactiveValue', 'activeColor', 'inactiveColor'],
-  rate: ['max', 'allowHalf', 'voidColor', 'disabledVoidColor', 'voidIconClass', 'disabledVoidIconClass', 'showScore', 'textColor', 'scoreTemplate'],
-  timePicker: ['isRange', 'editable', 'startPlaceholder', 'endPlaceholder', 'arrowControl', 'align', 'format', 'valueFormat', 'rangeSeparator'],
+  rate: [
+    'max',
+    'allowHalf',
+    'voidColor',
+    'disabledVoidColor',
+    'voidIconClass',
+    'disabledVoidIconClass',
+    'showScore',
+    'textColor',
+    'scoreTemplate',
+  ],
+  timePicker: [
+    'isRange',
+    'editable',
+    'startPlaceholder',
+    'endPlaceholder',
+    'arrowControl',
+    'align',
+    'format',
+    'valueFormat',
+    'rangeSeparator',
+  ],
   slider: ['range', 'min', 'max', 'step', 'showInput', 'showInputControls', 'showStops', 'vertical', 'height'],
-  datePicker: ['type', 'editable', 'startPlaceholder', 'endPlaceholder', 'format', 'valueFormat', 'align', 'rangeSeparator', 'unlinkPanels'],
+  datePicker: [
+    'type',
+    'editable',
+    'startPlaceholder',
+    'endPlaceholder',
+    'format',
+    'valueFormat',
+    'align',
+    'rangeSeparator',
+    'unlinkPanels',
+  ],
   colorPicker: ['showAlpha', 'colorFormat', 'predefine'],
-  cascader: ['options', 'props', 'showAllLevels', 'collapseTags', 'collapseTagsTooltip', 'separator', 'filterable', 'tagType'],
+  cascader: [
+    'options',
+    'props',
+    'showAllLevels',
+    'collapseTags',
+    'collapseTagsTooltip',
+    'separator',
+    'filterable',
+    'tagType',
+  ],
   elTransfer: ['data', 'filterable', 'filterPlaceholder', 'targetOrder', 'titles', 'buttonTexts'],
-  tree: ['data', 'props', 'emptyText', 'renderAfterExpand', 'defaultExpandAll', 'expandOnClickNode', 'checkOnClickNode', 'autoExpandParent', 'checkStrictly', 'accordion', 'indent', 'nodeKey', 'showCheckbox'],
-  elTreeSelect: ['data', 'props', 'multiple', 'collapseTags', 'multipleLimit', 'renderAfterExpand', 'defaultExpandAll', 'expandOnClickNode', 'checkOnClickNode', 'nodeKey'],
+  tree: [
+    'data',
+    'props',
+    'emptyText',
+    'renderAfterExpand',
+    'defaultExpandAll',
+    'expandOnClickNode',
+    'checkOnClickNode',
+    'autoExpandParent',
+    'checkStrictly',
+    'accordion',
+    'indent',
+    'nodeKey',
+    'showCheckbox',
+  ],
+  elTreeSelect: [
+    'data',
+    'props',
+    'multiple',
+    'collapseTags',
+    'multipleLimit',
+    'renderAfterExpand',
+    'defaultExpandAll',
+    'expandOnClickNode',
+    'checkOnClickNode',
+    'nodeKey',
+  ],
   // the application's own widgets
   DictionarySelect: ['code'],
   DictionaryRadioGroup: ['code'],
@@ -74,7 +148,11 @@ export function isRevivedText(text) {
   return typeof text === 'string' && REVIVED_TEXT.test(text)
 }
 
-const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value) && Object.getPrototypeOf(value) === Object.prototype
+const isPlainObject = (value) =>
+  value !== null &&
+  typeof value === 'object' &&
+  !Array.isArray(value) &&
+  Object.getPrototypeOf(value) === Object.prototype
 
 // Nesting kept inside a prop's data (options trees, cascader settings) and inside the layout.
 const MAX_DATA_DEPTH = 8
@@ -126,12 +204,20 @@ function pick(source, keys, keep) {
 function validation(list) {
   if (!Array.isArray(list)) return undefined
   return list
-    .map((item) => pick(item, Object.keys(VALIDATE_KEYS), (value, key) => (typeof value === VALIDATE_KEYS[key] ? scalar(value) : undefined)))
+    .map((item) =>
+      pick(item, Object.keys(VALIDATE_KEYS), (value, key) =>
+        typeof value === VALIDATE_KEYS[key] ? scalar(value) : undefined,
+      ),
+    )
     .filter((item) => item && Object.keys(item).length)
 }
 
 const gridSizes = (value) =>
-  isPlainObject(value) ? pick(value, GRID_SIZES, (n) => (typeof n === 'number' ? scalar(n) : undefined)) : typeof value === 'number' ? scalar(value) : undefined
+  isPlainObject(value)
+    ? pick(value, GRID_SIZES, (n) => (typeof n === 'number' ? scalar(n) : undefined))
+    : typeof value === 'number'
+      ? scalar(value)
+      : undefined
 
 // Rule keys every widget may have, and what each may hold.
 const COMMON_KEYS = {
@@ -165,7 +251,9 @@ function drawableRuleOf(rule, depth) {
     if (kept !== undefined) out[key] = kept
   }
   const propNames = isLayout ? LAYOUT_TYPES[type] : [...FIELD_PROPS, ...FIELD_TYPES[type]]
-  const props = pick(rule.props, propNames, (value, key) => (isLayout && DEVICES.includes(key) ? gridSizes(value) : plainData(value)))
+  const props = pick(rule.props, propNames, (value, key) =>
+    isLayout && DEVICES.includes(key) ? gridSizes(value) : plainData(value),
+  )
   if (props) out.props = props
   if (isLayout && Array.isArray(rule.children) && depth < MAX_RULE_DEPTH) {
     out.children = rule.children.map((child) => drawableRuleOf(child, depth + 1)).filter((child) => child !== undefined)
@@ -179,7 +267,10 @@ export function drawableRule(rules) {
   return rules.map((rule) => drawableRuleOf(rule, 0)).filter((rule) => rule !== undefined)
 }
 
-const oneOf = (...allowed) => (value) => (allowed.includes(value) ? value : undefined)
+const oneOf =
+  (...allowed) =>
+  (value) =>
+    allowed.includes(value) ? value : undefined
 const flag = (value) => (typeof value === 'boolean' ? value : undefined)
 const FORM_KEYS = {
   labelPosition: oneOf('left', 'right', 'top'),
@@ -191,7 +282,10 @@ const FORM_KEYS = {
   showMessage: flag,
   inlineMessage: flag,
 }
-const button = (value) => (typeof value === 'boolean' ? value : pick(value, ['show', 'innerText'], (v, key) => (key === 'show' ? flag(v) : text(v))))
+const button = (value) =>
+  typeof value === 'boolean'
+    ? value
+    : pick(value, ['show', 'innerText'], (v, key) => (key === 'show' ? flag(v) : text(v)))
 
 /** Stored form options as the allow-list keeps them: the form's layout and the library's buttons. */
 export function drawableOptions(options) {

@@ -8,13 +8,16 @@ const inRow = (...children) => [{ type: 'fcRow', children: [{ type: 'col', props
 describe('stored rules keep only what a designed form may hold', () => {
   it.each([
     ['an html element with an image child', { type: 'html', children: ['<img src=x onerror="window.__ran=1">'] }],
-    ['an html element set as native', { type: 'html', native: true, attrs: { innerHTML: '<img src=x onerror=alert(1)>' } }],
+    [
+      'an html element set as native',
+      { type: 'html', native: true, attrs: { innerHTML: '<img src=x onerror=alert(1)>' } },
+    ],
     ['an image with an error handler', { type: 'img', props: { src: 'x', onerror: 'window.__ran=1' } }],
     ['a div with innerHTML', { type: 'div', props: { innerHTML: '<img src=x onerror=alert(1)>' } }],
     ['an iframe with srcdoc', { type: 'iframe', props: { srcdoc: '<script>parent.__ran=1</script>' } }],
     ['a script element', { type: 'script', children: ['window.__ran=1'] }],
     ['a type differing only in case from a script', { type: 'SCRIPT', children: ['window.__ran=1'] }],
-    ['the designer\'s own HTML widget', { type: 'html', title: '', attrs: { innerHTML: '' }, children: ['<b>x</b>'] }],
+    ["the designer's own HTML widget", { type: 'html', title: '', attrs: { innerHTML: '' }, children: ['<b>x</b>'] }],
     ['an image widget fetching from elsewhere', { type: 'elImage', props: { src: 'https://elsewhere.example/a.png' } }],
     ['an upload posting elsewhere', { type: 'upload', field: 'f', props: { action: 'https://elsewhere.example/up' } }],
     ['no type', { field: 'x', props: { innerHTML: '<b>' } }],
@@ -33,7 +36,9 @@ describe('stored rules keep only what a designed form may hold', () => {
     ['a parser', { parser: '$FN:(v)=>v' }],
     ['a style sheet address', { style: 'background:url(https://elsewhere.example/x.png)' }],
   ])('a field keeps none of: %s', (_, props) => {
-    expect(drawableRule([field({ props: { placeholder: '请输入', ...props } })])).toEqual([field({ props: { placeholder: '请输入' } })])
+    expect(drawableRule([field({ props: { placeholder: '请输入', ...props } })])).toEqual([
+      field({ props: { placeholder: '请输入' } }),
+    ])
   })
 
   it.each([
@@ -74,13 +79,21 @@ describe('stored rules keep only what a designed form may hold', () => {
       title: code,
       info: code,
       value: code,
-      options: [{ label: code, value: 'a' }, { label: 'B', value: code }],
+      options: [
+        { label: code, value: 'a' },
+        { label: 'B', value: code },
+      ],
       props: { placeholder: code, noDataText: code },
       validate: [{ required: true, message: code, trigger: 'blur' }],
     }
     const [kept] = drawableRule([rule])
     expect(JSON.stringify(kept)).not.toContain(code.trim().slice(0, 6))
-    expect(kept).toEqual({ type: 'select', options: [{ value: 'a' }, { label: 'B' }], props: {}, validate: [{ required: true, trigger: 'blur' }] })
+    expect(kept).toEqual({
+      type: 'select',
+      options: [{ value: 'a' }, { label: 'B' }],
+      props: {},
+      validate: [{ required: true, trigger: 'blur' }],
+    })
   })
 
   it.each([
@@ -98,12 +111,16 @@ describe('stored rules keep only what a designed form may hold', () => {
   })
 
   it('keeps texts that only mention code', () => {
-    expect(drawableRule([field({ title: '说明 function() 在中间', info: '{{ $t.name }}' })])).toEqual([field({ title: '说明 function() 在中间', info: '{{ $t.name }}' })])
+    expect(drawableRule([field({ title: '说明 function() 在中间', info: '{{ $t.name }}' })])).toEqual([
+      field({ title: '说明 function() 在中间', info: '{{ $t.name }}' }),
+    ])
   })
 
   it('keeps no prototype keys, nothing but plain data and no endless nesting', () => {
     const options = JSON.parse('[{"label":"a","value":1,"__proto__":{"polluted":true}}]')
-    const [kept] = drawableRule([{ type: 'select', field: 's', options, props: { multiple: true, filterable: () => 1, noDataText: Infinity } }])
+    const [kept] = drawableRule([
+      { type: 'select', field: 's', options, props: { multiple: true, filterable: () => 1, noDataText: Infinity } },
+    ])
     expect(kept.options).toEqual([{ label: 'a', value: 1 }])
     expect(Object.getPrototypeOf(kept.options[0])).toBe(Object.prototype)
     expect(kept.props).toEqual({ multiple: true })
@@ -132,12 +149,47 @@ describe('stored rules keep only what a designed form may hold', () => {
             hidden: false,
             display: true,
             children: [
-              { type: 'input', field: 'a', title: 'A', value: '无题', props: { type: 'textarea', rows: 4, readonly: true }, validate: [{ required: true, message: '【A】不能为空', trigger: 'blur' }] },
-              { type: 'datePicker', field: 'd', title: 'D', value: '', props: { type: 'datetime', valueFormat: 'YYYY-MM-DD HH:mm:ss' } },
+              {
+                type: 'input',
+                field: 'a',
+                title: 'A',
+                value: '无题',
+                props: { type: 'textarea', rows: 4, readonly: true },
+                validate: [{ required: true, message: '【A】不能为空', trigger: 'blur' }],
+              },
+              {
+                type: 'datePicker',
+                field: 'd',
+                title: 'D',
+                value: '',
+                props: { type: 'datetime', valueFormat: 'YYYY-MM-DD HH:mm:ss' },
+              },
               { type: 'DictionarySelect', field: 'g', title: 'G', props: { code: 'Gender' }, $required: true },
-              { type: 'AttachmentManager', field: 'f', title: 'F', props: { entityId: '@EntityId@' }, ref: 'attachmentManager' },
-              { type: 'select', field: 's', title: 'S', options: [{ label: '一', value: 1 }], props: { multiple: true }, _fc_id: 'id_1', name: 'ref_1' },
-              { type: 'cascader', field: 'c', title: 'C', props: { options: [{ label: 'x', value: 'x', children: [{ label: 'y', value: 'y' }] }], props: { checkStrictly: true } } },
+              {
+                type: 'AttachmentManager',
+                field: 'f',
+                title: 'F',
+                props: { entityId: '@EntityId@' },
+                ref: 'attachmentManager',
+              },
+              {
+                type: 'select',
+                field: 's',
+                title: 'S',
+                options: [{ label: '一', value: 1 }],
+                props: { multiple: true },
+                _fc_id: 'id_1',
+                name: 'ref_1',
+              },
+              {
+                type: 'cascader',
+                field: 'c',
+                title: 'C',
+                props: {
+                  options: [{ label: 'x', value: 'x', children: [{ label: 'y', value: 'y' }] }],
+                  props: { checkStrictly: true },
+                },
+              },
               { type: 'input', field: 'o', title: 'O', col: { span: 12 }, wrap: { labelWidth: '80px' }, info: '说明' },
             ],
           },
@@ -151,7 +203,16 @@ describe('stored rules keep only what a designed form may hold', () => {
 describe('stored form options keep the form layout and the buttons only', () => {
   it('drops events, global data, styles and translations', () => {
     const stored = {
-      form: { labelPosition: 'right', size: 'default', labelWidth: '120px', hideRequiredAsterisk: false, showMessage: true, inlineMessage: false, class: 'x', onSubmit: 'function(){}' },
+      form: {
+        labelPosition: 'right',
+        size: 'default',
+        labelWidth: '120px',
+        hideRequiredAsterisk: false,
+        showMessage: true,
+        inlineMessage: false,
+        class: 'x',
+        onSubmit: 'function(){}',
+      },
       submitBtn: { show: false, innerText: '提交' },
       resetBtn: false,
       onSubmit: 'function(){window.__ran=1}',
@@ -163,11 +224,20 @@ describe('stored form options keep the form layout and the buttons only', () => 
       formData: { name: 'x' },
     }
     expect(drawableOptions(stored)).toEqual({
-      form: { labelPosition: 'right', size: 'default', labelWidth: '120px', hideRequiredAsterisk: false, showMessage: true, inlineMessage: false },
+      form: {
+        labelPosition: 'right',
+        size: 'default',
+        labelWidth: '120px',
+        hideRequiredAsterisk: false,
+        showMessage: true,
+        inlineMessage: false,
+      },
       submitBtn: { show: false, innerText: '提交' },
       resetBtn: false,
     })
-    expect(drawableOptions({ form: { labelPosition: 'inside', size: 1, labelWidth: 'function (){}' } })).toEqual({ form: {} })
+    expect(drawableOptions({ form: { labelPosition: 'inside', size: 1, labelWidth: 'function (){}' } })).toEqual({
+      form: {},
+    })
     expect(drawableOptions('{}')).toEqual({})
   })
 })

@@ -2,10 +2,27 @@
 // blocks around it), and tab-separated rows from spreadsheets. Pure apart from the HTML parser.
 
 export const MIN_TAB_TABLE_ROWS = 2
-export const FLOW_CONTAINER_TAGS = new Set(['P', 'DIV', 'SECTION', 'ARTICLE', 'HEADER', 'FOOTER', 'MAIN', 'ASIDE', 'FIGURE', 'FIGCAPTION', 'DL', 'DT', 'DD'])
+export const FLOW_CONTAINER_TAGS = new Set([
+  'P',
+  'DIV',
+  'SECTION',
+  'ARTICLE',
+  'HEADER',
+  'FOOTER',
+  'MAIN',
+  'ASIDE',
+  'FIGURE',
+  'FIGCAPTION',
+  'DL',
+  'DT',
+  'DD',
+])
 
 const TABLE_TAG = /<table[\s>]/i
-const collapse = (text) => String(text ?? '').replace(/\s+/g, ' ').trim()
+const collapse = (text) =>
+  String(text ?? '')
+    .replace(/\s+/g, ' ')
+    .trim()
 const escapeCell = (text) => text.replace(/\|/g, '\\|')
 
 /** Whether clipboard HTML holds a table tag. */
@@ -94,7 +111,8 @@ function list(el, depth) {
     for (const sub of Array.from(copy.children)) if (sub.tagName === 'UL' || sub.tagName === 'OL') sub.remove()
     const marker = ordered ? `${n + 1}. ` : '- '
     lines.push(`${'  '.repeat(depth)}${marker}${collapse(inline(copy))}`)
-    for (const sub of Array.from(item.children)) if (sub.tagName === 'UL' || sub.tagName === 'OL') lines.push(list(sub, depth + 1))
+    for (const sub of Array.from(item.children))
+      if (sub.tagName === 'UL' || sub.tagName === 'OL') lines.push(list(sub, depth + 1))
     n += 1
   }
   return lines.join('\n')
@@ -125,7 +143,10 @@ function block(node, depth) {
   }
   if (tag === 'PRE') {
     const code = node.querySelector('code')
-    const lang = /(?:^|\s)language-(\S+)/.exec(code?.className || '')?.[1] || /(?:^|\s)language-(\S+)/.exec(node.className || '')?.[1] || ''
+    const lang =
+      /(?:^|\s)language-(\S+)/.exec(code?.className || '')?.[1] ||
+      /(?:^|\s)language-(\S+)/.exec(node.className || '')?.[1] ||
+      ''
     return `\`\`\`${lang}\n${node.textContent.replace(/\n+$/, '')}\n\`\`\``
   }
   if (tag === 'HR') return '---'
@@ -144,7 +165,9 @@ export function htmlToMarkdown(html) {
     return ''
   }
   if (!doc?.body) return ''
-  const text = children(doc.body, 0).replace(/\n{3,}/g, '\n\n').trim()
+  const text = children(doc.body, 0)
+    .replace(/\n{3,}/g, '\n\n')
+    .trim()
   return text && text.includes('| --- |') ? text : ''
 }
 
@@ -180,7 +203,10 @@ export function tabsToMarkdownTables(text) {
     }
   }
   if (!converted) return ''
-  return out.join('\n').replace(/\n{3,}/g, '\n\n').replace(/^\n+|\n+$/g, '')
+  return out
+    .join('\n')
+    .replace(/\n{3,}/g, '\n\n')
+    .replace(/^\n+|\n+$/g, '')
 }
 
 /** The inserted block padded so that it stands apart from the text before and after it. */

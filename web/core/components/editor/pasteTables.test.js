@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest'
-import { convertClipboard, ensureBlockBlankLines, htmlToMarkdown, renderTable, tabsToMarkdownTables } from './pasteTables.js'
+import {
+  convertClipboard,
+  ensureBlockBlankLines,
+  htmlToMarkdown,
+  renderTable,
+  tabsToMarkdownTables,
+} from './pasteTables.js'
 
 describe('HTML tables from web pages and office documents', () => {
   it.each([
@@ -73,7 +79,12 @@ describe('inserting a block', () => {
   })
 
   it('the clipboard prefers its HTML table, then tab rows, else nothing', () => {
-    expect(convertClipboard({ html: '<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td>2</td></tr></table>', text: 'a\tb' })).toContain('| a | b |')
+    expect(
+      convertClipboard({
+        html: '<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td>2</td></tr></table>',
+        text: 'a\tb',
+      }),
+    ).toContain('| a | b |')
     expect(convertClipboard({ html: '<p>x</p>', text: 'a\tb\nc\td' })).toBe('| a | b |\n| --- | --- |\n| c | d |')
     expect(convertClipboard({ html: '<p>x</p>', text: 'plain' })).toBe('')
   })

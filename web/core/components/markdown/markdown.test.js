@@ -12,7 +12,8 @@ function liveParts(html) {
     if (/^(script|svg|iframe|object|embed)$/i.test(el.tagName)) out.push(el.tagName)
     for (const attr of el.attributes) {
       if (/^on/i.test(attr.name)) out.push(attr.name)
-      if (/^(href|src|xlink:href|action)$/i.test(attr.name) && !/^(https?:|mailto:|#|x$)/i.test(attr.value.trim())) out.push(attr.value)
+      if (/^(href|src|xlink:href|action)$/i.test(attr.name) && !/^(https?:|mailto:|#|x$)/i.test(attr.value.trim()))
+        out.push(attr.value)
     }
   }
   return out
@@ -35,7 +36,9 @@ describe('safe Markdown', () => {
   })
 
   it('keeps ordinary Markdown', () => {
-    const html = renderMarkdown('# 标题\n\n**粗** [站点](https://example.test/a)\n\n| a | b |\n| --- | --- |\n| 1 | 2 |')
+    const html = renderMarkdown(
+      '# 标题\n\n**粗** [站点](https://example.test/a)\n\n| a | b |\n| --- | --- |\n| 1 | 2 |',
+    )
     expect(html).toContain('<h1>标题</h1>')
     expect(html).toContain('<strong>粗</strong>')
     expect(html).toContain('href="https://example.test/a"')

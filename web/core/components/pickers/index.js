@@ -37,7 +37,12 @@ export const UserSingleSelect = definePicker(
     width: '80%',
     withTree: true,
     columns: [column('name', '姓名'), column('account', '账号'), column('organizationName', '组织机构')],
-    filters: [textFilter('name', '姓名'), textFilter('account', '账号'), ignoreParentFilter(), parentFilter('organization')],
+    filters: [
+      textFilter('name', '姓名'),
+      textFilter('account', '账号'),
+      ignoreParentFilter(),
+      parentFilter('organization'),
+    ],
   },
   '用户单选',
 )

@@ -13,7 +13,10 @@ export function permissionDirective(granted) {
   }
 }
 
-export function mountKit(component, { props = {}, api = {}, granted = [], route = { path: '/system/test', query: {} }, router, attachTo } = {}) {
+export function mountKit(
+  component,
+  { props = {}, api = {}, granted = [], route = { path: '/system/test', query: {} }, router, attachTo } = {},
+) {
   return mount(component, {
     props,
     attachTo,

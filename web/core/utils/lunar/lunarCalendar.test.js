@@ -96,7 +96,14 @@ describe('conversion edge cases', () => {
 
   it('names the lunar date and the solar term of a day', () => {
     expect(solarToLunar(2025, 7, 25)).toEqual({
-      year: 2025, month: 6, day: 1, isLeap: true, monthCn: '闰六月', dayCn: '初一', isTerm: false, term: null,
+      year: 2025,
+      month: 6,
+      day: 1,
+      isLeap: true,
+      monthCn: '闰六月',
+      dayCn: '初一',
+      isTerm: false,
+      term: null,
     })
     // 2025 立春 on 3 February, 冬至 on 21 December.
     expect(solarToLunar(2025, 2, 3)).toMatchObject({ isTerm: true, term: '立春' })

@@ -4,10 +4,39 @@
 // written to the console.
 
 export const ACCEPTED_EXTENSIONS = Object.freeze([
-  '.aac', '.amr', '.avi', '.flac', '.flv', '.m4a', '.mkv', '.mov', '.mp3', '.mp4', '.mpeg', '.ogg',
-  '.opus', '.wav', '.webm', '.wma', '.wmv',
+  '.aac',
+  '.amr',
+  '.avi',
+  '.flac',
+  '.flv',
+  '.m4a',
+  '.mkv',
+  '.mov',
+  '.mp3',
+  '.mp4',
+  '.mpeg',
+  '.ogg',
+  '.opus',
+  '.wav',
+  '.webm',
+  '.wma',
+  '.wmv',
 ])
-export const FORMAT_TAGS = Object.freeze(['MP3', 'MP4', 'WAV', 'AAC', 'FLAC', 'AVI', 'MOV', 'MKV', 'WMV', 'OGG', 'OPUS', 'M4A', 'WEBM'])
+export const FORMAT_TAGS = Object.freeze([
+  'MP3',
+  'MP4',
+  'WAV',
+  'AAC',
+  'FLAC',
+  'AVI',
+  'MOV',
+  'MKV',
+  'WMV',
+  'OGG',
+  'OPUS',
+  'M4A',
+  'WEBM',
+])
 export const MAX_BYTES = 2 * 1024 * 1024 * 1024
 export const MAX_SECONDS = 12 * 60 * 60
 export const DURATION_TIMEOUT_MS = 10000
@@ -53,7 +82,10 @@ export const durationForService = (seconds) => Math.max(1, Math.floor(Number(sec
  * The duration of a media file in whole seconds, rounded up, read from its metadata in a detached
  * audio element; 0 when it cannot be read or the reading takes longer than `timeoutMs`.
  */
-export function readDuration(file, { timeoutMs = DURATION_TIMEOUT_MS, createAudio = () => new Audio(), urls = globalThis.URL } = {}) {
+export function readDuration(
+  file,
+  { timeoutMs = DURATION_TIMEOUT_MS, createAudio = () => new Audio(), urls = globalThis.URL } = {},
+) {
   return new Promise((resolve) => {
     let address = ''
     let audio = null

@@ -85,7 +85,13 @@ describe('reading the duration', () => {
 
   it.each([
     ['an unreadable file', (audio) => audio.onerror()],
-    ['an endless stream', (audio) => { audio.duration = Infinity; audio.onloadedmetadata() }],
+    [
+      'an endless stream',
+      (audio) => {
+        audio.duration = Infinity
+        audio.onloadedmetadata()
+      },
+    ],
   ])('%s counts as 0', async (_, happen) => {
     const audio = fakeAudio()
     const reading = readDuration(new Blob(['x']), { createAudio: () => audio, urls: urls() })
@@ -135,7 +141,14 @@ describe('the form upload to storage', () => {
     expect(xhr.method).toBe('POST')
     expect(xhr.url).toBe(CREDENTIALS.host)
     expect(xhr.setRequestHeader).not.toHaveBeenCalled()
-    expect([...xhr.body.keys()]).toEqual(['key', 'policy', 'OSSAccessKeyId', 'success_action_status', 'signature', 'file'])
+    expect([...xhr.body.keys()]).toEqual([
+      'key',
+      'policy',
+      'OSSAccessKeyId',
+      'success_action_status',
+      'signature',
+      'file',
+    ])
     expect(xhr.body.get('OSSAccessKeyId')).toBe('AKID-secret-ish')
     expect(xhr.body.get('success_action_status')).toBe('200')
     xhr.status = 204
@@ -146,7 +159,10 @@ describe('the form upload to storage', () => {
   it('reports whole percents when the total is known', () => {
     const xhr = fakeRequest()
     const seen = []
-    uploadToStorage(CREDENTIALS, new File(['x'], 'a.wav'), { createRequest: () => xhr, onProgress: (p) => seen.push(p) })
+    uploadToStorage(CREDENTIALS, new File(['x'], 'a.wav'), {
+      createRequest: () => xhr,
+      onProgress: (p) => seen.push(p),
+    })
     xhr.upload.onprogress({ lengthComputable: true, loaded: 1, total: 3 })
     xhr.upload.onprogress({ lengthComputable: false, loaded: 2, total: 0 })
     xhr.upload.onprogress({ lengthComputable: true, loaded: 3, total: 3 })
@@ -154,8 +170,22 @@ describe('the form upload to storage', () => {
   })
 
   it.each([
-    ['a 403', (xhr) => { xhr.status = 403; xhr.onload() }, '上传失败，状态码：403'],
-    ['a 500', (xhr) => { xhr.status = 500; xhr.onload() }, '上传失败，状态码：500'],
+    [
+      'a 403',
+      (xhr) => {
+        xhr.status = 403
+        xhr.onload()
+      },
+      '上传失败，状态码：403',
+    ],
+    [
+      'a 500',
+      (xhr) => {
+        xhr.status = 500
+        xhr.onload()
+      },
+      '上传失败，状态码：500',
+    ],
     ['a network error', (xhr) => xhr.onerror(), '上传失败，请检查网络连接'],
     ['an abort', (xhr) => xhr.onabort(), '上传已取消'],
   ])('%s fails with its text', async (_, happen, text) => {
@@ -167,7 +197,9 @@ describe('the form upload to storage', () => {
 
   it.each([['javascript:alert(1)'], ['/relative/path'], [undefined]])('a host %s is never posted to', async (host) => {
     const xhr = fakeRequest()
-    await expect(uploadToStorage({ ...CREDENTIALS, host }, new File(['x'], 'a.wav'), { createRequest: () => xhr })).rejects.toThrow('上传失败，请检查网络连接')
+    await expect(
+      uploadToStorage({ ...CREDENTIALS, host }, new File(['x'], 'a.wav'), { createRequest: () => xhr }),
+    ).rejects.toThrow('上传失败，请检查网络连接')
     expect(xhr.open).not.toHaveBeenCalled()
   })
 
@@ -185,7 +217,8 @@ describe('addresses and texts', () => {
     const logged = credentialsForLog(CREDENTIALS, 'talk.wav')
     expect(logged).toContain('talk.wav')
     expect(logged).toContain('uploads/2025/talk.wav')
-    for (const secret of [CREDENTIALS.policy, CREDENTIALS.accessKeyId, CREDENTIALS.signature]) expect(logged).not.toContain(secret)
+    for (const secret of [CREDENTIALS.policy, CREDENTIALS.accessKeyId, CREDENTIALS.signature])
+      expect(logged).not.toContain(secret)
   })
   it.each([
     [{ response: { data: { message: '识别服务繁忙' } }, message: 'Request failed' }, '识别服务繁忙'],

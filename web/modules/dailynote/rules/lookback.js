@@ -32,15 +32,25 @@ const written = (note) => /\S/.test(String(note?.content ?? ''))
 
 /** "本周 <total> 天写了 <written> 天". */
 export function coverageText(notes, start, end) {
-  const days = new Set((notes || []).filter((n) => n.noteDate >= start && n.noteDate <= end && written(n)).map((n) => n.noteDate))
+  const days = new Set(
+    (notes || []).filter((n) => n.noteDate >= start && n.noteDate <= end && written(n)).map((n) => n.noteDate),
+  )
   return `本周 ${spanDays(start, end)} 天写了 ${days.size} 天`
 }
 
 /** Notes whose text holds the trimmed search text, case ignored. */
 export function searchNotes(notes, search) {
-  const needle = String(search ?? '').trim().toLowerCase()
+  const needle = String(search ?? '')
+    .trim()
+    .toLowerCase()
   const list = Array.isArray(notes) ? notes : []
-  return needle ? list.filter((n) => String(n.content ?? '').toLowerCase().includes(needle)) : list
+  return needle
+    ? list.filter((n) =>
+        String(n.content ?? '')
+          .toLowerCase()
+          .includes(needle),
+      )
+    : list
 }
 
 /** Notes grouped by month in the order received, each with its heading and summary. */
@@ -78,7 +88,10 @@ export function exportFileName(start, end) {
 /** The Markdown document of the notes of a span; each note's text reads as typed and stays under its day. */
 export function exportDocument(notes, start, end) {
   const day = (value) => markdownText(value, { singleLine: true, startsLine: false })
-  const blocks = [`# 日悟 ${start} ~ ${end}`, ...(notes || []).map((n) => `## ${day(n.noteDate)}\n\n${markdownText(n.content)}`)]
+  const blocks = [
+    `# 日悟 ${start} ~ ${end}`,
+    ...(notes || []).map((n) => `## ${day(n.noteDate)}\n\n${markdownText(n.content)}`),
+  ]
   return `${blocks.join('\n\n')}\n`
 }
 

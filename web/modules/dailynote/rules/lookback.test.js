@@ -94,7 +94,8 @@ describe('the export', () => {
     expect(text).toBe('# 日悟 2025-05-03 ~ 2025-05-20\n\n## 2025-05-03\n\n晨跑\n\n## 2025-05-04\n\n\\# 标题\n正文\n')
   })
 
-  it('an empty span still has its heading', () => expect(exportDocument([], '2025-06-09', TODAY)).toBe('# 日悟 2025-06-09 ~ 2025-06-15\n'))
+  it('an empty span still has its heading', () =>
+    expect(exportDocument([], '2025-06-09', TODAY)).toBe('# 日悟 2025-06-09 ~ 2025-06-15\n'))
 })
 
 describe('the export of notes typed to break out of their day', () => {
@@ -111,12 +112,27 @@ describe('the export of notes typed to break out of their day', () => {
     md.validateLink = () => true
     const tokens = md.parse(doc, {})
     const inline = tokens.filter((t) => t.type === 'inline')
-    const heads = tokens.flatMap((t, i) => (t.type === 'heading_open' ? [`${t.tag} ${tokens[i + 1].children.map((c) => c.content).join('')}`] : []))
+    const heads = tokens.flatMap((t, i) =>
+      t.type === 'heading_open' ? [`${t.tag} ${tokens[i + 1].children.map((c) => c.content).join('')}`] : [],
+    )
     expect(heads).toEqual(['h1 日悟 2025-05-03 ~ 2025-05-04', 'h2 2025-05-03', 'h2 2025-05-04'])
     expect(tokens.map((t) => t.type).filter((type) => /hr|html|fence|code|blockquote|list/.test(type))).toEqual([])
     const children = inline.flatMap((t) => t.children)
     expect(children.filter((c) => /html|link/.test(c.type))).toEqual([])
-    const shown = children.filter((c) => c.type === 'text').map((c) => c.content).join('\n')
-    for (const typed of ['## 2025-05-04', '---', '<script>alert(1)</script>', '```', '[点我](javascript:alert(1))', '> 引用', '1. 列表', '===']) expect(shown).toContain(typed)
+    const shown = children
+      .filter((c) => c.type === 'text')
+      .map((c) => c.content)
+      .join('\n')
+    for (const typed of [
+      '## 2025-05-04',
+      '---',
+      '<script>alert(1)</script>',
+      '```',
+      '[点我](javascript:alert(1))',
+      '> 引用',
+      '1. 列表',
+      '===',
+    ])
+      expect(shown).toContain(typed)
   })
 })

@@ -11,7 +11,12 @@ export const AUTOSAVE_DELAY_MS = 10000
 export const MESSAGE_MS = 3000
 export const NOTE_MAX_CHARS = 3000
 
-export const SAVE_STATE_TEXT = Object.freeze({ idle: ' 待保存 ', saving: '保存中…', saved: ' 已保存 ', error: ' 未保存 ' })
+export const SAVE_STATE_TEXT = Object.freeze({
+  idle: ' 待保存 ',
+  saving: '保存中…',
+  saved: ' 已保存 ',
+  error: ' 未保存 ',
+})
 
 /** A fresh editor state. `marks`: day → true for every day known to have a note. */
 export function createNoteState() {

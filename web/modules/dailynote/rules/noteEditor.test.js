@@ -170,7 +170,13 @@ describe('typing while a save runs', () => {
 
 describe('loading a day', () => {
   it.each([
-    ['a draft that differs raises the notice', { [TODAY]: '晨跑' }, '晨跑，还有游泳', { date: TODAY, text: '晨跑，还有游泳' }, true],
+    [
+      'a draft that differs raises the notice',
+      { [TODAY]: '晨跑' },
+      '晨跑，还有游泳',
+      { date: TODAY, text: '晨跑，还有游泳' },
+      true,
+    ],
     ['a draft equal to the note is removed', { [TODAY]: '晨跑' }, '晨跑', null, false],
     ['a draft of a day without a note raises the notice', {}, '新写的', { date: TODAY, text: '新写的' }, true],
   ])('%s', async (_, notes, draft, notice, kept) => {
@@ -257,7 +263,7 @@ describe('switching days', () => {
     expect(ctx.service.log.filter((e) => e[0] === 'save')).toHaveLength(1)
   })
 
-  it('a failed save keeps the text as that day\'s draft and leaves it pending', async () => {
+  it("a failed save keeps the text as that day's draft and leaves it pending", async () => {
     const ctx = setup()
     await open(ctx, TODAY)
     ctx.editor.input('晨跑')

@@ -20,7 +20,10 @@ export function parseNoteEntry(raw) {
   }
   if (!value || typeof value !== 'object' || typeof value.content !== 'string') return null
   const savedAt = Number(value.savedAt)
-  return { content: value.content, savedAt: typeof value.savedAt === 'number' && Number.isFinite(savedAt) ? savedAt : 0 }
+  return {
+    content: value.content,
+    savedAt: typeof value.savedAt === 'number' && Number.isFinite(savedAt) ? savedAt : 0,
+  }
 }
 
 function defaultStorage() {

@@ -29,9 +29,28 @@ export function designerFormOptions() {
 // tabs, cards and tables, nested forms, its own rich-text editor and signature pad, and the upload
 // widget (it posts to any address set in the form). They are left out of its menus.
 const DESIGNER_ITEMS_LEFT_OUT = Object.freeze([
-  'upload', 'fcEditor', 'signaturePad', 'group', 'subForm', 'tableForm', 'tableFormColumn',
-  'elAlert', 'elButton', 'text', 'fcTitle', 'html', 'elDivider', 'elTag', 'elImage',
-  'fcTable', 'elTabs', 'elTabPane', 'space', 'elCard', 'elCollapse', 'elCollapseItem',
+  'upload',
+  'fcEditor',
+  'signaturePad',
+  'group',
+  'subForm',
+  'tableForm',
+  'tableFormColumn',
+  'elAlert',
+  'elButton',
+  'text',
+  'fcTitle',
+  'html',
+  'elDivider',
+  'elTag',
+  'elImage',
+  'fcTable',
+  'elTabs',
+  'elTabPane',
+  'space',
+  'elCard',
+  'elCollapse',
+  'elCollapseItem',
 ])
 
 /**
@@ -116,7 +135,10 @@ export function widgetOf(property, formatter = dateFormatter) {
     case 'DATETIME':
       return {
         type: 'datePicker',
-        props: { valueFormat: formatter.getDatetimeFormat(property.formatPattern), type: formatter.getDatetimeType(property.formatPattern) },
+        props: {
+          valueFormat: formatter.getDatetimeFormat(property.formatPattern),
+          type: formatter.getDatetimeType(property.formatPattern),
+        },
       }
     case 'MANAGE_AND_UPLOAD':
       return { type: 'AttachmentManagerAndUploader', props: { ...ATTACHMENT_PROPS } }
@@ -134,9 +156,16 @@ export function widgetOf(property, formatter = dateFormatter) {
 /** One form property as a designer rule. */
 export function propertyRule(property, formatter = dateFormatter) {
   const { type, props, ref } = widgetOf(property, formatter)
-  const rule = { type, field: property.code, title: property.name, value: property.defaultValue ?? '', props: { ...props } }
+  const rule = {
+    type,
+    field: property.code,
+    title: property.name,
+    value: property.defaultValue ?? '',
+    props: { ...props },
+  }
   if (ref) rule.ref = ref
-  if (property.requireFlag === 'YES') rule.validate = [{ required: true, message: `【${property.name}】不能为空`, trigger: 'blur' }]
+  if (property.requireFlag === 'YES')
+    rule.validate = [{ required: true, message: `【${property.name}】不能为空`, trigger: 'blur' }]
   if (property.readonlyFlag === 'YES') rule.props.readonly = true
   return rule
 }
@@ -178,7 +207,11 @@ export function parseStored(text, fallback) {
 
 /** What the designer's save sends: the design as the allow-list keeps it. */
 export function advanceConfigBody(id, rule, option) {
-  return { id, advanceConfigRule: JSON.stringify(drawableRule(rule)), advanceConfigOption: JSON.stringify(drawableOptions(option)) }
+  return {
+    id,
+    advanceConfigRule: JSON.stringify(drawableRule(rule)),
+    advanceConfigOption: JSON.stringify(drawableOptions(option)),
+  }
 }
 
 /** A stored design read for drawing: {rule, options}, each as the allow-list keeps it. */

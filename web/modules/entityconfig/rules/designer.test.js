@@ -1,7 +1,25 @@
 import { describe, expect, it } from 'vitest'
-import { CUSTOM_WIDGETS, RICH_TEXT_WIDGET, advanceConfigBody, customWidgetDescription, hasDesignedRule, initialRule, parseStored, propertyRule, storedDesign } from './designer.js'
+import {
+  CUSTOM_WIDGETS,
+  RICH_TEXT_WIDGET,
+  advanceConfigBody,
+  customWidgetDescription,
+  hasDesignedRule,
+  initialRule,
+  parseStored,
+  propertyRule,
+  storedDesign,
+} from './designer.js'
 
-const prop = (code, extra = {}) => ({ code, name: code.toUpperCase(), widgetType: 'TEXT', defaultValue: '', requireFlag: 'NO', readonlyFlag: 'NO', ...extra })
+const prop = (code, extra = {}) => ({
+  code,
+  name: code.toUpperCase(),
+  widgetType: 'TEXT',
+  defaultValue: '',
+  requireFlag: 'NO',
+  readonlyFlag: 'NO',
+  ...extra,
+})
 
 describe('the initial rule of a view', () => {
   it.each([
@@ -15,10 +33,19 @@ describe('the initial rule of a view', () => {
     expect(rule.map((row) => row.children.length)).toEqual(columns)
     for (const row of rule) {
       expect(row).toMatchObject({ type: 'fcRow', _fc_drag_tag: 'fcRow', hidden: false, display: true })
-      for (const col of row.children) expect(col).toMatchObject({ type: 'col', props: { span: 12 }, _fc_drag_tag: 'col', hidden: false, display: true })
+      for (const col of row.children)
+        expect(col).toMatchObject({
+          type: 'col',
+          props: { span: 12 },
+          _fc_drag_tag: 'col',
+          hidden: false,
+          display: true,
+        })
     }
     // properties keep their order
-    expect(rule.flatMap((row) => row.children.map((c) => c.children[0].field))).toEqual(Array.from({ length: count }, (_, i) => `p${i}`))
+    expect(rule.flatMap((row) => row.children.map((c) => c.children[0].field))).toEqual(
+      Array.from({ length: count }, (_, i) => `p${i}`),
+    )
   })
 
   const formatter = { getDatetimeFormat: (p) => `format:${p}`, getDatetimeType: (p) => `type:${p}` }
@@ -33,8 +60,18 @@ describe('the initial rule of a view', () => {
     ['USER_SINGLE_SELECT', {}, 'UserSingleSelect', {}],
     ['ICON_PICKER', {}, 'IconPicker', {}],
     ['DATETIME', { formatPattern: 'MINITE' }, 'datePicker', { valueFormat: 'format:MINITE', type: 'type:MINITE' }],
-    ['MANAGE_AND_UPLOAD', {}, 'AttachmentManagerAndUploader', { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@' }],
-    ['UPLOAD', {}, 'AttachmentUploader', { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@' }],
+    [
+      'MANAGE_AND_UPLOAD',
+      {},
+      'AttachmentManagerAndUploader',
+      { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@' },
+    ],
+    [
+      'UPLOAD',
+      {},
+      'AttachmentUploader',
+      { entityId: '@EntityId@', entityType: '@EntityType@', moduleCode: '@ModuleCode@' },
+    ],
     ['MANAGE', {}, 'AttachmentManager', { entityId: '@EntityId@' }],
     ['VIEW', {}, 'AttachmentViewer', { entityId: '@EntityId@' }],
     ['SOMETHING_ELSE', {}, 'input', {}],
@@ -48,7 +85,9 @@ describe('the initial rule of a view', () => {
 
   it('gives the attachment manager its reference, the default value, the required check and read-only', () => {
     expect(propertyRule(prop('files', { widgetType: 'MANAGE' })).ref).toBe('attachmentManager')
-    const rule = propertyRule(prop('title', { name: '标题', defaultValue: '无题', requireFlag: 'YES', readonlyFlag: 'YES' }))
+    const rule = propertyRule(
+      prop('title', { name: '标题', defaultValue: '无题', requireFlag: 'YES', readonlyFlag: 'YES' }),
+    )
     expect(rule.value).toBe('无题')
     expect(rule.validate).toEqual([{ required: true, message: '【标题】不能为空', trigger: 'blur' }])
     expect(rule.props.readonly).toBe(true)
@@ -70,7 +109,8 @@ describe('stored designs', () => {
   })
 
   it('reads plain JSON only: a function text stays a text', () => {
-    const stored = '[{"type":"input","field":"a","emit":["change"],"update":"[[FORM-CREATE-PREFIX-function(){alert(1)}-FORM-CREATE-SUFFIX]]"}]'
+    const stored =
+      '[{"type":"input","field":"a","emit":["change"],"update":"[[FORM-CREATE-PREFIX-function(){alert(1)}-FORM-CREATE-SUFFIX]]"}]'
     const [rule] = parseStored(stored, [])
     expect(typeof rule.update).toBe('string')
     expect(parseStored('{oops', 'fallback')).toBe('fallback')
@@ -115,7 +155,9 @@ describe('stored rules are data only', () => {
                 update: '$FNX:return 1',
                 computed: { hidden: 'alert(1)' },
                 control: [{ handler: 'x', rule: ['b'] }],
-                validate: [{ required: true, message: '【a】不能为空', trigger: 'blur', validator: 'function(r,v,c){c()}' }],
+                validate: [
+                  { required: true, message: '【a】不能为空', trigger: 'blur', validator: 'function(r,v,c){c()}' },
+                ],
                 props: { placeholder: '[[FORM-CREATE-PREFIX-function(){}-FORM-CREATE-SUFFIX]]', rows: 4 },
                 emit: ['change'],
               },
@@ -140,9 +182,44 @@ describe('stored rules are data only', () => {
   })
 
   it('leaves an initial rule of every widget type as it is, read and saved', () => {
-    const types = ['TEXT', 'TEXTAREA', 'RICH_TEXT', 'DROP_DOWN_LIST', 'RADIO_BUTTON_GROUP', 'ORGANIZATION_SINGLE_SELECT', 'ORGANIZATION_MULTIPLE_SELECT', 'USER_SINGLE_SELECT', 'ICON_PICKER', 'DATETIME', 'MANAGE_AND_UPLOAD', 'UPLOAD', 'MANAGE', 'VIEW']
-    const rule = initialRule(types.map((widgetType, i) => prop(`p${i}`, { widgetType, dictionaryType: 'Gender', formatPattern: 'MINITE', requireFlag: i % 2 ? 'YES' : 'NO', readonlyFlag: i % 3 ? 'NO' : 'YES' })))
-    const option = { form: { labelPosition: 'right', size: 'default', labelWidth: '120px', hideRequiredAsterisk: false, showMessage: true, inlineMessage: false }, submitBtn: false }
+    const types = [
+      'TEXT',
+      'TEXTAREA',
+      'RICH_TEXT',
+      'DROP_DOWN_LIST',
+      'RADIO_BUTTON_GROUP',
+      'ORGANIZATION_SINGLE_SELECT',
+      'ORGANIZATION_MULTIPLE_SELECT',
+      'USER_SINGLE_SELECT',
+      'ICON_PICKER',
+      'DATETIME',
+      'MANAGE_AND_UPLOAD',
+      'UPLOAD',
+      'MANAGE',
+      'VIEW',
+    ]
+    const rule = initialRule(
+      types.map((widgetType, i) =>
+        prop(`p${i}`, {
+          widgetType,
+          dictionaryType: 'Gender',
+          formatPattern: 'MINITE',
+          requireFlag: i % 2 ? 'YES' : 'NO',
+          readonlyFlag: i % 3 ? 'NO' : 'YES',
+        }),
+      ),
+    )
+    const option = {
+      form: {
+        labelPosition: 'right',
+        size: 'default',
+        labelWidth: '120px',
+        hideRequiredAsterisk: false,
+        showMessage: true,
+        inlineMessage: false,
+      },
+      submitBtn: false,
+    }
     const body = advanceConfigBody('v1', rule, option)
     expect(JSON.parse(body.advanceConfigRule)).toEqual(rule)
     expect(storedDesign(body.advanceConfigRule, body.advanceConfigOption)).toEqual({ rule, options: option })

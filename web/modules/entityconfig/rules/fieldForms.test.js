@@ -39,7 +39,11 @@ describe('the widget family of a data type', () => {
 })
 
 describe('fields a data type shows', () => {
-  const shownOf = (form, record, mode) => Object.entries(shownFields(form, record, mode)).filter(([, on]) => on).map(([name]) => name).sort()
+  const shownOf = (form, record, mode) =>
+    Object.entries(shownFields(form, record, mode))
+      .filter(([, on]) => on)
+      .map(([name]) => name)
+      .sort()
   it.each([
     [MODEL_PROPERTY, { dataType: 'STRING' }, 'modify', ['widgetType']],
     [MODEL_PROPERTY, { dataType: 'DATA_DICTIONARY' }, 'modify', ['dictionaryDefault', 'dictionaryType', 'widgetType']],
@@ -49,7 +53,12 @@ describe('fields a data type shows', () => {
     [MODEL_PROPERTY, { dataType: 'DATETIME' }, 'modify', ['formatPattern', 'widgetType']],
     [MODEL_PROPERTY, { dataType: 'TIME' }, 'modify', ['formatPattern', 'widgetType']],
     [MODEL_PROPERTY, { dataType: 'TIME' }, 'view', ['widgetType']],
-    [MODEL_PROPERTY, { dataType: 'DECIMAL', uniqueFlag: 'YES' }, 'modify', ['decimalLength', 'entityModelProperty', 'widgetType']],
+    [
+      MODEL_PROPERTY,
+      { dataType: 'DECIMAL', uniqueFlag: 'YES' },
+      'modify',
+      ['decimalLength', 'entityModelProperty', 'widgetType'],
+    ],
     [VIEW_PROPERTY, { dataType: 'SERIAL_NO', showFlag: 'CUSTOM' }, 'modify', ['showExpression']],
     [VIEW_PROPERTY, { dataType: 'DATETIME', showFlag: 'YES' }, 'modify', ['formatPattern', 'widgetType']],
     [QUERY_CONDITION, { dataType: 'STRING' }, 'modify', ['matchRule', 'widgetType']],
@@ -73,9 +82,21 @@ describe('what a data-type change empties', () => {
   it.each([
     // same family: the widget type stays
     [MODEL_PROPERTY, 'TextDisplayComponent', 'TEXT', 'TextDisplayComponent', ['dictionaryType', 'defaultValue']],
-    [MODEL_PROPERTY, 'TextDisplayComponent', 'INTEGER', 'NumberDisplayComponent', ['dictionaryType', 'defaultValue', 'widgetType']],
+    [
+      MODEL_PROPERTY,
+      'TextDisplayComponent',
+      'INTEGER',
+      'NumberDisplayComponent',
+      ['dictionaryType', 'defaultValue', 'widgetType'],
+    ],
     [VIEW_PROPERTY, 'NumberDisplayComponent', 'DECIMAL', 'NumberDisplayComponent', ['dictionaryType', 'defaultValue']],
-    [VIEW_PROPERTY, 'NumberDisplayComponent', 'DATA_DICTIONARY', 'DataDictionaryDisplayComponent', ['dictionaryType', 'defaultValue', 'widgetType']],
+    [
+      VIEW_PROPERTY,
+      'NumberDisplayComponent',
+      'DATA_DICTIONARY',
+      'DataDictionaryDisplayComponent',
+      ['dictionaryType', 'defaultValue', 'widgetType'],
+    ],
     // a query condition empties only its widget type, whatever the family
     [QUERY_CONDITION, 'TextDisplayComponent', 'TEXT', 'TextDisplayComponent', ['widgetType']],
     [QUERY_CONDITION, 'TextDisplayComponent', 'ORGANIZATION_SINGLE', 'TextDisplayComponent', ['widgetType']],
@@ -90,7 +111,11 @@ describe('checks before saving, in order', () => {
   it.each([
     [MODEL_PROPERTY, { dataType: 'DATA_DICTIONARY' }, '请选择字典类型'],
     [MODEL_PROPERTY, { dataType: 'DATA_DICTIONARY', dictionaryType: 'Status' }, '请选择控件类型'],
-    [MODEL_PROPERTY, { dataType: 'DATA_DICTIONARY', dictionaryType: 'Status', widgetType: 'DROP_DOWN_LIST' }, '请输入最大长度'],
+    [
+      MODEL_PROPERTY,
+      { dataType: 'DATA_DICTIONARY', dictionaryType: 'Status', widgetType: 'DROP_DOWN_LIST' },
+      '请输入最大长度',
+    ],
     [MODEL_PROPERTY, { dataType: 'SERIAL_NO' }, '请选择流水号'],
     // no widget type is asked of a serial number or an icon
     [MODEL_PROPERTY, { dataType: 'SERIAL_NO', serialNo: 'sn-1' }, ''],

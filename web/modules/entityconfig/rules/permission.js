@@ -5,9 +5,29 @@ const NO_VALUE = 'none'
 
 /** Operator sets: [value, label, takes a value?]. */
 const OPERATOR_SETS = {
-  Text: [['EQ', '等于'], ['LK', '模糊匹配'], ['RL', '以…开始'], ['LL', '以…结束'], ['NE', '不等于'], ['NL', '为空', NO_VALUE], ['NN', '不为空', NO_VALUE]],
-  Number: [['EQ', '等于'], ['GT', '大于'], ['GE', '大于等于'], ['LT', '小于'], ['LE', '小于等于'], ['NE', '不等于'], ['NL', '为空', NO_VALUE], ['NN', '不为空', NO_VALUE]],
-  DataDictionary: [['EQ', '等于'], ['NQ', '不等于']],
+  Text: [
+    ['EQ', '等于'],
+    ['LK', '模糊匹配'],
+    ['RL', '以…开始'],
+    ['LL', '以…结束'],
+    ['NE', '不等于'],
+    ['NL', '为空', NO_VALUE],
+    ['NN', '不为空', NO_VALUE],
+  ],
+  Number: [
+    ['EQ', '等于'],
+    ['GT', '大于'],
+    ['GE', '大于等于'],
+    ['LT', '小于'],
+    ['LE', '小于等于'],
+    ['NE', '不等于'],
+    ['NL', '为空', NO_VALUE],
+    ['NN', '不为空', NO_VALUE],
+  ],
+  DataDictionary: [
+    ['EQ', '等于'],
+    ['NQ', '不等于'],
+  ],
   Collection: [['IN', '包含在……']],
   Contain: [['CT', '包含']],
   User: [['EQ', '等于']],
@@ -41,7 +61,8 @@ export const withCurrentUserGroup = (options) => [...(options || []), { ...CURRE
 /** What each property option needs later to answer its value choices: value → {collectionType, dictionaryType}. */
 export function propertyKinds(options) {
   const kinds = {}
-  for (const option of options || []) kinds[option.value] = { collectionType: option.collectionType || '', dictionaryType: option.dictionaryType || '' }
+  for (const option of options || [])
+    kinds[option.value] = { collectionType: option.collectionType || '', dictionaryType: option.dictionaryType || '' }
   return kinds
 }
 
@@ -79,7 +100,8 @@ export function valueChoices(kind, answered) {
   if (source === 'organization') return [{ ...CURRENT_DEPARTMENT }, ...treeChoices(answered)]
   if (source === 'userGroup') return treeChoices(answered)
   if (source === 'currentUser') return [{ ...CURRENT_USER }]
-  if (source === 'dictionary') return (answered || []).map((item) => ({ label: item.label ?? item.name, value: item.code }))
+  if (source === 'dictionary')
+    return (answered || []).map((item) => ({ label: item.label ?? item.name, value: item.code }))
   return []
 }
 

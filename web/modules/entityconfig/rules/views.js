@@ -51,7 +51,13 @@ export function toCamelCase(code) {
     .replace(/[_-]+([a-z])/g, (_, letter) => letter.toUpperCase())
 }
 
-const REFERENCE_TYPES = [T.REFERENCE, T.TREE_REFERENCE, T.TREE_MULTIPLE_REFERENCE, T.TREE_LIST_REFERENCE, T.TREE_LIST_MULTIPLE_REFERENCE]
+const REFERENCE_TYPES = [
+  T.REFERENCE,
+  T.TREE_REFERENCE,
+  T.TREE_MULTIPLE_REFERENCE,
+  T.TREE_LIST_REFERENCE,
+  T.TREE_LIST_MULTIPLE_REFERENCE,
+]
 
 /** The conditional fields of the view dialog, by the chosen view type. */
 export function shownViewFields(viewType) {

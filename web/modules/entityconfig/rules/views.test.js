@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { acceptsProperty, buttonQuestions, configTargetOf, hasButtonAreas, shownViewFields, sortArrayOf, toCamelCase } from './views.js'
+import {
+  acceptsProperty,
+  buttonQuestions,
+  configTargetOf,
+  hasButtonAreas,
+  shownViewFields,
+  sortArrayOf,
+  toCamelCase,
+} from './views.js'
 
 describe('"配置" of a view by its type', () => {
   it.each([
@@ -18,7 +26,8 @@ describe('"配置" of a view by its type', () => {
     ['', { message: '未设置视图配置模板', type: 'error' }],
   ])('%s', (viewType, expected) => {
     const target = configTargetOf({ id: 'v9', entityViewType: viewType })
-    if (typeof expected === 'string') expect(target).toEqual({ route: { path: expected, query: { id: 'v9', viewType } } })
+    if (typeof expected === 'string')
+      expect(target).toEqual({ route: { path: expected, query: { id: 'v9', viewType } } })
     else expect(target).toEqual(expected)
   })
 
@@ -42,7 +51,11 @@ describe('codes from view types', () => {
 })
 
 describe('the view dialog by view type', () => {
-  const on = (type) => Object.entries(shownViewFields(type)).filter(([, v]) => v).map(([k]) => k).sort()
+  const on = (type) =>
+    Object.entries(shownViewFields(type))
+      .filter(([, v]) => v)
+      .map(([k]) => k)
+      .sort()
   it.each([
     ['LIST', ['code', 'commonParamChange', 'mainViewFlag']],
     ['TREE_LIST', ['code', 'mainViewFlag', 'treePath']],
@@ -70,7 +83,11 @@ describe('configuration areas', () => {
 
   it('numbers an area from 0 with the dropped copy at its place', () => {
     const area = [{ code: 'name' }, { code: 'code' }, { code: 'remark', name: '备注' }]
-    expect(sortArrayOf(area)).toEqual([{ index: 0, code: 'name' }, { index: 1, code: 'code' }, { index: 2, code: 'remark' }])
+    expect(sortArrayOf(area)).toEqual([
+      { index: 0, code: 'name' },
+      { index: 1, code: 'code' },
+      { index: 2, code: 'remark' },
+    ])
     expect(sortArrayOf([])).toEqual([])
   })
 

@@ -2,7 +2,14 @@
 // on it (dictionary, widget type, format, default value), with the emptying rules of a change.
 import { field } from '@/core/components/crud/entity.js'
 import { DATA_TYPE } from '@/core/constants/lowcode.js'
-import { DICTIONARY_CHANGE_CLEARS, FORMAT_DICTIONARY, dataTypeChange, emptyFields, familyFor, shownFields } from '../rules/fieldForms.js'
+import {
+  DICTIONARY_CHANGE_CLEARS,
+  FORMAT_DICTIONARY,
+  dataTypeChange,
+  emptyFields,
+  familyFor,
+  shownFields,
+} from '../rules/fieldForms.js'
 
 const shown = (form, name, mode) => (record) => Boolean(shownFields(form, record, mode)[name])
 
@@ -51,6 +58,7 @@ export const defaultValueFields = (form) => [
   }),
 ]
 
-export const yesNo = (prop, label, options = {}) => field(prop, label, 'DictionaryRadioGroup', { code: 'YesOrNo', required: true, ...options })
+export const yesNo = (prop, label, options = {}) =>
+  field(prop, label, 'DictionaryRadioGroup', { code: 'YesOrNo', required: true, ...options })
 export const hidden = (prop, label, options = {}) => field(prop, label, 'input', { visible: () => false, ...options })
 export { shown }

@@ -40,7 +40,9 @@ export function progressPercent(goal) {
 
 /** The commands of a row's " 更多 " menu. */
 export function goalMenuCommands(goal) {
-  return isGoalSettled(goal?.status) ? [GOAL_STATUS.IN_PROGRESS, 'delete'] : [GOAL_STATUS.ACHIEVED, GOAL_STATUS.ABANDONED, 'delete']
+  return isGoalSettled(goal?.status)
+    ? [GOAL_STATUS.IN_PROGRESS, 'delete']
+    : [GOAL_STATUS.ACHIEVED, GOAL_STATUS.ABANDONED, 'delete']
 }
 
 const QUESTIONS = {
@@ -73,7 +75,8 @@ export function goalSpanError(startTime, endTime) {
 /** The answer of "纳入所选" from the number selected and the ids the service refused. */
 export function acceptanceMessage(selectedCount, refusedIds) {
   const refused = Array.isArray(refusedIds) ? refusedIds.length : 0
-  if (refused > 0) return { type: 'warning', text: `已纳入 ${Math.max(0, selectedCount - refused)} 条，${refused} 条被拒绝` }
+  if (refused > 0)
+    return { type: 'warning', text: `已纳入 ${Math.max(0, selectedCount - refused)} 条，${refused} 条被拒绝` }
   return { type: 'success', text: `已纳入 ${selectedCount} 条任务` }
 }
 

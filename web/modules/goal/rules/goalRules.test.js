@@ -109,5 +109,7 @@ describe('the answer of 纳入所选', () => {
     [3, [], { type: 'success', text: '已纳入 3 条任务' }],
     [2, null, { type: 'success', text: '已纳入 2 条任务' }],
     [2, ['a', 'b'], { type: 'warning', text: '已纳入 0 条，2 条被拒绝' }],
-  ])('%d selected, %j refused', (selected, refused, answer) => expect(acceptanceMessage(selected, refused)).toEqual(answer))
+  ])('%d selected, %j refused', (selected, refused, answer) =>
+    expect(acceptanceMessage(selected, refused)).toEqual(answer),
+  )
 })

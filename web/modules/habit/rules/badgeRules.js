@@ -13,7 +13,10 @@ export const BADGE_FILTERS = [
   { label: '全部', test: () => true },
   { label: '已获得', test: (b) => Boolean(b.achieved) },
   { label: '未获得', test: (b) => !b.achieved },
-  ...['LEGENDARY', 'EPIC', 'RARE', 'COMMON'].map((r) => ({ label: BADGE_RARITY_LABEL[r], test: (b) => rarityOf(b) === r })),
+  ...['LEGENDARY', 'EPIC', 'RARE', 'COMMON'].map((r) => ({
+    label: BADGE_RARITY_LABEL[r],
+    test: (b) => rarityOf(b) === r,
+  })),
 ]
 
 export function filterBadges(badges, label) {

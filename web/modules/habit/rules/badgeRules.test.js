@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { achievedText, celebrationList, filterBadges, longestStreak, progressText, rarityOf, wallTitle } from './badgeRules.js'
+import {
+  achievedText,
+  celebrationList,
+  filterBadges,
+  longestStreak,
+  progressText,
+  rarityOf,
+  wallTitle,
+} from './badgeRules.js'
 
 const badges = [
   { id: 'a', rarity: 'LEGENDARY', achieved: true },

@@ -1,6 +1,13 @@
 // What the daily check-in page computes from habits, their status of a day and their recent
 // history: visibility, groups, the 15 dots, the circular button and what a click does.
-import { addDays, dayKeyOf, mondayOf as mondayDate, parseDayKey, dayKeyOfText, parseDayOfText } from '../../../core/utils/date.js'
+import {
+  addDays,
+  dayKeyOf,
+  mondayOf as mondayDate,
+  parseDayKey,
+  dayKeyOfText,
+  parseDayOfText,
+} from '../../../core/utils/date.js'
 import { formatHabitAmount, isQuitHabit } from './habitForm.js'
 
 export const BAR_DAYS = 15
@@ -27,7 +34,8 @@ export function hasUnit(habit) {
 export function periodAmount(habit, status) {
   if (!status) return 0
   const period = habit?.goalPeriod || 'DAILY'
-  if (period !== 'DAILY' && status.periodAmountTotal !== null && status.periodAmountTotal !== undefined) return num(status.periodAmountTotal)
+  if (period !== 'DAILY' && status.periodAmountTotal !== null && status.periodAmountTotal !== undefined)
+    return num(status.periodAmountTotal)
   return num(status.totalAmountToday)
 }
 
@@ -128,7 +136,13 @@ export function dayDots(habit, amounts, barDates, today) {
   const sums = periodSums(habit?.goalPeriod || 'DAILY', amounts, barDates)
   return barDates.map((date) => {
     const amount = num(amounts[date])
-    return { date, day: Number(date.slice(8, 10)), state: dayState(habit, date, amount, sums, today), isToday: date === today, recorded: amount > 0 }
+    return {
+      date,
+      day: Number(date.slice(8, 10)),
+      state: dayState(habit, date, amount, sums, today),
+      isToday: date === today,
+      recorded: amount > 0,
+    }
   })
 }
 
@@ -137,7 +151,8 @@ export function historyMaps(answer) {
   const out = {}
   for (const [id, rows] of Object.entries(answer || {})) {
     out[id] = {}
-    for (const row of Array.isArray(rows) ? rows : []) out[id][dayKeyOfText(String(row.checkinDate))] = num(row.dailyAmount)
+    for (const row of Array.isArray(rows) ? rows : [])
+      out[id][dayKeyOfText(String(row.checkinDate))] = num(row.dailyAmount)
   }
   return out
 }
@@ -172,7 +187,13 @@ export function buttonView(habit, status) {
   const b = formatHabitAmount(target, unit)
   const total = num(habit?.goalTotal)
   const percent = total > 0 ? Math.min(100, Math.max(0, (amount / total) * 100)) : 0
-  return { kind: 'progress', text: `${a}/${b}`, tooltip: `${periodWord(habit)}已完成 ${a} / 目标 ${b} ${unit ?? ''}`, excess: '', percent }
+  return {
+    kind: 'progress',
+    text: `${a}/${b}`,
+    tooltip: `${periodWord(habit)}已完成 ${a} / 目标 ${b} ${unit ?? ''}`,
+    excess: '',
+    percent,
+  }
 }
 
 /** What a click on the button does: ignore, warn, send at once, or open the dialog. */
@@ -181,7 +202,8 @@ export function clickDecision(habit, status, busy) {
   const remaining = habitTarget(habit) - periodAmount(habit, status)
   if (isQuitHabit(habit)) return { kind: 'dialog', remaining }
   if (!hasUnit(habit) && isDone(habit, status)) return { kind: 'warn', message: '今日已记录' }
-  if (habit?.checkinMode === 'AUTO' && habit?.reflectionFlag !== 'YES') return { kind: 'send', amount: num(habit.goalPerCheckin) || 1 }
+  if (habit?.checkinMode === 'AUTO' && habit?.reflectionFlag !== 'YES')
+    return { kind: 'send', amount: num(habit.goalPerCheckin) || 1 }
   return { kind: 'dialog', remaining: habit?.checkinMode === 'MANUAL' ? remaining : 1 }
 }
 
@@ -196,7 +218,14 @@ export function remainingText(habit, remaining) {
 
 /** The dialog's amount check: '' or the message that disables the confirm button. */
 export function amountProblem(amount) {
-  if (amount === null || amount === undefined || amount === '' || !Number.isFinite(Number(amount)) || Number(amount) < 0) return '记录数量不能为负数'
+  if (
+    amount === null ||
+    amount === undefined ||
+    amount === '' ||
+    !Number.isFinite(Number(amount)) ||
+    Number(amount) < 0
+  )
+    return '记录数量不能为负数'
   return ''
 }
 

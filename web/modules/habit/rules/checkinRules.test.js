@@ -20,7 +20,17 @@ import {
 // Sunday 2026-12-13; the bar runs from Sunday 2026-11-29.
 const TODAY = '2026-12-13'
 const BAR = dateBar(TODAY).map((d) => d.date)
-const build = (over = {}) => ({ id: 'b', habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, goalPerCheckin: 1, checkinMode: 'AUTO', reflectionFlag: 'NO', ...over })
+const build = (over = {}) => ({
+  id: 'b',
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '次',
+  goalTotal: 1,
+  goalPerCheckin: 1,
+  checkinMode: 'AUTO',
+  reflectionFlag: 'NO',
+  ...over,
+})
 const quit = (over = {}) => build({ id: 'q', habitDirection: 'NEGATIVE', goalTotal: 2, ...over })
 
 describe('the date bar', () => {
@@ -127,7 +137,11 @@ describe('the 15 dots', () => {
   })
 
   it('a monthly build habit counts only the bar days of its month', () => {
-    const s = states(build({ goalPeriod: 'MONTHLY', goalTotal: 2 }), { '2026-11-30': 1, '2026-12-01': 1, '2026-12-02': 1 })
+    const s = states(build({ goalPeriod: 'MONTHLY', goalTotal: 2 }), {
+      '2026-11-30': 1,
+      '2026-12-01': 1,
+      '2026-12-02': 1,
+    })
     expect(s.slice(0, 2)).toEqual(['none', 'partial'])
     expect(s.slice(2)).toEqual(Array(13).fill('done'))
   })
@@ -150,21 +164,64 @@ describe('the 15 dots', () => {
   })
 
   it('reads the history answer into day amounts', () => {
-    expect(historyMaps({ a: [{ checkinDate: '2026-12-01', dailyAmount: 2 }], b: null })).toEqual({ a: { '2026-12-01': 2 }, b: {} })
+    expect(historyMaps({ a: [{ checkinDate: '2026-12-01', dailyAmount: 2 }], b: null })).toEqual({
+      a: { '2026-12-01': 2 },
+      b: {},
+    })
   })
 })
 
 describe('the check-in button', () => {
   it.each([
-    ['nothing recorded', build({ goalTotal: 3, goalUnit: '杯' }), undefined, { kind: 'progress', text: '0/3', percent: 0, tooltip: '今日已完成 0 / 目标 3 杯' }],
-    ['part way', build({ goalTotal: 4, goalUnit: '杯' }), { totalAmountToday: 1 }, { kind: 'progress', text: '1/4', percent: 25 }],
-    ['weekly', build({ goalPeriod: 'WEEKLY', goalTotal: 3 }), { totalAmountToday: 1, periodAmountTotal: 2 }, { text: '2/3', tooltip: '本周已完成 2 / 目标 3 次' }],
-    ['monthly decimals', build({ goalPeriod: 'MONTHLY', goalTotal: 10, goalUnit: '公里' }), { periodAmountTotal: 2.5 }, { text: '2.5/10', tooltip: '本月已完成 2.5 / 目标 10 公里' }],
-    ['done', build(), { goalCompleted: true, checked: true, totalAmountToday: 1 }, { kind: 'done', text: '✓', excess: '' }],
-    ['done and over', build({ goalTotal: 2 }), { goalCompleted: true, totalAmountToday: 3 }, { kind: 'done', text: '✓', excess: '+1' }],
+    [
+      'nothing recorded',
+      build({ goalTotal: 3, goalUnit: '杯' }),
+      undefined,
+      { kind: 'progress', text: '0/3', percent: 0, tooltip: '今日已完成 0 / 目标 3 杯' },
+    ],
+    [
+      'part way',
+      build({ goalTotal: 4, goalUnit: '杯' }),
+      { totalAmountToday: 1 },
+      { kind: 'progress', text: '1/4', percent: 25 },
+    ],
+    [
+      'weekly',
+      build({ goalPeriod: 'WEEKLY', goalTotal: 3 }),
+      { totalAmountToday: 1, periodAmountTotal: 2 },
+      { text: '2/3', tooltip: '本周已完成 2 / 目标 3 次' },
+    ],
+    [
+      'monthly decimals',
+      build({ goalPeriod: 'MONTHLY', goalTotal: 10, goalUnit: '公里' }),
+      { periodAmountTotal: 2.5 },
+      { text: '2.5/10', tooltip: '本月已完成 2.5 / 目标 10 公里' },
+    ],
+    [
+      'done',
+      build(),
+      { goalCompleted: true, checked: true, totalAmountToday: 1 },
+      { kind: 'done', text: '✓', excess: '' },
+    ],
+    [
+      'done and over',
+      build({ goalTotal: 2 }),
+      { goalCompleted: true, totalAmountToday: 3 },
+      { kind: 'done', text: '✓', excess: '+1' },
+    ],
     ['no unit, checked', build({ goalUnit: '' }), { checked: true, goalCompleted: false }, { kind: 'done', text: '✓' }],
-    ['quit over the limit', quit({ goalTotal: 2 }), { checked: true, exceeded: true, totalAmountToday: 3 }, { kind: 'exceeded', text: '⚠', excess: '+1' }],
-    ['quit within', quit({ goalTotal: 2 }), { checked: true, totalAmountToday: 1 }, { kind: 'progress', text: '1/2', percent: 50 }],
+    [
+      'quit over the limit',
+      quit({ goalTotal: 2 }),
+      { checked: true, exceeded: true, totalAmountToday: 3 },
+      { kind: 'exceeded', text: '⚠', excess: '+1' },
+    ],
+    [
+      'quit within',
+      quit({ goalTotal: 2 }),
+      { checked: true, totalAmountToday: 1 },
+      { kind: 'progress', text: '1/2', percent: 50 },
+    ],
     ['quit with limit 0', quit({ goalTotal: 0 }), undefined, { kind: 'progress', text: '0/0', percent: 0 }],
     ['no total', build({ goalTotal: null }), undefined, { kind: 'progress', text: '0/1', percent: 0 }],
     ['clamped', build({ goalTotal: 2 }), { totalAmountToday: 5, goalCompleted: false }, { percent: 100 }],
@@ -174,13 +231,49 @@ describe('the check-in button', () => {
 
   it.each([
     ['busy', build(), undefined, true, { kind: 'ignore' }],
-    ['quit opens the dialog with what is left', quit({ goalTotal: 2 }), { totalAmountToday: 3 }, false, { kind: 'dialog', remaining: -1 }],
-    ['no unit, done already', build({ goalUnit: '' }), { checked: true }, false, { kind: 'warn', message: '今日已记录' }],
-    ['auto without reflection sends at once', build({ goalPerCheckin: 2, goalTotal: 4 }), undefined, false, { kind: 'send', amount: 2 }],
+    [
+      'quit opens the dialog with what is left',
+      quit({ goalTotal: 2 }),
+      { totalAmountToday: 3 },
+      false,
+      { kind: 'dialog', remaining: -1 },
+    ],
+    [
+      'no unit, done already',
+      build({ goalUnit: '' }),
+      { checked: true },
+      false,
+      { kind: 'warn', message: '今日已记录' },
+    ],
+    [
+      'auto without reflection sends at once',
+      build({ goalPerCheckin: 2, goalTotal: 4 }),
+      undefined,
+      false,
+      { kind: 'send', amount: 2 },
+    ],
     ['auto without amount sends 1', build({ goalPerCheckin: null }), undefined, false, { kind: 'send', amount: 1 }],
-    ['auto with reflection opens with 1', build({ reflectionFlag: 'YES', goalTotal: 5 }), undefined, false, { kind: 'dialog', remaining: 1 }],
-    ['manual opens with what is left', build({ checkinMode: 'MANUAL', goalTotal: 5 }), { totalAmountToday: 2 }, false, { kind: 'dialog', remaining: 3 }],
-    ['unit and done still records', build(), { goalCompleted: true, checked: true, totalAmountToday: 1 }, false, { kind: 'send', amount: 1 }],
+    [
+      'auto with reflection opens with 1',
+      build({ reflectionFlag: 'YES', goalTotal: 5 }),
+      undefined,
+      false,
+      { kind: 'dialog', remaining: 1 },
+    ],
+    [
+      'manual opens with what is left',
+      build({ checkinMode: 'MANUAL', goalTotal: 5 }),
+      { totalAmountToday: 2 },
+      false,
+      { kind: 'dialog', remaining: 3 },
+    ],
+    [
+      'unit and done still records',
+      build(),
+      { goalCompleted: true, checked: true, totalAmountToday: 1 },
+      false,
+      { kind: 'send', amount: 1 },
+    ],
   ])('click: %s', (_name, habit, status, busy, decision) => {
     expect(clickDecision(habit, status, busy)).toEqual(decision)
   })
@@ -232,7 +325,20 @@ describe('the check-in dialog', () => {
 describe('reorder keys', () => {
   const list = (n) => Array.from({ length: n }, (_, i) => ({ id: `h${i}` }))
   it('12 habits get 01 to 12', () => {
-    expect(reorderKeys(list(12)).map((k) => k.orderNo)).toEqual(['01', '02', '03', '04', '05', '06', '07', '08', '09', '10', '11', '12'])
+    expect(reorderKeys(list(12)).map((k) => k.orderNo)).toEqual([
+      '01',
+      '02',
+      '03',
+      '04',
+      '05',
+      '06',
+      '07',
+      '08',
+      '09',
+      '10',
+      '11',
+      '12',
+    ])
   })
   it('100 habits are padded to three digits and still sort as text', () => {
     const keys = reorderKeys(list(100)).map((k) => k.orderNo)
@@ -241,7 +347,10 @@ describe('reorder keys', () => {
     expect([...keys].sort()).toEqual(keys)
   })
   it('keeps ids beside their new key', () => {
-    expect(reorderKeys([{ id: 'x' }, { id: 'y' }])).toEqual([{ id: 'x', orderNo: '01' }, { id: 'y', orderNo: '02' }])
+    expect(reorderKeys([{ id: 'x' }, { id: 'y' }])).toEqual([
+      { id: 'x', orderNo: '01' },
+      { id: 'y', orderNo: '02' },
+    ])
   })
 })
 
@@ -249,7 +358,10 @@ describe('day statuses after a reload', () => {
   it('keeps the objects of unchanged habits and takes the changed and new ones', () => {
     const a = { checked: true, streak: 2 }
     const b = { checked: false, streak: 0 }
-    const next = mergeStatuses({ a, b, gone: {} }, { a: { checked: true, streak: 2 }, b: { checked: true, streak: 1 }, c: { checked: false } })
+    const next = mergeStatuses(
+      { a, b, gone: {} },
+      { a: { checked: true, streak: 2 }, b: { checked: true, streak: 1 }, c: { checked: false } },
+    )
     expect(next.a).toBe(a)
     expect(next.b).toEqual({ checked: true, streak: 1 })
     expect(next.b).not.toBe(b)

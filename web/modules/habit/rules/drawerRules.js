@@ -41,7 +41,13 @@ export function calendarCells(habit, month, amounts, today) {
     const amount = num(amounts[date])
     let state = dayState(habit, date, amount, sums, today)
     if (state === 'kept' && amount > 0) state = 'recorded'
-    cells.push({ date, label: date === today ? '今' : String(d), state, isToday: date === today, isStart: date === start })
+    cells.push({
+      date,
+      label: date === today ? '今' : String(d),
+      state,
+      isToday: date === today,
+      isStart: date === start,
+    })
   }
   return cells
 }
@@ -153,7 +159,14 @@ export function trendOptions(habit, trend, range, color) {
       barMaxWidth: long ? 14 : 28,
       itemStyle: { color, borderRadius: [4, 4, 0, 0] },
       ...(target > 0
-        ? { markLine: { symbol: 'none', lineStyle: { type: 'dashed' }, label: { position: 'insideEndTop', formatter: `目标 ${formatHabitAmount(target, unit)}` }, data: [{ yAxis: target }] } }
+        ? {
+            markLine: {
+              symbol: 'none',
+              lineStyle: { type: 'dashed' },
+              label: { position: 'insideEndTop', formatter: `目标 ${formatHabitAmount(target, unit)}` },
+              data: [{ yAxis: target }],
+            },
+          }
         : {}),
     },
   ]
@@ -178,11 +191,16 @@ export function trendOptions(habit, trend, range, color) {
       formatter: (params) => {
         const list = Array.isArray(params) ? params : [params]
         const date = escapeHtml(days[list[0]?.dataIndex]?.checkinDate)
-        return [date, ...list.map((p) => `${p.marker}${escapeHtml(p.seriesName)}: ${escapeHtml(fmt(p.value))}`)].join('<br/>')
+        return [date, ...list.map((p) => `${p.marker}${escapeHtml(p.seriesName)}: ${escapeHtml(fmt(p.value))}`)].join(
+          '<br/>',
+        )
       },
     },
     xAxis: { type: 'category', data: labels, axisLabel: { interval: long ? 'auto' : 0 } },
-    yAxis: [{ type: 'value', minInterval: 1 }, ...(series.length > 1 ? [{ type: 'value', position: 'right', splitLine: { show: false } }] : [])],
+    yAxis: [
+      { type: 'value', minInterval: 1 },
+      ...(series.length > 1 ? [{ type: 'value', position: 'right', splitLine: { show: false } }] : []),
+    ],
     series,
   }
 }

@@ -13,7 +13,13 @@ import {
   trendOptions,
 } from './drawerRules.js'
 
-const build = (over = {}) => ({ habitDirection: 'POSITIVE', goalPeriod: 'DAILY', goalUnit: '次', goalTotal: 1, ...over })
+const build = (over = {}) => ({
+  habitDirection: 'POSITIVE',
+  goalPeriod: 'DAILY',
+  goalUnit: '次',
+  goalTotal: 1,
+  ...over,
+})
 const quit = (over = {}) => build({ habitDirection: 'NEGATIVE', goalTotal: 2, ...over })
 
 describe('the month calendar', () => {
@@ -35,22 +41,31 @@ describe('the month calendar', () => {
     expect(cells.find((c) => c.date === '2026-12-13')).toMatchObject({ label: '今', isToday: true })
   })
 
-  it('counts the previous month\'s days toward the first week of a weekly habit', () => {
+  it("counts the previous month's days toward the first week of a weekly habit", () => {
     // Monday 11-30 twice, Tuesday 12-01 once: the first week of December reaches 3
-    const cells = calendarCells(build({ goalPeriod: 'WEEKLY', goalTotal: 3 }), '2026-12', { '2026-11-30': 2, '2026-12-01': 1 }, '2026-12-13')
+    const cells = calendarCells(
+      build({ goalPeriod: 'WEEKLY', goalTotal: 3 }),
+      '2026-12',
+      { '2026-11-30': 2, '2026-12-01': 1 },
+      '2026-12-13',
+    )
     const state = (date) => cells.find((c) => c.date === date).state
     expect(state('2026-12-01')).toBe('done')
     expect(state('2026-12-06')).toBe('done')
     expect(state('2026-12-07')).toBe('none')
   })
 
-  it('shows a quit habit\'s days as recorded, kept, exceeded or not counted', () => {
+  it("shows a quit habit's days as recorded, kept, exceeded or not counted", () => {
     const habit = quit({ startDate: '2026-12-03' })
     const cells = calendarCells(habit, '2026-12', { '2026-12-04': 1, '2026-12-05': 3 }, '2026-12-13')
     const state = (date) => cells.find((c) => c.date === date).state
-    expect([state('2026-12-02'), state('2026-12-03'), state('2026-12-04'), state('2026-12-05'), state('2026-12-14')]).toEqual([
-      'none', 'kept', 'recorded', 'exceeded', 'none',
-    ])
+    expect([
+      state('2026-12-02'),
+      state('2026-12-03'),
+      state('2026-12-04'),
+      state('2026-12-05'),
+      state('2026-12-14'),
+    ]).toEqual(['none', 'kept', 'recorded', 'exceeded', 'none'])
     expect(cells.find((c) => c.date === '2026-12-03').isStart).toBe(true)
   })
 })
@@ -89,7 +104,14 @@ describe('heat maps', () => {
   })
 
   it.each([
-    [0, 0], [1, 1], [2, 2], [3, 2], [4, 3], [5, 3], [6, 4], [20, 4],
+    [0, 0],
+    [1, 1],
+    [2, 2],
+    [3, 2],
+    [4, 3],
+    [5, 3],
+    [6, 4],
+    [20, 4],
   ])('%s habits recorded give global level %s', (count, level) => {
     expect(globalHeatLevel(count)).toBe(level)
   })
@@ -115,7 +137,14 @@ describe('days since the start', () => {
 
 describe('trend', () => {
   it('compares this week and month with the last ones', () => {
-    const rows = comparisonRows({ thisWeekAmount: 6, lastWeekAmount: 3, thisWeekDays: 4, lastWeekDays: 2, thisMonthAmount: 0, lastMonthAmount: 0 })
+    const rows = comparisonRows({
+      thisWeekAmount: 6,
+      lastWeekAmount: 3,
+      thisWeekDays: 4,
+      lastWeekDays: 2,
+      thisMonthAmount: 0,
+      lastMonthAmount: 0,
+    })
     expect(rows[0]).toEqual({
       key: 'week',
       arrow: '↑',
@@ -129,10 +158,16 @@ describe('trend', () => {
     expect(comparisonRows({ thisWeekAmount: 1, lastWeekAmount: 2 })[0].arrow).toBe('↓')
   })
 
-  const days = (n) => Array.from({ length: n }, (_, i) => ({ checkinDate: `2026-12-${String(i + 1).padStart(2, '0')}`, dailyAmount: i }))
+  const days = (n) =>
+    Array.from({ length: n }, (_, i) => ({ checkinDate: `2026-12-${String(i + 1).padStart(2, '0')}`, dailyAmount: i }))
 
   it('labels 7 days by weekday with a target line and no running total', () => {
-    const options = trendOptions(build({ goalTotal: 2 }), { last7Days: days(7), cumulativeLast30Days: days(7) }, 7, '#52c41a')
+    const options = trendOptions(
+      build({ goalTotal: 2 }),
+      { last7Days: days(7), cumulativeLast30Days: days(7) },
+      7,
+      '#52c41a',
+    )
     expect(options.xAxis.data).toEqual(['周二', '周三', '周四', '周五', '周六', '周日', '周一'])
     expect(options.series).toHaveLength(1)
     expect(options.series[0]).toMatchObject({ name: '每日量', barMaxWidth: 28 })
@@ -141,7 +176,12 @@ describe('trend', () => {
   })
 
   it('labels 30 days M/D, adds the running total and leaves out the line without a target', () => {
-    const options = trendOptions(build({ goalTotal: 0 }), { last30Days: days(30), cumulativeLast30Days: days(30) }, 30, '#52c41a')
+    const options = trendOptions(
+      build({ goalTotal: 0 }),
+      { last30Days: days(30), cumulativeLast30Days: days(30) },
+      30,
+      '#52c41a',
+    )
     expect(options.xAxis.data[0]).toBe('12/1')
     expect(options.series.map((s) => s.name)).toEqual(['每日量', '累计'])
     expect(options.series[0].markLine).toBeUndefined()

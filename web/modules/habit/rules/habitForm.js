@@ -39,7 +39,18 @@ export const HABIT_DEFAULTS = Object.freeze({
   goalPerCheckin: 1,
 })
 
-const TEMPLATE_FIELDS = ['name', 'description', 'icon', 'iconType', 'color', 'goalUnit', 'goalTotal', 'goalPerCheckin', 'checkinMode', 'reflectionFlag']
+const TEMPLATE_FIELDS = [
+  'name',
+  'description',
+  'icon',
+  'iconType',
+  'color',
+  'goalUnit',
+  'goalTotal',
+  'goalPerCheckin',
+  'checkinMode',
+  'reflectionFlag',
+]
 
 export function periodLabel(period) {
   return PERIOD_OPTIONS.find((o) => o.value === period)?.label ?? '每天'
@@ -62,7 +73,8 @@ export function unitSettings(unit) {
   return isIntegerUnit(unit) ? { precision: 0, step: 1, min: 1 } : { precision: 2, step: 0.1, min: 0.01 }
 }
 
-const isNumber = (value) => value !== null && value !== '' && typeof value !== 'boolean' && Number.isFinite(Number(value))
+const isNumber = (value) =>
+  value !== null && value !== '' && typeof value !== 'boolean' && Number.isFinite(Number(value))
 
 /** An amount as the pages show it: whole for integer units, else at most two decimals. */
 export function formatHabitAmount(value, unit) {

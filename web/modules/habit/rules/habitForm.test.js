@@ -95,25 +95,59 @@ describe('defaults and templates', () => {
 
   it('keeps values that are there, a limit of 0 included', () => {
     const kept = fillHabitDefaults({ habitDirection: 'NEGATIVE', goalTotal: 0, goalUnit: '杯', goalPeriod: 'WEEKLY' })
-    expect(kept).toMatchObject({ habitDirection: 'NEGATIVE', goalTotal: 0, goalUnit: '杯', goalPeriod: 'WEEKLY', goalPerCheckin: 1 })
+    expect(kept).toMatchObject({
+      habitDirection: 'NEGATIVE',
+      goalTotal: 0,
+      goalUnit: '杯',
+      goalPeriod: 'WEEKLY',
+      goalPerCheckin: 1,
+    })
   })
 
   it('a quit template fills the form and names itself, without a start date', () => {
     const template = {
-      id: 't9', name: '少喝奶茶', description: '每周不超过 2 杯', icon: '🧋', iconType: 'emoji', color: '#FF9800',
-      habitDirection: 'NEGATIVE', goalPeriod: 'WEEKLY', goalUnit: '杯', goalTotal: 2, goalPerCheckin: 1,
-      checkinMode: 'MANUAL', reflectionFlag: 'YES', category: 'HEALTH', orderNo: '03',
+      id: 't9',
+      name: '少喝奶茶',
+      description: '每周不超过 2 杯',
+      icon: '🧋',
+      iconType: 'emoji',
+      color: '#FF9800',
+      habitDirection: 'NEGATIVE',
+      goalPeriod: 'WEEKLY',
+      goalUnit: '杯',
+      goalTotal: 2,
+      goalPerCheckin: 1,
+      checkinMode: 'MANUAL',
+      reflectionFlag: 'YES',
+      category: 'HEALTH',
+      orderNo: '03',
     }
     const habit = applyTemplate({ status: 'ACTIVE', startDate: '' }, template)
     expect(habit).toEqual({
-      status: 'ACTIVE', startDate: '', name: '少喝奶茶', description: '每周不超过 2 杯', icon: '🧋', iconType: 'emoji',
-      color: '#FF9800', habitDirection: 'NEGATIVE', goalPeriod: 'WEEKLY', goalUnit: '杯', goalTotal: 2, goalPerCheckin: 1,
-      checkinMode: 'MANUAL', reflectionFlag: 'YES', templateId: 't9',
+      status: 'ACTIVE',
+      startDate: '',
+      name: '少喝奶茶',
+      description: '每周不超过 2 杯',
+      icon: '🧋',
+      iconType: 'emoji',
+      color: '#FF9800',
+      habitDirection: 'NEGATIVE',
+      goalPeriod: 'WEEKLY',
+      goalUnit: '杯',
+      goalTotal: 2,
+      goalPerCheckin: 1,
+      checkinMode: 'MANUAL',
+      reflectionFlag: 'YES',
+      templateId: 't9',
     })
   })
 
   it('a template without direction or period gives a daily build habit', () => {
-    expect(applyTemplate({}, { id: 't1', name: '冥想' })).toMatchObject({ habitDirection: 'POSITIVE', goalPeriod: 'DAILY', templateId: 't1' })
+    expect(applyTemplate({}, { id: 't1', name: '冥想' })).toMatchObject({
+      habitDirection: 'POSITIVE',
+      goalPeriod: 'DAILY',
+      templateId: 't1',
+    })
   })
 })
 

@@ -11,8 +11,23 @@ export const EMOJI_TABS = [
 ].map((tab) => ({ label: tab.label, emojis: tab.emojis.split(' ') }))
 
 export const ICON_COLORS = [
-  '#52c41a', '#13c2c2', '#FF6B6B', '#2196F3', '#FF9800', '#9C27B0', '#00BCD4', '#795548', '#607D8B',
-  '#E91E63', '#3F51B5', '#009688', '#CDDC39', '#FF5722', '#8BC34A', '#673AB7', '#FFC107',
+  '#52c41a',
+  '#13c2c2',
+  '#FF6B6B',
+  '#2196F3',
+  '#FF9800',
+  '#9C27B0',
+  '#00BCD4',
+  '#795548',
+  '#607D8B',
+  '#E91E63',
+  '#3F51B5',
+  '#009688',
+  '#CDDC39',
+  '#FF5722',
+  '#8BC34A',
+  '#673AB7',
+  '#FFC107',
 ]
 
 /** The one character a text icon keeps (a whole emoji or letter, never half a pair). */

@@ -42,14 +42,19 @@ export function keepShownSelection(selected, shownItems) {
 export function selectAllState(selected, shownItems) {
   const shown = shownItems.map((item) => item.id)
   const count = shown.filter((id) => selected.includes(id)).length
-  return { checked: shown.length > 0 && count === shown.length, indeterminate: count > 0 && count < shown.length, disabled: shown.length === 0 }
+  return {
+    checked: shown.length > 0 && count === shown.length,
+    indeterminate: count > 0 && count < shown.length,
+    disabled: shown.length === 0,
+  }
 }
 
 /** The first problem of an item form, or "" when it may be saved. */
 export function itemFormProblem(item, { seriesMessage = '所属系列不能为空' } = {}) {
   if (!item?.seriesId) return seriesMessage
   if (!String(item.title ?? '').trim()) return '请输入项目标题'
-  if ((item.contentMode || 'URL') === 'URL' && !String(item.sourceUrl ?? '').trim()) return '外部链接模式下请输入来源URL'
+  if ((item.contentMode || 'URL') === 'URL' && !String(item.sourceUrl ?? '').trim())
+    return '外部链接模式下请输入来源URL'
   return ''
 }
 

@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest'
-import { datePart, excludedStatuses, itemFormProblem, keepShownSelection, minuteText, nearEnd, selectAllState, shouldAutoLoad, visibleItems } from './items.js'
+import {
+  datePart,
+  excludedStatuses,
+  itemFormProblem,
+  keepShownSelection,
+  minuteText,
+  nearEnd,
+  selectAllState,
+  shouldAutoLoad,
+  visibleItems,
+} from './items.js'
 
 const items = [
   { id: '1', status: 'PENDING' },

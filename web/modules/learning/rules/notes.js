@@ -33,10 +33,14 @@ export function truncateNoteContent(text, limit = NOTE_PREVIEW_LIMIT) {
 }
 
 /** The note text without table-of-contents markers, for previews. */
-export const withoutToc = (text) => String(text ?? '').replace(/^\s*\[\[?toc\]?\]\s*$/gim, '').trim()
+export const withoutToc = (text) =>
+  String(text ?? '')
+    .replace(/^\s*\[\[?toc\]?\]\s*$/gim, '')
+    .trim()
 
 const isListLine = (trimmed) => /^\d+\.\s/.test(trimmed) || /^[-*+]\s/.test(trimmed)
-const isContinuation = (line, trimmed) => /^[ \t]/.test(line) || /^\d+[）)]/.test(trimmed) || /^[。·•●○◆▪]/.test(trimmed)
+const isContinuation = (line, trimmed) =>
+  /^[ \t]/.test(line) || /^\d+[）)]/.test(trimmed) || /^[。·•●○◆▪]/.test(trimmed)
 
 /** Blank lines around lists, line by line. */
 export function normalizeListSpacing(text) {

@@ -12,9 +12,17 @@ describe('note preview cut', () => {
     ['link ending at 100 is kept', `${filler(67)}${link}${filler(50)}`, `${filler(67)}${link}...`],
     ['inline code cut before', `${filler(95)}\`code here\`${filler(50)}`, `${filler(95)}...`],
     ['image cut before', `${filler(98)}![pic](https://e.x/a.png)${filler(20)}`, `${filler(98)}...`],
-    ['fence at start kept whole', `\`\`\`\n${filler(120, 'c')}\n\`\`\`\n${filler(20)}`, `\`\`\`\n${filler(120, 'c')}\n\`\`\`...`],
+    [
+      'fence at start kept whole',
+      `\`\`\`\n${filler(120, 'c')}\n\`\`\`\n${filler(20)}`,
+      `\`\`\`\n${filler(120, 'c')}\n\`\`\`...`,
+    ],
     ['unclosed fence runs to the end', `${filler(50)}\n\`\`\`\n${filler(120, 'c')}`, `${filler(50)}\n...`],
-    ['inline code inside a fence follows the fence', `${filler(60)}\`\`\`\n${filler(30)}\`x\`${filler(30)}\n\`\`\``, `${filler(60)}...`],
+    [
+      'inline code inside a fence follows the fence',
+      `${filler(60)}\`\`\`\n${filler(30)}\`x\`${filler(30)}\n\`\`\``,
+      `${filler(60)}...`,
+    ],
   ])('%s', (_, text, preview) => {
     expect(truncateNoteContent(text)).toBe(preview)
   })
@@ -26,7 +34,11 @@ describe('list spacing', () => {
     ['bullets', '清单\n- a\n* b\n+ c\n完', '清单\n\n- a\n* b\n+ c\n\n完'],
     ['already spaced stays', '要点：\n\n1. 先读\n\n总结', '要点：\n\n1. 先读\n\n总结'],
     ['list first', '1. a\n2. b', '1. a\n2. b'],
-    ['continuations stay in the list', '题目\n1. 步骤\n  细节\n1）其一\n。补充\n• 点\n结尾', '题目\n\n1. 步骤\n  细节\n1）其一\n。补充\n• 点\n\n结尾'],
+    [
+      'continuations stay in the list',
+      '题目\n1. 步骤\n  细节\n1）其一\n。补充\n• 点\n结尾',
+      '题目\n\n1. 步骤\n  细节\n1）其一\n。补充\n• 点\n\n结尾',
+    ],
     ['no list untouched', 'a\nb\n\nc', 'a\nb\n\nc'],
     ['dash without space is text', '-1 度\n气温', '-1 度\n气温'],
   ])('%s', (_, text, normalized) => {

@@ -71,7 +71,12 @@ describe('report request queue', () => {
 
 describe('favourite groups', () => {
   it('counts every entry and all together', () => {
-    expect(favoriteCounts([{ id: 'g1', itemCount: 2 }, { id: 'g2' }], 3)).toEqual({ ALL: 5, UNGROUPED: 3, g1: 2, g2: 0 })
+    expect(favoriteCounts([{ id: 'g1', itemCount: 2 }, { id: 'g2' }], 3)).toEqual({
+      ALL: 5,
+      UNGROUPED: 3,
+      g1: 2,
+      g2: 0,
+    })
     expect(favoriteCounts([], 0)).toEqual({ ALL: 0, UNGROUPED: 0 })
   })
 

@@ -17,7 +17,13 @@ export function dailyChart(report) {
       { type: 'value', name: '质量', min: 0, max: 5 },
     ],
     series: [
-      { name: '复习次数', type: 'bar', data: list(report.dailyCounts), barMaxWidth: 32, itemStyle: { color: C.reviews, borderRadius: [4, 4, 0, 0] } },
+      {
+        name: '复习次数',
+        type: 'bar',
+        data: list(report.dailyCounts),
+        barMaxWidth: 32,
+        itemStyle: { color: C.reviews, borderRadius: [4, 4, 0, 0] },
+      },
       {
         name: '平均质量',
         type: 'line',
@@ -65,16 +71,46 @@ export function trendChart(report) {
       { type: 'value', name: '天数' },
     ],
     series: [
-      { name: '复习项目数', type: 'line', smooth: true, data: list(report.trendReviewedCounts), lineStyle: { color: C.reviews }, itemStyle: { color: C.reviews }, areaStyle: { color: 'rgba(24,144,255,0.08)' } },
-      { name: '新掌握数', type: 'line', smooth: true, data: list(report.trendMasteredCounts), lineStyle: { color: C.quality }, itemStyle: { color: C.quality }, areaStyle: { color: 'rgba(56,158,13,0.08)' } },
-      { name: '平均间隔天数', type: 'line', smooth: true, yAxisIndex: 1, data: list(report.trendAvgIntervalDays), lineStyle: { color: C.interval, type: 'dashed' }, itemStyle: { color: C.interval } },
+      {
+        name: '复习项目数',
+        type: 'line',
+        smooth: true,
+        data: list(report.trendReviewedCounts),
+        lineStyle: { color: C.reviews },
+        itemStyle: { color: C.reviews },
+        areaStyle: { color: 'rgba(24,144,255,0.08)' },
+      },
+      {
+        name: '新掌握数',
+        type: 'line',
+        smooth: true,
+        data: list(report.trendMasteredCounts),
+        lineStyle: { color: C.quality },
+        itemStyle: { color: C.quality },
+        areaStyle: { color: 'rgba(56,158,13,0.08)' },
+      },
+      {
+        name: '平均间隔天数',
+        type: 'line',
+        smooth: true,
+        yAxisIndex: 1,
+        data: list(report.trendAvgIntervalDays),
+        lineStyle: { color: C.interval, type: 'dashed' },
+        itemStyle: { color: C.interval },
+      },
     ],
   }
 }
 
 /** Whether the trend chart has something to draw. */
 export const hasTrend = (report) =>
-  Array.isArray(report?.trendLabels) && report.trendLabels.length > 0 && Array.isArray(report.trendReviewedCounts) && Array.isArray(report.trendMasteredCounts)
+  Array.isArray(report?.trendLabels) &&
+  report.trendLabels.length > 0 &&
+  Array.isArray(report.trendReviewedCounts) &&
+  Array.isArray(report.trendMasteredCounts)
 
 /** Whether the daily chart has something to draw. */
-export const hasDaily = (report) => Array.isArray(report?.dailyLabels) && Array.isArray(report?.dailyCounts) && report.dailyCounts.some((c) => Number(c) !== 0)
+export const hasDaily = (report) =>
+  Array.isArray(report?.dailyLabels) &&
+  Array.isArray(report?.dailyCounts) &&
+  report.dailyCounts.some((c) => Number(c) !== 0)

@@ -1,7 +1,15 @@
 import { describe, expect, it } from 'vitest'
 import { dailyChart, trendChart } from './reportCharts.js'
 
-const report = { dailyLabels: ['周一', '周二'], dailyCounts: [3, 0], dailyAvgQualities: [4, null], trendLabels: ['W1', 'W2'], trendReviewedCounts: [1, 2], trendMasteredCounts: [0, 1], trendAvgIntervalDays: [1, 3] }
+const report = {
+  dailyLabels: ['周一', '周二'],
+  dailyCounts: [3, 0],
+  dailyAvgQualities: [4, null],
+  trendLabels: ['W1', 'W2'],
+  trendReviewedCounts: [1, 2],
+  trendMasteredCounts: [0, 1],
+  trendAvgIntervalDays: [1, 3],
+}
 
 // A legend at the bottom sits in the grid's bottom margin: the axis labels must be laid out
 // inside the grid (not hanging below it into that margin), or the legend covers them.

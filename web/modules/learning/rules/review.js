@@ -73,7 +73,10 @@ export function cramDaysOf(value) {
 /** The cram pass after one more submission. */
 export function recordCram(session, quality, graduated) {
   const qualities = Array.isArray(session?.qualities) ? session.qualities : []
-  return { qualities: [...qualities, Number(quality)], graduatedCount: (Number(session?.graduatedCount) || 0) + (graduated ? 1 : 0) }
+  return {
+    qualities: [...qualities, Number(quality)],
+    graduatedCount: (Number(session?.graduatedCount) || 0) + (graduated ? 1 : 0),
+  }
 }
 
 /** The summary figures of a cram pass. */

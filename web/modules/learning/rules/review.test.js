@@ -1,5 +1,17 @@
 import { describe, expect, it } from 'vitest'
-import { barHeights, cardQuery, cramDaysOf, cramSummary, dueTag, groupBySeries, isNotYetDue, pausedSince, readCram, saveCram, weekdayLabel } from './review.js'
+import {
+  barHeights,
+  cardQuery,
+  cramDaysOf,
+  cramSummary,
+  dueTag,
+  groupBySeries,
+  isNotYetDue,
+  pausedSince,
+  readCram,
+  saveCram,
+  weekdayLabel,
+} from './review.js'
 
 describe('due tag of a cram card', () => {
   it.each([
@@ -25,7 +37,13 @@ describe('due tag of a cram card', () => {
 
 describe('groups of consecutive entries by series', () => {
   it('keeps the received order and splits runs of the same series', () => {
-    const entries = [{ seriesTitle: '英语', n: 1 }, { seriesTitle: '英语', n: 2 }, { n: 3 }, { seriesTitle: '' , n: 4 }, { seriesTitle: '英语', n: 5 }]
+    const entries = [
+      { seriesTitle: '英语', n: 1 },
+      { seriesTitle: '英语', n: 2 },
+      { n: 3 },
+      { seriesTitle: '', n: 4 },
+      { seriesTitle: '英语', n: 5 },
+    ]
     expect(groupBySeries(entries).map((g) => [g.title, g.items.map((e) => e.n)])).toEqual([
       ['英语', [1, 2]],
       ['未分类', [3, 4]],
@@ -37,10 +55,22 @@ describe('groups of consecutive entries by series', () => {
 
 describe('seven-day bars', () => {
   it.each([
-    [[0, 0, 0, 0, 0, 0, 0], [4, 4, 4, 4, 4, 4, 4]],
-    [[10, 1, 0, 5, 3, 2, 10], [60, 8, 4, 30, 18, 12, 60]],
-    [[1, 0, 0, 0, 0, 0, 0], [60, 4, 4, 4, 4, 4, 4]],
-    [[3, 1, 2], [60, 20, 40]],
+    [
+      [0, 0, 0, 0, 0, 0, 0],
+      [4, 4, 4, 4, 4, 4, 4],
+    ],
+    [
+      [10, 1, 0, 5, 3, 2, 10],
+      [60, 8, 4, 30, 18, 12, 60],
+    ],
+    [
+      [1, 0, 0, 0, 0, 0, 0],
+      [60, 4, 4, 4, 4, 4, 4],
+    ],
+    [
+      [3, 1, 2],
+      [60, 20, 40],
+    ],
   ])('%j → %j px', (counts, heights) => {
     expect(barHeights(counts)).toEqual(heights)
   })
@@ -99,7 +129,10 @@ describe('cram pass', () => {
 
   it.each([
     [null, { reviewed: 0, mastered: 0, average: '0.0' }],
-    [{ qualities: [4, 5], graduatedCount: 0 }, { reviewed: 2, mastered: 0, average: '4.5' }],
+    [
+      { qualities: [4, 5], graduatedCount: 0 },
+      { reviewed: 2, mastered: 0, average: '4.5' },
+    ],
   ])('%j → %j', (session, summary) => {
     expect(cramSummary(session)).toEqual(summary)
   })

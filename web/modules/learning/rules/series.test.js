@@ -15,7 +15,11 @@ describe('series state from the counts', () => {
   })
 
   it('filters by the chosen states, all series without a choice, and toggles a tag', () => {
-    const list = [{ id: 'a', totalCount: 0 }, { id: 'b', totalCount: 2, masteredCount: 2 }, { id: 'c', totalCount: 2, learningCount: 1 }]
+    const list = [
+      { id: 'a', totalCount: 0 },
+      { id: 'b', totalCount: 2, masteredCount: 2 },
+      { id: 'c', totalCount: 2, learningCount: 1 },
+    ]
     expect(filterSeries(list, ['not_started', 'in_progress']).map((s) => s.id)).toEqual(['a', 'c'])
     expect(filterSeries(list, []).map((s) => s.id)).toEqual(['a', 'b', 'c'])
     expect(toggleState(['not_started', 'in_progress'], 'in_progress')).toEqual(['not_started'])

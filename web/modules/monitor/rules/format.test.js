@@ -83,7 +83,9 @@ describe('state and slices', () => {
       { name: '已用内存', value: 6 },
       { name: '可用内存', value: 10 },
     ])
-    expect(runtimeSlices({ maxHeapMemory: 100, usedHeapMemory: 30, usedNonHeapMemory: 7 }).map((s) => [s.name, s.value])).toEqual([
+    expect(
+      runtimeSlices({ maxHeapMemory: 100, usedHeapMemory: 30, usedNonHeapMemory: 7 }).map((s) => [s.name, s.value]),
+    ).toEqual([
       ['已用堆内存', 30],
       ['可用堆内存', 70],
       ['已用非堆内存', 7],
@@ -93,7 +95,11 @@ describe('state and slices', () => {
 
   it('a pie carries its title, series, tooltip and the resolved theme colours', () => {
     const option = pieOption('内存使用情况', '内存使用', memorySlices({}), { title: '#111', legend: '#222' })
-    expect(option.title).toMatchObject({ text: '内存使用情况', left: 'center', textStyle: { fontSize: 14, fontWeight: 600, color: '#111' } })
+    expect(option.title).toMatchObject({
+      text: '内存使用情况',
+      left: 'center',
+      textStyle: { fontSize: 14, fontWeight: 600, color: '#111' },
+    })
     expect(option.legend).toMatchObject({ orient: 'vertical', left: 'left', textStyle: { color: '#222' } })
     expect(option.tooltip.formatter).toBe('{b}: {c} ({d}%)')
     expect(option.series[0]).toMatchObject({ name: '内存使用', type: 'pie', radius: '50%' })

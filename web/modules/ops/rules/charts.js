@@ -33,7 +33,10 @@ export function axisTooltip(valueText = (v) => String(v ?? '')) {
   return (params) => {
     const items = [].concat(params || [])
     const head = escapeHtml(items[0]?.axisValueLabel ?? items[0]?.name ?? '')
-    return [head, ...items.map((p) => `${p.marker || ''}${escapeHtml(p.seriesName)}: ${escapeHtml(valueText(p.value, p))}`)].join('<br/>')
+    return [
+      head,
+      ...items.map((p) => `${p.marker || ''}${escapeHtml(p.seriesName)}: ${escapeHtml(valueText(p.value, p))}`),
+    ].join('<br/>')
   }
 }
 
@@ -43,10 +46,25 @@ export function itemTooltip(params) {
 }
 
 const markers = () => ({
-  markPoint: { data: [{ type: 'max', name: '最大值' }, { type: 'min', name: '最小值' }] },
+  markPoint: {
+    data: [
+      { type: 'max', name: '最大值' },
+      { type: 'min', name: '最小值' },
+    ],
+  },
 })
 const area = (from, to) => ({
-  color: { type: 'linear', x: 0, y: 0, x2: 0, y2: 1, colorStops: [{ offset: 0, color: from }, { offset: 1, color: to }] },
+  color: {
+    type: 'linear',
+    x: 0,
+    y: 0,
+    x2: 0,
+    y2: 1,
+    colorStops: [
+      { offset: 0, color: from },
+      { offset: 1, color: to },
+    ],
+  },
 })
 
 // The chart library takes a key given as undefined as "none" (an axis without labels): leave such keys out.
@@ -74,7 +92,12 @@ function barChart({ categories, series, yName, yMax, tooltip, axisLabel, grid })
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' }, formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
     xAxis: defined({ type: 'category', data: categories, axisLabel }),
-    yAxis: defined({ type: 'value', name: yName, max: yMax, nameTextStyle: axisLabel === SLANTED ? { align: 'right' } : undefined }),
+    yAxis: defined({
+      type: 'value',
+      name: yName,
+      max: yMax,
+      nameTextStyle: axisLabel === SLANTED ? { align: 'right' } : undefined,
+    }),
     series: series.map((s) => ({ type: 'bar', ...s })),
   })
 }
@@ -126,7 +149,10 @@ export function weekendBands(dates) {
     while (end + 1 < all.length && isWeekend(all[end + 1])) end += 1
     const from = end === i && i + 1 >= all.length ? Math.max(0, i - 1) : i
     const to = end === i ? Math.min(all.length - 1, i + 1) : end
-    bands.push([{ xAxis: all[from], itemStyle: { color: 'rgba(250, 200, 100, 0.15)' } }, { xAxis: all[to === from ? i : to] }])
+    bands.push([
+      { xAxis: all[from], itemStyle: { color: 'rgba(250, 200, 100, 0.15)' } },
+      { xAxis: all[to === from ? i : to] },
+    ])
     i = end
   }
   return bands
@@ -136,7 +162,15 @@ export function dashboardDauLine(rows) {
   const dates = list(rows).map((r) => r.date)
   return lineChart({
     categories: dates,
-    series: [{ name: 'DAU', data: list(rows).map((r) => num(r.dau)), itemStyle: { color: COLORS.blue }, areaStyle: { opacity: 0.15 }, markArea: { silent: true, data: weekendBands(dates) } }],
+    series: [
+      {
+        name: 'DAU',
+        data: list(rows).map((r) => num(r.dau)),
+        itemStyle: { color: COLORS.blue },
+        areaStyle: { opacity: 0.15 },
+        markArea: { silent: true, data: weekendBands(dates) },
+      },
+    ],
   })
 }
 
@@ -156,7 +190,13 @@ export function dashboardRatioLine(rows) {
         name: 'DAU/MAU',
         data: list(rows).map((r) => num(r.ratio)),
         itemStyle: { color: COLORS.green },
-        markLine: { silent: true, symbol: 'none', lineStyle: { type: 'dashed', color: COLORS.amber }, data: [{ yAxis: 20, name: '健康线' }], label: { formatter: '健康线', position: 'insideEndTop' } },
+        markLine: {
+          silent: true,
+          symbol: 'none',
+          lineStyle: { type: 'dashed', color: COLORS.amber },
+          data: [{ yAxis: 20, name: '健康线' }],
+          label: { formatter: '健康线', position: 'insideEndTop' },
+        },
       },
     ],
   })
@@ -165,16 +205,30 @@ export function dashboardRatioLine(rows) {
 export function mauBars(rows) {
   return barChart({
     categories: list(rows).map((r) => r.month),
-    series: [{ name: 'MAU', data: list(rows).map((r) => num(r.mau)), itemStyle: { color: COLORS.blue, borderRadius: [4, 4, 0, 0] } }],
+    series: [
+      {
+        name: 'MAU',
+        data: list(rows).map((r) => num(r.mau)),
+        itemStyle: { color: COLORS.blue, borderRadius: [4, 4, 0, 0] },
+      },
+    ],
   })
 }
 
 export function platformDoughnut(rows) {
-  return doughnut('平台分布', list(rows).map((r) => ({ name: nameOf(r.platform), value: num(r.userCount) })), valueShareLabel)
+  return doughnut(
+    '平台分布',
+    list(rows).map((r) => ({ name: nameOf(r.platform), value: num(r.userCount) })),
+    valueShareLabel,
+  )
 }
 
 export function moduleDoughnut(rows) {
-  return doughnut('功能使用占比', list(rows).map((r) => ({ name: moduleName(r.module), value: num(r.userCount) })), valueShareLabel)
+  return doughnut(
+    '功能使用占比',
+    list(rows).map((r) => ({ name: moduleName(r.module), value: num(r.userCount) })),
+    valueShareLabel,
+  )
 }
 
 export function sessionLine(rows) {
@@ -185,7 +239,9 @@ export function sessionLine(rows) {
       const p = [].concat(params || [])[0] || {}
       return `${escapeHtml(p.name)}<br/>平均会话: ${escapeHtml(num(p.value))}秒`
     },
-    series: [{ name: '平均会话', data: list(rows).map((r) => num(r.avgSessionDuration)), itemStyle: { color: COLORS.purple } }],
+    series: [
+      { name: '平均会话', data: list(rows).map((r) => num(r.avgSessionDuration)), itemStyle: { color: COLORS.purple } },
+    ],
   })
 }
 
@@ -214,7 +270,11 @@ export function newUserBars(rows) {
       {
         name: '新增用户',
         data: values.map((value, i) => ({ value, itemStyle: { color: colors[i] } })),
-        markLine: { data: [{ type: 'average', name: '平均值' }], lineStyle: { type: 'dashed' }, label: { position: 'insideEndTop' } },
+        markLine: {
+          data: [{ type: 'average', name: '平均值' }],
+          lineStyle: { type: 'dashed' },
+          label: { position: 'insideEndTop' },
+        },
         ...markers(),
       },
     ],
@@ -313,14 +373,28 @@ export function platformRetentionBars(rows) {
 export function dauLine(rows) {
   return lineChart({
     categories: list(rows).map((r) => r.date),
-    series: [{ name: 'DAU', data: list(rows).map((r) => num(r.dau)), itemStyle: { color: COLORS.blue }, areaStyle: { opacity: 0.15 } }],
+    series: [
+      {
+        name: 'DAU',
+        data: list(rows).map((r) => num(r.dau)),
+        itemStyle: { color: COLORS.blue },
+        areaStyle: { opacity: 0.15 },
+      },
+    ],
   })
 }
 
 export function mauLine(rows) {
   return lineChart({
     categories: list(rows).map((r) => r.month),
-    series: [{ name: 'MAU', data: list(rows).map((r) => num(r.mau)), itemStyle: { color: COLORS.green }, areaStyle: { opacity: 0.15 } }],
+    series: [
+      {
+        name: 'MAU',
+        data: list(rows).map((r) => num(r.mau)),
+        itemStyle: { color: COLORS.green },
+        areaStyle: { opacity: 0.15 },
+      },
+    ],
   })
 }
 
@@ -402,7 +476,17 @@ export function moduleRetentionBars(rows) {
       // Three bars a module side by side are narrower than a share written across: each share
       // stands upright on its own bar, as narrow as the bar, so it covers neither its neighbours'
       // shares nor their bars. A bar too thin for it leaves its share to the tooltip.
-      label: { show: true, position: 'top', rotate: 90, align: 'left', verticalAlign: 'middle', distance: 4, fontSize: 10, lineHeight: 10, formatter: (p) => `${p.value}%` },
+      label: {
+        show: true,
+        position: 'top',
+        rotate: 90,
+        align: 'left',
+        verticalAlign: 'middle',
+        distance: 4,
+        fontSize: 10,
+        lineHeight: 10,
+        formatter: (p) => `${p.value}%`,
+      },
       labelLayout: { hideOverlap: true },
     })),
   })
@@ -459,7 +543,19 @@ export function regionBarsOption(rows) {
         type: 'bar',
         data: bars.map((b) => b.value),
         label: { show: true, position: 'right' },
-        itemStyle: { color: { type: 'linear', x: 0, y: 0, x2: 1, y2: 0, colorStops: [{ offset: 0, color: '#83bff6' }, { offset: 1, color: COLORS.blue }] } },
+        itemStyle: {
+          color: {
+            type: 'linear',
+            x: 0,
+            y: 0,
+            x2: 1,
+            y2: 0,
+            colorStops: [
+              { offset: 0, color: '#83bff6' },
+              { offset: 1, color: COLORS.blue },
+            ],
+          },
+        },
       },
     ],
   }
@@ -497,6 +593,10 @@ export function moduleStackBars(rows) {
   const counts = new Map(list(rows).map((r) => [`${r.date}|${r.module ?? ''}`, num(r.count)]))
   return barChart({
     categories: dates,
-    series: modules.map((module) => ({ name: moduleName(module), stack: 'total', data: dates.map((d) => counts.get(`${d}|${module}`) || 0) })),
+    series: modules.map((module) => ({
+      name: moduleName(module),
+      stack: 'total',
+      data: dates.map((d) => counts.get(`${d}|${module}`) || 0),
+    })),
   })
 }

@@ -16,15 +16,57 @@ function formatters(option) {
 }
 
 describe('tooltips never carry service text as HTML', () => {
-  const rows = [{ date: HOSTILE, platform: HOSTILE, module: HOSTILE, channel: HOSTILE, range: HOSTILE, province: HOSTILE, userCount: 1, count: 1, dau: 1, mau: 1, month: HOSTILE, ratio: 1, avgSessionDuration: 1, newUsers: 1, cumulativeUsers: 1, day1: 1, day7: 1, day30: 1, thisWeek: 1, lastWeek: 1 }]
+  const rows = [
+    {
+      date: HOSTILE,
+      platform: HOSTILE,
+      module: HOSTILE,
+      channel: HOSTILE,
+      range: HOSTILE,
+      province: HOSTILE,
+      userCount: 1,
+      count: 1,
+      dau: 1,
+      mau: 1,
+      month: HOSTILE,
+      ratio: 1,
+      avgSessionDuration: 1,
+      newUsers: 1,
+      cumulativeUsers: 1,
+      day1: 1,
+      day7: 1,
+      day30: 1,
+      thisWeek: 1,
+      lastWeek: 1,
+    },
+  ]
   const axisParams = [{ name: HOSTILE, axisValueLabel: HOSTILE, seriesName: HOSTILE, value: HOSTILE, marker: '' }]
   const itemParams = { name: HOSTILE, value: HOSTILE, percent: 10, seriesName: HOSTILE }
   const builders = [
-    'dashboardDauLine', 'dashboardRatioLine', 'mauBars', 'platformDoughnut', 'moduleDoughnut', 'sessionLine',
-    'dashboardRetentionLines', 'newUserBars', 'cumulativeLine', 'channelDoughnut', 'retentionTrendLines',
-    'platformRetentionBars', 'dauLine', 'mauLine', 'ratioLine', 'moduleShareDoughnut', 'moduleUserBars',
-    'moduleWeekBars', 'moduleRetentionBars', 'durationDoughnut', 'frequencyBars', 'activeHourBars',
-    'regionBarsOption', 'moduleStackBars',
+    'dashboardDauLine',
+    'dashboardRatioLine',
+    'mauBars',
+    'platformDoughnut',
+    'moduleDoughnut',
+    'sessionLine',
+    'dashboardRetentionLines',
+    'newUserBars',
+    'cumulativeLine',
+    'channelDoughnut',
+    'retentionTrendLines',
+    'platformRetentionBars',
+    'dauLine',
+    'mauLine',
+    'ratioLine',
+    'moduleShareDoughnut',
+    'moduleUserBars',
+    'moduleWeekBars',
+    'moduleRetentionBars',
+    'durationDoughnut',
+    'frequencyBars',
+    'activeHourBars',
+    'regionBarsOption',
+    'moduleStackBars',
   ]
   it.each(builders)('%s', (name) => {
     const option = charts[name](rows)
@@ -41,19 +83,36 @@ describe('tooltips never carry service text as HTML', () => {
     const funnel = charts.retentionFunnel({ day1: 1 })
     expect(funnel.tooltip.formatter({ name: HOSTILE, value: 3 })).not.toContain('<img')
     const heat = charts.weekdayHeatmap([])
-    expect(heat.tooltip.formatter({ value: [5, 0, HOSTILE] })).toBe('周一 5:00<br/>活跃用户: &lt;img src=x onerror=alert(1)&gt;')
+    expect(heat.tooltip.formatter({ value: [5, 0, HOSTILE] })).toBe(
+      '周一 5:00<br/>活跃用户: &lt;img src=x onerror=alert(1)&gt;',
+    )
   })
 })
 
 describe('option builders', () => {
   // The chart library reads a key given as undefined as "none": an axis would lose its labels.
-  it.each(['frequencyBars', 'moduleUserBars', 'dauLine', 'mauBars', 'newUserBars', 'regionBarsOption'])('%s gives no axis key as undefined', (name) => {
-    const option = charts[name]([{ range: '1天', count: 2, module: 'habit', userCount: 1, date: '2025-06-15', dau: 1, month: '2025-06', mau: 1, newUsers: 1 }])
-    for (const axis of [option.xAxis, option.yAxis]) {
-      for (const [key, value] of Object.entries(axis)) expect(value, key).not.toBeUndefined()
-    }
-    expect(Object.values(option)).not.toContain(undefined)
-  })
+  it.each(['frequencyBars', 'moduleUserBars', 'dauLine', 'mauBars', 'newUserBars', 'regionBarsOption'])(
+    '%s gives no axis key as undefined',
+    (name) => {
+      const option = charts[name]([
+        {
+          range: '1天',
+          count: 2,
+          module: 'habit',
+          userCount: 1,
+          date: '2025-06-15',
+          dau: 1,
+          month: '2025-06',
+          mau: 1,
+          newUsers: 1,
+        },
+      ])
+      for (const axis of [option.xAxis, option.yAxis]) {
+        for (const [key, value] of Object.entries(axis)) expect(value, key).not.toBeUndefined()
+      }
+      expect(Object.values(option)).not.toContain(undefined)
+    },
+  )
 
   it('category charts share the grid', () => {
     expect(charts.dauLine([]).grid).toEqual({ left: '3%', right: '4%', bottom: '3%', containLabel: true })
@@ -81,9 +140,21 @@ describe('option builders', () => {
 
   // 2025-06-14 is a Saturday, 2025-06-15 a Sunday
   it.each([
-    ['a whole weekend spans Saturday to Sunday', ['2025-06-13', '2025-06-14', '2025-06-15', '2025-06-16'], [['2025-06-14', '2025-06-15']]],
-    ['a lone Sunday first reaches to Monday', ['2025-06-15', '2025-06-16', '2025-06-17'], [['2025-06-15', '2025-06-16']]],
-    ['a lone Saturday last reaches back to Friday', ['2025-06-12', '2025-06-13', '2025-06-14'], [['2025-06-13', '2025-06-14']]],
+    [
+      'a whole weekend spans Saturday to Sunday',
+      ['2025-06-13', '2025-06-14', '2025-06-15', '2025-06-16'],
+      [['2025-06-14', '2025-06-15']],
+    ],
+    [
+      'a lone Sunday first reaches to Monday',
+      ['2025-06-15', '2025-06-16', '2025-06-17'],
+      [['2025-06-15', '2025-06-16']],
+    ],
+    [
+      'a lone Saturday last reaches back to Friday',
+      ['2025-06-12', '2025-06-13', '2025-06-14'],
+      [['2025-06-13', '2025-06-14']],
+    ],
     ['weekdays only: no band', ['2025-06-16', '2025-06-17'], []],
     ['months: no band', ['2025-05', '2025-06'], []],
   ])('weekend bands: %s', (_, dates, spans) => {
@@ -94,7 +165,9 @@ describe('option builders', () => {
 
   it('doughnut labels: value with share, channel share, participation counts', () => {
     const p = { name: 'WEB', value: 3, percent: 37.5 }
-    expect(charts.platformDoughnut([{ platform: 'WEB', userCount: 3 }]).series[0].label.formatter(p)).toBe('WEB\n3 (37.50%)')
+    expect(charts.platformDoughnut([{ platform: 'WEB', userCount: 3 }]).series[0].label.formatter(p)).toBe(
+      'WEB\n3 (37.50%)',
+    )
     expect(charts.channelDoughnut([{ channel: 'WEB', count: 3 }]).series[0].label.formatter(p)).toBe('WEB: 37.50%')
     expect(charts.durationDoughnut([{ range: 'WEB', count: 3 }]).series[0].label.formatter(p)).toBe('WEB: 3人 (37.50%)')
     expect(charts.platformDoughnut([{ userCount: 1 }]).series[0].data[0].name).toBe('未知')
@@ -104,12 +177,20 @@ describe('option builders', () => {
   it('the funnel: three rates from 0 to 100, zeros without an answer', () => {
     const funnel = charts.retentionFunnel(null).series[0]
     expect(funnel).toMatchObject({ type: 'funnel', min: 0, max: 100, sort: 'descending', gap: 2 })
-    expect(funnel.data.map((d) => [d.name, d.value])).toEqual([['次日留存率', 0], ['7日留存率', 0], ['30日留存率', 0]])
+    expect(funnel.data.map((d) => [d.name, d.value])).toEqual([
+      ['次日留存率', 0],
+      ['7日留存率', 0],
+      ['30日留存率', 0],
+    ])
     expect(funnel.label.formatter({ name: '次日留存率', value: 45 })).toBe('次日留存率\n45.00%')
   })
 
   it('platform comparison averages per platform before drawing', () => {
-    const option = charts.platformRetentionBars([{ platform: 'WEB', day1: 10 }, { platform: 'WEB', day1: 20 }, { day1: 5 }])
+    const option = charts.platformRetentionBars([
+      { platform: 'WEB', day1: 10 },
+      { platform: 'WEB', day1: 20 },
+      { day1: 5 },
+    ])
     expect(option.xAxis.data).toEqual(['WEB', '未知'])
     expect(option.series[0].data).toEqual([15, 5])
   })
@@ -129,21 +210,42 @@ describe('option builders', () => {
       { date: '2025-06-01', module: 'tasklog', count: 5 },
     ])
     expect(stack.xAxis.data).toEqual(['2025-06-01', '2025-06-02'])
-    expect(stack.series.map((s) => [s.name, s.data])).toEqual([['习惯记录', [0, 2]], ['时间日志', [5, 0]]])
+    expect(stack.series.map((s) => [s.name, s.data])).toEqual([
+      ['习惯记录', [0, 2]],
+      ['时间日志', [5, 0]],
+    ])
   })
 
   it('a retention day without a figure is a gap in both retention charts, not 0', () => {
-    const rows = [{ date: '2025-06-12', day1: null, day7: null, day30: null }, { date: '2025-06-13', day1: 50, day7: null, day30: '' }]
+    const rows = [
+      { date: '2025-06-12', day1: null, day7: null, day30: null },
+      { date: '2025-06-13', day1: 50, day7: null, day30: '' },
+    ]
     for (const name of ['dashboardRetentionLines', 'retentionTrendLines']) {
       const option = charts[name](rows)
-      expect(option.series.map((s) => s.data), name).toEqual([[null, 50], [null, null], [null, null]])
+      expect(
+        option.series.map((s) => s.data),
+        name,
+      ).toEqual([
+        [null, 50],
+        [null, null],
+        [null, null],
+      ])
     }
   })
 
   it('every module chart names modules alike', () => {
-    const rows = [{ module: 'review', userCount: 3 }, { module: 'statistic', userCount: 1 }]
+    const rows = [
+      { module: 'review', userCount: 3 },
+      { module: 'statistic', userCount: 1 },
+    ]
     const named = ['复盘', '统计']
-    for (const name of ['moduleUserBars', 'moduleWeekBars', 'moduleRetentionBars']) expect(charts[name](rows).xAxis.data, name).toEqual(named)
-    for (const name of ['moduleDoughnut', 'moduleShareDoughnut']) expect(charts[name](rows).series[0].data.map((d) => d.name), name).toEqual(named)
+    for (const name of ['moduleUserBars', 'moduleWeekBars', 'moduleRetentionBars'])
+      expect(charts[name](rows).xAxis.data, name).toEqual(named)
+    for (const name of ['moduleDoughnut', 'moduleShareDoughnut'])
+      expect(
+        charts[name](rows).series[0].data.map((d) => d.name),
+        name,
+      ).toEqual(named)
   })
 })

@@ -82,10 +82,20 @@ export function percentText(value) {
 export function dashboardCards(summary) {
   const s = summary || {}
   const value = (v) => (isEmpty(v) ? '-' : String(v))
-  const card = (key, label, shown, change) => ({ key, label, value: shown, change: change === undefined ? null : change })
+  const card = (key, label, shown, change) => ({
+    key,
+    label,
+    value: shown,
+    change: change === undefined ? null : change,
+  })
   return [
     card('totalUsers', '累计用户', value(s.totalUsers)),
-    card('yesterdayNewUsers', '昨日新增', value(s.yesterdayNewUsers), changePercent(s.todayNewUsers, s.yesterdayNewUsers)),
+    card(
+      'yesterdayNewUsers',
+      '昨日新增',
+      value(s.yesterdayNewUsers),
+      changePercent(s.todayNewUsers, s.yesterdayNewUsers),
+    ),
     card('todayDau', '今日DAU', value(s.todayDau), changePercent(s.todayDau, s.yesterdayDau)),
     card('yesterdayDau', '昨日DAU', value(s.yesterdayDau)),
     card('currentMonthMau', '当月MAU', value(s.currentMonthMau), changePercent(s.currentMonthMau, s.lastMonthMau)),
@@ -140,14 +150,20 @@ const MODULE_NAMES = Object.freeze({
 
 /** A module code by its name (any case); other codes as they are. */
 export function moduleName(code) {
-  const key = String(code ?? '').trim().toLowerCase()
+  const key = String(code ?? '')
+    .trim()
+    .toLowerCase()
   return Object.hasOwn(MODULE_NAMES, key) ? MODULE_NAMES[key] : String(code ?? '')
 }
 
 /** A list of module codes ("habit, review") by their names, in the same order. */
 export function moduleNames(text) {
   const codes = Array.isArray(text) ? text : String(text ?? '').split(/[,，]/)
-  return codes.map((c) => String(c).trim()).filter(Boolean).map(moduleName).join('、')
+  return codes
+    .map((c) => String(c).trim())
+    .filter(Boolean)
+    .map(moduleName)
+    .join('、')
 }
 
 /** Bar colours: red at the maximum, amber above the average, blue otherwise. */
@@ -176,7 +192,8 @@ export function averageRetentionByPlatform(rows) {
   const groups = new Map()
   for (const row of rows || []) {
     const platform = isEmpty(row?.platform) ? UNKNOWN : String(row.platform)
-    if (!groups.has(platform)) groups.set(platform, { platform, sums: { day1: 0, day7: 0, day30: 0 }, counts: { day1: 0, day7: 0, day30: 0 } })
+    if (!groups.has(platform))
+      groups.set(platform, { platform, sums: { day1: 0, day7: 0, day30: 0 }, counts: { day1: 0, day7: 0, day30: 0 } })
     const g = groups.get(platform)
     for (const key of KEYS) {
       if (isEmpty(row[key])) continue
@@ -185,7 +202,12 @@ export function averageRetentionByPlatform(rows) {
     }
   }
   const mean = (g, key) => (g.counts[key] ? Math.round((g.sums[key] / g.counts[key]) * 100) / 100 : 0)
-  return [...groups.values()].map((g) => ({ platform: g.platform, day1: mean(g, 'day1'), day7: mean(g, 'day7'), day30: mean(g, 'day30') }))
+  return [...groups.values()].map((g) => ({
+    platform: g.platform,
+    day1: mean(g, 'day1'),
+    day7: mean(g, 'day7'),
+    day30: mean(g, 'day30'),
+  }))
 }
 
 export const WEEKDAYS = Object.freeze(['周一', '周二', '周三', '周四', '周五', '周六', '周日'])
@@ -230,13 +252,19 @@ export function regionBars(rows) {
 }
 
 /** Top users by active days, most active first. */
-export const sortByActiveDays = (rows) => [...(rows || [])].sort((a, b) => toNumber(b.activeDays) - toNumber(a.activeDays))
+export const sortByActiveDays = (rows) =>
+  [...(rows || [])].sort((a, b) => toNumber(b.activeDays) - toNumber(a.activeDays))
 
 /** Daily-note length buckets: bar width as a whole percentage of the largest bucket. */
 export function bucketBars(buckets) {
   const list = buckets || []
   const max = Math.max(0, ...list.map((b) => toNumber(b.days)))
-  return list.map((b) => ({ key: b.key, label: b.label, days: toNumber(b.days), width: max > 0 ? Math.round((toNumber(b.days) / max) * 100) : 0 }))
+  return list.map((b) => ({
+    key: b.key,
+    label: b.label,
+    days: toNumber(b.days),
+    width: max > 0 ? Math.round((toNumber(b.days) / max) * 100) : 0,
+  }))
 }
 
 /** The UTC calendar dates of `daysBack` days before `now` and of `now`. */

@@ -102,8 +102,15 @@ describe('change against the previous value', () => {
 
   it('the dashboard cards: order, values, changes and dashes before the summary', () => {
     const cards = dashboardCards({
-      totalUsers: 500, todayNewUsers: 6, yesterdayNewUsers: 4, todayDau: 120, yesterdayDau: 100,
-      currentMonthMau: 300, lastMonthMau: 0, dauMauRatio: 40, retentionDay1: 33.333,
+      totalUsers: 500,
+      todayNewUsers: 6,
+      yesterdayNewUsers: 4,
+      todayDau: 120,
+      yesterdayDau: 100,
+      currentMonthMau: 300,
+      lastMonthMau: 0,
+      dauMauRatio: 40,
+      retentionDay1: 33.333,
     })
     expect(cards.map((c) => [c.label, c.value, c.change])).toEqual([
       ['累计用户', '500', null],
@@ -185,9 +192,12 @@ describe('figures from rows', () => {
     ])
     expect(averageRetentionByPlatform(undefined)).toEqual([])
     // a day not reached yet has no figure and leaves the others' average as it is
-    expect(averageRetentionByPlatform([{ platform: 'WEB', day1: 40, day7: 10, day30: null }, { platform: 'WEB', day1: 60, day7: null, day30: null }])).toEqual([
-      { platform: 'WEB', day1: 50, day7: 10, day30: 0 },
-    ])
+    expect(
+      averageRetentionByPlatform([
+        { platform: 'WEB', day1: 40, day7: 10, day30: null },
+        { platform: 'WEB', day1: 60, day7: null, day30: null },
+      ]),
+    ).toEqual([{ platform: 'WEB', day1: 50, day7: 10, day30: 0 }])
   })
 
   it('the 24×7 matrix has every cell, Monday on row 0, and a scale top of at least 1', () => {
@@ -208,7 +218,12 @@ describe('figures from rows', () => {
 
   it('active hours: 24 bars labelled "H:00", zeros when the answer is empty', () => {
     expect(hourBars([])).toEqual({ labels: Array.from({ length: 24 }, (_, h) => `${h}:00`), values: Array(24).fill(0) })
-    expect(hourBars([{ hour: 0, count: 3 }, { hour: 13, count: 7 }]).values.filter(Boolean)).toEqual([3, 7])
+    expect(
+      hourBars([
+        { hour: 0, count: 3 },
+        { hour: 13, count: 7 },
+      ]).values.filter(Boolean),
+    ).toEqual([3, 7])
   })
 
   it('regions ascending, 未知 for a missing province; top users by active days', () => {
@@ -217,11 +232,21 @@ describe('figures from rows', () => {
       { name: '上海', value: 5 },
       { name: '广东', value: 9 },
     ])
-    expect(sortByActiveDays([{ userId: 'a', activeDays: 2 }, { userId: 'b', activeDays: 11 }]).map((u) => u.userId)).toEqual(['b', 'a'])
+    expect(
+      sortByActiveDays([
+        { userId: 'a', activeDays: 2 },
+        { userId: 'b', activeDays: 11 },
+      ]).map((u) => u.userId),
+    ).toEqual(['b', 'a'])
   })
 
   it('daily-note buckets: widths as whole percentages of the largest, 0 when all are 0', () => {
-    expect(bucketBars([{ key: 's', label: '短', days: 3 }, { key: 'l', label: '长', days: 8 }]).map((b) => b.width)).toEqual([38, 100])
+    expect(
+      bucketBars([
+        { key: 's', label: '短', days: 3 },
+        { key: 'l', label: '长', days: 8 },
+      ]).map((b) => b.width),
+    ).toEqual([38, 100])
     expect(bucketBars([{ key: 's', label: '短', days: 0 }]).map((b) => b.width)).toEqual([0])
   })
 })

@@ -10,7 +10,12 @@ function layout(option, width, height) {
     const box = el.getBoundingRect().clone()
     box.applyTransform(el.getComputedTransform())
     // a bar grows upwards: a negative height
-    return { x: Math.min(box.x, box.x + box.width), y: Math.min(box.y, box.y + box.height), width: Math.abs(box.width), height: Math.abs(box.height) }
+    return {
+      x: Math.min(box.x, box.x + box.width),
+      y: Math.min(box.y, box.y + box.height),
+      width: Math.abs(box.width),
+      height: Math.abs(box.height),
+    }
   }
   const bars = []
   const labels = []
@@ -23,7 +28,9 @@ function layout(option, width, height) {
   chart.dispose()
   return { bars, labels }
 }
-const overlap = (a, b) => Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x) > 0.5 && Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y) > 0.5
+const overlap = (a, b) =>
+  Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x) > 0.5 &&
+  Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y) > 0.5
 
 describe('the retention correlation shares', () => {
   const rows = ['task', 'tasklog', 'habit', 'learning', 'review', 'extract', 'dailyNote'].map((module, i) => ({
@@ -44,7 +51,8 @@ describe('the retention correlation shares', () => {
     const found = []
     labels.forEach((label, i) => {
       for (const bar of bars) if (overlap(label.box, bar)) found.push(`${label.text} over a bar`)
-      for (const other of labels.slice(i + 1)) if (overlap(label.box, other.box)) found.push(`${label.text} over ${other.text}`)
+      for (const other of labels.slice(i + 1))
+        if (overlap(label.box, other.box)) found.push(`${label.text} over ${other.text}`)
       if (label.box.y < 0) found.push(`${label.text} above the chart`)
     })
     expect(found).toEqual([])

@@ -7,7 +7,14 @@ describe('calendarGrid', () => {
     const cells = buildMonthGrid(2024, 4, { today: new Date(2024, 4, 8), selected: '2024-05-03' }) // May 2024 starts on a Wednesday
     expect(cells).toHaveLength(42)
     expect(WEEKDAY_HEADERS[0]).toBe('日')
-    expect(cells[0]).toEqual({ key: '2024-04-28', day: 28, inMonth: false, isToday: false, isSelected: false, label: '2024年4月28日' })
+    expect(cells[0]).toEqual({
+      key: '2024-04-28',
+      day: 28,
+      inMonth: false,
+      isToday: false,
+      isSelected: false,
+      label: '2024年4月28日',
+    })
     expect(cells.find((c) => c.isToday).key).toBe('2024-05-08')
     expect(cells.find((c) => c.isSelected).label).toBe('2024年5月3日')
     expect(cells.at(-1).key).toBe('2024-06-08')

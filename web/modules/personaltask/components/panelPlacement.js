@@ -17,7 +17,8 @@ const SUBMENU_HEIGHT = 88
 
 /** A group's submenu: right of its row, or left of it when there is no room. */
 export function placeSubmenu(row, viewport) {
-  const left = row.right + SUBMENU_WIDTH + MARGIN > viewport.width ? row.left - MARGIN - SUBMENU_WIDTH : row.right + MARGIN
+  const left =
+    row.right + SUBMENU_WIDTH + MARGIN > viewport.width ? row.left - MARGIN - SUBMENU_WIDTH : row.right + MARGIN
   const top = Math.min(Math.max(row.top - GAP, MARGIN), viewport.height - SUBMENU_HEIGHT - MARGIN)
   return { left, top }
 }

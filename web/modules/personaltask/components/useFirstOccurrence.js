@@ -15,26 +15,40 @@ export function useFirstOccurrence(record) {
   const startKey = computed(() => (record().startTime ? dayKeyOfText(String(record().startTime)) : ''))
   const needsCalendar = computed(() => CALENDAR_RULES.includes(record().recurrenceRule))
 
-  watch([startKey, needsCalendar], async ([key, needed]) => {
-    if (!key || !needed) return
-    const mine = seq.next()
-    const first = parseDayKey(key)
-    if (!first) {
-      workdayMap.value = {}
-      return
-    }
-    try {
-      const { days } = await fetchHolidayDays(key, dayKeyOf(addDays(first, FIRST_OCCURRENCE_SEARCH_DAYS - 1)))
-      if (!seq.isLatest(mine)) return
-      workdayMap.value = Object.fromEntries(days.filter((d) => typeof d.workday === 'boolean').map((d) => [d.date, d.workday]))
-    } catch {
-      if (seq.isLatest(mine)) workdayMap.value = {}
-    }
-  }, { immediate: true })
+  watch(
+    [startKey, needsCalendar],
+    async ([key, needed]) => {
+      if (!key || !needed) return
+      const mine = seq.next()
+      const first = parseDayKey(key)
+      if (!first) {
+        workdayMap.value = {}
+        return
+      }
+      try {
+        const { days } = await fetchHolidayDays(key, dayKeyOf(addDays(first, FIRST_OCCURRENCE_SEARCH_DAYS - 1)))
+        if (!seq.isLatest(mine)) return
+        workdayMap.value = Object.fromEntries(
+          days.filter((d) => typeof d.workday === 'boolean').map((d) => [d.date, d.workday]),
+        )
+      } catch {
+        if (seq.isLatest(mine)) workdayMap.value = {}
+      }
+    },
+    { immediate: true },
+  )
 
   return computed(() => {
     const r = record()
     if (r.recurringFlag !== 'YES') return ''
-    return buildFirstOccurrenceHint(computeFirstOccurrence(r.startTime, r.recurrenceRule, r.recurrenceWeekdays, r.recurrenceMonthWeek, workdayMap.value))
+    return buildFirstOccurrenceHint(
+      computeFirstOccurrence(
+        r.startTime,
+        r.recurrenceRule,
+        r.recurrenceWeekdays,
+        r.recurrenceMonthWeek,
+        workdayMap.value,
+      ),
+    )
   })
 }

@@ -44,7 +44,11 @@ export function useTaskForm(dlg, formRef, { modify = false } = {}) {
 
   async function loadFeatures() {
     try {
-      const settings = await loadTaskSettings({ onRefreshed: (fresh) => { entryStyle.value = normalizeEntryStyle(fresh?.entryStyle) } })
+      const settings = await loadTaskSettings({
+        onRefreshed: (fresh) => {
+          entryStyle.value = normalizeEntryStyle(fresh?.entryStyle)
+        },
+      })
       applySettings(settings)
     } catch (error) {
       console.error('加载功能配置失败:', error)
@@ -90,5 +94,15 @@ export function useTaskForm(dlg, formRef, { modify = false } = {}) {
     },
   )
 
-  return { entryStyle, fullEntryExpanded, featureConfig, lightMode, width, reminderEnabled, goalEnabled, loadFeatures, setStatusByTime }
+  return {
+    entryStyle,
+    fullEntryExpanded,
+    featureConfig,
+    lightMode,
+    width,
+    reminderEnabled,
+    goalEnabled,
+    loadFeatures,
+    setStatusByTime,
+  }
 }

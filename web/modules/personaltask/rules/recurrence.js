@@ -34,7 +34,9 @@ export const RECURRENCE_RULE_HINT = Object.freeze({ WEEKDAY_MON_FRI: '（周一�
 const EXTRA_CODES = ['WEEKDAY', 'WEEKDAY_MON_FRI', 'WEEKEND', 'HOLIDAY', 'WEEKLY_CUSTOM', 'MONTHLY_NTH']
 /** Rules the page offers even when the service's dictionary lacks them. */
 export const RECURRENCE_RULE_EXTRA_OPTIONS = Object.freeze(
-  EXTRA_CODES.map((code) => Object.freeze({ code, label: RECURRENCE_RULE_LABEL[code] + (RECURRENCE_RULE_HINT[code] || '') })),
+  EXTRA_CODES.map((code) =>
+    Object.freeze({ code, label: RECURRENCE_RULE_LABEL[code] + (RECURRENCE_RULE_HINT[code] || '') }),
+  ),
 )
 
 export const RECURRENCE_RULE_GROUPS = Object.freeze([
@@ -174,7 +176,8 @@ export function normalizeRecurrencePayload(fields) {
   for (const key of ['recurrenceMonthWeek', 'recurrenceEndCount', 'recurrenceExecuteCount']) {
     if (Object.hasOwn(out, key) && isBlank(out[key])) out[key] = null
   }
-  if (out.recurringFlag === YES_NO.YES && isBlank(out.recurrenceEndType)) out.recurrenceEndType = RECURRENCE_END_TYPE.NEVER
+  if (out.recurringFlag === YES_NO.YES && isBlank(out.recurrenceEndType))
+    out.recurrenceEndType = RECURRENCE_END_TYPE.NEVER
   return out
 }
 
@@ -257,10 +260,14 @@ export function computeFirstOccurrence(startTime, rule, weekdays, monthWeek, wor
   const isoOf = (d) => isoWeekday(d)
   switch (rule) {
     case RECURRENCE_RULE.WEEKDAY:
-      result = walk(start, (d) => isWorkingDay(d, workdayMap), FIRST_OCCURRENCE_SEARCH_DAYS) || walk(start, (d) => isoOf(d) <= 5, 7)
+      result =
+        walk(start, (d) => isWorkingDay(d, workdayMap), FIRST_OCCURRENCE_SEARCH_DAYS) ||
+        walk(start, (d) => isoOf(d) <= 5, 7)
       break
     case RECURRENCE_RULE.HOLIDAY:
-      result = walk(start, (d) => !isWorkingDay(d, workdayMap), FIRST_OCCURRENCE_SEARCH_DAYS) || walk(start, (d) => isoOf(d) >= 6, 7)
+      result =
+        walk(start, (d) => !isWorkingDay(d, workdayMap), FIRST_OCCURRENCE_SEARCH_DAYS) ||
+        walk(start, (d) => isoOf(d) >= 6, 7)
       break
     case RECURRENCE_RULE.WEEKDAY_MON_FRI:
       result = walk(start, (d) => isoOf(d) <= 5, 7)

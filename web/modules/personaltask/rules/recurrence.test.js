@@ -66,7 +66,9 @@ describe('labels and texts', () => {
   })
 
   it('offers the extra rules with their hints, which the editor strips', () => {
-    expect(RECURRENCE_RULE_EXTRA_OPTIONS.find((o) => o.code === 'WEEKDAY_MON_FRI').label).toBe('每周工作日（周一至周五）')
+    expect(RECURRENCE_RULE_EXTRA_OPTIONS.find((o) => o.code === 'WEEKDAY_MON_FRI').label).toBe(
+      '每周工作日（周一至周五）',
+    )
     expect(stripRuleHint('每周工作日（周一至周五）')).toBe('每周工作日')
     expect(stripRuleHint('每天')).toBe('每天')
   })
@@ -101,7 +103,12 @@ describe('labels and texts', () => {
 })
 
 describe('checking a repeat setting', () => {
-  const base = { recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'NEVER', startTime: '2024-05-10 09:00:00' }
+  const base = {
+    recurringFlag: 'YES',
+    recurrenceRule: 'DAILY',
+    recurrenceEndType: 'NEVER',
+    startTime: '2024-05-10 09:00:00',
+  }
   it.each([
     [{ recurringFlag: 'NO' }, ''],
     [{ recurrenceEndType: '' }, '请完善重复规则与终止类型'],
@@ -130,15 +137,43 @@ describe('patches and payloads', () => {
   })
 
   it('clearing the rule resets every repeat field', () => {
-    const task = { recurringFlag: 'YES', recurrenceRule: 'MONTHLY_NTH', recurrenceWeekdays: '3', recurrenceMonthWeek: 2, recurrenceEndType: 'COUNT', recurrenceEndCount: 9, recurrenceExecuteCount: 4, recurrenceEndDate: 'x' }
+    const task = {
+      recurringFlag: 'YES',
+      recurrenceRule: 'MONTHLY_NTH',
+      recurrenceWeekdays: '3',
+      recurrenceMonthWeek: 2,
+      recurrenceEndType: 'COUNT',
+      recurrenceEndCount: 9,
+      recurrenceExecuteCount: 4,
+      recurrenceEndDate: 'x',
+    }
     applyRecurrencePatch(task, { recurrenceRule: '' })
-    expect(task).toEqual({ recurringFlag: 'NO', recurrenceRule: '', recurrenceWeekdays: '', recurrenceMonthWeek: null, recurrenceEndType: '', recurrenceEndCount: 1, recurrenceExecuteCount: 0, recurrenceEndDate: '' })
+    expect(task).toEqual({
+      recurringFlag: 'NO',
+      recurrenceRule: '',
+      recurrenceWeekdays: '',
+      recurrenceMonthWeek: null,
+      recurrenceEndType: '',
+      recurrenceEndCount: 1,
+      recurrenceExecuteCount: 0,
+      recurrenceEndDate: '',
+    })
     expect(applyRecurrencePatch(task, { recurrenceEndCount: 3 })).toBe(false)
   })
 
   it('sends empties as null and never a repeating task without an end type', () => {
-    expect(normalizeRecurrencePayload({ recurrenceEndDate: '', recurrenceMonthWeek: '', recurrenceEndCount: undefined, recurrenceExecuteCount: 0 })).toEqual({
-      recurrenceEndDate: null, recurrenceMonthWeek: null, recurrenceEndCount: null, recurrenceExecuteCount: 0,
+    expect(
+      normalizeRecurrencePayload({
+        recurrenceEndDate: '',
+        recurrenceMonthWeek: '',
+        recurrenceEndCount: undefined,
+        recurrenceExecuteCount: 0,
+      }),
+    ).toEqual({
+      recurrenceEndDate: null,
+      recurrenceMonthWeek: null,
+      recurrenceEndCount: null,
+      recurrenceExecuteCount: 0,
     })
     expect(normalizeRecurrencePayload({ recurringFlag: 'YES', recurrenceEndType: '' }).recurrenceEndType).toBe('NEVER')
     expect(normalizeRecurrencePayload({ recurringFlag: 'NO', recurrenceEndType: '' }).recurrenceEndType).toBe('')
@@ -150,7 +185,15 @@ describe('first occurrence', () => {
     // Saturday 2024-05-04 with an empty map: Monday
     ['2024-05-04 08:00:00', 'WEEKDAY', '', null, {}, '2024-05-06 08:00:00', true],
     // 2024-05-01 is a statutory day off; the map says the 2nd and 3rd too, the 5th is a working Sunday
-    ['2024-05-01 08:00:00', 'WEEKDAY', '', null, { '2024-05-01': false, '2024-05-02': false, '2024-05-03': false, '2024-05-04': false, '2024-05-05': true }, '2024-05-05 08:00:00', true],
+    [
+      '2024-05-01 08:00:00',
+      'WEEKDAY',
+      '',
+      null,
+      { '2024-05-01': false, '2024-05-02': false, '2024-05-03': false, '2024-05-04': false, '2024-05-05': true },
+      '2024-05-05 08:00:00',
+      true,
+    ],
     ['2024-05-01 08:00:00', 'HOLIDAY', '', null, { '2024-05-01': false }, '2024-05-01 08:00:00', false],
     ['2024-05-06 08:00:00', 'HOLIDAY', '', null, {}, '2024-05-11 08:00:00', true],
     ['2024-05-04 08:00:00', 'WEEKDAY_MON_FRI', '', null, {}, '2024-05-06 08:00:00', true],
@@ -170,6 +213,11 @@ describe('first occurrence', () => {
     const moved = computeFirstOccurrence('2024-01-30 07:30', 'MONTHLY_NTH', '1', 4)
     expect(buildFirstOccurrenceHint(moved)).toBe('首次将从 2月26日（周一）开始')
     expect(buildFirstOccurrenceHint(computeFirstOccurrence('2024-01-30', 'DAILY'))).toBe('')
-    expect(computeFirstOccurrence('30/01/2024', 'WEEKDAY')).toEqual({ aligned: false, date: '', dateText: '', weekdayText: '' })
+    expect(computeFirstOccurrence('30/01/2024', 'WEEKDAY')).toEqual({
+      aligned: false,
+      date: '',
+      dateText: '',
+      weekdayText: '',
+    })
   })
 })

@@ -1,8 +1,17 @@
 // What the reminder card and the inline reminder editor compute: the selection a list gives,
 // the list a selection gives, base and due times, and the custom lead texts.
 import dayjs from 'dayjs'
-import { REMINDER_AT_TIME_DEFAULT, TASK_REMINDER_LEAD_UNIT_LABEL, TASK_REMINDER_TYPE } from '@/core/constants/reminder.js'
-import { computeRemindTime, getReminderTypeValues, isAllDayTask, normalizeRemindersForStartTime } from '@/core/rules/reminders.js'
+import {
+  REMINDER_AT_TIME_DEFAULT,
+  TASK_REMINDER_LEAD_UNIT_LABEL,
+  TASK_REMINDER_TYPE,
+} from '@/core/constants/reminder.js'
+import {
+  computeRemindTime,
+  getReminderTypeValues,
+  isAllDayTask,
+  normalizeRemindersForStartTime,
+} from '@/core/rules/reminders.js'
 import { HALF_HOUR_TIMES, dayKeyOfText } from '@/core/utils/date.js'
 
 const CUSTOM = TASK_REMINDER_TYPE.CUSTOM
@@ -60,11 +69,19 @@ export function buildTargetList({ selectedTypes, customItems, list, start, end, 
   const allDay = isAllDayTask(start, end)
   const offered = getReminderTypeValues(start, end)
   const time = allDay ? atTime || REMINDER_AT_TIME_DEFAULT : null
-  const entry = (remindType, value = null, unit = null) => ({ taskId: taskId || '', remindType, remindLeadValue: value, remindLeadUnit: unit, atTime: time })
+  const entry = (remindType, value = null, unit = null) => ({
+    taskId: taskId || '',
+    remindType,
+    remindLeadValue: value,
+    remindLeadUnit: unit,
+    atTime: time,
+  })
   return [
     ...offered.filter((t) => t !== CUSTOM && selectedTypes.includes(t)).map((t) => entry(t)),
     ...customItems.map((c) => entry(CUSTOM, c.value, c.unit)),
-    ...(list || []).filter((r) => !offered.includes(r.remindType)).map((r) => entry(r.remindType, r.remindLeadValue ?? null, r.remindLeadUnit ?? null)),
+    ...(list || [])
+      .filter((r) => !offered.includes(r.remindType))
+      .map((r) => entry(r.remindType, r.remindLeadValue ?? null, r.remindLeadUnit ?? null)),
   ]
 }
 
@@ -74,7 +91,11 @@ export function stampDrafts(target, previous, start, end) {
     const base = baseTime(start, end, r.atTime)
     const at = computeRemindTime(base, r.remindType, r.remindLeadValue, r.remindLeadUnit)
     const old = (previous || []).find((p) => p.remindType === r.remindType && p.remindLeadValue === r.remindLeadValue)
-    return { ...r, remindTime: at ? dayjs(at).format('YYYY-MM-DD HH:mm:ss') : (old?.remindTime ?? null), remindStatus: 'PENDING' }
+    return {
+      ...r,
+      remindTime: at ? dayjs(at).format('YYYY-MM-DD HH:mm:ss') : (old?.remindTime ?? null),
+      remindStatus: 'PENDING',
+    }
   })
 }
 
@@ -89,4 +110,10 @@ export const NO_START_MESSAGE = '请先设置任务开始时间，再设置提�
 
 /** The records a card hands its owner: the first five fields only. */
 export const toReminderRecords = (list, taskId) =>
-  (list || []).map((r) => ({ taskId: r.taskId || taskId || '', remindType: r.remindType, remindLeadValue: r.remindLeadValue ?? null, remindLeadUnit: r.remindLeadUnit ?? null, atTime: r.atTime ?? null }))
+  (list || []).map((r) => ({
+    taskId: r.taskId || taskId || '',
+    remindType: r.remindType,
+    remindLeadValue: r.remindLeadValue ?? null,
+    remindLeadUnit: r.remindLeadUnit ?? null,
+    atTime: r.atTime ?? null,
+  }))

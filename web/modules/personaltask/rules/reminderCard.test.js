@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest'
-import { REMINDER_TIME_OPTIONS, baseTime, buildTargetList, dueTimeText, initSelection, isDuePassed, readLeadAmount, stampDrafts } from './reminderCard.js'
+import {
+  REMINDER_TIME_OPTIONS,
+  baseTime,
+  buildTargetList,
+  dueTimeText,
+  initSelection,
+  isDuePassed,
+  readLeadAmount,
+  stampDrafts,
+} from './reminderCard.js'
 
 const TIMED = ['2024-05-01 10:00:00', '2024-05-01 11:00:00']
 const ALL_DAY = ['2024-05-01 00:00:00', '2024-05-01 23:59:59']
@@ -18,7 +27,10 @@ describe('reminder selection and target list', () => {
       { remindType: 'CUSTOM', remindLeadValue: 60, remindLeadUnit: 'MINUTE' },
       { remindType: 'CUSTOM', remindLeadValue: 1, remindLeadUnit: 'HOUR' },
     ]
-    expect(initSelection(list, ...TIMED).customItems).toEqual([{ value: 60, unit: 'MINUTE' }, { value: 1, unit: 'HOUR' }])
+    expect(initSelection(list, ...TIMED).customItems).toEqual([
+      { value: 60, unit: 'MINUTE' },
+      { value: 1, unit: 'HOUR' },
+    ])
   })
 
   it('orders fixed types by option, then custom, then types not offered, with the time of day for all-day tasks', () => {
@@ -26,10 +38,16 @@ describe('reminder selection and target list', () => {
       selectedTypes: ['BEFORE_1D', 'AT_TIME'],
       customItems: [{ value: 2, unit: 'HOUR' }],
       list: [{ remindType: 'BEFORE_5M' }],
-      start: ALL_DAY[0], end: ALL_DAY[1], taskId: 't1', atTime: '08:30',
+      start: ALL_DAY[0],
+      end: ALL_DAY[1],
+      taskId: 't1',
+      atTime: '08:30',
     })
     expect(target.map((r) => [r.remindType, r.remindLeadValue, r.atTime])).toEqual([
-      ['AT_TIME', null, '08:30'], ['BEFORE_1D', null, '08:30'], ['CUSTOM', 2, '08:30'], ['BEFORE_5M', null, '08:30'],
+      ['AT_TIME', null, '08:30'],
+      ['BEFORE_1D', null, '08:30'],
+      ['CUSTOM', 2, '08:30'],
+      ['BEFORE_5M', null, '08:30'],
     ])
     expect(target.every((r) => r.taskId === 't1')).toBe(true)
   })
@@ -51,7 +69,10 @@ describe('times', () => {
 
   it('stamps drafts with their due time, else the earlier one', () => {
     const [a, b] = stampDrafts(
-      [{ remindType: 'BEFORE_1H', remindLeadValue: null, atTime: null }, { remindType: 'CUSTOM', remindLeadValue: 0, remindLeadUnit: 'X' }],
+      [
+        { remindType: 'BEFORE_1H', remindLeadValue: null, atTime: null },
+        { remindType: 'CUSTOM', remindLeadValue: 0, remindLeadUnit: 'X' },
+      ],
       [{ remindType: 'CUSTOM', remindLeadValue: 0, remindTime: 'old' }],
       ...TIMED,
     )
@@ -59,11 +80,23 @@ describe('times', () => {
     expect(b.remindTime).toBe('old')
   })
 
-  it.each([[30, 30], ['2', 2], [0, null], [-1, null], [1.5, null], ['', null], [null, null]])('lead amount %j → %j', (v, out) => {
+  it.each([
+    [30, 30],
+    ['2', 2],
+    [0, null],
+    [-1, null],
+    [1.5, null],
+    ['', null],
+    [null, null],
+  ])('lead amount %j → %j', (v, out) => {
     expect(readLeadAmount(v)).toBe(out)
   })
 
   it('offers the times of day in half hours', () => {
-    expect([REMINDER_TIME_OPTIONS.length, REMINDER_TIME_OPTIONS[0], REMINDER_TIME_OPTIONS[47]]).toEqual([48, '00:00', '23:30'])
+    expect([REMINDER_TIME_OPTIONS.length, REMINDER_TIME_OPTIONS[0], REMINDER_TIME_OPTIONS[47]]).toEqual([
+      48,
+      '00:00',
+      '23:30',
+    ])
   })
 })

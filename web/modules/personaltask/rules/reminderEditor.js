@@ -5,7 +5,8 @@ import { TASK_REMINDER_TYPE } from '@/core/constants/reminder.js'
 import { computeRemindTime } from '@/core/rules/reminders.js'
 
 const CUSTOM = TASK_REMINDER_TYPE.CUSTOM
-const sameLead = (r, value, unit) => r.remindType === CUSTOM && Number(r.remindLeadValue) === Number(value) && (r.remindLeadUnit || 'MINUTE') === unit
+const sameLead = (r, value, unit) =>
+  r.remindType === CUSTOM && Number(r.remindLeadValue) === Number(value) && (r.remindLeadUnit || 'MINUTE') === unit
 
 /** A ticked type loses every entry of it; an unticked one gets an entry without a lead. */
 export function toggleFixedType(list, type, atTime) {

@@ -1,6 +1,14 @@
 // The schedule panel's rules: reading a task's start and end into a day range with an all-day or
 // timed mode, picking days, quick choices, what is saved, and where the panel and its time lists go.
-import { HALF_HOUR_TIMES, addDays, dayKeyOf, dayKeyOfText, formatDateTime, parseDayKey, parseServiceTime } from '@/core/utils/date.js'
+import {
+  HALF_HOUR_TIMES,
+  addDays,
+  dayKeyOf,
+  dayKeyOfText,
+  formatDateTime,
+  parseDayKey,
+  parseServiceTime,
+} from '@/core/utils/date.js'
 
 export const DEFAULT_START_TIME = '09:00'
 export const DEFAULT_END_TIME = '18:00'
@@ -72,17 +80,26 @@ export function scheduleSummary(form) {
 }
 
 /** Only a timed one-day range can end before it starts; ranges of several days take any times. */
-export const isScheduleValid = (form) => !(form.mode === 'timed' && form.startDate === form.endDate && form.endTime < form.startTime)
+export const isScheduleValid = (form) =>
+  !(form.mode === 'timed' && form.startDate === form.endDate && form.endTime < form.startTime)
 
 /** The start and end the service receives: all day ends at the next midnight. */
 export function scheduleTimes(form) {
-  if (form.mode === 'allDay') return { startTime: `${form.startDate} 00:00:00`, endTime: `${shiftKey(form.endDate, 1)} 00:00:00` }
+  if (form.mode === 'allDay')
+    return { startTime: `${form.startDate} 00:00:00`, endTime: `${shiftKey(form.endDate, 1)} 00:00:00` }
   return { startTime: `${form.startDate} ${form.startTime}:00`, endTime: `${form.endDate} ${form.endTime}:00` }
 }
 
-const sameTime = (a, b) => String(a ?? '').replace('T', ' ').slice(0, 19) === String(b ?? '').replace('T', ' ').slice(0, 19)
+const sameTime = (a, b) =>
+  String(a ?? '')
+    .replace('T', ' ')
+    .slice(0, 19) ===
+  String(b ?? '')
+    .replace('T', ' ')
+    .slice(0, 19)
 /** Whether saving would change the task's start or end. */
-export const scheduleChanged = (task, times) => !(sameTime(task?.startTime, times.startTime) && sameTime(task?.endTime, times.endTime))
+export const scheduleChanged = (task, times) =>
+  !(sameTime(task?.startTime, times.startTime) && sameTime(task?.endTime, times.endTime))
 
 /** Day marks of a grid cell: the start, the end, or a day strictly between them. */
 export function rangeMark(key, form) {
@@ -110,7 +127,10 @@ export function placeTimeList(field, viewport) {
   const width = Math.min(Math.max(field.width, 180), viewport.width - 8)
   const left = Math.max(LIST_MARGIN, Math.min(field.left, viewport.width - LIST_MARGIN - width))
   // the 80 px floor may not fit on either side of a cramped field: then the list overlaps it
-  const top = Math.max(LIST_MARGIN, Math.min(below ? field.bottom : field.top - height, viewport.height - LIST_MARGIN - height))
+  const top = Math.max(
+    LIST_MARGIN,
+    Math.min(below ? field.bottom : field.top - height, viewport.height - LIST_MARGIN - height),
+  )
   return { below, height, width, left, top }
 }
 
@@ -118,7 +138,13 @@ const PANEL_MARGIN = 12
 /** The panel 12 px right of and below its anchor, kept 12 px inside the window. */
 export function placeSchedulePanel(anchor, panelHeight, viewport) {
   const width = Math.min(360, viewport.width - 2 * PANEL_MARGIN)
-  const left = anchor.left + PANEL_MARGIN + width <= viewport.width - PANEL_MARGIN ? anchor.left + PANEL_MARGIN : Math.max(PANEL_MARGIN, viewport.width - width - PANEL_MARGIN)
-  const top = Math.max(PANEL_MARGIN, Math.min(anchor.bottom + PANEL_MARGIN, viewport.height - PANEL_MARGIN - panelHeight))
+  const left =
+    anchor.left + PANEL_MARGIN + width <= viewport.width - PANEL_MARGIN
+      ? anchor.left + PANEL_MARGIN
+      : Math.max(PANEL_MARGIN, viewport.width - width - PANEL_MARGIN)
+  const top = Math.max(
+    PANEL_MARGIN,
+    Math.min(anchor.bottom + PANEL_MARGIN, viewport.height - PANEL_MARGIN - panelHeight),
+  )
   return { left, top, width, maxHeight: viewport.height - 2 * PANEL_MARGIN }
 }

@@ -137,7 +137,8 @@ export function dueText(task, { now = new Date(), view = '', inDayGroup = false 
   if (multi) {
     const first = parseServiceTime(task.startTime)
     const last = dueMoment(task)
-    if (relative) return `${withTime(relativeDayName(first, now), first)} → ${withTime(relativeDayName(last, now), last)}`
+    if (relative)
+      return `${withTime(relativeDayName(first, now), first)} → ${withTime(relativeDayName(last, now), last)}`
     const longForm = first.getFullYear() !== now.getFullYear() || last.getFullYear() !== now.getFullYear()
     const day = (d) => (longForm ? ymd(d) : daySeparated(d, '/').slice(5))
     return `${withTime(day(first), first)} → ${withTime(day(last), last)}`

@@ -1,11 +1,23 @@
 // The task forms' rules on plain records: validation, the parameters an add form opens with,
 // a voice or quick-add result laid over a new task, and the record as it is sent.
 import { YES_NO } from '@/core/constants/task.js'
-import { buildWeekdaysValidator, isEndDateBeforeStartDay, isMonthlyNthRule, needsWeekdays, normalizeRecurrencePayload } from './recurrence.js'
+import {
+  buildWeekdaysValidator,
+  isEndDateBeforeStartDay,
+  isMonthlyNthRule,
+  needsWeekdays,
+  normalizeRecurrencePayload,
+} from './recurrence.js'
 
 const blank = (v) => v === null || v === undefined || v === ''
 const required = (label, trigger = 'blur') => ({ required: true, message: `【${label}】不能为空`, trigger })
-const check = (test) => ({ validator: (_r, value, callback) => { const message = test(value); return message ? callback(new Error(message)) : callback() }, trigger: 'change' })
+const check = (test) => ({
+  validator: (_r, value, callback) => {
+    const message = test(value)
+    return message ? callback(new Error(message)) : callback()
+  },
+  trigger: 'change',
+})
 
 export const PARENT_AND_GOAL_MESSAGE = '该任务不能同时拥有上级任务与归属目标，请先移出目标或取消上级任务'
 
@@ -20,17 +32,23 @@ export function buildTaskRules(form) {
   if (repeating()) {
     rules.recurrenceRule = [required('重复规则', 'change')]
     rules.recurrenceEndType = [required('终止类型', 'change')]
-    if (needsWeekdays(form.recurrenceRule)) rules.recurrenceWeekdays = [{ validator: buildWeekdaysValidator(form.recurrenceRule), trigger: 'change' }]
-    if (isMonthlyNthRule(form.recurrenceRule)) rules.recurrenceMonthWeek = [{ required: true, message: '【每月第几个】不能为空', trigger: 'change' }]
+    if (needsWeekdays(form.recurrenceRule))
+      rules.recurrenceWeekdays = [{ validator: buildWeekdaysValidator(form.recurrenceRule), trigger: 'change' }]
+    if (isMonthlyNthRule(form.recurrenceRule))
+      rules.recurrenceMonthWeek = [{ required: true, message: '【每月第几个】不能为空', trigger: 'change' }]
     if (form.recurrenceEndType === 'COUNT') {
       rules.recurrenceEndCount = [check((v) => (blank(v) || !(Number(v) > 0) ? '【终止次数】必须大于 0' : ''))]
     }
     if (form.recurrenceEndType === 'DATE') {
-      rules.recurrenceEndDate = [check((v) => {
-        if (blank(v)) return '【终止日期】不能为空'
-        // Compared by day, as the summary check does: an end on the start's day is allowed.
-        return !blank(form.startTime) && isEndDateBeforeStartDay(v, form.startTime) ? '【终止日期】不能早于任务开始时间' : ''
-      })]
+      rules.recurrenceEndDate = [
+        check((v) => {
+          if (blank(v)) return '【终止日期】不能为空'
+          // Compared by day, as the summary check does: an end on the start's day is allowed.
+          return !blank(form.startTime) && isEndDateBeforeStartDay(v, form.startTime)
+            ? '【终止日期】不能早于任务开始时间'
+            : ''
+        }),
+      ]
     }
   }
   return rules

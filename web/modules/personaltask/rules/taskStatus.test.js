@@ -32,15 +32,22 @@ describe('status from times', () => {
 
   it('keeps finished statuses and derives the others', () => {
     const past = { startTime: '2026-12-01 09:00:00', endTime: '2026-12-01 10:00:00' }
-    for (const status of ['COMPLETED', 'CANCELED', 'PAUSED']) expect(resolveTaskStatus({ ...past, status }, NOW)).toBe(status)
+    for (const status of ['COMPLETED', 'CANCELED', 'PAUSED'])
+      expect(resolveTaskStatus({ ...past, status }, NOW)).toBe(status)
     expect(resolveTaskStatus({ ...past, status: 'TO_DO' }, NOW)).toBe('EXPIRED')
   })
 
   it.each([
     [{ status: 'COMPLETED', startTime: '2026-12-20 09:00:00' }, {}],
     [{ status: 'TO_DO', startTime: '', endTime: '' }, { status: 'PENDING' }],
-    [{ status: 'PENDING', startTime: '2026-12-14 11:00:00', endTime: '2026-12-14 09:00:00' }, { error: '结束时间不能早于开始时间' }],
-    [{ status: 'PENDING', startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 11:00:00' }, { status: 'IN_PROGRESS' }],
+    [
+      { status: 'PENDING', startTime: '2026-12-14 11:00:00', endTime: '2026-12-14 09:00:00' },
+      { error: '结束时间不能早于开始时间' },
+    ],
+    [
+      { status: 'PENDING', startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 11:00:00' },
+      { status: 'IN_PROGRESS' },
+    ],
   ])('a time change of %j gives %j', (task, outcome) => {
     expect(statusAfterTimeChange(task, NOW)).toEqual(outcome)
   })

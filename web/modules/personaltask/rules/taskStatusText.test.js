@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest'
-import { formatHoursShort, formatLogTimeRange, richTextToPlain, taskStatusLabel, toDisplayText } from './taskStatusText.js'
+import {
+  formatHoursShort,
+  formatLogTimeRange,
+  richTextToPlain,
+  taskStatusLabel,
+  toDisplayText,
+} from './taskStatusText.js'
 
 describe('texts of tasks and logs', () => {
   it.each([
@@ -21,19 +27,41 @@ describe('texts of tasks and logs', () => {
   })
 
   it.each([
-    [null, '-'], ['', '-'], ['abc', '-'], [-1, '-'], [0, '0h'], [1.5, '1.5h'], ['2.50', '2.5h'], [1.256, '1.26h'], [3, '3h'],
+    [null, '-'],
+    ['', '-'],
+    ['abc', '-'],
+    [-1, '-'],
+    [0, '0h'],
+    [1.5, '1.5h'],
+    ['2.50', '2.5h'],
+    [1.256, '1.26h'],
+    [3, '3h'],
   ])('hours %j read %s', (value, text) => {
     expect(formatHoursShort(value)).toBe(text)
   })
 
-  it.each([['  a  ', 'a'], ['   ', ''], [12, '12'], [NaN, ''], [null, ''], [{}, '']])('display text of %j', (value, text) => {
+  it.each([
+    ['  a  ', 'a'],
+    ['   ', ''],
+    [12, '12'],
+    [NaN, ''],
+    [null, ''],
+    [{}, ''],
+  ])('display text of %j', (value, text) => {
     expect(toDisplayText(value)).toBe(text)
   })
 
   it.each([
-    ['PENDING', undefined, '待安排'], ['TO_DO', '', '未开始'], ['IN_PROGRESS', null, '进行中'], ['EXPIRED', '  ', '已过期'],
-    ['PAUSED', undefined, '已挂起'], ['CANCELED', undefined, '已取消'], ['COMPLETED', undefined, '已完成'],
-    ['WHATEVER', undefined, '-'], ['', undefined, '-'], ['TO_DO', ' 服务名 ', '服务名'],
+    ['PENDING', undefined, '待安排'],
+    ['TO_DO', '', '未开始'],
+    ['IN_PROGRESS', null, '进行中'],
+    ['EXPIRED', '  ', '已过期'],
+    ['PAUSED', undefined, '已挂起'],
+    ['CANCELED', undefined, '已取消'],
+    ['COMPLETED', undefined, '已完成'],
+    ['WHATEVER', undefined, '-'],
+    ['', undefined, '-'],
+    ['TO_DO', ' 服务名 ', '服务名'],
   ])('status %s with name %j reads %s', (status, name, text) => {
     expect(taskStatusLabel(status, name)).toBe(text)
   })

@@ -106,7 +106,9 @@ export function groupTasks(tasks, view, { now = new Date(), weekOffset = 0 } = {
   if (view === 'inbox' || view === 'longTerm') {
     const top = tasks.filter((t) => isYes(t.topFlag))
     const rest = tasks.filter((t) => !isYes(t.topFlag))
-    return sortAll([top.length && group('top', GROUP_LABEL.top, top), rest.length && group('inboxFlat', '', rest)].filter(Boolean))
+    return sortAll(
+      [top.length && group('top', GROUP_LABEL.top, top), rest.length && group('inboxFlat', '', rest)].filter(Boolean),
+    )
   }
   if (view === 'week') {
     const { dayKeys } = weekRange(now, weekOffset)

@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest'
-import { compareTasks, dayGroupTitle, filterView, groupTasks, moreRowsText, shownGroups, shownRowCount, weekBarTexts } from './taskViews.js'
+import {
+  compareTasks,
+  dayGroupTitle,
+  filterView,
+  groupTasks,
+  moreRowsText,
+  shownGroups,
+  shownRowCount,
+  weekBarTexts,
+} from './taskViews.js'
 
 // Wednesday 2024-05-01, 10:00
 const NOW = new Date(2024, 4, 1, 10)
@@ -25,7 +34,11 @@ describe('view filters', () => {
     ['today', {}, ['multi', 'endedYesterday', 'recurringNoDate', 'startOnlyPast', 'doneToday']],
     ['today', { hideCompleted: true }, ['multi', 'endedYesterday', 'recurringNoDate', 'startOnlyPast']],
     ['next7Days', {}, ['multi', 'endedYesterday', 'nextWeek', 'startOnlyPast', 'doneToday']],
-    ['longTerm', {}, ['multi', 'endedYesterday', 'pausedYesterday', 'recurringNoDate', 'noDate', 'nextWeek', 'startOnlyPast']],
+    [
+      'longTerm',
+      {},
+      ['multi', 'endedYesterday', 'pausedYesterday', 'recurringNoDate', 'noDate', 'nextWeek', 'startOnlyPast'],
+    ],
   ])('%s %j', (view, options, expected) => {
     expect(filterView(tasks, view, { now: NOW, ...options }).map((t) => t.id)).toEqual(expected)
   })
@@ -33,14 +46,24 @@ describe('view filters', () => {
 
 describe('groups', () => {
   it('week: a three-day task in each of its days; a pinned completed task in its day, not pinned', () => {
-    const groups = groupTasks([
-      T('multi', '2024-05-01 00:00:00', '2024-05-04 00:00:00'),
-      T('pinnedDone', '2024-04-30 09:00:00', '2024-04-30 10:00:00', { topFlag: 'YES', status: 'COMPLETED' }),
-      T('pinned', '2024-05-02 09:00:00', '', { topFlag: 'YES' }),
-    ], 'week', { now: NOW })
+    const groups = groupTasks(
+      [
+        T('multi', '2024-05-01 00:00:00', '2024-05-04 00:00:00'),
+        T('pinnedDone', '2024-04-30 09:00:00', '2024-04-30 10:00:00', { topFlag: 'YES', status: 'COMPLETED' }),
+        T('pinned', '2024-05-02 09:00:00', '', { topFlag: 'YES' }),
+      ],
+      'week',
+      { now: NOW },
+    )
     expect(ids(groups)).toEqual({
-      top: ['pinned'], 'date:2024-04-29': [], 'date:2024-04-30': ['pinnedDone'], 'date:2024-05-01': ['multi'],
-      'date:2024-05-02': ['multi'], 'date:2024-05-03': ['multi'], 'date:2024-05-04': [], 'date:2024-05-05': [],
+      top: ['pinned'],
+      'date:2024-04-29': [],
+      'date:2024-04-30': ['pinnedDone'],
+      'date:2024-05-01': ['multi'],
+      'date:2024-05-02': ['multi'],
+      'date:2024-05-03': ['multi'],
+      'date:2024-05-04': [],
+      'date:2024-05-05': [],
     })
     expect(groups.map((g) => g.label).slice(1, 4)).toEqual(['周一 4/29', '周二 4/30', '今天 周三'])
   })
@@ -54,7 +77,12 @@ describe('groups', () => {
       T('recurring', '', '', { recurringFlag: 'YES' }),
     ]
     const groups = groupTasks(filterView(tasks, 'today', { now: NOW }), 'today', { now: NOW })
-    expect(ids(groups)).toEqual({ top: ['pinnedAllDay'], overdue: ['startOnlyPast', 'endedYesterday'], 'date:2024-05-01': ['today'], noDate: ['recurring'] })
+    expect(ids(groups)).toEqual({
+      top: ['pinnedAllDay'],
+      overdue: ['startOnlyPast', 'endedYesterday'],
+      'date:2024-05-01': ['today'],
+      noDate: ['recurring'],
+    })
     // the count equals the rows
     expect(groups.reduce((n, g) => n + g.tasks.length, 0)).toBe(filterView(tasks, 'today', { now: NOW }).length)
   })
@@ -66,11 +94,19 @@ describe('groups', () => {
 
   it('next7Days: day groups in order, no date group', () => {
     const tasks = [T('d6', '', '2024-05-07 09:00:00'), T('d1', '', '2024-05-02 09:00:00')]
-    expect(ids(groupTasks(tasks, 'next7Days', { now: NOW }))).toEqual({ top: [], overdue: [], 'date:2024-05-02': ['d1'], 'date:2024-05-07': ['d6'] })
+    expect(ids(groupTasks(tasks, 'next7Days', { now: NOW }))).toEqual({
+      top: [],
+      overdue: [],
+      'date:2024-05-02': ['d1'],
+      'date:2024-05-07': ['d6'],
+    })
   })
 
   it('inbox: pinned, then the rest without a header', () => {
-    expect(ids(groupTasks([T('a', '', ''), T('b', '', '', { topFlag: true })], 'inbox', { now: NOW }))).toEqual({ top: ['b'], inboxFlat: ['a'] })
+    expect(ids(groupTasks([T('a', '', ''), T('b', '', '', { topFlag: true })], 'inbox', { now: NOW }))).toEqual({
+      top: ['b'],
+      inboxFlat: ['a'],
+    })
     expect(groupTasks([], 'inbox', { now: NOW })).toEqual([])
   })
 })
@@ -86,7 +122,15 @@ describe('order, paging and titles', () => {
       { id: 'o1old', orderNo: 'a', createTime: '2024-01-01' },
       { id: 'noKeyOld' },
     ]
-    expect([...list].sort(compareTasks).map((t) => t.id)).toEqual(['o1new', 'o1old', 'o2', 'early', 'late', 'noKey', 'noKeyOld'])
+    expect([...list].sort(compareTasks).map((t) => t.id)).toEqual([
+      'o1new',
+      'o1old',
+      'o2',
+      'early',
+      'late',
+      'noKey',
+      'noKeyOld',
+    ])
   })
 
   it('shows 5 overdue rows until expanded, 50 elsewhere', () => {
@@ -95,7 +139,9 @@ describe('order, paging and titles', () => {
     expect(moreRowsText(overdue, 5)).toBe('查看更多（剩余 2 条）')
     expect(shownRowCount(overdue, { overdueExpanded: true })).toBe(7)
     const big = { key: 'date:x', tasks: Array.from({ length: 120 }, (_, i) => ({ id: i })) }
-    expect([shownRowCount(big), shownRowCount(big, { extraPages: 1 }), shownRowCount(big, { extraPages: 2 })]).toEqual([50, 100, 120])
+    expect([shownRowCount(big), shownRowCount(big, { extraPages: 1 }), shownRowCount(big, { extraPages: 2 })]).toEqual([
+      50, 100, 120,
+    ])
   })
 
   it.each([

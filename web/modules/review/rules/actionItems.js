@@ -1,8 +1,18 @@
 // Reflection prompts and the rules of a review's action items.
 import { resolveReflectionTemplateFields } from '@/core/constants/review.js'
 
-export const ACTION_TYPE = Object.freeze({ INCREASE: 'INCREASE', DECREASE: 'DECREASE', START: 'START', STOP: 'STOP', KEEP: 'KEEP' })
-export const ACTION_STATUS = Object.freeze({ IMPROVED: 'IMPROVED', NOT_IMPROVED: 'NOT_IMPROVED', UNVERIFIED: 'UNVERIFIED' })
+export const ACTION_TYPE = Object.freeze({
+  INCREASE: 'INCREASE',
+  DECREASE: 'DECREASE',
+  START: 'START',
+  STOP: 'STOP',
+  KEEP: 'KEEP',
+})
+export const ACTION_STATUS = Object.freeze({
+  IMPROVED: 'IMPROVED',
+  NOT_IMPROVED: 'NOT_IMPROVED',
+  UNVERIFIED: 'UNVERIFIED',
+})
 export const ACTION_LINK_TYPE = Object.freeze({ TASK: 'TASK', HABIT: 'HABIT' })
 export const ACTION_TYPE_DICTIONARY_CODE = 'ReviewActionType'
 export const ACTION_STATUS_DICTIONARY_CODE = 'ReviewActionStatus'
@@ -26,22 +36,61 @@ export const ACTION_STATUS_FALLBACK_OPTIONS = Object.freeze([
 ])
 
 /** Which action type a reflection field turns into (Start-Stop-Continue only). */
-export const REFLECTION_FIELD_ACTION_TYPE = Object.freeze({ wellDone: 'KEEP', needImprove: 'STOP', lessonsLearned: 'START' })
+export const REFLECTION_FIELD_ACTION_TYPE = Object.freeze({
+  wellDone: 'KEEP',
+  needImprove: 'STOP',
+  lessonsLearned: 'START',
+})
 
-const row = (wellDone, needImprove, lessonsLearned, reflection) => ({ wellDone, needImprove, lessonsLearned, reflection })
+const row = (wellDone, needImprove, lessonsLearned, reflection) => ({
+  wellDone,
+  needImprove,
+  lessonsLearned,
+  reflection,
+})
 export const REFLECTION_PROMPTS = Object.freeze({
   DAILY: row('今天哪件事做得最顺？', '今天哪里卡住了？', '今天学到了什么可复用的方法？', '今天还想记下什么？'),
-  WEEKLY: row('这周哪 3 件事做成了？', '这周哪 3 件事没做成？原因是什么？想清楚后落到「行动项」。', '这周学到了什么可复用的方法？', '下周准备改掉的 1 件事是什么？'),
-  MONTHLY: row('这个月最满意的进展是什么？', '这个月的精力结构与预期一致吗？想清楚后落到「行动项」。', '这个月最重要的经验是什么？', '下个月要调整什么？'),
-  QUARTERLY: row('这个季度最值得保留的成果是什么？', '哪些事该停止？想清楚后落到「行动项」。', '这个季度最深的体会是什么？', '下个季度要加倍投入什么？'),
-  YEARLY: row('今年最有价值的成果是什么？', '明年要停止做什么？想清楚后落到「行动项」。', '今年最重要的经验是什么？', '明年的主题是什么？'),
-  CUSTOM: row('这段时间做得最顺的是什么？', '这段时间哪里不理想？想清楚后落到「行动项」。', '这段时间学到了什么？', '下一阶段最想改变什么？'),
+  WEEKLY: row(
+    '这周哪 3 件事做成了？',
+    '这周哪 3 件事没做成？原因是什么？想清楚后落到「行动项」。',
+    '这周学到了什么可复用的方法？',
+    '下周准备改掉的 1 件事是什么？',
+  ),
+  MONTHLY: row(
+    '这个月最满意的进展是什么？',
+    '这个月的精力结构与预期一致吗？想清楚后落到「行动项」。',
+    '这个月最重要的经验是什么？',
+    '下个月要调整什么？',
+  ),
+  QUARTERLY: row(
+    '这个季度最值得保留的成果是什么？',
+    '哪些事该停止？想清楚后落到「行动项」。',
+    '这个季度最深的体会是什么？',
+    '下个季度要加倍投入什么？',
+  ),
+  YEARLY: row(
+    '今年最有价值的成果是什么？',
+    '明年要停止做什么？想清楚后落到「行动项」。',
+    '今年最重要的经验是什么？',
+    '明年的主题是什么？',
+  ),
+  CUSTOM: row(
+    '这段时间做得最顺的是什么？',
+    '这段时间哪里不理想？想清楚后落到「行动项」。',
+    '这段时间学到了什么？',
+    '下一阶段最想改变什么？',
+  ),
 })
 
 /** Fields of a template in order, a field without its own placeholder taking the period's prompt. */
 export function resolveReviewReflectionFields(periodType, template) {
-  const prompts = Object.hasOwn(REFLECTION_PROMPTS, periodType) ? REFLECTION_PROMPTS[periodType] : REFLECTION_PROMPTS.CUSTOM
-  return resolveReflectionTemplateFields(template).map((f) => ({ ...f, placeholder: f.placeholder || prompts[f.key] || '' }))
+  const prompts = Object.hasOwn(REFLECTION_PROMPTS, periodType)
+    ? REFLECTION_PROMPTS[periodType]
+    : REFLECTION_PROMPTS.CUSTOM
+  return resolveReflectionTemplateFields(template).map((f) => ({
+    ...f,
+    placeholder: f.placeholder || prompts[f.key] || '',
+  }))
 }
 
 const labelOf = (options, code, serviceName) => {
@@ -52,8 +101,19 @@ export const getActionTypeText = (code, serviceName) => labelOf(ACTION_TYPE_FALL
 export const getCloseStatusText = (code, serviceName) => labelOf(ACTION_STATUS_FALLBACK_OPTIONS, code, serviceName)
 
 export const createEmptyActionItem = () => ({
-  id: '', content: '', actionType: 'START', actionTypeName: '', linkType: '', linkId: '', linkName: '',
-  linkInvalid: false, closeStatus: 'UNVERIFIED', closeStatusName: '', closeRemark: '', verifyReviewId: '', sortOrder: 0,
+  id: '',
+  content: '',
+  actionType: 'START',
+  actionTypeName: '',
+  linkType: '',
+  linkId: '',
+  linkName: '',
+  linkInvalid: false,
+  closeStatus: 'UNVERIFIED',
+  closeStatusName: '',
+  closeRemark: '',
+  verifyReviewId: '',
+  sortOrder: 0,
 })
 
 const text = (value) => (typeof value === 'string' ? value : value === null || value === undefined ? '' : String(value))
@@ -64,7 +124,9 @@ export const canAddActionItem = (items) => filled(items) < ACTION_ITEM_MAX_COUNT
 
 /** An item built from a reflection field, or the reason there is none; `message` may accompany an item. */
 export function buildActionItemFromReflection(fieldKey, value, items) {
-  const actionType = Object.hasOwn(REFLECTION_FIELD_ACTION_TYPE, fieldKey) ? REFLECTION_FIELD_ACTION_TYPE[fieldKey] : null
+  const actionType = Object.hasOwn(REFLECTION_FIELD_ACTION_TYPE, fieldKey)
+    ? REFLECTION_FIELD_ACTION_TYPE[fieldKey]
+    : null
   if (!actionType) return { item: null, message: '该栏位不支持创建行动项' }
   const content = text(value).trim()
   if (!content) return { item: null, message: '请先填写该栏反思内容' }
@@ -72,7 +134,11 @@ export function buildActionItemFromReflection(fieldKey, value, items) {
   const chars = [...content]
   if (chars.length > ACTION_ITEM_CONTENT_MAX_LENGTH) {
     return {
-      item: { ...createEmptyActionItem(), actionType, content: chars.slice(0, ACTION_ITEM_CONTENT_MAX_LENGTH).join('') },
+      item: {
+        ...createEmptyActionItem(),
+        actionType,
+        content: chars.slice(0, ACTION_ITEM_CONTENT_MAX_LENGTH).join(''),
+      },
       message: '内容超过 200 字，已截取前 200 字生成行动项，反思原文未改动，可在行动项区继续编辑',
     }
   }
@@ -82,7 +148,12 @@ export function buildActionItemFromReflection(fieldKey, value, items) {
 /** An item with every field present (the working copy of the editor). */
 export const withItemDefaults = (item) => {
   const base = { ...createEmptyActionItem(), ...(item || {}) }
-  return { ...base, actionType: base.actionType || 'START', closeStatus: base.closeStatus || 'UNVERIFIED', linkInvalid: Boolean(base.linkInvalid) }
+  return {
+    ...base,
+    actionType: base.actionType || 'START',
+    closeStatus: base.closeStatus || 'UNVERIFIED',
+    linkInvalid: Boolean(base.linkInvalid),
+  }
 }
 
 /** Items as saved: blank ones dropped, content trimmed, defaults filled, numbered from 1. */
@@ -115,7 +186,11 @@ export function normalizePreviousActionItems(items) {
 
 /** The verdicts sent with a review: id, status and remark of each previous item. */
 export const previousVerdictsForSave = (items) =>
-  (items || []).map((item) => ({ id: text(item.id), closeStatus: text(item.closeStatus) || 'UNVERIFIED', closeRemark: text(item.closeRemark) }))
+  (items || []).map((item) => ({
+    id: text(item.id),
+    closeStatus: text(item.closeStatus) || 'UNVERIFIED',
+    closeRemark: text(item.closeRemark),
+  }))
 
 /** Why a linked object cannot be created from an item, or ''. */
 export function createLinkRefusal(item, linkType) {

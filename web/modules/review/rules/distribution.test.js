@@ -4,12 +4,26 @@ import { categorySlices, distributionPieOption, readChartPalette } from './distr
 describe('review time distribution pie', () => {
   it('reads the six theme colours, each falling back on its own', () => {
     const theme = { '--color-chart-1': '#111111', '--color-chart-4': '#444444' }
-    expect(readChartPalette((name) => theme[name] || '')).toEqual(['#111111', '#13c2c2', '#fa8c16', '#444444', '#eb2f96', '#52c41a'])
+    expect(readChartPalette((name) => theme[name] || '')).toEqual([
+      '#111111',
+      '#13c2c2',
+      '#fa8c16',
+      '#444444',
+      '#eb2f96',
+      '#52c41a',
+    ])
   })
 
   it.each([
     ['names a category without one', [{ categoryName: '', duration: 2 }], [{ name: '未指定', value: 2 }]],
-    ['leaves out categories without time', [{ categoryName: '学习', duration: 0 }, { categoryName: '工作', duration: '1.5' }], [{ name: '工作', value: 1.5 }]],
+    [
+      'leaves out categories without time',
+      [
+        { categoryName: '学习', duration: 0 },
+        { categoryName: '工作', duration: '1.5' },
+      ],
+      [{ name: '工作', value: 1.5 }],
+    ],
     ['answers nothing for a missing list', null, []],
   ])('%s', (_, list, slices) => {
     expect(categorySlices(list)).toEqual(slices)

@@ -16,7 +16,8 @@ function periodName(review) {
   return getPeriodLabel(review.periodType) || '复盘'
 }
 
-const figure = (review, key) => (hasSnapshot(review) && review[key] !== null && review[key] !== undefined ? text(review[key]) : '—')
+const figure = (review, key) =>
+  hasSnapshot(review) && review[key] !== null && review[key] !== undefined ? text(review[key]) : '—'
 
 // A label that fell back to its bare code (or to nothing) is no label.
 function itemLabel(resolve, code, serviceName, fallback) {
@@ -104,7 +105,10 @@ export function buildReviewExportFileName(filter, count, rows) {
   else if (b || e) middle = `${b || '起'}-${e || '止'}`
   else if (f.periodType) middle = periodExportName(f.periodType)
   else {
-    const days = (rows || []).map((r) => compactDay(r?.startTime)).filter(Boolean).sort()
+    const days = (rows || [])
+      .map((r) => compactDay(r?.startTime))
+      .filter(Boolean)
+      .sort()
     if (!days.length) middle = `${count}条`
     else middle = days[0] === days[days.length - 1] ? days[0] : `${days[0]}-${days[days.length - 1]}`
   }
@@ -113,4 +117,5 @@ export function buildReviewExportFileName(filter, count, rows) {
 }
 
 /** File name of one review exported from the editor. */
-export const buildSingleExportFileName = (review) => `${blank(review?.title) ? '复盘' : sanitizeExportFileName(review.title)}.md`
+export const buildSingleExportFileName = (review) =>
+  `${blank(review?.title) ? '复盘' : sanitizeExportFileName(review.title)}.md`

@@ -5,9 +5,19 @@ import { factOpening } from './period.js'
 export const SUMMARY_EMPTY = '—'
 
 export const FIGURE_KEYS = Object.freeze([
-  'totalTaskCount', 'completedTaskCount', 'uncompletedTaskCount', 'completionRate', 'logCount',
-  'plannedDuration', 'actualDuration', 'habitCount', 'habitCheckinCount', 'habitCompletionRate',
-  'learningReviewCount', 'learningMasteredCount', 'learningUniqueItemCount',
+  'totalTaskCount',
+  'completedTaskCount',
+  'uncompletedTaskCount',
+  'completionRate',
+  'logCount',
+  'plannedDuration',
+  'actualDuration',
+  'habitCount',
+  'habitCheckinCount',
+  'habitCompletionRate',
+  'learningReviewCount',
+  'learningMasteredCount',
+  'learningUniqueItemCount',
 ])
 export const SUMMARY_LIST_KEYS = Object.freeze(['reviewCategoryDurationList', 'reviewTopTaskList', 'goalInvestments'])
 
@@ -123,7 +133,14 @@ export function buildFactSummary(record, features, dailyNoteCount = 0) {
 // One vocabulary for a task's state wherever the review shows tasks (the Top5 table, the
 // composition drawer): every state a task can be in reads as a word, never as its code.
 const TASK_STATUS_TEXT = Object.freeze({
-  COMPLETED: '已完成', UNCOMPLETED: '未完成', IN_PROGRESS: '进行中', EXPIRED: '已过期', PAUSED: '已暂停', CANCELED: '已取消', TO_DO: '待办', PENDING: '待办',
+  COMPLETED: '已完成',
+  UNCOMPLETED: '未完成',
+  IN_PROGRESS: '进行中',
+  EXPIRED: '已过期',
+  PAUSED: '已暂停',
+  CANCELED: '已取消',
+  TO_DO: '待办',
+  PENDING: '待办',
 })
 
 /** The word for a task state; an unknown code as itself; `emptyText` when there is none. */

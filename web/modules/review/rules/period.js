@@ -1,5 +1,14 @@
 // Periods of a review: codes, labels, colours, the window of a period and its generated title.
-import { addDays, dayKeyOf, formatServiceTime, isoWeek, mondayOf, parseServiceTime, startOfDay, pad2 } from '@/core/utils/date.js'
+import {
+  addDays,
+  dayKeyOf,
+  formatServiceTime,
+  isoWeek,
+  mondayOf,
+  parseServiceTime,
+  startOfDay,
+  pad2,
+} from '@/core/utils/date.js'
 
 export const PERIOD_TYPE = Object.freeze({
   DAILY: 'DAILY',
@@ -20,11 +29,15 @@ const PERIOD_META = Object.freeze({
   CUSTOM: { label: '自定义', color: '#fa8c16', factOpening: '这段时间', noteOpening: '这段时间', exportName: '自定义' },
 })
 
-export const PERIOD_OPTIONS = Object.freeze(Object.keys(PERIOD_META).map((value) => ({ value, label: PERIOD_META[value].label })))
+export const PERIOD_OPTIONS = Object.freeze(
+  Object.keys(PERIOD_META).map((value) => ({ value, label: PERIOD_META[value].label })),
+)
 /** The service dictionary of period types, and its options when the service has none. */
 export const PERIOD_DICTIONARY_CODE = 'ReviewPeriodType'
 export const PERIOD_FALLBACK_OPTIONS = Object.freeze(PERIOD_OPTIONS.map(({ value, label }) => ({ code: value, label })))
-export const PERIOD_COLORS = Object.freeze(Object.fromEntries(Object.entries(PERIOD_META).map(([k, m]) => [k, m.color])))
+export const PERIOD_COLORS = Object.freeze(
+  Object.fromEntries(Object.entries(PERIOD_META).map(([k, m]) => [k, m.color])),
+)
 
 const metaOf = (type) => (Object.hasOwn(PERIOD_META, type) ? PERIOD_META[type] : null)
 
@@ -37,7 +50,10 @@ export const noteOpening = (type) => (metaOf(type) || PERIOD_META.CUSTOM).noteOp
 export const periodExportName = (type) => metaOf(type)?.exportName || '复盘'
 
 const endOfDay = (date) => new Date(date.getFullYear(), date.getMonth(), date.getDate(), 23, 59, 59)
-const window = (start, lastDay) => ({ startTime: formatServiceTime(start), endTime: formatServiceTime(endOfDay(lastDay)) })
+const window = (start, lastDay) => ({
+  startTime: formatServiceTime(start),
+  endTime: formatServiceTime(endOfDay(lastDay)),
+})
 // day 0 of the next month is the last day of this one; Date normalises month overflow both ways
 const monthSpan = (year, month, months) => window(new Date(year, month, 1), new Date(year, month + months, 0))
 

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { buildCustomTitle, buildPeriodTitle, computePeriodRange, factOpening, getPeriodColor, isoWeekLabel, noteOpening } from './period.js'
+import {
+  buildCustomTitle,
+  buildPeriodTitle,
+  computePeriodRange,
+  factOpening,
+  getPeriodColor,
+  isoWeekLabel,
+  noteOpening,
+} from './period.js'
 
 const at = (text) => new Date(`${text}T10:30:00`)
 

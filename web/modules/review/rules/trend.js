@@ -3,8 +3,10 @@
 const num = (value) => (Number.isFinite(Number(value)) && value !== null && value !== '' ? Number(value) : 0)
 const arrow = (delta) => (delta >= 0 ? '↑' : '↓')
 
-export const rateText = (value) => (value === null || value === undefined || value === '' ? '0%' : `${num(value).toFixed(1)}%`)
-export const hoursText = (value) => (value === null || value === undefined || value === '' ? '0h' : `${num(value).toFixed(2)}h`)
+export const rateText = (value) =>
+  value === null || value === undefined || value === '' ? '0%' : `${num(value).toFixed(1)}%`
+export const hoursText = (value) =>
+  value === null || value === undefined || value === '' ? '0h' : `${num(value).toFixed(2)}h`
 export const taskCountText = (row) => `${num(row?.completedTaskCount)}/${num(row?.totalTaskCount)}`
 /** An x-axis label: the title without its trailing "复盘". */
 export const axisLabel = (row) => String(row?.title || '').replace(/复盘$/, '')
@@ -19,7 +21,8 @@ export function latestComparison(rows, features) {
   if (list.length < 2) return null
   const latest = list[list.length - 1]
   let previous = null
-  for (let i = list.length - 2; i >= 0 && !previous; i -= 1) if (list[i]?.periodType === latest.periodType) previous = list[i]
+  for (let i = list.length - 2; i >= 0 && !previous; i -= 1)
+    if (list[i]?.periodType === latest.periodType) previous = list[i]
   if (!previous) return null
   const on = (code) => features?.[code] !== false
   const item = (label, key, value, delta) => {
@@ -30,8 +33,24 @@ export function latestComparison(rows, features) {
     item('完成率', 'completionRate', rateText, (d) => `${d.toFixed(1)}%`),
     item('实际时长', 'actualDuration', hoursText, (d) => `${d.toFixed(2)}h`),
   ]
-  if (on('task')) items.push(item('任务总数', 'totalTaskCount', (v) => String(num(v)), (d) => String(Math.round(d))))
+  if (on('task'))
+    items.push(
+      item(
+        '任务总数',
+        'totalTaskCount',
+        (v) => String(num(v)),
+        (d) => String(Math.round(d)),
+      ),
+    )
   if (on('habit')) items.push(item('习惯完成率', 'habitCompletionRate', rateText, (d) => `${d.toFixed(1)}%`))
-  if (on('learning')) items.push(item('学习复习次数', 'learningReviewCount', (v) => String(num(v)), (d) => String(Math.round(d))))
+  if (on('learning'))
+    items.push(
+      item(
+        '学习复习次数',
+        'learningReviewCount',
+        (v) => String(num(v)),
+        (d) => String(Math.round(d)),
+      ),
+    )
   return { latest, previous, items }
 }

@@ -12,14 +12,22 @@ describe('the latest-period comparison', () => {
   ])('%j has none', (rows, expected) => expect(latestComparison(rows, ALL)).toBe(expected))
 
   it('compares with the nearest earlier row of the same type', () => {
-    const rows = [row('DAILY', 'd1', { completionRate: 60 }), row('DAILY', 'd2', { completionRate: 70 }), row('WEEKLY', 'w'), row('DAILY', 'd3', { completionRate: 50 })]
+    const rows = [
+      row('DAILY', 'd1', { completionRate: 60 }),
+      row('DAILY', 'd2', { completionRate: 70 }),
+      row('WEEKLY', 'w'),
+      row('DAILY', 'd3', { completionRate: 50 }),
+    ]
     const result = latestComparison(rows, ALL)
     expect(result.previous.title).toBe('d2')
     expect(result.items[0]).toEqual({ label: '完成率', value: '50.0%', delta: '↓20.0%', up: false })
   })
 
   it('counts missing values as 0 and leaves out switched-off features', () => {
-    const rows = [row('WEEKLY', 'a', { actualDuration: 2 }), row('WEEKLY', 'b', { completionRate: null, totalTaskCount: 3, habitCompletionRate: 10, learningReviewCount: 4 })]
+    const rows = [
+      row('WEEKLY', 'a', { actualDuration: 2 }),
+      row('WEEKLY', 'b', { completionRate: null, totalTaskCount: 3, habitCompletionRate: 10, learningReviewCount: 4 }),
+    ]
     const result = latestComparison(rows, { task: true, habit: false, learning: true })
     expect(result.items).toEqual([
       { label: '完成率', value: '0%', delta: '↑0.0%', up: true },
@@ -32,7 +40,10 @@ describe('the latest-period comparison', () => {
 
 describe('trend table texts', () => {
   it.each([
-    [rateText, null, '0%'], [rateText, 75, '75.0%'], [hoursText, undefined, '0h'], [hoursText, 1.5, '1.50h'],
+    [rateText, null, '0%'],
+    [rateText, 75, '75.0%'],
+    [hoursText, undefined, '0h'],
+    [hoursText, 1.5, '1.50h'],
   ])('%#', (fn, value, text) => expect(fn(value)).toBe(text))
   it('task counts and axis labels', () => {
     expect(taskCountText({ totalTaskCount: 4 })).toBe('0/4')

@@ -8,11 +8,16 @@ const { runJobAction } = await import('./jobActions.js')
 
 function fakeApi(fail = false) {
   const calls = []
-  const answer = (name) => (...args) => {
-    calls.push([name, ...args])
-    return fail ? Promise.reject(new Error('500')) : Promise.resolve({ data: null, message: 'ok' })
+  const answer =
+    (name) =>
+    (...args) => {
+      calls.push([name, ...args])
+      return fail ? Promise.reject(new Error('500')) : Promise.resolve({ data: null, message: 'ok' })
+    }
+  return {
+    calls,
+    api: Object.fromEntries(['pause', 'resume', 'execute', 'pauseAll', 'resumeAll'].map((n) => [n, answer(n)])),
   }
-  return { calls, api: Object.fromEntries(['pause', 'resume', 'execute', 'pauseAll', 'resumeAll'].map((n) => [n, answer(n)])) }
 }
 
 beforeEach(() => {

@@ -10,7 +10,9 @@ const api = {
   getMonthStatistic: vi.fn(),
   getWeekDailyStatistic: vi.fn(),
 }
-vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => (`${moduleCode}.${entityType}` === 'statistic.taskLog' ? api : undefined) }))
+vi.mock('@/core/api', () => ({
+  apiOf: (moduleCode, entityType) => (`${moduleCode}.${entityType}` === 'statistic.taskLog' ? api : undefined),
+}))
 const { default: StatisticCard } = await import('./StatisticCard.vue')
 const { default: Echart } = await import('@/core/helpers/Echart.js')
 
@@ -20,7 +22,10 @@ const deferred = () => {
   return { promise, resolve }
 }
 const mountCard = (kind, provide = {}) =>
-  mount(StatisticCard, { props: { kind }, global: { plugins: [ElementPlus], stubs: { Echart: true }, directives: { loading: {} }, provide } })
+  mount(StatisticCard, {
+    props: { kind },
+    global: { plugins: [ElementPlus], stubs: { Echart: true }, directives: { loading: {} }, provide },
+  })
 const total = (w) => w.find('[data-stat-total]').text().replace(/\s+/g, ' ').trim()
 
 describe('statistics cards', () => {
@@ -49,7 +54,12 @@ describe('statistics cards', () => {
   })
 
   it("on the statistics page a slice takes its category's tag colour, also when the tags come later", async () => {
-    api.getDayStatistic.mockResolvedValue({ data: [{ categoryName: '健康', sumDuration: 2 }, { categoryName: '工作', sumDuration: 1 }] })
+    api.getDayStatistic.mockResolvedValue({
+      data: [
+        { categoryName: '健康', sumDuration: 2 },
+        { categoryName: '工作', sumDuration: 1 },
+      ],
+    })
     const ranked = ref([])
     const card = mountCard('day', { [RANKED_CATEGORIES]: ranked })
     await flushPromises()

@@ -21,7 +21,9 @@ export function isHabitDoneToday(habit, status) {
 
 /** Done and total of today's daily habits, with the bar's percent and the status text. */
 export function habitProgress(data) {
-  const habits = (Array.isArray(data?.habits) ? data.habits : []).filter((h) => !h?.goalPeriod || h.goalPeriod === 'DAILY')
+  const habits = (Array.isArray(data?.habits) ? data.habits : []).filter(
+    (h) => !h?.goalPeriod || h.goalPeriod === 'DAILY',
+  )
   const statuses = isObject(data?.dateStatus) ? data.dateStatus : {}
   const total = habits.length
   const done = habits.filter((h) => isHabitDoneToday(h, statuses[h.id])).length
@@ -69,7 +71,8 @@ export const FAVORITE_INCOMPLETE = '存在名称或地址为空的数据'
  * or an address, else the named rows written as JSON into "item".
  */
 export function saveFavoriteLinks(params, rows) {
-  if (rows.some((r) => !String(r.name ?? '').trim() || !String(r.url ?? '').trim())) return { error: FAVORITE_INCOMPLETE }
+  if (rows.some((r) => !String(r.name ?? '').trim() || !String(r.url ?? '').trim()))
+    return { error: FAVORITE_INCOMPLETE }
   const value = JSON.stringify(rows.filter((r) => String(r.name ?? '').trim()))
   const list = Array.isArray(params) ? params.map((p) => ({ ...p })) : []
   const item = list.find((p) => p.code === 'item')
@@ -108,7 +111,11 @@ export function resolveContactParams(own, catalog, failed) {
   const pick = { qrcodeUrl: local.qrcodeUrl || '', wxId: local.wxId || '' }
   if (failed) return { ...pick, state: 'error' }
   const entry = (Array.isArray(catalog) ? catalog : []).find(
-    (e) => String(e?.code ?? '').trim().toLowerCase().replace(/portlet$/, '') === 'wechatgroup',
+    (e) =>
+      String(e?.code ?? '')
+        .trim()
+        .toLowerCase()
+        .replace(/portlet$/, '') === 'wechatgroup',
   )
   if (!entry) return { ...pick, state: 'missing' }
   for (const p of Array.isArray(entry.paramList) ? entry.paramList : []) {

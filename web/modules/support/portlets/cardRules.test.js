@@ -33,8 +33,18 @@ describe("today's habits", () => {
   ]
   it.each([
     ['nothing recorded: only the quit habit without a status counts', {}, 1, '还差 2 个未完成'],
-    ['a unit habit checked but short of its goal is not done', { unit: { checked: true, goalCompleted: false }, quit: { exceeded: true } }, 0, '今天还没开始记录'],
-    ['all done', { unit: { goalCompleted: true }, plain: { checked: true }, weekly: { checked: true } }, 3, '🎉 今日全部完成'],
+    [
+      'a unit habit checked but short of its goal is not done',
+      { unit: { checked: true, goalCompleted: false }, quit: { exceeded: true } },
+      0,
+      '今天还没开始记录',
+    ],
+    [
+      'all done',
+      { unit: { goalCompleted: true }, plain: { checked: true }, weekly: { checked: true } },
+      3,
+      '🎉 今日全部完成',
+    ],
   ])('%s', (_n, dateStatus, done, text) => {
     const p = habitProgress({ habits, dateStatus })
     expect([p.total, p.done, p.text]).toEqual([3, done, text])
@@ -67,7 +77,13 @@ describe('favourite links', () => {
   })
   it.each([
     ['an address without a name', [{ name: '', url: 'https://x' }]],
-    ['a row with neither', [{ name: 'a', url: 'https://a' }, { name: ' ', url: '' }]],
+    [
+      'a row with neither',
+      [
+        { name: 'a', url: 'https://a' },
+        { name: ' ', url: '' },
+      ],
+    ],
     ['a name without an address', [{ name: 'a', url: '' }]],
   ])('refuses %s', (_n, rows) => {
     expect(saveFavoriteLinks(params, rows)).toEqual({ error: FAVORITE_INCOMPLETE })
@@ -93,10 +109,26 @@ describe('contact card', () => {
     { code: 'wxId', value: 'old-id' },
   ]
   it('prefers the global parameters over stale values of the layout', () => {
-    const catalog = [{ code: 'WechatGroupPortlet', paramList: [{ code: 'qrcodeUrl', value: 'https://new/q.png' }, { code: 'wxId', value: '' }] }]
-    expect(resolveContactParams(own, catalog, false)).toEqual({ qrcodeUrl: 'https://new/q.png', wxId: 'old-id', state: 'ok' })
+    const catalog = [
+      {
+        code: 'WechatGroupPortlet',
+        paramList: [
+          { code: 'qrcodeUrl', value: 'https://new/q.png' },
+          { code: 'wxId', value: '' },
+        ],
+      },
+    ]
+    expect(resolveContactParams(own, catalog, false)).toEqual({
+      qrcodeUrl: 'https://new/q.png',
+      wxId: 'old-id',
+      state: 'ok',
+    })
     expect(resolveContactParams(own, [], false).state).toBe('missing')
-    expect(resolveContactParams(own, null, true)).toEqual({ qrcodeUrl: 'https://old/q.png', wxId: 'old-id', state: 'error' })
+    expect(resolveContactParams(own, null, true)).toEqual({
+      qrcodeUrl: 'https://old/q.png',
+      wxId: 'old-id',
+      state: 'error',
+    })
   })
   it.each([
     ['https://x/a/QR.JPEG?v=2', 'wechat-contact-qrcode.jpeg'],

@@ -26,7 +26,11 @@ afterEach(() => {
 
 describe('LogProgressInput', () => {
   it('shows the last progress as text and fills it on a new line', async () => {
-    const record = { progress: '<img src=x onerror="window.hit=1">上次写的', startTime: '2024-05-01 09:00:00', taskIdName: '周报' }
+    const record = {
+      progress: '<img src=x onerror="window.hit=1">上次写的',
+      startTime: '2024-05-01 09:00:00',
+      taskIdName: '周报',
+    }
     const lastProgress = vi.fn().mockResolvedValue({ data: record })
     const w = mountInput({ modelValue: 'abc', taskId: 't1', startTime: '2024-05-01 10:00:00' }, lastProgress)
     await w.find('.log-progress-input__view-last').trigger('click')
@@ -56,10 +60,18 @@ describe('LogProgressInput', () => {
     const w = mountInput({ modelValue: '', taskId: 't1', category: 'c-hand' }, vi.fn())
     const vm = w.findComponent({ name: 'LogProgressInput' }).vm
     w.findComponent({ name: 'TaskCategorySelect' }).vm.$emit('my-change', 'c-hand', '手选')
-    w.findComponent({ name: 'task-reference' }).vm.$emit('my-change', 't1', { id: 't1', name: '周报', category: 'c-task' })
+    w.findComponent({ name: 'task-reference' }).vm.$emit('my-change', 't1', {
+      id: 't1',
+      name: '周报',
+      category: 'c-task',
+    })
     expect(w.emitted('update:category')).toBeUndefined()
     expect(w.emitted('update:categoryName')).toEqual([['手选']])
-    w.findComponent({ name: 'task-reference' }).vm.$emit('my-change', 't2', { id: 't2', value: '一个很长很长很长很长很长很长很长很长很长的任务名称', category: 'c-two' })
+    w.findComponent({ name: 'task-reference' }).vm.$emit('my-change', 't2', {
+      id: 't2',
+      value: '一个很长很长很长很长很长很长很长很长很长的任务名称',
+      category: 'c-two',
+    })
     expect(w.emitted('update:category')).toEqual([['c-two']])
     expect(w.emitted('update:taskName').at(-1)[0]).toHaveLength(24)
     expect(vm).toBeTruthy()

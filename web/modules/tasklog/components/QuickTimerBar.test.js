@@ -16,7 +16,10 @@ const $api = vi.hoisted(() => {
 vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => $api[moduleCode]?.[entityType] }))
 
 const mountBar = () =>
-  mount(QuickTimerBar, { attachTo: document.body, global: { plugins: [store, ElementPlus], config: { globalProperties: { $api } } } })
+  mount(QuickTimerBar, {
+    attachTo: document.body,
+    global: { plugins: [store, ElementPlus], config: { globalProperties: { $api } } },
+  })
 
 // Intervals alive now, by their period (other parts of the page keep their own timers).
 let liveIntervals

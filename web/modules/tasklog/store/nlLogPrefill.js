@@ -15,7 +15,12 @@ export const useNlLogPrefillStore = defineStore('nlLogPrefill', {
       this.degraded = !!result.degraded
     },
     takePrefill() {
-      const taken = { intent: this.intent, originalText: this.originalText, message: this.message, degraded: this.degraded }
+      const taken = {
+        intent: this.intent,
+        originalText: this.originalText,
+        message: this.message,
+        degraded: this.degraded,
+      }
       this.clear()
       return taken
     },

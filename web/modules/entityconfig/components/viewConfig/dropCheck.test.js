@@ -5,7 +5,10 @@ describe('the drop check of an area', () => {
   it('refuses a code the area holds and keeps an answer for 500 ms', () => {
     let time = 0
     const entries = [{ code: 'name' }]
-    const check = createDropCheck(() => entries, () => time)
+    const check = createDropCheck(
+      () => entries,
+      () => time,
+    )
     expect(check.accepts('name')).toBe(false)
     expect(check.accepts('days')).toBe(true)
     entries.push({ code: 'days' })
@@ -17,7 +20,10 @@ describe('the drop check of an area', () => {
 
   it('asks again after the area reloads', () => {
     const entries = []
-    const check = createDropCheck(() => entries, () => 0)
+    const check = createDropCheck(
+      () => entries,
+      () => 0,
+    )
     expect(check.accepts('name')).toBe(true)
     entries.push({ code: 'name' })
     check.forget()

@@ -54,7 +54,15 @@ export default defineEntity({
     { name: 'generateTable', label: '生成库表 ', code: 'generateTable', run: (list) => generateTables(list) },
     { name: 'generateCode', label: '生成代码 ', code: 'generateCode', run: (list) => generateCode(list) },
   ],
-  rowActions: [{ label: '配置', code: 'config', run: (row, { router }) => router.push({ path: CONFIG_ENTITY_ROUTE, query: { id: row.id } }) }, 'modify', 'remove'],
+  rowActions: [
+    {
+      label: '配置',
+      code: 'config',
+      run: (row, { router }) => router.push({ path: CONFIG_ENTITY_ROUTE, query: { id: row.id } }),
+    },
+    'modify',
+    'remove',
+  ],
   form: {
     fields: [
       field('module', '模块', ModuleReference, { required: true }),

@@ -22,7 +22,11 @@ export default defineEntity({
   parentField: 'entity',
   listHooks: { beforeInit: entityFromRoute('entity') },
   rowActions: [
-    { label: '配置属性 ', code: 'configModelProperty', run: (row, { router }) => router.push({ path: MODEL_PROPERTIES_ROUTE, query: { id: row.id } }) },
+    {
+      label: '配置属性 ',
+      code: 'configModelProperty',
+      run: (row, { router }) => router.push({ path: MODEL_PROPERTIES_ROUTE, query: { id: row.id } }),
+    },
     { label: '数据权限 ', code: 'configModelDataPermission', run: (row, { page }) => page.configDataPermission(row) },
     { label: '修改', run: (row, { list }) => list.modify(row) },
     { label: '删除', run: (row, { list }) => list.remove(row) },
@@ -31,7 +35,10 @@ export default defineEntity({
   form: {
     fields: [
       // Parents are the platform's base models, kept in the base entity.
-      field('parentModel', '父级模型', EntityModelReference, { required: true, props: { beforeInit: filteredToEntity(BASE_ENTITY_ID) } }),
+      field('parentModel', '父级模型', EntityModelReference, {
+        required: true,
+        props: { beforeInit: filteredToEntity(BASE_ENTITY_ID) },
+      }),
       field('name', '名称', 'input', { required: true }),
       field('code', '编码', 'input', { required: true }),
       field('mainModelFlag', '是否主模型', 'DictionaryRadioGroup', { code: 'YesOrNo', required: true }),

@@ -3,7 +3,16 @@ import { column, defineEntity, field, parentFilter, textFilter } from '@/core/co
 import { FIELD_FORM, firstFieldProblem } from '../../rules/fieldForms.js'
 import { EntityReference, SerialNoReference } from '../../components/pickers.js'
 import ModelPropertySelect from '../../components/ModelPropertySelect.vue'
-import { dataTypeField, defaultValueFields, dictionaryTypeField, formatField, hidden, shown, widgetTypeField, yesNo } from '../fieldForm.js'
+import {
+  dataTypeField,
+  defaultValueFields,
+  dictionaryTypeField,
+  formatField,
+  hidden,
+  shown,
+  widgetTypeField,
+  yesNo,
+} from '../fieldForm.js'
 import { entityFromRoute } from '../entity/routeEntity.js'
 import { showToast } from '@/core/request/toast.js'
 
@@ -24,7 +33,10 @@ const fields = (mode) => [
   ...defaultValueFields(FORM),
   yesNo('nullFlag', '是否可为空', { required: false }),
   yesNo('uniqueFlag', '是否唯一'),
-  field('entityModelProperty', '唯一性参照', ModelPropertySelect, { visible: shown(FORM, 'entityModelProperty'), props: (record) => ({ modelId: record.entityModel ?? '' }) }),
+  field('entityModelProperty', '唯一性参照', ModelPropertySelect, {
+    visible: shown(FORM, 'entityModelProperty'),
+    props: (record) => ({ modelId: record.entityModel ?? '' }),
+  }),
   yesNo('mainFlag', '是否主属性'),
   yesNo('parentPropertyFlag', '是否上级属性'),
   yesNo('databaseStoreFlag', '是否库表存储', { required: false }),

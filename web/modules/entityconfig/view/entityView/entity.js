@@ -8,7 +8,8 @@ import { hidden } from '../fieldForm.js'
 import { showToast } from '@/core/request/toast.js'
 
 const when = (name) => (record) => Boolean(shownViewFields(record.entityViewType)[name])
-const code = (prop, label, options = {}) => field(prop, label, 'textarea', { rows: 4, props: { spellcheck: false }, ...options })
+const code = (prop, label, options = {}) =>
+  field(prop, label, 'textarea', { rows: 4, props: { spellcheck: false }, ...options })
 
 /** "配置": a message for views that need none, else the view's configuration page. */
 export function configView(row, router) {
@@ -37,7 +38,11 @@ export default defineEntity({
   listHooks: { beforeInit: entityFromRoute('entity') },
   rowActions: [
     { label: '配置', code: 'configView', run: (row, { router }) => configView(row, router) },
-    { label: '高级配置', code: 'advanceConfig', run: (row, { router }) => router.push({ path: ADVANCE_VIEW_CONFIG_ROUTE, query: { id: row.id } }) },
+    {
+      label: '高级配置',
+      code: 'advanceConfig',
+      run: (row, { router }) => router.push({ path: ADVANCE_VIEW_CONFIG_ROUTE, query: { id: row.id } }),
+    },
     'modify',
     'remove',
   ],
@@ -50,11 +55,17 @@ export default defineEntity({
         // the dictionary select reports the chosen item's label beside its code
         props: (record) => ({ onMyChange: (value, label) => Object.assign(record, namesForViewType(value, label)) }),
       }),
-      field('entityModel', '实体模型', EntityModelReference, { required: true, props: (record) => ({ beforeInit: filteredToEntity(record.entity) }) }),
+      field('entityModel', '实体模型', EntityModelReference, {
+        required: true,
+        props: (record) => ({ beforeInit: filteredToEntity(record.entity) }),
+      }),
       field('name', '名称', 'input', { required: true }),
       field('code', '编码', 'input', { required: true, visible: when('code') }),
       field('mainViewFlag', '主视图', 'DictionaryRadioGroup', { code: 'YesOrNo', visible: when('mainViewFlag') }),
-      field('mainReferenceViewFlag', '主参照视图', 'DictionaryRadioGroup', { code: 'YesOrNo', visible: when('mainReferenceViewFlag') }),
+      field('mainReferenceViewFlag', '主参照视图', 'DictionaryRadioGroup', {
+        code: 'YesOrNo',
+        visible: when('mainReferenceViewFlag'),
+      }),
       field('orderNo', '排序'),
       code('beforeInit', '初始化前'),
       code('afterInit', '初始化后'),
@@ -63,7 +74,10 @@ export default defineEntity({
       code('afterSave', '保存后', { visible: when('afterSave') }),
       code('commonParamChange', '通用参数变更', { visible: when('commonParamChange') }),
       field('treePath', '树路径', 'input', { visible: when('treePath') }),
-      field('enableAdvanceConfig', '启用高级配置', 'DictionaryRadioGroup', { code: 'YesOrNo', visible: when('enableAdvanceConfig') }),
+      field('enableAdvanceConfig', '启用高级配置', 'DictionaryRadioGroup', {
+        code: 'YesOrNo',
+        visible: when('enableAdvanceConfig'),
+      }),
       hidden('remark', '备注'),
       hidden('entity', '实体', { required: true }),
     ],

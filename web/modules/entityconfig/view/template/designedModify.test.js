@@ -4,7 +4,10 @@ import entity from './entity.js'
 
 describe('a generated page with a designed modify form', () => {
   it('draws the modify dialog from the design and leaves the add dialog as described', () => {
-    const design = { rule: [{ type: 'input', field: 'name', title: '名称' }], options: { form: { labelWidth: '120px' } } }
+    const design = {
+      rule: [{ type: 'input', field: 'name', title: '名称' }],
+      options: { form: { labelWidth: '120px' } },
+    }
     const described = withDesignedModify(entity, design)
     expect(described.forms.modify.rule).toBe(design.rule)
     expect(described.forms.modify.width).toBe('800px')

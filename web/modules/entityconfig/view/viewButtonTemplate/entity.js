@@ -16,7 +16,11 @@ export default defineEntity({
     column('moreFlagName', '是否用于更多', { sortable: false }),
     column('orderNo', '排序'),
   ],
-  filters: [dictFilter('buttonType', '按钮类型', 'ViewButtonType'), textFilter('name', '名称'), textFilter('code', '编码')],
+  filters: [
+    dictFilter('buttonType', '按钮类型', 'ViewButtonType'),
+    textFilter('name', '名称'),
+    textFilter('code', '编码'),
+  ],
   form: { fields: buttonFields() },
   dialogHooks: { add: { validateData: validateButton }, modify: { validateData: validateButton } },
 })

@@ -2,7 +2,16 @@
 // opened from the view configuration pages with the view's id.
 import { defineEntity, field } from '@/core/components/crud/entity.js'
 import { FIELD_FORM, firstFieldProblem } from '../../rules/fieldForms.js'
-import { dataTypeField, defaultValueFields, dictionaryTypeField, formatField, hidden, shown, widgetTypeField, yesNo } from '../fieldForm.js'
+import {
+  dataTypeField,
+  defaultValueFields,
+  dictionaryTypeField,
+  formatField,
+  hidden,
+  shown,
+  widgetTypeField,
+  yesNo,
+} from '../fieldForm.js'
 import { buttonFields, validateButton } from '../viewButtonTemplate/buttonForm.js'
 import { showToast } from '@/core/request/toast.js'
 
@@ -39,7 +48,10 @@ export const viewPropertyEntity = fieldEntity(
     ...defaultValueFields(P),
     field('showFlag', '是否显示', 'DictionaryRadioGroup', { code: 'ShowControl', required: true }),
     // an expression the generated page evaluates; here it is only text
-    field('showExpression', '显示表达式', 'input', { visible: shown(P, 'showExpression'), props: { spellcheck: false } }),
+    field('showExpression', '显示表达式', 'input', {
+      visible: shown(P, 'showExpression'),
+      props: { spellcheck: false },
+    }),
     yesNo('requireFlag', '是否必填'),
     field('orderNo', '排序'),
   ],

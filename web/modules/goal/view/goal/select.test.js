@@ -25,8 +25,14 @@ describe('goal select', () => {
   })
 
   test.each([
-    [{ id: 'g', name: 'a', status: 'ABANDONED' }, { id: 'g', name: 'a（已结束）', disabled: true }],
-    [{ id: 'g', name: 'a', status: 'IN_PROGRESS' }, { id: 'g', name: 'a', disabled: false }],
+    [
+      { id: 'g', name: 'a', status: 'ABANDONED' },
+      { id: 'g', name: 'a（已结束）', disabled: true },
+    ],
+    [
+      { id: 'g', name: 'a', status: 'IN_PROGRESS' },
+      { id: 'g', name: 'a', disabled: false },
+    ],
     [null, null],
   ])('extra option of %j', (goal, option) => {
     expect(extraGoalOption(goal)).toEqual(option)

@@ -11,32 +11,32 @@ vi.mock('@/core/features/gate.js', () => ({ isFeatureEnabled: (code) => !switche
 const calls = vi.hoisted(() => ({ investment: 0 }))
 vi.mock('@/core/api', () => {
   const objects = {
-  'goal.goal': {
-    get: async () => ({
-      data: {
-        id: 'g1',
-        name: '跑完半马',
-        status: 'IN_PROGRESS',
-        startTime: '2025-06-01 00:00:00',
-        endTime: '2025-06-30 00:00:00',
-        remainingDays: 16,
-        completedTaskCount: 1,
-        totalTaskCount: 2,
-        progress: 50,
-        taskList: [
-          { id: 't1', name: '买跑鞋', statusName: '已完成', plannedDuration: 1, actualDuration: 1.5 },
-          { id: 't2', name: '制定训练表', statusName: '待定' },
-        ],
-      },
-    }),
-  },
-  'statistic.taskLog': {
-    getGoalInvestment: async () => {
-      calls.investment++
-      return { data: [{ goalId: 'g1', investedHours: 2.5, taskItems: [{ taskId: 't1', investedHours: 2.5 }] }] }
+    'goal.goal': {
+      get: async () => ({
+        data: {
+          id: 'g1',
+          name: '跑完半马',
+          status: 'IN_PROGRESS',
+          startTime: '2025-06-01 00:00:00',
+          endTime: '2025-06-30 00:00:00',
+          remainingDays: 16,
+          completedTaskCount: 1,
+          totalTaskCount: 2,
+          progress: 50,
+          taskList: [
+            { id: 't1', name: '买跑鞋', statusName: '已完成', plannedDuration: 1, actualDuration: 1.5 },
+            { id: 't2', name: '制定训练表', statusName: '待定' },
+          ],
+        },
+      }),
     },
-  },
-  'personaltask.task': {},
+    'statistic.taskLog': {
+      getGoalInvestment: async () => {
+        calls.investment++
+        return { data: [{ goalId: 'g1', investedHours: 2.5, taskItems: [{ taskId: 't1', investedHours: 2.5 }] }] }
+      },
+    },
+    'personaltask.task': {},
   }
   return { apiOf: (moduleCode, entityType) => objects[`${moduleCode}.${entityType}`] }
 })
@@ -58,13 +58,20 @@ async function openDetail() {
   await flushPromises()
   const dialog = document.querySelector('.goal-detail-dialog')
   const labels = [...dialog.querySelectorAll('.el-descriptions__label')].map((n) => n.textContent.trim())
-  const columns = [...dialog.querySelectorAll('.goal-detail__tasks th')].map((n) => n.textContent.trim()).filter(Boolean)
+  const columns = [...dialog.querySelectorAll('.goal-detail__tasks th')]
+    .map((n) => n.textContent.trim())
+    .filter(Boolean)
   return { w, dialog, labels, columns }
 }
 
 describe('goal detail', () => {
   test.each([
-    [[], ['目标周期', '剩余天数', '归属任务', '本周投入', '备注'], ['任务', '状态', '计划用时', '实际用时', '本周投入', '操作'], 1],
+    [
+      [],
+      ['目标周期', '剩余天数', '归属任务', '本周投入', '备注'],
+      ['任务', '状态', '计划用时', '实际用时', '本周投入', '操作'],
+      1,
+    ],
     [['taskLog'], ['目标周期', '剩余天数', '归属任务', '备注'], ['任务', '状态', '计划用时', '实际用时', '操作'], 0],
     [['task'], ['目标周期', '剩余天数', '备注'], [], 0],
   ])('with %j off it shows %j and the columns %j', async (off, labels, columns, investmentCalls) => {

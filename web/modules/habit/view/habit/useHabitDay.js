@@ -6,7 +6,18 @@ import { apiOf } from '@/core/api'
 import { latestRequest } from '@/core/helpers/requestSeq.js'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
-import { byOrderNo, checkinNotice, clickDecision, dateBar, dayDots, groupHabits, historyMaps, isVisibleOn, mergeStatuses, reorderKeys } from '../../rules/checkinRules.js'
+import {
+  byOrderNo,
+  checkinNotice,
+  clickDecision,
+  dateBar,
+  dayDots,
+  groupHabits,
+  historyMaps,
+  isVisibleOn,
+  mergeStatuses,
+  reorderKeys,
+} from '../../rules/checkinRules.js'
 const habitApi = apiOf('habit', 'habit')
 const habitCheckin = apiOf('habit', 'habitCheckin')
 const habitStatistic = apiOf('habit', 'habitStatistic')
@@ -29,7 +40,11 @@ export function useHabitDay({ onBadges, openDialog }) {
   const groups = computed(() => groupHabits(shown.value, statuses.value))
   const barDates = computed(() => bar.value.map((d) => d.date))
   // Dots change with the history only: a new day status redraws the changed cards alone.
-  const dotsById = computed(() => Object.fromEntries(loaded.value.map((h) => [h.id, dayDots(h, history.value[h.id] || {}, barDates.value, today.value)])))
+  const dotsById = computed(() =>
+    Object.fromEntries(
+      loaded.value.map((h) => [h.id, dayDots(h, history.value[h.id] || {}, barDates.value, today.value)]),
+    ),
+  )
   const dotsOf = (habit) => dotsById.value[habit.id] || []
 
   async function loadHistory() {
@@ -82,7 +97,8 @@ export function useHabitDay({ onBadges, openDialog }) {
     const n = latestRequest.next('habit.dateStatus')
     try {
       const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
-      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) statuses.value = mergeStatuses(statuses.value, data)
+      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date)
+        statuses.value = mergeStatuses(statuses.value, data)
     } catch {
       if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
       statuses.value = {}
@@ -104,7 +120,12 @@ export function useHabitDay({ onBadges, openDialog }) {
     busy.value = true
     let res
     try {
-      res = await habitCheckin.checkin({ habitId: habit.id, checkinDate: selected.value, amount, reflection: reflection || '' })
+      res = await habitCheckin.checkin({
+        habitId: habit.id,
+        checkinDate: selected.value,
+        amount,
+        reflection: reflection || '',
+      })
     } catch {
       showToast('error', '记录失败')
       busy.value = false
@@ -147,5 +168,24 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   const sortedLoaded = () => [...loaded.value].sort(byOrderNo)
 
-  return { today, bar, selected, loaded, answered, shown, statuses, stats, groups, busy, collapsed, dotsOf, load, selectDay, send, press, saveOrder, sortedLoaded }
+  return {
+    today,
+    bar,
+    selected,
+    loaded,
+    answered,
+    shown,
+    statuses,
+    stats,
+    groups,
+    busy,
+    collapsed,
+    dotsOf,
+    load,
+    selectDay,
+    send,
+    press,
+    saveOrder,
+    sortedLoaded,
+  }
 }

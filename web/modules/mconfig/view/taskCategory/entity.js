@@ -1,6 +1,9 @@
 import { column, defineEntity, field, textFilter } from '@/core/components/crud/entity.js'
 
-export const taskCategoryColumns = [column('name', '名称', { sortable: true }), column('orderNo', '排序', { sortable: true })]
+export const taskCategoryColumns = [
+  column('name', '名称', { sortable: true }),
+  column('orderNo', '排序', { sortable: true }),
+]
 export const taskCategoryFilters = [textFilter('name', '名称', { placeholder: '请输入类别名称' })]
 
 export default defineEntity({
@@ -17,7 +20,12 @@ export default defineEntity({
     enterSaves: true,
     showMessage: false,
     fields: [
-      field('name', '类别名称', 'input', { required: true, placeholder: '请输入类别名称', maxlength: 50, clearable: true }),
+      field('name', '类别名称', 'input', {
+        required: true,
+        placeholder: '请输入类别名称',
+        maxlength: 50,
+        clearable: true,
+      }),
       field('orderNo', '排序号', 'input', { placeholder: '如：01, 02', maxlength: 20, clearable: true }),
     ],
   },

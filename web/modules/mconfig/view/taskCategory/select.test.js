@@ -3,7 +3,10 @@ import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 
 const list = vi.fn()
-vi.mock('@/core/api', () => ({ apiOf: (moduleCode, entityType) => (`${moduleCode}.${entityType}` === 'mconfig.taskCategory' ? { list: (...args) => list(...args) } : undefined) }))
+vi.mock('@/core/api', () => ({
+  apiOf: (moduleCode, entityType) =>
+    `${moduleCode}.${entityType}` === 'mconfig.taskCategory' ? { list: (...args) => list(...args) } : undefined,
+}))
 const { default: TaskCategorySelect } = await import('./select.vue')
 
 const mountSelect = (props) => mount(TaskCategorySelect, { props, global: { plugins: [ElementPlus] } })
@@ -12,7 +15,12 @@ describe('TaskCategorySelect', () => {
   beforeEach(() => list.mockReset())
 
   it('asks for the list once mounted and offers every category', async () => {
-    list.mockResolvedValue({ data: [{ id: 'a', name: '工作' }, { id: 'b', name: '生活' }] })
+    list.mockResolvedValue({
+      data: [
+        { id: 'a', name: '工作' },
+        { id: 'b', name: '生活' },
+      ],
+    })
     const wrapper = mountSelect({ modelValue: '' })
     await flushPromises()
     expect(list).toHaveBeenCalledTimes(1)

@@ -29,7 +29,12 @@ let wrapper
 beforeEach(() => {
   showToast.mockClear()
   attachment = {
-    list: vi.fn(async () => ({ data: [{ id: 'a1', name: '计划.pdf', size: '1.2MB' }, { id: 'a2', name: '图.png', size: '80KB' }] })),
+    list: vi.fn(async () => ({
+      data: [
+        { id: 'a1', name: '计划.pdf', size: '1.2MB' },
+        { id: 'a2', name: '图.png', size: '80KB' },
+      ],
+    })),
     download: vi.fn(async () => undefined),
   }
   task = {
@@ -64,8 +69,21 @@ describe('attachment panel', () => {
     expect(attachment.list).toHaveBeenCalledWith({ entityId: 't1' })
     expect(w.find('.attachment-panel__count').text()).toBe('2/5')
     expect(w.findAll('.attachment-panel__name').map((n) => n.attributes('title'))).toEqual(['计划.pdf', '图.png'])
-    expect(w.findComponent(UploaderStub).props()).toMatchObject({ entityType: 'task', moduleCode: 'personaltask', entityId: 't1', maxFileSize: 20, maxFileCount: 5, currentCount: 2 })
-    attachment.list.mockResolvedValueOnce({ data: [{ id: 'a1', name: '计划.pdf' }, { id: 'a2', name: '图.png' }, { id: 'a3', name: '新.txt' }] })
+    expect(w.findComponent(UploaderStub).props()).toMatchObject({
+      entityType: 'task',
+      moduleCode: 'personaltask',
+      entityId: 't1',
+      maxFileSize: 20,
+      maxFileCount: 5,
+      currentCount: 2,
+    })
+    attachment.list.mockResolvedValueOnce({
+      data: [
+        { id: 'a1', name: '计划.pdf' },
+        { id: 'a2', name: '图.png' },
+        { id: 'a3', name: '新.txt' },
+      ],
+    })
     w.findComponent(UploaderStub).vm.$emit('file-complete', {})
     await flushPromises()
     expect(w.find('.attachment-panel__count').text()).toBe('3/5')
@@ -83,7 +101,11 @@ describe('attachment panel', () => {
     await flushPromises()
     await w.find('button[title="删除附件"]').trigger('click')
     await flushPromises()
-    expect(confirm).toHaveBeenCalledWith('确定删除附件「计划.pdf」吗？', '确认删除', expect.objectContaining({ type: 'warning' }))
+    expect(confirm).toHaveBeenCalledWith(
+      '确定删除附件「计划.pdf」吗？',
+      '确认删除',
+      expect.objectContaining({ type: 'warning' }),
+    )
     expect(task.removeAttachment).not.toHaveBeenCalled()
     confirm.mockResolvedValue('confirm')
     await w.find('button[title="删除附件"]').trigger('click')

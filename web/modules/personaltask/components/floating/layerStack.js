@@ -18,7 +18,12 @@ const positive = (n) => Number.isFinite(n) && n > 0
 export function placeFloatingLayer({ anchor, width = LAYER_DEFAULT_WIDTH, height, viewport } = {}) {
   const vw = positive(viewport?.width) ? viewport.width : FALLBACK_VIEWPORT.width
   const vh = positive(viewport?.height) ? viewport.height : FALLBACK_VIEWPORT.height
-  const a = { left: Number(anchor?.left) || 0, top: Number(anchor?.top) || 0, bottom: Number(anchor?.bottom) || 0, width: Number(anchor?.width) || 0 }
+  const a = {
+    left: Number(anchor?.left) || 0,
+    top: Number(anchor?.top) || 0,
+    bottom: Number(anchor?.bottom) || 0,
+    width: Number(anchor?.width) || 0,
+  }
   const h = positive(height) ? height : LAYER_ASSUMED_HEIGHT
 
   const wanted = a.width > 0 ? Math.max(a.width, LAYER_MIN_WIDTH) : positive(width) ? width : LAYER_DEFAULT_WIDTH
@@ -49,7 +54,8 @@ export function layerClosedByEscape(stack) {
 }
 
 // Clicks landing in these belong to a pop-up of the component library opened from a layer.
-export const LIBRARY_POPUP_SELECTOR = '.el-popper, .el-picker-panel, .el-overlay, .el-message-box, .el-select-dropdown, .el-message'
+export const LIBRARY_POPUP_SELECTOR =
+  '.el-popper, .el-picker-panel, .el-overlay, .el-message-box, .el-select-dropdown, .el-message'
 
 // The open layers of the page, oldest first, each `{element: () => Element, close}`.
 const stack = []

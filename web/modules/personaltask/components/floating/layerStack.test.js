@@ -6,14 +6,46 @@ const row = (left, top, width = 300, height = 28) => ({ left, top, width, bottom
 
 describe('floating layer placement', () => {
   test.each([
-    ['below a row near the top, as wide as the row', { anchor: row(400, 100), height: 300, viewport: VIEW }, { left: 400, top: 136, width: 300, maxHeight: 744 }],
-    ['above a row 100 px over the bottom when 300 px tall content would not fit', { anchor: row(400, 640), height: 300, viewport: VIEW }, { left: 400, top: 332, width: 300, maxHeight: 744 }],
-    ['pinned at 12 when neither below nor above fits', { anchor: row(400, 300), height: 700, viewport: VIEW }, { left: 400, top: 12, width: 300, maxHeight: 744 }],
-    ['a narrow anchor widens to 280', { anchor: row(10, 100, 120), height: 100, viewport: VIEW }, { left: 12, top: 136, width: 280, maxHeight: 744 }],
-    ['no anchor width: the width prop', { anchor: { left: 1200, top: 50, bottom: 70, width: 0 }, width: 336, height: 100, viewport: VIEW }, { left: 932, top: 78, width: 336, maxHeight: 744 }],
-    ['a too small width prop is raised to 280', { anchor: { left: 50, top: 0, bottom: 0 }, width: 100, height: 100, viewport: VIEW }, { left: 50, top: 8, width: 280, maxHeight: 744 }],
-    ['a narrow window caps the width at window − 24', { anchor: row(0, 0, 500), height: 100, viewport: { width: 400, height: 600 } }, { left: 12, top: 36, width: 376, maxHeight: 576 }],
-    ['unknown window size counts as 1024 × 768, unmeasured height as 480', { anchor: row(900, 200), viewport: null }, { left: 712, top: 236, width: 300, maxHeight: 744 }],
+    [
+      'below a row near the top, as wide as the row',
+      { anchor: row(400, 100), height: 300, viewport: VIEW },
+      { left: 400, top: 136, width: 300, maxHeight: 744 },
+    ],
+    [
+      'above a row 100 px over the bottom when 300 px tall content would not fit',
+      { anchor: row(400, 640), height: 300, viewport: VIEW },
+      { left: 400, top: 332, width: 300, maxHeight: 744 },
+    ],
+    [
+      'pinned at 12 when neither below nor above fits',
+      { anchor: row(400, 300), height: 700, viewport: VIEW },
+      { left: 400, top: 12, width: 300, maxHeight: 744 },
+    ],
+    [
+      'a narrow anchor widens to 280',
+      { anchor: row(10, 100, 120), height: 100, viewport: VIEW },
+      { left: 12, top: 136, width: 280, maxHeight: 744 },
+    ],
+    [
+      'no anchor width: the width prop',
+      { anchor: { left: 1200, top: 50, bottom: 70, width: 0 }, width: 336, height: 100, viewport: VIEW },
+      { left: 932, top: 78, width: 336, maxHeight: 744 },
+    ],
+    [
+      'a too small width prop is raised to 280',
+      { anchor: { left: 50, top: 0, bottom: 0 }, width: 100, height: 100, viewport: VIEW },
+      { left: 50, top: 8, width: 280, maxHeight: 744 },
+    ],
+    [
+      'a narrow window caps the width at window − 24',
+      { anchor: row(0, 0, 500), height: 100, viewport: { width: 400, height: 600 } },
+      { left: 12, top: 36, width: 376, maxHeight: 576 },
+    ],
+    [
+      'unknown window size counts as 1024 × 768, unmeasured height as 480',
+      { anchor: row(900, 200), viewport: null },
+      { left: 712, top: 236, width: 300, maxHeight: 744 },
+    ],
   ])('%s', (_name, input, expected) => {
     expect(placeFloatingLayer(input)).toEqual(expected)
   })

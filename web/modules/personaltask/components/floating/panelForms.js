@@ -30,7 +30,13 @@ export function recurrenceEndFormOf(task = {}) {
   return form
 }
 
-const RULE_FIELDS = ['recurringFlag', 'recurrenceRule', 'recurrenceWeekdays', 'recurrenceMonthWeek', 'recurrenceExecuteCount']
+const RULE_FIELDS = [
+  'recurringFlag',
+  'recurrenceRule',
+  'recurrenceWeekdays',
+  'recurrenceMonthWeek',
+  'recurrenceExecuteCount',
+]
 const END_FIELDS = ['recurrenceEndType', 'recurrenceEndDate', 'recurrenceEndCount']
 const pick = (form, keys) => Object.fromEntries(keys.map((k) => [k, form[k]]))
 
@@ -43,7 +49,8 @@ export function recurrenceSave(fetched, form) {
   // the rule fields alone; the end type is the record's own unless it has none
   const fields = normalizeRecurrencePayload(pick(form, RULE_FIELDS))
   delete fields.recurrenceEndType
-  if (fields.recurringFlag === YES_NO.YES && isBlank(fetched?.recurrenceEndType)) fields.recurrenceEndType = RECURRENCE_END_TYPE.NEVER
+  if (fields.recurringFlag === YES_NO.YES && isBlank(fetched?.recurrenceEndType))
+    fields.recurrenceEndType = RECURRENCE_END_TYPE.NEVER
   return { body: { ...fetched, ...fields }, fields }
 }
 

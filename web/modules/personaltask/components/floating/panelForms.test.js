@@ -1,11 +1,25 @@
 import { describe, expect, test } from 'vitest'
-import { failureText, fetchedTask, recurrenceEndFormOf, recurrenceEndSave, recurrenceFormOf, recurrenceSave } from './panelForms.js'
+import {
+  failureText,
+  fetchedTask,
+  recurrenceEndFormOf,
+  recurrenceEndSave,
+  recurrenceFormOf,
+  recurrenceSave,
+} from './panelForms.js'
 
 describe('recurrence panel forms', () => {
   test('a bare task gets the defaults, the end type loaded as NEVER', () => {
     expect(recurrenceFormOf({ id: 't1' })).toEqual({
-      startTime: '', recurringFlag: 'NO', recurrenceRule: '', recurrenceWeekdays: '', recurrenceMonthWeek: null,
-      recurrenceEndType: 'NEVER', recurrenceEndDate: '', recurrenceEndCount: 1, recurrenceExecuteCount: 0,
+      startTime: '',
+      recurringFlag: 'NO',
+      recurrenceRule: '',
+      recurrenceWeekdays: '',
+      recurrenceMonthWeek: null,
+      recurrenceEndType: 'NEVER',
+      recurrenceEndDate: '',
+      recurrenceEndCount: 1,
+      recurrenceExecuteCount: 0,
     })
   })
 
@@ -23,12 +37,34 @@ describe('recurrence panel forms', () => {
 })
 
 describe('what the panels send', () => {
-  const fetched = { id: 't1', name: '晨跑', startTime: '2026-12-14 07:00:00', recurrenceEndType: '', recurrenceEndDate: null, recurrenceEndCount: 1, remark: 'x' }
-  const form = { ...recurrenceFormOf(fetched), recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3', recurrenceMonthWeek: '', recurrenceExecuteCount: '' }
+  const fetched = {
+    id: 't1',
+    name: '晨跑',
+    startTime: '2026-12-14 07:00:00',
+    recurrenceEndType: '',
+    recurrenceEndDate: null,
+    recurrenceEndCount: 1,
+    remark: 'x',
+  }
+  const form = {
+    ...recurrenceFormOf(fetched),
+    recurringFlag: 'YES',
+    recurrenceRule: 'WEEKLY_CUSTOM',
+    recurrenceWeekdays: '1,3',
+    recurrenceMonthWeek: '',
+    recurrenceExecuteCount: '',
+  }
 
   test('the rule panel lays the five rule fields over the fetched record, and sends NEVER when the record has no end type', () => {
     const { body, fields } = recurrenceSave(fetched, form)
-    expect(fields).toEqual({ recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3', recurrenceMonthWeek: null, recurrenceExecuteCount: null, recurrenceEndType: 'NEVER' })
+    expect(fields).toEqual({
+      recurringFlag: 'YES',
+      recurrenceRule: 'WEEKLY_CUSTOM',
+      recurrenceWeekdays: '1,3',
+      recurrenceMonthWeek: null,
+      recurrenceExecuteCount: null,
+      recurrenceEndType: 'NEVER',
+    })
     expect(body).toEqual({ ...fetched, ...fields })
   })
 
@@ -40,8 +76,14 @@ describe('what the panels send', () => {
   })
 
   test.each([
-    [{ recurrenceEndType: 'DATE', recurrenceEndDate: '2027-01-31 00:00:00', recurrenceEndCount: 1 }, { recurrenceEndType: 'DATE', recurrenceEndDate: '2027-01-31 00:00:00', recurrenceEndCount: 1 }],
-    [{ recurrenceEndType: 'NEVER', recurrenceEndDate: '', recurrenceEndCount: '' }, { recurrenceEndType: 'NEVER', recurrenceEndDate: null, recurrenceEndCount: null }],
+    [
+      { recurrenceEndType: 'DATE', recurrenceEndDate: '2027-01-31 00:00:00', recurrenceEndCount: 1 },
+      { recurrenceEndType: 'DATE', recurrenceEndDate: '2027-01-31 00:00:00', recurrenceEndCount: 1 },
+    ],
+    [
+      { recurrenceEndType: 'NEVER', recurrenceEndDate: '', recurrenceEndCount: '' },
+      { recurrenceEndType: 'NEVER', recurrenceEndDate: null, recurrenceEndCount: null },
+    ],
   ])('the end panel sends %j as %j over the record', (change, fields) => {
     const out = recurrenceEndSave(fetched, { ...recurrenceEndFormOf(fetched), ...change })
     expect(out.fields).toEqual(fields)
@@ -59,7 +101,9 @@ describe('what the panels send', () => {
   })
 
   test('failure text: the service message, else the fixed text', () => {
-    expect(failureText({ response: { data: { message: '任务不能作为自己的上级任务' } } }, 'x')).toBe('任务不能作为自己的上级任务')
+    expect(failureText({ response: { data: { message: '任务不能作为自己的上级任务' } } }, 'x')).toBe(
+      '任务不能作为自己的上级任务',
+    )
     expect(failureText(new Error('boom'), '保存关联任务失败，请重试')).toBe('保存关联任务失败，请重试')
   })
 })

@@ -8,7 +8,16 @@ import TaskRecurrenceEndPanel from './TaskRecurrenceEndPanel.vue'
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
 
-const STORED = { id: 't1', name: '晨跑', startTime: '2026-12-14 07:00:00', endTime: '2026-12-14 08:00:00', recurringFlag: 'NO', recurrenceRule: '', recurrenceEndType: '', remark: '备注' }
+const STORED = {
+  id: 't1',
+  name: '晨跑',
+  startTime: '2026-12-14 07:00:00',
+  endTime: '2026-12-14 08:00:00',
+  recurringFlag: 'NO',
+  recurrenceRule: '',
+  recurrenceEndType: '',
+  remark: '备注',
+}
 let task
 let wrapper
 beforeEach(() => {
@@ -25,11 +34,19 @@ afterEach(() => {
 })
 
 const mountPanel = (component, props) => {
-  wrapper = mountKit(component, { props: { anchorRect: { left: 100, top: 100, bottom: 128, width: 300 }, ...props }, api: { personaltask: { task, taskReminder: {}, dictionaryType: {} }, system: { dictionaryType: { getItem: async () => ({ data: [] }) } } }, attachTo: document.body })
+  wrapper = mountKit(component, {
+    props: { anchorRect: { left: 100, top: 100, bottom: 128, width: 300 }, ...props },
+    api: {
+      personaltask: { task, taskReminder: {}, dictionaryType: {} },
+      system: { dictionaryType: { getItem: async () => ({ data: [] }) } },
+    },
+    attachTo: document.body,
+  })
   return wrapper
 }
 const layer = () => document.querySelector('.task-floating-layer')
-const button = (text) => [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
+const button = (text) =>
+  [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
 const click = async (el) => {
   el.click()
   await flushPromises()
@@ -43,8 +60,28 @@ describe('recurrence panel', () => {
     await click(button('每天'))
     await click(button('确定'))
     expect(task.get).toHaveBeenCalledTimes(2)
-    expect(task.modify).toHaveBeenCalledWith({ ...STORED, recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceWeekdays: '', recurrenceMonthWeek: null, recurrenceExecuteCount: 0, recurrenceEndType: 'NEVER' })
-    expect(w.emitted('saved')).toEqual([['t1', { recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceWeekdays: '', recurrenceMonthWeek: null, recurrenceExecuteCount: 0, recurrenceEndType: 'NEVER' }]])
+    expect(task.modify).toHaveBeenCalledWith({
+      ...STORED,
+      recurringFlag: 'YES',
+      recurrenceRule: 'DAILY',
+      recurrenceWeekdays: '',
+      recurrenceMonthWeek: null,
+      recurrenceExecuteCount: 0,
+      recurrenceEndType: 'NEVER',
+    })
+    expect(w.emitted('saved')).toEqual([
+      [
+        't1',
+        {
+          recurringFlag: 'YES',
+          recurrenceRule: 'DAILY',
+          recurrenceWeekdays: '',
+          recurrenceMonthWeek: null,
+          recurrenceExecuteCount: 0,
+          recurrenceEndType: 'NEVER',
+        },
+      ],
+    ])
     expect(showToast).toHaveBeenLastCalledWith('success', '已更新重复设置')
   })
 
@@ -87,7 +124,13 @@ describe('recurrence panel', () => {
 })
 
 describe('recurrence end panel', () => {
-  const REPEATING = { ...STORED, recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceEndType: 'NEVER', recurrenceEndCount: 1 }
+  const REPEATING = {
+    ...STORED,
+    recurringFlag: 'YES',
+    recurrenceRule: 'DAILY',
+    recurrenceEndType: 'NEVER',
+    recurrenceEndCount: 1,
+  }
   beforeEach(() => task.get.mockResolvedValue({ data: { ...REPEATING } }))
 
   test('按次数 and 确定 send the end fields over the fetched record', async () => {
@@ -96,13 +139,22 @@ describe('recurrence end panel', () => {
     expect(layer().getAttribute('aria-label')).toBe('设置重复终止')
     await click(button('按次数'))
     await click(button('确定'))
-    expect(task.modify).toHaveBeenCalledWith({ ...REPEATING, recurrenceEndType: 'COUNT', recurrenceEndDate: null, recurrenceEndCount: 1 })
-    expect(w.emitted('saved')).toEqual([['t1', { recurrenceEndType: 'COUNT', recurrenceEndDate: null, recurrenceEndCount: 1 }]])
+    expect(task.modify).toHaveBeenCalledWith({
+      ...REPEATING,
+      recurrenceEndType: 'COUNT',
+      recurrenceEndDate: null,
+      recurrenceEndCount: 1,
+    })
+    expect(w.emitted('saved')).toEqual([
+      ['t1', { recurrenceEndType: 'COUNT', recurrenceEndDate: null, recurrenceEndCount: 1 }],
+    ])
     expect(showToast).toHaveBeenLastCalledWith('success', '已更新重复终止条件')
   })
 
   test('an end date before the start is refused with the validation text; a failed save says so', async () => {
-    task.get.mockResolvedValue({ data: { ...REPEATING, recurrenceEndType: 'DATE', recurrenceEndDate: '2026-12-01 00:00:00' } })
+    task.get.mockResolvedValue({
+      data: { ...REPEATING, recurrenceEndType: 'DATE', recurrenceEndDate: '2026-12-01 00:00:00' },
+    })
     mountPanel(TaskRecurrenceEndPanel, { task: REPEATING })
     await flushPromises()
     await click(button('确定'))

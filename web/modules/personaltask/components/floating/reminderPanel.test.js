@@ -13,7 +13,19 @@ let wrapper
 beforeEach(() => {
   showToast.mockClear()
   taskReminder = {
-    listByTask: vi.fn(async () => ({ data: [{ id: 'r1', taskId: 't1', remindType: 'AT_TIME', remindLeadValue: null, remindLeadUnit: null, atTime: null, remindTime: START }] })),
+    listByTask: vi.fn(async () => ({
+      data: [
+        {
+          id: 'r1',
+          taskId: 't1',
+          remindType: 'AT_TIME',
+          remindLeadValue: null,
+          remindLeadUnit: null,
+          atTime: null,
+          remindTime: START,
+        },
+      ],
+    })),
     sync: vi.fn(async (_id, list) => ({ data: list.map((r, i) => ({ ...r, id: `n${i}` })) })),
   }
 })
@@ -23,11 +35,22 @@ afterEach(() => {
 })
 
 const mountPanel = (props = {}) => {
-  wrapper = mountKit(TaskReminderPanel, { props: { taskId: 't1', startTime: START, endTime: END, anchorRect: { left: 10, top: 10, bottom: 30, width: 300 }, ...props }, api: { personaltask: { taskReminder } }, attachTo: document.body })
+  wrapper = mountKit(TaskReminderPanel, {
+    props: {
+      taskId: 't1',
+      startTime: START,
+      endTime: END,
+      anchorRect: { left: 10, top: 10, bottom: 30, width: 300 },
+      ...props,
+    },
+    api: { personaltask: { taskReminder } },
+    attachTo: document.body,
+  })
   return wrapper
 }
 const layer = () => document.querySelector('.task-floating-layer')
-const button = (text) => [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
+const button = (text) =>
+  [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
 const click = async (el) => {
   el.click()
   await flushPromises()

@@ -7,10 +7,25 @@ import { hourMinuteText } from '../../../../core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
 const RELATIVE_DAYS = [
-  ['大后天', 3], ['后天', 2], ['明天', 1], ['明日', 1], ['今天', 0], ['今日', 0], ['今晚', 0], ['昨天', -1], ['昨日', -1], ['前天', -2],
+  ['大后天', 3],
+  ['后天', 2],
+  ['明天', 1],
+  ['明日', 1],
+  ['今天', 0],
+  ['今日', 0],
+  ['今晚', 0],
+  ['昨天', -1],
+  ['昨日', -1],
+  ['前天', -2],
 ]
 const PERIODS = [
-  [['凌晨'], 5], [['早上', '早晨', '清晨'], 8], [['上午'], 9], [['中午'], 12], [['下午'], 14], [['傍晚'], 18], [['晚上', '夜里', '夜晚'], 19],
+  [['凌晨'], 5],
+  [['早上', '早晨', '清晨'], 8],
+  [['上午'], 9],
+  [['中午'], 12],
+  [['下午'], 14],
+  [['傍晚'], 18],
+  [['晚上', '夜里', '夜晚'], 19],
 ]
 const VAGUE_WORDS = ['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚']
 const REMINDER = /提醒我|别忘了|别忘记|记得/
@@ -60,7 +75,14 @@ function findRepetition(text) {
   const m = REPETITION.exec(text)
   if (!m) return null
   const word = m[0]
-  const recurrence = word === '每天' || word === '每日' ? 'DAILY' : word.startsWith('每周') ? 'WEEKLY' : word.startsWith('每月') ? 'MONTHLY' : 'YEARLY'
+  const recurrence =
+    word === '每天' || word === '每日'
+      ? 'DAILY'
+      : word.startsWith('每周')
+        ? 'WEEKLY'
+        : word.startsWith('每月')
+          ? 'MONTHLY'
+          : 'YEARLY'
   return { recurrence, span: span(m) }
 }
 
@@ -168,7 +190,16 @@ function removeSpans(text, spans) {
 const dayText = (d) => `${d.getMonth() + 1}月${d.getDate()}日`
 const REPEAT_LABEL = { DAILY: '每天', WEEKLY: '每周', MONTHLY: '每月', YEARLY: '每年' }
 
-const EMPTY = { name: '', timeLabel: null, durationLabel: null, recurrence: null, reminder: false, hasTimeHint: false, confident: false, dayPrecision: false }
+const EMPTY = {
+  name: '',
+  timeLabel: null,
+  durationLabel: null,
+  recurrence: null,
+  reminder: false,
+  hasTimeHint: false,
+  confident: false,
+  dayPrecision: false,
+}
 
 /** The preview of one line at the local time `now`. */
 export function parseQuickAddText(input, now = new Date()) {
@@ -183,7 +214,14 @@ export function parseQuickAddText(input, now = new Date()) {
   const vague = VAGUE_WORDS.some((w) => text.includes(w))
   if (!repetition && !date && !time && !duration && !period && !vague) return { ...EMPTY, name: text }
 
-  const name = removeSpans(text, [repetition?.span, date?.span, time?.span, period?.span, duration?.span, span(reminderMatch)])
+  const name = removeSpans(text, [
+    repetition?.span,
+    date?.span,
+    time?.span,
+    period?.span,
+    duration?.span,
+    span(reminderMatch),
+  ])
     .replace(STRIP, '')
     .replace(/\s+/g, ' ')
     .trim()

@@ -76,7 +76,13 @@ describe('dates, times, periods, durations and repetition', () => {
     ['明天下午3点开会两小时', '12月17日 15:00', '开会', '2 小时'],
   ])('%s → %j, name %j, duration %j', (line, timeLabel, name, durationLabel) => {
     const p = read(line)
-    expect({ timeLabel: p.timeLabel, name: p.name, durationLabel: p.durationLabel, hasTimeHint: p.hasTimeHint, confident: p.confident }).toEqual({
+    expect({
+      timeLabel: p.timeLabel,
+      name: p.name,
+      durationLabel: p.durationLabel,
+      hasTimeHint: p.hasTimeHint,
+      confident: p.confident,
+    }).toEqual({
       timeLabel,
       name,
       durationLabel,
@@ -106,12 +112,15 @@ describe('dates, times, periods, durations and repetition', () => {
 })
 
 describe('vague words, reminders and lines without a time', () => {
-  it.each(['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚'])('%s alone is a time hint without a label', (word) => {
-    const p = read(`${word}整理书架`)
-    expect(p).toMatchObject({ hasTimeHint: true, timeLabel: null, confident: false })
-    // vague words stay in the name
-    expect(p.name).toContain(word)
-  })
+  it.each(['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚'])(
+    '%s alone is a time hint without a label',
+    (word) => {
+      const p = read(`${word}整理书架`)
+      expect(p).toMatchObject({ hasTimeHint: true, timeLabel: null, confident: false })
+      // vague words stay in the name
+      expect(p.name).toContain(word)
+    },
+  )
 
   it('"明早9点" has a time but no date, so no label', () => {
     expect(read('明早9点跑步')).toMatchObject({ timeLabel: null, hasTimeHint: true, name: '明早跑步' })
@@ -132,7 +141,16 @@ describe('vague words, reminders and lines without a time', () => {
     ['  ', ''],
     ['', ''],
   ])('%j has no time hint and keeps its text as name', (line, name) => {
-    expect(read(line)).toEqual({ name, timeLabel: null, durationLabel: null, recurrence: null, reminder: false, hasTimeHint: false, confident: false, dayPrecision: false })
+    expect(read(line)).toEqual({
+      name,
+      timeLabel: null,
+      durationLabel: null,
+      recurrence: null,
+      reminder: false,
+      hasTimeHint: false,
+      confident: false,
+      dayPrecision: false,
+    })
   })
 
   it('a time without a date has no label; punctuation and blanks around the name go', () => {
@@ -159,7 +177,15 @@ describe('batch rows', () => {
 
 describe('Chinese numerals', () => {
   it.each([
-    ['两', 2], ['十', 10], ['十二', 12], ['二十', 20], ['二十三', 23], ['九', 9], ['一百', NaN], ['十十', NaN], ['12', 12],
+    ['两', 2],
+    ['十', 10],
+    ['十二', 12],
+    ['二十', 20],
+    ['二十三', 23],
+    ['九', 9],
+    ['一百', NaN],
+    ['十十', NaN],
+    ['12', 12],
   ])('%s reads %s', (text, n) => {
     expect(readChineseNumber(text)).toBe(n)
   })

@@ -45,5 +45,7 @@ export function subtaskSummary(children, composerIds) {
 
 /** The composer rows the user never touched: unnamed, no date set, never opened, not saving, no text. */
 export function untouchedRows(rows) {
-  return rows.filter((r) => !r.named && !r.dateTouched && !r.opened && !r.submitting && String(r.draft ?? '').trim() === '')
+  return rows.filter(
+    (r) => !r.named && !r.dateTouched && !r.opened && !r.submitting && String(r.draft ?? '').trim() === '',
+  )
 }

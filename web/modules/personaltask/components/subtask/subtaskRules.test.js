@@ -1,5 +1,12 @@
 import { describe, expect, test, vi } from 'vitest'
-import { isNamedSubtask, subtaskDateLabel, subtaskIndent, subtaskSummary, untouchedRows, visibleChildren } from './subtaskRules.js'
+import {
+  isNamedSubtask,
+  subtaskDateLabel,
+  subtaskIndent,
+  subtaskSummary,
+  untouchedRows,
+  visibleChildren,
+} from './subtaskRules.js'
 import { cleanupPlaceholders, createSubtask } from './subtaskActions.js'
 
 describe('subtask rules', () => {
@@ -41,13 +48,25 @@ describe('subtask rules', () => {
   })
 
   test('a level lists children without the composer rows and counts both once', () => {
-    const children = [{ id: 'a', status: 'COMPLETED' }, { id: 'b', status: 'CANCELED' }, { id: 'c', status: 'TO_DO' }]
+    const children = [
+      { id: 'a', status: 'COMPLETED' },
+      { id: 'b', status: 'CANCELED' },
+      { id: 'c', status: 'TO_DO' },
+    ]
     expect(visibleChildren(children, ['c', 'n1']).map((c) => c.id)).toEqual(['a', 'b'])
     expect(subtaskSummary(children.slice(1), ['n1'])).toEqual({ total: 3, done: 1 })
     expect(subtaskSummary(children, ['c', 'n1'])).toEqual({ total: 4, done: 2 })
   })
 
-  const row = (over) => ({ id: 'r', named: false, dateTouched: false, opened: false, submitting: false, draft: '', ...over })
+  const row = (over) => ({
+    id: 'r',
+    named: false,
+    dateTouched: false,
+    opened: false,
+    submitting: false,
+    draft: '',
+    ...over,
+  })
   test.each([
     ['untouched', row(), true],
     ['only spaces typed', row({ draft: '   ' }), true],
@@ -63,11 +82,26 @@ describe('subtask rules', () => {
 
 describe('subtask actions', () => {
   test('a new subtask is the template named with the placeholder for today, its status from the times', async () => {
-    const api = { init: vi.fn(async () => ({ data: { priority: 'MEDIUM', name: '' } })), add: vi.fn(async () => ({ data: { id: 'n1' } })) }
+    const api = {
+      init: vi.fn(async () => ({ data: { priority: 'MEDIUM', name: '' } })),
+      add: vi.fn(async () => ({ data: { id: 'n1' } })),
+    }
     const out = await createSubtask(api, 'p1', new Date(2026, 11, 14, 10, 0))
-    const fields = { name: '未命名子任务', parentId: 'p1', startTime: '2026-12-14 00:00:00', endTime: '2026-12-14 23:59:59', status: 'IN_PROGRESS' }
+    const fields = {
+      name: '未命名子任务',
+      parentId: 'p1',
+      startTime: '2026-12-14 00:00:00',
+      endTime: '2026-12-14 23:59:59',
+      status: 'IN_PROGRESS',
+    }
     expect(api.add).toHaveBeenCalledWith({ priority: 'MEDIUM', ...fields })
-    expect(out).toEqual({ id: 'n1', name: fields.name, startTime: fields.startTime, endTime: fields.endTime, status: 'IN_PROGRESS' })
+    expect(out).toEqual({
+      id: 'n1',
+      name: fields.name,
+      startTime: fields.startTime,
+      endTime: fields.endTime,
+      status: 'IN_PROGRESS',
+    })
     api.add.mockResolvedValueOnce({ data: {} })
     await expect(createSubtask(api, 'p1')).rejects.toThrow('新增子任务未返回标识')
   })
@@ -83,7 +117,14 @@ describe('subtask actions', () => {
         if (id === 'd') throw new Error('refused')
       }),
     }
-    const rows = ['a', 'b', 'c', 'd'].map((id) => ({ id, named: false, dateTouched: false, opened: false, submitting: false, draft: '' }))
+    const rows = ['a', 'b', 'c', 'd'].map((id) => ({
+      id,
+      named: false,
+      dateTouched: false,
+      opened: false,
+      submitting: false,
+      draft: '',
+    }))
     rows.push({ id: 'e', named: true, draft: '已命名' })
     await expect(cleanupPlaceholders(api, rows)).resolves.toEqual(['a'])
     expect(api.get.mock.calls.map((c) => c[0])).toEqual(['a', 'b', 'c', 'd'])

@@ -60,7 +60,11 @@ const mountTree = (props = {}, provide = {}) => {
   wrapper = mount(TaskSubtaskTree, {
     props: { taskId: 'p', expectedCount: 2, ...props },
     attachTo: document.body,
-    global: { plugins: [ElementPlus], provide, config: { globalProperties: { $api: { personaltask: { task: api } } } } },
+    global: {
+      plugins: [ElementPlus],
+      provide,
+      config: { globalProperties: { $api: { personaltask: { task: api } } } },
+    },
   })
   return wrapper
 }
@@ -72,7 +76,10 @@ describe('subtask tree with composer', () => {
   test('add, name with Enter, a second placeholder focused; closing deletes only the untouched one', async () => {
     const w = mountTree()
     await flushPromises()
-    expect(w.findAll('.task-subtask-row:not(.is-composer) input.subtask-title').map((i) => i.element.value)).toEqual(['查资料', '列提纲'])
+    expect(w.findAll('.task-subtask-row:not(.is-composer) input.subtask-title').map((i) => i.element.value)).toEqual([
+      '查资料',
+      '列提纲',
+    ])
     await addButton(w).trigger('click')
     await flushPromises()
     expect(api.add).toHaveBeenCalledWith(expect.objectContaining({ name: '未命名子任务', parentId: 'p' }))
@@ -101,7 +108,10 @@ describe('subtask tree with composer', () => {
     const Panel = defineComponent({
       props: ['task', 'anchorRect'],
       emits: ['saved', 'close'],
-      setup: (props, { emit }) => () => h('button', { class: 'panel-stub', onClick: () => emit('saved', props.task.id) }, '保存日期'),
+      setup:
+        (props, { emit }) =>
+        () =>
+          h('button', { class: 'panel-stub', onClick: () => emit('saved', props.task.id) }, '保存日期'),
     })
     const w = mountTree({}, { [SUBTASK_SCHEDULE_PANEL]: Panel })
     await flushPromises()
@@ -128,7 +138,10 @@ describe('subtask tree with composer', () => {
     const w = mountTree()
     await flushPromises()
     expect(w.find('[role="alert"]').text()).toContain('子任务加载失败')
-    await w.findAll('button').find((b) => b.text() === '重试').trigger('click')
+    await w
+      .findAll('button')
+      .find((b) => b.text() === '重试')
+      .trigger('click')
     await flushPromises()
     expect(w.find('[role="alert"]').exists()).toBe(false)
     expect(w.findAll('.task-subtask-row:not(.is-composer)')).toHaveLength(2)
@@ -159,7 +172,11 @@ describe('subtask tree with composer', () => {
 
 describe('existing subtask row', () => {
   const mountRow = (task, props = {}) => {
-    wrapper = mount(TaskSubtaskRow, { props: { task, depth: 6, ...props }, attachTo: document.body, global: { plugins: [ElementPlus], config: { globalProperties: { $api: { personaltask: { task: api } } } } } })
+    wrapper = mount(TaskSubtaskRow, {
+      props: { task, depth: 6, ...props },
+      attachTo: document.body,
+      global: { plugins: [ElementPlus], config: { globalProperties: { $api: { personaltask: { task: api } } } } },
+    })
     return wrapper
   }
 

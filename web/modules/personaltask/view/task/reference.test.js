@@ -32,7 +32,8 @@ beforeEach(() => {
 })
 afterEach(() => setStoreApi(null))
 
-const mountPicker = (props = {}) => mountKit(TaskReference, { props, api: { personaltask: { task: taskApi } }, attachTo: document.body })
+const mountPicker = (props = {}) =>
+  mountKit(TaskReference, { props, api: { personaltask: { task: taskApi } }, attachTo: document.body })
 
 describe('task picker', () => {
   test('two pickers mounted at once load the recent tasks once; "上次任务" picks the newest', async () => {

@@ -1,13 +1,42 @@
 import { describe, expect, it } from 'vitest'
-import { IMPORT_MAX_BYTES, dropPosition, droppedIds, importFailureReason, importFileProblem, movedIds, orderNoOf, timesMovedTo } from './listActions.js'
+import {
+  IMPORT_MAX_BYTES,
+  dropPosition,
+  droppedIds,
+  importFailureReason,
+  importFileProblem,
+  movedIds,
+  orderNoOf,
+  timesMovedTo,
+} from './listActions.js'
 
 describe('timesMovedTo', () => {
   it.each([
-    ['single day keeps its times', { startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 18:00:00' }, '2024-05-03', ['2024-05-03 09:00:00', '2024-05-03 18:00:00']],
+    [
+      'single day keeps its times',
+      { startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 18:00:00' },
+      '2024-05-03',
+      ['2024-05-03 09:00:00', '2024-05-03 18:00:00'],
+    ],
     ['only an end', { endTime: '2024-05-01 18:00:00' }, '2024-05-03', ['', '2024-05-03 18:00:00']],
-    ['a three-day task keeps its span', { startTime: '2024-05-01 09:00:00', endTime: '2024-05-03 18:00:00' }, '2024-05-30', ['2024-05-30 09:00:00', '2024-06-01 18:00:00']],
-    ['an exclusive midnight end keeps its span', { startTime: '2024-05-01 00:00:00', endTime: '2024-05-04 00:00:00' }, '2024-12-31', ['2024-12-31 00:00:00', '2025-01-03 00:00:00']],
-    ['"T" between date and time', { startTime: '2024-05-01T08:30:00', endTime: '2024-05-01T09:00:00' }, '2024-05-02', ['2024-05-02 08:30:00', '2024-05-02 09:00:00']],
+    [
+      'a three-day task keeps its span',
+      { startTime: '2024-05-01 09:00:00', endTime: '2024-05-03 18:00:00' },
+      '2024-05-30',
+      ['2024-05-30 09:00:00', '2024-06-01 18:00:00'],
+    ],
+    [
+      'an exclusive midnight end keeps its span',
+      { startTime: '2024-05-01 00:00:00', endTime: '2024-05-04 00:00:00' },
+      '2024-12-31',
+      ['2024-12-31 00:00:00', '2025-01-03 00:00:00'],
+    ],
+    [
+      '"T" between date and time',
+      { startTime: '2024-05-01T08:30:00', endTime: '2024-05-01T09:00:00' },
+      '2024-05-02',
+      ['2024-05-02 08:30:00', '2024-05-02 09:00:00'],
+    ],
     ['no times', {}, '2024-05-02', ['', '']],
   ])('%s', (_, task, day, [startTime, endTime]) => {
     expect(timesMovedTo(task, day)).toEqual({ startTime, endTime })
@@ -41,7 +70,12 @@ describe('droppedIds', () => {
 
   it('takes the half-height rule from the row rectangle', () => {
     const rect = { top: 100, height: 44 }
-    expect([dropPosition(rect, 100), dropPosition(rect, 122), dropPosition(rect, 123), dropPosition(rect, 143)]).toEqual(['before', 'before', 'after', 'after'])
+    expect([
+      dropPosition(rect, 100),
+      dropPosition(rect, 122),
+      dropPosition(rect, 123),
+      dropPosition(rect, 143),
+    ]).toEqual(['before', 'before', 'after', 'after'])
   })
 })
 
@@ -61,9 +95,17 @@ describe('importFileProblem', () => {
 
 describe('importFailureReason', () => {
   it.each([
-    ['a refused answer\'s message', { answer: { success: false, message: '第 3 行：开始时间无效' } }, '第 3 行：开始时间无效'],
+    [
+      "a refused answer's message",
+      { answer: { success: false, message: '第 3 行：开始时间无效' } },
+      '第 3 行：开始时间无效',
+    ],
     ['the message inside data', { answer: { success: false, message: '', data: { message: '模板不对' } } }, '模板不对'],
-    ['an error answer', { error: Object.assign(new Error('Request failed'), { response: { data: { message: '文件损坏' } } }) }, '文件损坏'],
+    [
+      'an error answer',
+      { error: Object.assign(new Error('Request failed'), { response: { data: { message: '文件损坏' } } }) },
+      '文件损坏',
+    ],
     ['the error itself', { error: new Error('Network Error') }, 'Network Error'],
     ['nothing to say', { error: {} }, '导入失败，请稍后重试'],
     ['blank texts only', { answer: { message: '  ' } }, '导入失败，请稍后重试'],

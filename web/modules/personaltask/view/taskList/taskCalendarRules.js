@@ -3,15 +3,7 @@
 import { resolveTaskStatus } from '../../rules/taskStatus.js'
 import { formatLogTimeRange, formatHoursShort, taskStatusLabel, toDisplayText } from '../../rules/taskStatusText.js'
 
-import {
-  DAY_MS,
-  HOUR_MS,
-  addDays,
-  dayKeyOfText,
-  daySeparated,
-  hourMinuteText,
-  mondayOf,
-} from '@/core/utils/date.js'
+import { DAY_MS, HOUR_MS, addDays, dayKeyOfText, daySeparated, hourMinuteText, mondayOf } from '@/core/utils/date.js'
 
 const atMidnight = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}[ T]00:00:00/.test(text)
 
@@ -41,7 +33,17 @@ export function taskEventClassNames(task, now = new Date()) {
   return GRAY_STATUS.includes(resolveTaskStatus(task, now)) ? ['task-event', 'task-event--closed'] : ['task-event']
 }
 
-const EXTRA_FIELDS = ['status', 'statusName', 'plannedDuration', 'startTime', 'endTime', 'actualDuration', 'categoryName', 'code', 'remark']
+const EXTRA_FIELDS = [
+  'status',
+  'statusName',
+  'plannedDuration',
+  'startTime',
+  'endTime',
+  'actualDuration',
+  'categoryName',
+  'code',
+  'remark',
+]
 
 /** A task as a calendar event; tasks sort before anniversaries ("0" against "1"). */
 export function taskToEvent(task, now = new Date()) {
@@ -97,7 +99,12 @@ export function taskHoverModel(event) {
   const p = event.extendedProps || {}
   const label = taskStatusLabel(p.status, p.statusName)
   // (An all-day task's exclusive midnight end reads as its last day in the range text itself.)
-  const rows = [{ label: '时间', value: formatLogTimeRange(p.startTime ?? event.start, p.endTime ?? event.end, Boolean(event.allDay)) }]
+  const rows = [
+    {
+      label: '时间',
+      value: formatLogTimeRange(p.startTime ?? event.start, p.endTime ?? event.end, Boolean(event.allDay)),
+    },
+  ]
   const category = toDisplayText(p.categoryName)
   if (category) rows.push({ label: '类别', value: category })
   const code = toDisplayText(p.code)

@@ -1,6 +1,18 @@
 import { describe, expect, it } from 'vitest'
 import { formatServiceTime } from '@/core/utils/date.js'
-import { clampLeftPanel, eventTimeText, isCompactHeader, dropEnd, isAllDayTask, taskHoverModel, taskStartDay, taskToEvent, taskEventClassNames, timeGridEventText, weekRangeText } from './taskCalendarRules.js'
+import {
+  clampLeftPanel,
+  eventTimeText,
+  isCompactHeader,
+  dropEnd,
+  isAllDayTask,
+  taskHoverModel,
+  taskStartDay,
+  taskToEvent,
+  taskEventClassNames,
+  timeGridEventText,
+  weekRangeText,
+} from './taskCalendarRules.js'
 
 const at = (text) => new Date(text.replace(' ', 'T'))
 
@@ -16,12 +28,24 @@ describe('tasks as events', () => {
 
   it('colours finished tasks gray and the rest primary, and keeps the extra fields', () => {
     const now = at('2024-05-10 12:00:00')
-    const done = taskToEvent({ id: 7, name: '写周报', status: 'COMPLETED', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00' }, now)
-    expect(done).toMatchObject({ id: '7', title: '写周报', allDay: false, classNames: ['task-event', 'task-event--closed'], eventOrder: '0' })
+    const done = taskToEvent(
+      { id: 7, name: '写周报', status: 'COMPLETED', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00' },
+      now,
+    )
+    expect(done).toMatchObject({
+      id: '7',
+      title: '写周报',
+      allDay: false,
+      classNames: ['task-event', 'task-event--closed'],
+      eventOrder: '0',
+    })
     expect(done.extendedProps).toMatchObject({ status: 'COMPLETED', startTime: '2024-05-01 09:00:00' })
     // no colours of its own: they would be written into every event's style
     expect(done).not.toHaveProperty('backgroundColor')
-    const open = taskToEvent({ id: 8, name: 'x', status: 'TO_DO', startTime: '2024-05-11 09:00:00', endTime: '2024-05-11 10:00:00' }, now)
+    const open = taskToEvent(
+      { id: 8, name: 'x', status: 'TO_DO', startTime: '2024-05-11 09:00:00', endTime: '2024-05-11 10:00:00' },
+      now,
+    )
     expect(open.classNames).toEqual(['task-event'])
   })
 
@@ -39,10 +63,26 @@ describe('tasks as events', () => {
 
 describe('dropEnd', () => {
   it.each([
-    ['all day without end: 24 hours later', { start: at('2024-05-03 00:00:00'), end: null, allDay: true }, '2024-05-04 00:00:00'],
-    ['timed with 1.5 planned hours', { start: at('2024-05-03 10:00:00'), end: null, allDay: false, plannedDuration: 1.5 }, '2024-05-03 11:30:00'],
-    ['timed without planned hours keeps no end', { start: at('2024-05-03 10:00:00'), end: null, allDay: false, plannedDuration: '' }, null],
-    ['an end is kept', { start: at('2024-05-03 10:00:00'), end: at('2024-05-03 12:00:00'), allDay: false, plannedDuration: 5 }, '2024-05-03 12:00:00'],
+    [
+      'all day without end: 24 hours later',
+      { start: at('2024-05-03 00:00:00'), end: null, allDay: true },
+      '2024-05-04 00:00:00',
+    ],
+    [
+      'timed with 1.5 planned hours',
+      { start: at('2024-05-03 10:00:00'), end: null, allDay: false, plannedDuration: 1.5 },
+      '2024-05-03 11:30:00',
+    ],
+    [
+      'timed without planned hours keeps no end',
+      { start: at('2024-05-03 10:00:00'), end: null, allDay: false, plannedDuration: '' },
+      null,
+    ],
+    [
+      'an end is kept',
+      { start: at('2024-05-03 10:00:00'), end: at('2024-05-03 12:00:00'), allDay: false, plannedDuration: 5 },
+      '2024-05-03 12:00:00',
+    ],
   ])('%s', (_name, input, expected) => {
     const end = dropEnd(input)
     expect(end ? formatServiceTime(end) : null).toBe(expected)
@@ -123,7 +163,11 @@ describe('eventTimeText', () => {
 })
 
 describe('timed event content in the time grid', () => {
-  const arg = (type, { allDay = false, timeText = '10:00 - 11:00', title = '写周报' } = {}) => ({ view: { type }, timeText, event: { allDay, title } })
+  const arg = (type, { allDay = false, timeText = '10:00 - 11:00', title = '写周报' } = {}) => ({
+    view: { type },
+    timeText,
+    event: { allDay, title },
+  })
   it.each([
     ['week, timed: time then title on its own line', arg('timeGridWeek'), '10:00 - 11:00\n写周报'],
     ['day, timed', arg('timeGridDay'), '10:00 - 11:00\n写周报'],

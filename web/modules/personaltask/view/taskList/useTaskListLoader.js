@@ -14,7 +14,15 @@ const labelOf = (view) => TASK_VIEWS.find((v) => v.key === view)?.label ?? view
  *   weekOffset: import('vue').Ref<number>, visibleViews: import('vue').Ref<string[]>,
  *   hideCompleted: import('vue').Ref<boolean>, clock?: () => number}} options
  */
-export function useTaskListLoader({ api, activeView, now, weekOffset, visibleViews, hideCompleted, clock = () => Date.now() }) {
+export function useTaskListLoader({
+  api,
+  activeView,
+  now,
+  weekOffset,
+  visibleViews,
+  hideCompleted,
+  clock = () => Date.now(),
+}) {
   const tasks = ref([])
   const loading = ref(false)
   const loadError = ref(false)
@@ -71,19 +79,24 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
       loadedCounts.value = blanked
     }
     const at = now.value
-    await Promise.all(asked.map(async (view) => {
-      try {
-        const list = await getViewRequest(view)
-        if (!countSeq.isLatest(seq)) return
-        writeCount(view, list, at)
-      } catch {
-        // a failed count keeps what the rail showed
-      }
-    }))
+    await Promise.all(
+      asked.map(async (view) => {
+        try {
+          const list = await getViewRequest(view)
+          if (!countSeq.isLatest(seq)) return
+          writeCount(view, list, at)
+        } catch {
+          // a failed count keeps what the rail showed
+        }
+      }),
+    )
   }
 
   /** Resolves true when the view's tasks were loaded and shown. */
-  async function loadTasks(force = false, { silent = false, refreshCounts: withCounts = true, countViews, keepCounts = false } = {}) {
+  async function loadTasks(
+    force = false,
+    { silent = false, refreshCounts: withCounts = true, countViews, keepCounts = false } = {},
+  ) {
     if (force) invalidateRequests()
     const seq = loadSeq.next()
     const view = activeView.value
@@ -119,7 +132,18 @@ export function useTaskListLoader({ api, activeView, now, weekOffset, visibleVie
   const errorText = (view) => `${labelOf(view)}加载失败，请检查网络后重试`
 
   return {
-    tasks, loading, loadError, loadedCounts, viewCounts, countText, errorText, lastLoadedAt,
-    getViewRequest, invalidateRequests, writeCount, refreshCounts, loadTasks,
+    tasks,
+    loading,
+    loadError,
+    loadedCounts,
+    viewCounts,
+    countText,
+    errorText,
+    lastLoadedAt,
+    getViewRequest,
+    invalidateRequests,
+    writeCount,
+    refreshCounts,
+    loadTasks,
   }
 }

@@ -5,20 +5,32 @@ import { useTaskListLoader } from './useTaskListLoader.js'
 const NOW = new Date(2026, 11, 14, 10, 0, 0) // Monday
 const TASKS = [
   { id: 'a', name: 'today', status: 'TO_DO', startTime: '2026-12-14 09:00:00', endTime: '2026-12-14 10:30:00' },
-  { id: 'b', name: 'friday done', status: 'COMPLETED', startTime: '2026-12-18 09:00:00', endTime: '2026-12-18 10:00:00' },
+  {
+    id: 'b',
+    name: 'friday done',
+    status: 'COMPLETED',
+    startTime: '2026-12-18 09:00:00',
+    endTime: '2026-12-18 10:00:00',
+  },
   { id: 'c', name: 'next week', status: 'TO_DO', startTime: '2026-12-21 09:00:00', endTime: '2026-12-21 10:00:00' },
 ]
 
 function deferred() {
   let resolve, reject
-  const promise = new Promise((res, rej) => { resolve = res; reject = rej })
+  const promise = new Promise((res, rej) => {
+    resolve = res
+    reject = rej
+  })
   return { promise, resolve, reject }
 }
 
 function setup(api, clockAt = { t: NOW.getTime() }) {
   const state = {
-    activeView: ref('week'), now: ref(NOW), weekOffset: ref(0),
-    visibleViews: ref(['week', 'today', 'next7Days', 'inbox']), hideCompleted: ref(false),
+    activeView: ref('week'),
+    now: ref(NOW),
+    weekOffset: ref(0),
+    visibleViews: ref(['week', 'today', 'next7Days', 'inbox']),
+    hideCompleted: ref(false),
   }
   const loader = useTaskListLoader({ api, ...state, clock: () => clockAt.t })
   return { loader, state, clockAt }

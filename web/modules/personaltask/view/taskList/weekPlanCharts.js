@@ -54,13 +54,35 @@ export function weekPlanRingOption(summary, cssVar = () => '') {
   const categories = chartCategories(summary)
   const colors = colorsOf(RING_COLORS, cssVar)
   const data = (map, alpha = '') =>
-    categories.map((key, i) => ({ name: key, value: valueOf(map, key), itemStyle: { color: colors[i % colors.length] + alpha } }))
+    categories.map((key, i) => ({
+      name: key,
+      value: valueOf(map, key),
+      itemStyle: { color: colors[i % colors.length] + alpha },
+    }))
   return {
     legend: { bottom: 0, data: categories },
-    tooltip: { trigger: 'item', formatter: (p) => tooltipLines(p.seriesName, `${p.name}: ${p.value}h (${p.percent}%)`) },
+    tooltip: {
+      trigger: 'item',
+      formatter: (p) => tooltipLines(p.seriesName, `${p.name}: ${p.value}h (${p.percent}%)`),
+    },
     series: [
-      { name: '计划用时', type: 'pie', radius: ['50%', '68%'], label: { show: false }, emphasis: { label: { show: true } }, data: data(summary?.categoryPlanned) },
-      { name: '实际用时', type: 'pie', radius: ['28%', '46%'], label: { show: false }, itemStyle: { opacity: 0.75 }, emphasis: { label: { show: true } }, data: data(summary?.categoryActual, 'BB') },
+      {
+        name: '计划用时',
+        type: 'pie',
+        radius: ['50%', '68%'],
+        label: { show: false },
+        emphasis: { label: { show: true } },
+        data: data(summary?.categoryPlanned),
+      },
+      {
+        name: '实际用时',
+        type: 'pie',
+        radius: ['28%', '46%'],
+        label: { show: false },
+        itemStyle: { opacity: 0.75 },
+        emphasis: { label: { show: true } },
+        data: data(summary?.categoryActual, 'BB'),
+      },
     ],
   }
 }

@@ -11,7 +11,11 @@ export default definePicker(
     entityType: 'job',
     title: '任务选择',
     columns: jobColumns,
-    filters: [textFilter('name', '名称'), textFilter('jobClass', '任务类'), dictFilter('status', '状态', 'Status', { value: ['NORMAL'] })],
+    filters: [
+      textFilter('name', '名称'),
+      textFilter('jobClass', '任务类'),
+      dictFilter('status', '状态', 'Status', { value: ['NORMAL'] }),
+    ],
   },
   '任务选择',
 )

@@ -13,7 +13,12 @@ export default defineEntity({
   moduleCode: 'scheduler',
   entityType: 'job',
   title: '任务',
-  columns: [...jobColumns, column('statusName', '状态', { sortable: false }), column('orderNo', '排序'), column('remark', '备注')],
+  columns: [
+    ...jobColumns,
+    column('statusName', '状态', { sortable: false }),
+    column('orderNo', '排序'),
+    column('remark', '备注'),
+  ],
   filters: [textFilter('name', '名称'), textFilter('jobClass', '任务类'), dictFilter('status', '状态', 'Status')],
   rowActions: [openJobParams, 'modify'],
   // "启用" and "停用" are real operations of the job object, served by the back end.

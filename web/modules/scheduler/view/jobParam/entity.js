@@ -1,4 +1,11 @@
-import { column, defineEntity, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import { ownerListHooks } from '../../rules/parentFilter.js'
 import JobReference from '../job/JobReference.js'
 
@@ -23,7 +30,12 @@ export default defineEntity({
   title: '任务参数',
   nameKey: 'paramName',
   columns: paramColumns(),
-  filters: [textFilter('paramName', '参数名称'), textFilter('paramCode', '参数编码'), ignoreParentFilter(), parentFilter('job')],
+  filters: [
+    textFilter('paramName', '参数名称'),
+    textFilter('paramCode', '参数编码'),
+    ignoreParentFilter(),
+    parentFilter('job'),
+  ],
   parentField: 'job',
   listHooks: ownerListHooks('job'),
   form: { fields: paramFields(field('job', '任务', JobReference, { required: true })) },

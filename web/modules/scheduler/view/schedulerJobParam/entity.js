@@ -9,7 +9,12 @@ export default defineEntity({
   title: '调度任务参数',
   nameKey: 'paramName',
   columns: paramColumns({ paramName: 120, paramValue: 120, orderNo: 120 }),
-  filters: [textFilter('paramName', '参数名称'), textFilter('paramCode', '参数编码'), ignoreParentFilter(), parentFilter('schedulerJob')],
+  filters: [
+    textFilter('paramName', '参数名称'),
+    textFilter('paramCode', '参数编码'),
+    ignoreParentFilter(),
+    parentFilter('schedulerJob'),
+  ],
   parentField: 'schedulerJob',
   listHooks: ownerListHooks('schedulerJob'),
   operationWidth: 320,

@@ -15,7 +15,11 @@ const tail = [field('orderNo', '排序'), field('remark', '备注', 'textarea', 
 // Switching the type keeps the text: both editors bind the same field.
 const textContent = field('content', '内容', 'textarea', { rows: 4, visible: isText, key: 'content-text' })
 const editedContent = (height) =>
-  field('content', '内容', 'Editor', { visible: isMarkdown, key: 'content-markdown', props: { height, style: 'width: 100%' } })
+  field('content', '内容', 'Editor', {
+    visible: isMarkdown,
+    key: 'content-markdown',
+    props: { height, style: 'width: 100%' },
+  })
 // Shown, a Markdown body goes through the sanitising preview only.
 const shownContent = field('content', '内容', MarkdownPreview, {
   model: false,
@@ -35,7 +39,11 @@ export default defineEntity({
     column('typeName', '类型', { sortable: false }),
     column('orderNo', '排序'),
   ],
-  filters: [dictFilter('category', '分类', 'ContentTemplateCategory'), textFilter('name', '名称'), textFilter('code', '编码')],
+  filters: [
+    dictFilter('category', '分类', 'ContentTemplateCategory'),
+    textFilter('name', '名称'),
+    textFilter('code', '编码'),
+  ],
   operationWidth: 160,
   form: { fields: [...head, textContent, editedContent('300px'), ...tail] },
   forms: {

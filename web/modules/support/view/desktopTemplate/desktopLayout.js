@@ -68,7 +68,13 @@ export function portletListing(entry, layout, isEnabled) {
 
 /** The invisible stand-in of a card being dragged in: its id is the portlet code. */
 export function dropPlaceholder(entry, count) {
-  return { x: (count * 2) % GRID.colNum, y: count + 12, w: Number(entry.width) || 6, h: Number(entry.height) || 8, i: entry.code }
+  return {
+    x: (count * 2) % GRID.colNum,
+    y: count + 12,
+    w: Number(entry.width) || 6,
+    h: Number(entry.height) || 8,
+    i: entry.code,
+  }
 }
 
 /** The real item that replaces the stand-in on release. */

@@ -10,7 +10,15 @@ import {
 } from './desktopLayout.js'
 import { PORTLET_NAMES } from '../../portlets/registry.js'
 
-const item = (i, code, extra = {}) => ({ x: 0, y: 0, w: 6, h: 8, i, config: { name: i, code, paramList: [] }, ...extra })
+const item = (i, code, extra = {}) => ({
+  x: 0,
+  y: 0,
+  w: 6,
+  h: 8,
+  i,
+  config: { name: i, code, paramList: [] },
+  ...extra,
+})
 
 describe('stored layout text', () => {
   it.each([
@@ -22,7 +30,7 @@ describe('stored layout text', () => {
     expect(parseDesktopLayout(text)).toEqual(expected)
   })
 
-  it('loads and saves another client\'s items unchanged, without the grid\'s own fields', () => {
+  it("loads and saves another client's items unchanged, without the grid's own fields", () => {
     const stored = [item('a', 'notice', { extra: { kept: true } })]
     const layout = parseDesktopLayout(JSON.stringify(stored))
     layout[0].moved = false
@@ -31,7 +39,10 @@ describe('stored layout text', () => {
 })
 
 describe('cards and switches', () => {
-  const off = (...codes) => (code) => !codes.includes(code)
+  const off =
+    (...codes) =>
+    (code) =>
+      !codes.includes(code)
   const layout = [item('h', 'todayhabit'), item('r', 'todayReviewPortlet'), item('n', 'notice')]
 
   it('hides a card while a feature it needs is off', () => {
@@ -60,7 +71,13 @@ describe('cards and switches', () => {
 })
 
 describe('dragging a card in', () => {
-  const entry = { code: 'notice', name: '公告', width: 4, height: 5, paramList: [{ name: '条数', code: 'size', value: '5', id: 'x' }] }
+  const entry = {
+    code: 'notice',
+    name: '公告',
+    width: 4,
+    height: 5,
+    paramList: [{ name: '条数', code: 'size', value: '5', id: 'x' }],
+  }
   it('puts the stand-in below the layout and replaces it by a real item', () => {
     expect(dropPlaceholder(entry, 7)).toEqual({ x: 2, y: 19, w: 4, h: 5, i: 'notice' })
     expect(itemFromCatalog(entry, { x: 8, y: 3 }, 'u1')).toEqual({

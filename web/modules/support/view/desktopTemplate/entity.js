@@ -5,7 +5,12 @@ export default defineEntity({
   moduleCode: 'support',
   entityType: 'desktopTemplate',
   title: '桌面模板',
-  columns: [column('name', '名称'), column('code', '编码'), column('statusName', '状态', { sortable: false }), column('orderNo', '排序')],
+  columns: [
+    column('name', '名称'),
+    column('code', '编码'),
+    column('statusName', '状态', { sortable: false }),
+    column('orderNo', '排序'),
+  ],
   filters: [textFilter('name', '名称'), textFilter('code', '编码'), dictFilter('status', '状态', 'Status')],
   status: true,
   operationWidth: 250,

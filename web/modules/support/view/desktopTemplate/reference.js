@@ -13,7 +13,11 @@ export default definePicker(
     width: '880px',
     top: '10vh',
     columns: [column('name', '名称'), column('code', '编码', { width: 220 })],
-    filters: [textFilter('name', '名称'), textFilter('code', '编码'), dictFilter('status', '状态', 'Status', { value: ['NORMAL'] })],
+    filters: [
+      textFilter('name', '名称'),
+      textFilter('code', '编码'),
+      dictFilter('status', '状态', 'Status', { value: ['NORMAL'] }),
+    ],
   },
   '桌面模板选择',
 )

@@ -37,13 +37,19 @@ const editFields = [
 const viewFields = [
   field('title', '标题'),
   // the body is shown through the sanitising preview only
-  field('content', '内容', MarkdownPreview, { model: false, props: (record) => ({ text: record.content ?? '', showToc: false, showBorder: true }) }),
+  field('content', '内容', MarkdownPreview, {
+    model: false,
+    props: (record) => ({ text: record.content ?? '', showToc: false, showBorder: true }),
+  }),
   field('publishScope', '发布范围', 'OrganizationMultipleSelect'),
   ...flags,
   field('readCount', '阅读次数'),
   field('publisher', '发布人'),
   field('publishTime', '发布时间'),
-  field('attachments', '附件列表', 'AttachmentViewer', { model: false, props: (record) => ({ entityId: record.id ?? '' }) }),
+  field('attachments', '附件列表', 'AttachmentViewer', {
+    model: false,
+    props: (record) => ({ entityId: record.id ?? '' }),
+  }),
 ]
 
 export default defineEntity({

@@ -7,7 +7,12 @@ const openParams = {
   run: (row, { router }) => router.push({ path: '/support/portletParam', query: { id: row.id } }),
 }
 
-export const portletPickerColumns = [column('name', '名称'), column('code', '编码'), column('categoryName', '分类', { sortable: false }), column('orderNo', '排序')]
+export const portletPickerColumns = [
+  column('name', '名称'),
+  column('code', '编码'),
+  column('categoryName', '分类', { sortable: false }),
+  column('orderNo', '排序'),
+]
 
 export default defineEntity({
   moduleCode: 'support',

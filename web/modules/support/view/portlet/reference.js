@@ -11,7 +11,11 @@ export default definePicker(
     entityType: 'portlet',
     title: '组件选择',
     columns: portletPickerColumns,
-    filters: [textFilter('name', '名称'), textFilter('code', '编码'), dictFilter('status', '状态', 'Status', { value: ['NORMAL'] })],
+    filters: [
+      textFilter('name', '名称'),
+      textFilter('code', '编码'),
+      dictFilter('status', '状态', 'Status', { value: ['NORMAL'] }),
+    ],
   },
   '组件选择',
 )

@@ -7,12 +7,34 @@ import SerialNoReference from './reference.js'
 vi.setConfig({ testTimeout: 60000 })
 
 const RULES = [
-  { id: 'sn-1', name: '通告编号', code: 'noticeNo', prefix: 'TG', dateFormat: 'yyyyMMdd', length: '4', connector: '-', currentValue: '12', resetStrategyName: '每天', orderNo: '01' },
-  { id: 'sn-2', name: '模板编号', code: 'templateNo', prefix: 'MB', dateFormat: '', length: '6', connector: '', currentValue: '3', resetStrategyName: '不重置', orderNo: '02' },
+  {
+    id: 'sn-1',
+    name: '通告编号',
+    code: 'noticeNo',
+    prefix: 'TG',
+    dateFormat: 'yyyyMMdd',
+    length: '4',
+    connector: '-',
+    currentValue: '12',
+    resetStrategyName: '每天',
+    orderNo: '01',
+  },
+  {
+    id: 'sn-2',
+    name: '模板编号',
+    code: 'templateNo',
+    prefix: 'MB',
+    dateFormat: '',
+    length: '6',
+    connector: '',
+    currentValue: '3',
+    resetStrategyName: '不重置',
+    orderNo: '02',
+  },
 ]
 
 describe('the serial-number picker other forms bind', () => {
-  test('shows the bound rule by name, lists the rules with the list page\'s columns, and hands back the chosen id and row', async () => {
+  test("shows the bound rule by name, lists the rules with the list page's columns, and hands back the chosen id and row", async () => {
     const serialNo = fakeApi({ get: { data: RULES[0] }, page: { data: { records: RULES, total: 2 } } })
     const changed = vi.fn()
     const picked = vi.fn()
@@ -29,7 +51,9 @@ describe('the serial-number picker other forms bind', () => {
     await flushPromises()
     const dialog = [...document.body.querySelectorAll('.el-dialog')].find((d) => d.textContent.includes('流水号选择'))
     expect(dialog).toBeTruthy()
-    const headers = [...dialog.querySelectorAll('.el-table__header th')].map((th) => th.textContent.trim()).filter(Boolean)
+    const headers = [...dialog.querySelectorAll('.el-table__header th')]
+      .map((th) => th.textContent.trim())
+      .filter(Boolean)
     expect(headers).toEqual(['名称', '编码', '前缀', '日期格式', '长度', '连接符', '当前值', '重置策略', '排序'])
     const [, query] = serialNo.calls.find(([name]) => name === 'page')
     expect(query).toMatchObject({ pageNum: 1, pageSize: 10 })

@@ -24,7 +24,13 @@ describe('schema form fields', () => {
         component: 'Radio',
         value: 'f',
         colProps: full,
-        componentProps: { options: [{ name: '男', code: 'm' }, { name: '女', code: 'f' }], optionsAlias: { labelField: 'name', valueField: 'code' } },
+        componentProps: {
+          options: [
+            { name: '男', code: 'm' },
+            { name: '女', code: 'f' },
+          ],
+          optionsAlias: { labelField: 'name', valueField: 'code' },
+        },
       },
       { field: 'on', label: '开关', component: 'Switch', value: true, colProps: full },
       { field: 'tip', label: '提示', component: 'Input', labelMessage: '说明文字', colProps: full },

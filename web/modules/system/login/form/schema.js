@@ -24,7 +24,11 @@ export function placeholderProps(item, t) {
   if (INPUT_LIKE.has(item.component)) return { placeholder: t('common.inputText') }
   if (SELECT_LIKE.has(item.component)) {
     if (RANGE_TYPES.has(props.type) || props.isRange) {
-      return { startPlaceholder: t('common.startTimeText'), endPlaceholder: t('common.endTimeText'), rangeSeparator: '-' }
+      return {
+        startPlaceholder: t('common.startTimeText'),
+        endPlaceholder: t('common.endTimeText'),
+        rangeSeparator: '-',
+      }
     }
     return { placeholder: t('common.selectText') }
   }

@@ -20,10 +20,19 @@ describe('schema form', () => {
     [{ component: 'Select' }, { clearable: true, placeholder: '<common.selectText>' }],
     [
       { component: 'DatePicker', componentProps: { type: 'daterange' } },
-      { clearable: true, type: 'daterange', startPlaceholder: '<common.startTimeText>', endPlaceholder: '<common.endTimeText>', rangeSeparator: '-' },
+      {
+        clearable: true,
+        type: 'daterange',
+        startPlaceholder: '<common.startTimeText>',
+        endPlaceholder: '<common.endTimeText>',
+        rangeSeparator: '-',
+      },
     ],
     [{ component: 'ColorPicker' }, {}],
-    [{ component: 'Input', componentProps: { placeholder: 'own' } }, { clearable: true, placeholder: 'own' }],
+    [
+      { component: 'Input', componentProps: { placeholder: 'own' } },
+      { clearable: true, placeholder: 'own' },
+    ],
   ])('props of %o', (item, props) => {
     expect(componentPropsOf(item, t)).toEqual(props)
   })

@@ -1,4 +1,11 @@
-import { column, defineEntity, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import DictionaryTypeReference from './DictionaryTypeReference.js'
 
 /** Opens the items of a dictionary type. */
@@ -12,8 +19,18 @@ export default defineEntity({
   moduleCode: 'system',
   entityType: 'dictionaryType',
   title: '字典类型',
-  columns: [column('name', '名称'), column('code', '编码'), column('orderNo', '排序'), column('dictionaryTypeName', '上级')],
-  filters: [textFilter('name', '名称'), textFilter('code', '编码'), ignoreParentFilter(), parentFilter('dictionaryType')],
+  columns: [
+    column('name', '名称'),
+    column('code', '编码'),
+    column('orderNo', '排序'),
+    column('dictionaryTypeName', '上级'),
+  ],
+  filters: [
+    textFilter('name', '名称'),
+    textFilter('code', '编码'),
+    ignoreParentFilter(),
+    parentFilter('dictionaryType'),
+  ],
   parentField: 'dictionaryType',
   tree: { entityType: 'dictionaryType' },
   rowActions: ['modify', 'remove', configItem],

@@ -9,7 +9,11 @@ export const moduleColumns = [
   column('orderNo', '排序号'),
 ]
 
-export const moduleFilters = [dictFilter('app', '应用', 'AppCode', { multiple: false }), textFilter('name', '名称'), textFilter('code', '编码')]
+export const moduleFilters = [
+  dictFilter('app', '应用', 'AppCode', { multiple: false }),
+  textFilter('name', '名称'),
+  textFilter('code', '编码'),
+]
 
 export default defineEntity({
   moduleCode: 'system',

@@ -1,4 +1,12 @@
-import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  dictFilter,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import { organizationModifyRule } from './modifyForm.js'
 
 const fields = [

@@ -5,7 +5,12 @@ export default defineEntity({
   entityType: 'param',
   title: '系统参数',
   nameKey: 'paramName',
-  columns: [column('paramName', '参数名称'), column('paramKey', '参数编码'), column('paramValue', '参数值'), column('orderNo', '排序')],
+  columns: [
+    column('paramName', '参数名称'),
+    column('paramKey', '参数编码'),
+    column('paramValue', '参数值'),
+    column('orderNo', '排序'),
+  ],
   filters: [textFilter('paramName', '参数名称'), textFilter('paramKey', '参数编码')],
   form: {
     fields: [

@@ -1,4 +1,12 @@
-import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  dictFilter,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import PermissionItemReference from './PermissionItemReference.js'
 import { isExternalMenu, isInternalMenu, isMenu, needsViewCode, permissionItemProblem } from './rules.js'
 import { showToast } from '@/core/request/toast.js'

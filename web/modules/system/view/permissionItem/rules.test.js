@@ -19,8 +19,14 @@ describe('permission item form', () => {
     [{ type: 'MENU', viewType: 'EXTERNAL' }, '【外部链接】不能为空'],
     [{ type: 'MENU', viewType: 'EXTERNAL', externalLink: 'https://a.example' }, null],
     [{ type: 'MENU', viewType: 'EXTERNAL', externalLink: 'http://a.example/x?y=1' }, null],
-    [{ type: 'MENU', viewType: 'EXTERNAL', externalLink: 'javascript:alert(1)' }, '【外部链接】只能是 http 或 https 地址'],
-    [{ type: 'MENU', viewType: 'EXTERNAL', externalLink: 'data:text/html,<b>x</b>' }, '【外部链接】只能是 http 或 https 地址'],
+    [
+      { type: 'MENU', viewType: 'EXTERNAL', externalLink: 'javascript:alert(1)' },
+      '【外部链接】只能是 http 或 https 地址',
+    ],
+    [
+      { type: 'MENU', viewType: 'EXTERNAL', externalLink: 'data:text/html,<b>x</b>' },
+      '【外部链接】只能是 http 或 https 地址',
+    ],
     [{ type: 'MENU', viewType: 'EXTERNAL', externalLink: 'a.example' }, '【外部链接】只能是 http 或 https 地址'],
     [{ type: 'MENU', viewType: 'INTERNAL' }, '【视图编码】不能为空'],
     [{ type: 'MENU', viewType: 'INTERNAL', viewCode: 'v' }, '【组件】不能为空'],

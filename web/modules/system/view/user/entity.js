@@ -1,4 +1,12 @@
-import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  dictFilter,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import { getFormatMethod } from '@/core/helpers/tableColumnFormatter.js'
 import { configUserGroup, resetPassword, unlock } from './actions.js'
 

@@ -1,4 +1,12 @@
-import { column, defineEntity, dictFilter, field, ignoreParentFilter, parentFilter, textFilter } from '@/core/components/crud/entity.js'
+import {
+  column,
+  defineEntity,
+  dictFilter,
+  field,
+  ignoreParentFilter,
+  parentFilter,
+  textFilter,
+} from '@/core/components/crud/entity.js'
 import UserGroupReference from './UserGroupReference.js'
 import { configPermission, configUser } from './actions.js'
 

@@ -33,7 +33,9 @@ describe('checkTimeOverlap', () => {
 
   it('compares a new log with every listed log', async () => {
     const rows = [{ ...LOG }, other('b')]
-    expect(await checkTimeOverlap({ startTime: LOG.startTime, endTime: LOG.endTime }, { listWithScope: async () => rows })).toEqual(rows)
+    expect(
+      await checkTimeOverlap({ startTime: LOG.startTime, endTime: LOG.endTime }, { listWithScope: async () => rows }),
+    ).toEqual(rows)
   })
 
   it.each([
@@ -48,7 +50,12 @@ describe('checkTimeOverlap', () => {
 
   it.each([
     ['a rejection', () => Promise.reject(new Error('500'))],
-    ['a throw', () => { throw new Error('bad') }],
+    [
+      'a throw',
+      () => {
+        throw new Error('bad')
+      },
+    ],
   ])('answers [] and warns on %s', async (_, listWithScope) => {
     expect(await checkTimeOverlap(LOG, { listWithScope })).toEqual([])
     expect(warn).toHaveBeenCalledWith('[taskLog] 重叠查询失败，按当前区间继续保存', expect.any(Error))
@@ -103,7 +110,8 @@ describe('TimeOverlapConfirmDialog', () => {
     { id: '2', startTime: '2024-05-01 11:00:00', endTime: '2024-05-01 12:00:00' },
     { id: '3', startTime: '2024-05-01 13:00:00', endTime: '2024-05-01 14:00:00' },
   ]
-  const open = (props) => mount(TimeOverlapConfirmDialog, { props: { modelValue: true, ...props }, attachTo: document.body })
+  const open = (props) =>
+    mount(TimeOverlapConfirmDialog, { props: { modelValue: true, ...props }, attachTo: document.body })
 
   it('counts, numbers and describes the logs as text', async () => {
     const w = open({ logs })

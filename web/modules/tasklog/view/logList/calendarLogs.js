@@ -3,10 +3,28 @@
 import dayjs from 'dayjs'
 import { abbreviate } from '@/core/utils/string.js'
 import { formatServiceTime } from '@/core/utils/date.js'
-import { formatHoursShort, formatLogTimeRange, richTextToPlain, taskStatusLabel } from '@/modules/personaltask/rules/taskStatusText.js'
+import {
+  formatHoursShort,
+  formatLogTimeRange,
+  richTextToPlain,
+  taskStatusLabel,
+} from '@/modules/personaltask/rules/taskStatusText.js'
 
-export const DEFAULT_AXIS = Object.freeze({ slotMinTime: '08:00:00', slotMaxTime: '24:00:00', slotDuration: '00:30:00' })
-const EXTENDED = ['startTime', 'endTime', 'taskIdName', 'taskStatus', 'categoryName', 'duration', 'attachmentCount', 'progress']
+export const DEFAULT_AXIS = Object.freeze({
+  slotMinTime: '08:00:00',
+  slotMaxTime: '24:00:00',
+  slotDuration: '00:30:00',
+})
+const EXTENDED = [
+  'startTime',
+  'endTime',
+  'taskIdName',
+  'taskStatus',
+  'categoryName',
+  'duration',
+  'attachmentCount',
+  'progress',
+]
 
 /** Task name——progress (first 50 characters, "……" when cut); either alone when the other is empty. */
 export function generateEventTitle(log) {
@@ -56,7 +74,12 @@ export function hoverModel(event) {
   const status = p.taskStatus ? taskStatusLabel(p.taskStatus) : '-'
   if (status !== '-') rows.push({ label: '任务状态', value: status })
   if (Number(p.attachmentCount) > 0) rows.push({ label: '附件', value: `${Number(p.attachmentCount)} 个` })
-  return { title: p.taskIdName || '未关联任务', rows, detail: richTextToPlain(p.progress ?? ''), detailPreserveLines: true }
+  return {
+    title: p.taskIdName || '未关联任务',
+    rows,
+    detail: richTextToPlain(p.progress ?? ''),
+    detailPreserveLines: true,
+  }
 }
 
 /** The context menu: 10 px left of the pointer, 25 px above it, or ending 25 px below it when it would leave the window. */

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { axisFromSettings, contextMenuPosition, convertLogToEvent, generateEventTitle, hoverModel, selectionInterval, weekNumberText } from './calendarLogs.js'
+import {
+  axisFromSettings,
+  contextMenuPosition,
+  convertLogToEvent,
+  generateEventTitle,
+  hoverModel,
+  selectionInterval,
+  weekNumberText,
+} from './calendarLogs.js'
 
 describe('calendar entries', () => {
   const sixty = '进'.repeat(60)
@@ -13,15 +21,30 @@ describe('calendar entries', () => {
   })
 
   it('keeps what the page reads beside the entry', () => {
-    const event = convertLogToEvent({ id: 'l1', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:30:00', duration: 1.5, progress: 'p', other: 1 })
+    const event = convertLogToEvent({
+      id: 'l1',
+      startTime: '2024-05-01 09:00:00',
+      endTime: '2024-05-01 10:30:00',
+      duration: 1.5,
+      progress: 'p',
+      other: 1,
+    })
     expect(event).toMatchObject({ id: 'l1', title: 'p', start: '2024-05-01 09:00:00', end: '2024-05-01 10:30:00' })
     expect(event.extendedProps).toMatchObject({ duration: 1.5, progress: 'p', startTime: '2024-05-01 09:00:00' })
     expect('other' in event.extendedProps).toBe(false)
   })
 
   it.each([
-    [{ start: new Date('2024-05-01T09:00:00'), end: new Date('2024-05-01T10:30:00'), allDay: false }, '2024-05-01 09:00:00', '2024-05-01 10:30:00'],
-    [{ start: new Date('2024-05-01T00:00:00'), end: new Date('2024-05-02T00:00:00'), allDay: true }, '2024-05-01 00:00:00', '2024-05-01 01:00:00'],
+    [
+      { start: new Date('2024-05-01T09:00:00'), end: new Date('2024-05-01T10:30:00'), allDay: false },
+      '2024-05-01 09:00:00',
+      '2024-05-01 10:30:00',
+    ],
+    [
+      { start: new Date('2024-05-01T00:00:00'), end: new Date('2024-05-02T00:00:00'), allDay: true },
+      '2024-05-01 00:00:00',
+      '2024-05-01 01:00:00',
+    ],
   ])('selection %#', (selection, start, end) => {
     expect(selectionInterval(selection)).toEqual({ startTime: start, endTime: end })
   })
@@ -29,8 +52,14 @@ describe('calendar entries', () => {
 
 describe('time axis, week numbers and menu position', () => {
   it.each([
-    [{ startTime: '', endTime: '18:00' }, { slotMinTime: '00:00:00', slotMaxTime: '18:00:00', slotDuration: '00:30:00' }],
-    [{ startTime: '07:00', endTime: '22:00', slotDuration: '00:15' }, { slotMinTime: '07:00:00', slotMaxTime: '22:00:00', slotDuration: '00:15:00' }],
+    [
+      { startTime: '', endTime: '18:00' },
+      { slotMinTime: '00:00:00', slotMaxTime: '18:00:00', slotDuration: '00:30:00' },
+    ],
+    [
+      { startTime: '07:00', endTime: '22:00', slotDuration: '00:15' },
+      { slotMinTime: '07:00:00', slotMaxTime: '22:00:00', slotDuration: '00:15:00' },
+    ],
     [null, { slotMinTime: '00:00:00', slotMaxTime: '24:00:00', slotDuration: '00:30:00' }],
   ])('axis of %o', (settings, axis) => {
     expect(axisFromSettings(settings)).toEqual(axis)
@@ -44,9 +73,22 @@ describe('time axis, week numbers and menu position', () => {
 })
 
 describe('hover card', () => {
-  const event = (props) => ({ start: new Date('2024-05-01T09:00:00'), end: new Date('2024-05-01T10:30:00'), extendedProps: props })
+  const event = (props) => ({
+    start: new Date('2024-05-01T09:00:00'),
+    end: new Date('2024-05-01T10:30:00'),
+    extendedProps: props,
+  })
   it('describes a log with every row', () => {
-    const model = hoverModel(event({ taskIdName: '周报', duration: 1.5, categoryName: '工作', taskStatus: 'IN_PROGRESS', attachmentCount: 2, progress: '<p>第一行</p><p>第二行</p>' }))
+    const model = hoverModel(
+      event({
+        taskIdName: '周报',
+        duration: 1.5,
+        categoryName: '工作',
+        taskStatus: 'IN_PROGRESS',
+        attachmentCount: 2,
+        progress: '<p>第一行</p><p>第二行</p>',
+      }),
+    )
     expect(model).toEqual({
       title: '周报',
       rows: [

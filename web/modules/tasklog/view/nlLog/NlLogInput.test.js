@@ -11,7 +11,10 @@ vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 function mountInput(parse) {
   return mount(NlLogInput, {
     attachTo: document.body,
-    global: { plugins: [store, ElementPlus], config: { globalProperties: { $api: { tasklog: { nlLog: { parse } } } } } },
+    global: {
+      plugins: [store, ElementPlus],
+      config: { globalProperties: { $api: { tasklog: { nlLog: { parse } } } } },
+    },
   })
 }
 
@@ -53,7 +56,11 @@ describe('NlLogInput, typed', () => {
   })
 
   it('an understood sentence empties the input and hands the result over', async () => {
-    const parse = vi.fn().mockResolvedValue({ data: { status: 'PARSED', intent: { startTime: '2024-05-01 09:00:00' }, originalText: '上午9点' } })
+    const parse = vi
+      .fn()
+      .mockResolvedValue({
+        data: { status: 'PARSED', intent: { startTime: '2024-05-01 09:00:00' }, originalText: '上午9点' },
+      })
     const w = mountInput(parse)
     await type(w, '  上午9点  ')
     await w.find('input').trigger('keydown', { key: 'Enter' })
@@ -61,7 +68,10 @@ describe('NlLogInput, typed', () => {
     expect(parse).toHaveBeenCalledWith('上午9点')
     expect(w.emitted('prefill')).toHaveLength(1)
     expect(w.find('input').element.value).toBe('')
-    expect(useNlLogPrefillStore(store).takePrefill()).toMatchObject({ intent: { startTime: '2024-05-01 09:00:00' }, degraded: false })
+    expect(useNlLogPrefillStore(store).takePrefill()).toMatchObject({
+      intent: { startTime: '2024-05-01 09:00:00' },
+      degraded: false,
+    })
     w.unmount()
   })
 

@@ -16,7 +16,15 @@ function mountList(records = []) {
     global: {
       plugins: [createPinia(), ElementPlus],
       directives: { permission: {} },
-      config: { globalProperties: { $api: { tasklog: { taskLog }, personaltask: { task: {} }, mconfig: { taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) } } } } },
+      config: {
+        globalProperties: {
+          $api: {
+            tasklog: { taskLog },
+            personaltask: { task: {} },
+            mconfig: { taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) } },
+          },
+        },
+      },
     },
   })
   return { wrapper, taskLog }
@@ -25,7 +33,13 @@ function mountList(records = []) {
 describe('TaskLogListByTask', () => {
   it('asks nothing before init, then pages the task’s logs newest first, five at a time', async () => {
     const { wrapper, taskLog } = mountList([
-      { id: 'a', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00', duration: 1, progress: '第一行\n第二行' },
+      {
+        id: 'a',
+        startTime: '2024-05-01 09:00:00',
+        endTime: '2024-05-01 10:00:00',
+        duration: 1,
+        progress: '第一行\n第二行',
+      },
       { id: 'b', startTime: '2024-04-30 09:00:00', endTime: '2024-04-30 10:00:00', duration: 1, progress: '' },
     ])
     await flushPromises()
@@ -35,7 +49,13 @@ describe('TaskLogListByTask', () => {
     await wrapper.vm.init('t1')
     await flushPromises()
     expect(taskLog.page).toHaveBeenCalledTimes(1)
-    expect(taskLog.page.mock.calls[0][0]).toMatchObject({ taskId: 't1', pageNum: 1, pageSize: 5, sort_field: 'startTime', sort_sortType: 'descending' })
+    expect(taskLog.page.mock.calls[0][0]).toMatchObject({
+      taskId: 't1',
+      pageNum: 1,
+      pageSize: 5,
+      sort_field: 'startTime',
+      sort_sortType: 'descending',
+    })
     const rows = wrapper.findAll('.el-table__body .el-table__row')
     expect(rows).toHaveLength(2)
     // an empty progress shows an empty cell without a tooltip trigger

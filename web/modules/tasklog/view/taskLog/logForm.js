@@ -249,7 +249,8 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
   async function ensureLastProgress() {
     const record = await loadLastProgress()
     if (record) return record
-    if (dlg.lastProgressResolved) showToast('info', given(dlg.entityData.taskId) ? '该任务暂无历史进展' : '暂无历史进展')
+    if (dlg.lastProgressResolved)
+      showToast('info', given(dlg.entityData.taskId) ? '该任务暂无历史进展' : '暂无历史进展')
     else showToast('warning', '上次进展查询失败，请稍后重试')
     return null
   }
@@ -279,11 +280,29 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
   const onDictationError = (text) => showToast('warning', text)
 
   Object.assign(dlg, {
-    timeChange, durationChange, adjustDuration, bringForward, delay, taskChange,
-    syncSetTaskCompleteByRecurring, applyRecurringTaskCompleteFlag, clearTaskLinkFlagsIfDisabled, loadFeatureConfig,
-    onOverlapCancel, onOverlapModify, onOverlapIgnore, onOverlapDialogClosed, submit,
-    loadLastProgress, prefetchLastProgress, ensureLastProgress, fillLastProgress, viewLastProgress,
-    fillFromLastProgressDialog, onDictationResult, onDictationError,
+    timeChange,
+    durationChange,
+    adjustDuration,
+    bringForward,
+    delay,
+    taskChange,
+    syncSetTaskCompleteByRecurring,
+    applyRecurringTaskCompleteFlag,
+    clearTaskLinkFlagsIfDisabled,
+    loadFeatureConfig,
+    onOverlapCancel,
+    onOverlapModify,
+    onOverlapIgnore,
+    onOverlapDialogClosed,
+    submit,
+    loadLastProgress,
+    prefetchLastProgress,
+    ensureLastProgress,
+    fillLastProgress,
+    viewLastProgress,
+    fillFromLastProgressDialog,
+    onDictationResult,
+    onDictationError,
     // reactive objects unwrap these: read as plain values
     lastProgressDisabled: computed(() => lookup.isDisabled(lastProgressParams())),
     lastProgressMeta: computed(() => describeLastProgress(dlg.lastProgress)),

@@ -15,14 +15,26 @@ vi.mock('@/core/api', async (original) => {
     'mconfig.taskCategory': { ...real.api.mconfig.taskCategory, list: empty },
     'support.attachment': { ...real.api.support.attachment, list: empty },
   }
-  return { ...real, apiOf: (moduleCode, entityType) => shared[`${moduleCode}.${entityType}`] ?? real.apiOf(moduleCode, entityType) }
+  return {
+    ...real,
+    apiOf: (moduleCode, entityType) => shared[`${moduleCode}.${entityType}`] ?? real.apiOf(moduleCode, entityType),
+  }
 })
 
 const TASKS = {
   rec: { id: 'rec', name: '晨跑', category: 'c-sport', recurringFlag: 'YES' },
   once: { id: 'once', name: '写周报', category: 'c-work', recurringFlag: 'NO' },
 }
-const STORED = { id: 'l9', taskId: 'once', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00', duration: 1, setTaskCompleteFlag: true, createTaskFlag: true, taskName: 'x' }
+const STORED = {
+  id: 'l9',
+  taskId: 'once',
+  startTime: '2024-05-01 09:00:00',
+  endTime: '2024-05-01 10:00:00',
+  duration: 1,
+  setTaskCompleteFlag: true,
+  createTaskFlag: true,
+  taskName: 'x',
+}
 
 function apis() {
   const taskLog = {
@@ -33,8 +45,19 @@ function apis() {
     lastProgress: vi.fn().mockResolvedValue({ data: null }),
     listWithScope: vi.fn().mockResolvedValue({ data: [] }),
   }
-  const task = { get: vi.fn((id) => Promise.resolve({ data: TASKS[id] })), getNewestTaskList: vi.fn().mockResolvedValue({ data: [] }) }
-  return { tasklog: { taskLog }, personaltask: { task }, mconfig: { taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) }, tavikConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: {} }) }, featureConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: [] }) } } }
+  const task = {
+    get: vi.fn((id) => Promise.resolve({ data: TASKS[id] })),
+    getNewestTaskList: vi.fn().mockResolvedValue({ data: [] }),
+  }
+  return {
+    tasklog: { taskLog },
+    personaltask: { task },
+    mconfig: {
+      taskCategory: { list: vi.fn().mockResolvedValue({ data: [] }) },
+      tavikConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: {} }) },
+      featureConfig: { getMyConfig: vi.fn().mockResolvedValue({ data: [] }) },
+    },
+  }
 }
 
 function mountForm(kind, $api) {
@@ -59,10 +82,22 @@ describe('log form: opening and linking', { timeout: 60000 }, () => {
   })
 
   it.each([
-    ['a repeating task ticks "标记任务完成" and brings its category', { taskId: 'rec' }, { setTaskCompleteFlag: true, category: 'c-sport' }],
+    [
+      'a repeating task ticks "标记任务完成" and brings its category',
+      { taskId: 'rec' },
+      { setTaskCompleteFlag: true, category: 'c-sport' },
+    ],
     ['another task clears it', { taskId: 'once' }, { setTaskCompleteFlag: false, category: 'c-work' }],
-    ['a category of the prefill stays', { taskId: 'rec', category: 'c-mine' }, { setTaskCompleteFlag: true, category: 'c-mine' }],
-    ['empty fields are not applied', { taskId: '', progress: '', sourceType: 'tomato', startTime: '2024-05-01 14:00:00' }, { sourceType: 'tomato', endTime: '2024-05-01 14:30:00', duration: 0.5 }],
+    [
+      'a category of the prefill stays',
+      { taskId: 'rec', category: 'c-mine' },
+      { setTaskCompleteFlag: true, category: 'c-mine' },
+    ],
+    [
+      'empty fields are not applied',
+      { taskId: '', progress: '', sourceType: 'tomato', startTime: '2024-05-01 14:00:00' },
+      { sourceType: 'tomato', endTime: '2024-05-01 14:30:00', duration: 0.5 },
+    ],
   ])('add form: %s', async (_, prefill, expected) => {
     const $api = apis()
     const w = mountForm('add', $api)
@@ -98,7 +133,14 @@ describe('log form: opening and linking', { timeout: 60000 }, () => {
     w.vm.overlapPrefill = { startTime: '2024-05-01 11:00:00', endTime: '2024-05-01 12:30:00' }
     await w.vm.init('l9')
     await flushPromises()
-    expect(w.vm.form.entityData).toMatchObject({ startTime: '2024-05-01 11:00:00', endTime: '2024-05-01 12:30:00', duration: 1.5, setTaskCompleteFlag: false, createTaskFlag: false, taskName: '' })
+    expect(w.vm.form.entityData).toMatchObject({
+      startTime: '2024-05-01 11:00:00',
+      endTime: '2024-05-01 12:30:00',
+      duration: 1.5,
+      setTaskCompleteFlag: false,
+      createTaskFlag: false,
+      taskName: '',
+    })
     expect(w.vm.overlapPrefill).toBeNull()
     w.vm.form.taskChange('rec', TASKS.rec)
     expect(w.vm.form.entityData.setTaskCompleteFlag).toBe(false)
@@ -118,7 +160,9 @@ describe('log form: saving', { timeout: 60000 }, () => {
 
   it('refuses a second precheck and treats a dialog closed while pending as "取消"', async () => {
     const $api = apis()
-    $api.tasklog.taskLog.listWithScope.mockResolvedValue({ data: [{ id: 'other', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00' }] })
+    $api.tasklog.taskLog.listWithScope.mockResolvedValue({
+      data: [{ id: 'other', startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:00:00' }],
+    })
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {})
     const w = mountForm('add', $api)
     await flushPromises()
@@ -152,7 +196,9 @@ describe('log form: saving', { timeout: 60000 }, () => {
     await flushPromises()
     await w.vm.init({ startTime: '2024-05-01 09:30:00' })
     expect(await w.vm.form.submit()).toBe(true)
-    expect($api.tasklog.taskLog.add).toHaveBeenCalledWith(expect.objectContaining({ id: 'new1', startTime: '2024-05-01 09:30:00', duration: 0.5 }))
+    expect($api.tasklog.taskLog.add).toHaveBeenCalledWith(
+      expect.objectContaining({ id: 'new1', startTime: '2024-05-01 09:30:00', duration: 0.5 }),
+    )
     warn.mockRestore()
     w.unmount()
   })

@@ -9,7 +9,8 @@ const LABEL = 'notification-reminder-1765700000'
 
 // The address as the shell builds it: title and body percent-encoded once, the kind as it is.
 function address({ title, body, type }) {
-  const enc = (text) => encodeURIComponent(text).replace(/[!'()*]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`)
+  const enc = (text) =>
+    encodeURIComponent(text).replace(/[!'()*]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`)
   return `/notification?title=${enc(title)}&body=${enc(body)}&type=${type}`
 }
 
@@ -74,23 +75,37 @@ describe('notice rules', () => {
 
 describe('the pop-up page', () => {
   it('a reminder shows its heading and body, shows its window and closes it after 10 seconds', async () => {
-    const { wrapper, shell } = await open({ title: 'Orvela提醒', body: '您设置的 5 分钟提醒时间已到！', type: 'reminder' })
+    const { wrapper, shell } = await open({
+      title: 'Orvela提醒',
+      body: '您设置的 5 分钟提醒时间已到！',
+      type: 'reminder',
+    })
     expect(wrapper.find('.orvela-notice__heading').text()).toBe('Orvela提醒')
     expect(wrapper.find('.orvela-notice__message').text()).toBe('您设置的 5 分钟提醒时间已到！')
-    expect(shell.calls('show_notification_window')).toEqual([{ command: 'show_notification_window', args: { label: LABEL } }])
+    expect(shell.calls('show_notification_window')).toEqual([
+      { command: 'show_notification_window', args: { label: LABEL } },
+    ])
     await vi.advanceTimersByTimeAsync(5000)
     expect(wrapper.find('.orvela-notice__bar').attributes('style')).toMatch(/width: (4\d|50)(\.\d+)?%/)
     expect(shell.calls('close_notification_window')).toEqual([])
     await vi.advanceTimersByTimeAsync(5000)
-    expect(shell.calls('close_notification_window')).toEqual([{ command: 'close_notification_window', args: { label: LABEL } }])
+    expect(shell.calls('close_notification_window')).toEqual([
+      { command: 'close_notification_window', args: { label: LABEL } },
+    ])
     await vi.advanceTimersByTimeAsync(10000)
     expect(shell.calls('close_notification_window')).toHaveLength(1)
   })
 
   it('a confirmation shows "操作成功" with title and body, and closes after 5 seconds', async () => {
-    const { wrapper, shell } = await open({ title: '提醒设置成功', body: '已设置 5 分钟后的提醒，将于 15:03 提醒您', type: 'success' })
+    const { wrapper, shell } = await open({
+      title: '提醒设置成功',
+      body: '已设置 5 分钟后的提醒，将于 15:03 提醒您',
+      type: 'success',
+    })
     expect(wrapper.find('.orvela-notice__heading').text()).toBe('操作成功')
-    expect(wrapper.find('.orvela-notice__message').element.textContent).toBe('提醒设置成功\n已设置 5 分钟后的提醒，将于 15:03 提醒您')
+    expect(wrapper.find('.orvela-notice__message').element.textContent).toBe(
+      '提醒设置成功\n已设置 5 分钟后的提醒，将于 15:03 提醒您',
+    )
     await vi.advanceTimersByTimeAsync(4950)
     expect(shell.calls('close_notification_window')).toEqual([])
     await vi.advanceTimersByTimeAsync(100)
@@ -112,12 +127,15 @@ describe('the pop-up page', () => {
     expect(shell.calls('activate_main_window_and_navigate')[0].args).toEqual({ route: '/tool/tomatoClock' })
   })
 
-  it.each([['tomato-rest'], ['reminder']])('the close button of a %s notice closes without activation', async (type) => {
-    const { wrapper, shell } = await open({ title: 'T', body: 'B', type })
-    await wrapper.find('.orvela-notice__close').trigger('click')
-    await flushPromises()
-    expect(shell.commands()).toEqual(['show_notification_window', 'close_notification_window'])
-  })
+  it.each([['tomato-rest'], ['reminder']])(
+    'the close button of a %s notice closes without activation',
+    async (type) => {
+      const { wrapper, shell } = await open({ title: 'T', body: 'B', type })
+      await wrapper.find('.orvela-notice__close').trigger('click')
+      await flushPromises()
+      expect(shell.commands()).toEqual(['show_notification_window', 'close_notification_window'])
+    },
+  )
 
   it('a click on a reminder notice does nothing', async () => {
     const { wrapper, shell } = await open({ title: 'T', body: 'B', type: 'reminder' })

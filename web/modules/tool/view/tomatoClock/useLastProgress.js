@@ -8,7 +8,14 @@ import { showToast } from '@/core/request/toast.js'
 
 /** `progress` is the note it fills, `limit` the note's length limit. */
 export function useLastProgress({ taskId, startTime, startTimeText, progress, limit, taskLogEnabled }) {
-  const lastProgress = reactive({ result: null, resolved: false, failed: false, loading: false, key: '', pending: null })
+  const lastProgress = reactive({
+    result: null,
+    resolved: false,
+    failed: false,
+    loading: false,
+    key: '',
+    pending: null,
+  })
   const lastDialogVisible = ref(false)
   const lastQuery = computed(() => buildLastProgressQuery({ taskId: taskId.value, startTime: startTimeText.value }))
   const lastProgressEmpty = computed(

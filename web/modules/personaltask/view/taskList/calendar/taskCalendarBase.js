@@ -9,7 +9,17 @@ import zhCnLocale from '@fullcalendar/core/locales/zh-cn'
 export const TASK_CALENDAR_BASE = Object.freeze({
   plugins: [dayGridPlugin, timeGridPlugin, interactionPlugin, listPlugin],
   headerToolbar: { left: 'today', center: 'prev title next', right: 'dayGridMonth,timeGridWeek,timeGridDay,listWeek' },
-  buttonText: { today: '今天', month: '月', week: '周', day: '日', list: '列表', prev: '‹', next: '›', prevYear: '«', nextYear: '»' },
+  buttonText: {
+    today: '今天',
+    month: '月',
+    week: '周',
+    day: '日',
+    list: '列表',
+    prev: '‹',
+    next: '›',
+    prevYear: '«',
+    nextYear: '»',
+  },
   locale: zhCnLocale,
   firstDay: 1,
   weekNumbers: true,

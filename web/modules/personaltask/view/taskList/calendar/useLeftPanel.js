@@ -116,7 +116,16 @@ export function useLeftPanel({ calendar, contentRef, calendarBox, listCount }) {
   })
 
   return {
-    panelWidth, panelMax, panelStyle, remeasure, restoreWidth, observeContent,
-    onSeparatorDown, onSeparatorMove, onSeparatorUp, onSeparatorKey, onSeparatorReset,
+    panelWidth,
+    panelMax,
+    panelStyle,
+    remeasure,
+    restoreWidth,
+    observeContent,
+    onSeparatorDown,
+    onSeparatorMove,
+    onSeparatorUp,
+    onSeparatorKey,
+    onSeparatorReset,
   }
 }

@@ -8,13 +8,28 @@ import { clearLookups } from './lookups.js'
 import { busyTasks, clearUnsavedTexts } from './detailState.js'
 
 const toasts = []
-vi.mock('@/core/request/toast.js', async (original) => ({ ...(await original()), showToast: (type, message) => toasts.push([type, message]) }))
+vi.mock('@/core/request/toast.js', async (original) => ({
+  ...(await original()),
+  showToast: (type, message) => toasts.push([type, message]),
+}))
 const push = vi.fn()
 vi.mock('vue-router', () => ({ useRouter: () => ({ push }) }))
 
 const TASK = {
-  id: 't1', name: '评审会', remark: '', status: 'TO_DO', priority: 'MEDIUM', priorityName: '', topFlag: 'NO', longTermFlag: 'NO',
-  startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:30:00', plannedDuration: 1.25, actualDuration: 0, remindFlag: 'NO', code: 'T-1',
+  id: 't1',
+  name: '评审会',
+  remark: '',
+  status: 'TO_DO',
+  priority: 'MEDIUM',
+  priorityName: '',
+  topFlag: 'NO',
+  longTermFlag: 'NO',
+  startTime: '2024-05-01 09:00:00',
+  endTime: '2024-05-01 10:30:00',
+  plannedDuration: 1.25,
+  actualDuration: 0,
+  remindFlag: 'NO',
+  code: 'T-1',
 }
 
 function refused(message) {
@@ -27,7 +42,9 @@ function fakeApi(record = TASK) {
   let stored = { ...record }
   const task = {
     get: vi.fn(async () => ({ data: { ...stored } })),
-    modify: vi.fn(async (sent) => { stored = { ...sent } }),
+    modify: vi.fn(async (sent) => {
+      stored = { ...sent }
+    }),
     changeStatus: vi.fn(async () => ({})),
     changePriority: vi.fn(async () => ({})),
     updateTopFlag: vi.fn(async () => ({})),
@@ -36,10 +53,15 @@ function fakeApi(record = TASK) {
     assignGoal: vi.fn(async () => ({})),
     addSingleByCopy: vi.fn(async () => ({})),
     remove: vi.fn(async () => ({})),
-    get stored() { return stored },
+    get stored() {
+      return stored
+    },
   }
   return {
-    personaltask: { task, taskReminder: { listByTask: vi.fn(async () => ({ data: [] })), sync: vi.fn(async () => ({})) } },
+    personaltask: {
+      task,
+      taskReminder: { listByTask: vi.fn(async () => ({ data: [] })), sync: vi.fn(async () => ({})) },
+    },
     mconfig: { taskCategory: { list: vi.fn(async () => ({ data: [{ id: 'c1', name: '工作' }] })) } },
     system: { dictionaryType: { getItem: vi.fn(async () => ({ data: [] })) } },
     goal: { goal: { list: vi.fn(async () => ({ data: [] })) } },
@@ -51,7 +73,11 @@ function mountCard(props = {}, api = fakeApi(props.task)) {
   const wrapper = mount(TaskFloatingDetail, {
     props: { task: TASK, inline: true, ...props },
     attachTo: document.body,
-    global: { plugins: [ElementPlus], config: { globalProperties: { $api: api } }, stubs: { GoalSelect: true, AttachmentViewer: true } },
+    global: {
+      plugins: [ElementPlus],
+      config: { globalProperties: { $api: api } },
+      stubs: { GoalSelect: true, AttachmentViewer: true },
+    },
   })
   return { wrapper, api, task: api.personaltask.task }
 }
@@ -113,32 +139,42 @@ describe('TaskFloatingDetail name', () => {
   it.each([
     ['name', typeName, nameInput, '改个名', refused('名称含有敏感词'), '名称含有敏感词，已保留输入的内容，请重试'],
     ['name', typeName, nameInput, '改个名', new Error('Network Error'), 'Network Error，已保留输入的内容，请重试'],
-    ['remark', typeRemark, remarkBox, '带上周报\n和会议纪要', Object.assign(new Error('timeout'), { isAxiosError: true }), '保存任务备注失败，已保留输入的内容，请重试'],
-  ])('a refused %s save keeps the typed text, says so, and leaving the field again sends it', async (field, type, element, typed, error, toast) => {
-    const { wrapper, task } = mountCard()
-    task.modify.mockRejectedValueOnce(error)
-    await flushPromises()
-    await type(wrapper, typed)
-    expect(element(wrapper).element.value).toBe(typed)
-    expect(toasts).toEqual([['error', toast]])
-    expect(wrapper.emitted('changed')).toBeUndefined()
+    [
+      'remark',
+      typeRemark,
+      remarkBox,
+      '带上周报\n和会议纪要',
+      Object.assign(new Error('timeout'), { isAxiosError: true }),
+      '保存任务备注失败，已保留输入的内容，请重试',
+    ],
+  ])(
+    'a refused %s save keeps the typed text, says so, and leaving the field again sends it',
+    async (field, type, element, typed, error, toast) => {
+      const { wrapper, task } = mountCard()
+      task.modify.mockRejectedValueOnce(error)
+      await flushPromises()
+      await type(wrapper, typed)
+      expect(element(wrapper).element.value).toBe(typed)
+      expect(toasts).toEqual([['error', toast]])
+      expect(wrapper.emitted('changed')).toBeUndefined()
 
-    // Closed and opened again, the card still shows the typed text.
-    wrapper.unmount()
-    const again = mountCard({}, { ...fakeApi(), personaltask: { ...fakeApi().personaltask, task } })
-    await flushPromises()
-    expect(element(again.wrapper).element.value).toBe(typed)
+      // Closed and opened again, the card still shows the typed text.
+      wrapper.unmount()
+      const again = mountCard({}, { ...fakeApi(), personaltask: { ...fakeApi().personaltask, task } })
+      await flushPromises()
+      expect(element(again.wrapper).element.value).toBe(typed)
 
-    await leaveAgain(element(again.wrapper))
-    expect(task.modify).toHaveBeenCalledTimes(2)
-    expect(task.modify.mock.calls[1][0]).toMatchObject({ id: 't1', [field]: typed })
-    expect(task.stored[field]).toBe(typed)
-    expect(again.wrapper.emitted('changed')).toEqual([['t1']])
+      await leaveAgain(element(again.wrapper))
+      expect(task.modify).toHaveBeenCalledTimes(2)
+      expect(task.modify.mock.calls[1][0]).toMatchObject({ id: 't1', [field]: typed })
+      expect(task.stored[field]).toBe(typed)
+      expect(again.wrapper.emitted('changed')).toEqual([['t1']])
 
-    // Saved: leaving once more sends nothing.
-    await leaveAgain(element(again.wrapper))
-    expect(task.modify).toHaveBeenCalledTimes(2)
-  })
+      // Saved: leaving once more sends nothing.
+      await leaveAgain(element(again.wrapper))
+      expect(task.modify).toHaveBeenCalledTimes(2)
+    },
+  )
 
   it('typing the stored text back after a refused save drops the kept text without a request', async () => {
     const { wrapper, task } = mountCard()
@@ -202,7 +238,12 @@ describe('TaskFloatingDetail rows and actions', () => {
     const { wrapper, task } = mountCard()
     await flushPromises()
     let finishModify
-    task.modify.mockImplementationOnce(() => new Promise((resolve) => { finishModify = resolve }))
+    task.modify.mockImplementationOnce(
+      () =>
+        new Promise((resolve) => {
+          finishModify = resolve
+        }),
+    )
     await typeName(wrapper, '新名字')
     const pin = wrapper.find('.task-floating-detail__pin')
     await pin.trigger('click')
@@ -235,7 +276,11 @@ describe('TaskFloatingDetail rows and actions', () => {
     const remove = wrapper.findAll('.task-floating-detail__footer button').find((b) => b.text() === '删除')
     await remove.trigger('click')
     await flushPromises()
-    expect(confirm).toHaveBeenCalledWith('确定删除任务「评审会」吗？', '确认删除', expect.objectContaining({ type: 'warning' }))
+    expect(confirm).toHaveBeenCalledWith(
+      '确定删除任务「评审会」吗？',
+      '确认删除',
+      expect.objectContaining({ type: 'warning' }),
+    )
     expect(task.remove).toHaveBeenCalledWith('t1')
     expect(wrapper.emitted('changed')).toEqual([['t1']])
     expect(wrapper.emitted('close')).toHaveLength(1)
@@ -245,8 +290,12 @@ describe('TaskFloatingDetail rows and actions', () => {
 
   it('a task switch reloads reminders and logs for the new task only', async () => {
     const api = fakeApi()
-    api.personaltask.taskReminder.listByTask.mockResolvedValue({ data: [{ remindType: 'AT_START', remindTypeName: '开始时' }] })
-    api.tasklog.taskLog.getListByTask.mockResolvedValue({ data: [{ id: 'l1', duration: 1.5, startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:30:00' }] })
+    api.personaltask.taskReminder.listByTask.mockResolvedValue({
+      data: [{ remindType: 'AT_START', remindTypeName: '开始时' }],
+    })
+    api.tasklog.taskLog.getListByTask.mockResolvedValue({
+      data: [{ id: 'l1', duration: 1.5, startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:30:00' }],
+    })
     const { wrapper } = mountCard({}, api)
     await flushPromises()
     expect(api.personaltask.taskReminder.listByTask).not.toHaveBeenCalled()

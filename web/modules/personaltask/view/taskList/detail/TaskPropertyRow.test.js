@@ -5,10 +5,26 @@ import TaskPropertyGroup from './TaskPropertyGroup.vue'
 
 describe('TaskPropertyRow', () => {
   it.each([
-    ['interactive with a value', { label: '重复', value: '每天' }, { role: 'button', label: '重复：每天', chevron: true }],
-    ['empty value shows the placeholder', { label: '提醒', value: '', placeholder: '无提醒' }, { role: 'button', label: '提醒：无提醒', chevron: true }],
-    ['read only', { label: '编码', value: 'T-1', readonly: true }, { role: undefined, label: '编码：T-1', chevron: false }],
-    ['not expandable', { label: '长期任务', value: '未开启', expandable: false }, { role: undefined, label: '长期任务：未开启', chevron: false }],
+    [
+      'interactive with a value',
+      { label: '重复', value: '每天' },
+      { role: 'button', label: '重复：每天', chevron: true },
+    ],
+    [
+      'empty value shows the placeholder',
+      { label: '提醒', value: '', placeholder: '无提醒' },
+      { role: 'button', label: '提醒：无提醒', chevron: true },
+    ],
+    [
+      'read only',
+      { label: '编码', value: 'T-1', readonly: true },
+      { role: undefined, label: '编码：T-1', chevron: false },
+    ],
+    [
+      'not expandable',
+      { label: '长期任务', value: '未开启', expandable: false },
+      { role: undefined, label: '长期任务：未开启', chevron: false },
+    ],
   ])('%s', async (_, props, expected) => {
     const wrapper = mount(TaskPropertyRow, { props })
     const row = wrapper.find('.task-property-row')
@@ -36,7 +52,10 @@ describe('TaskPropertyRow', () => {
 
 describe('TaskPropertyGroup', () => {
   it('toggles its body, reports it, and follows the prop', async () => {
-    const wrapper = mount(TaskPropertyGroup, { props: { title: '基本信息', summary: '待办' }, slots: { default: '<p class="inside">x</p>' } })
+    const wrapper = mount(TaskPropertyGroup, {
+      props: { title: '基本信息', summary: '待办' },
+      slots: { default: '<p class="inside">x</p>' },
+    })
     const header = wrapper.find('button')
     expect(header.text()).toBe('▸基本信息：待办')
     expect(header.attributes('aria-expanded')).toBe('false')

@@ -24,7 +24,10 @@ export function scheduleText(startTime, endTime) {
   const last = exclusive ? addDays(end, -1) : end
   const endClock = clockOf(end)
   const endTimeText = exclusive || endClock === '23:59' || endClock === '00:00' ? '' : endClock
-  const sameDay = last.getFullYear() === start.getFullYear() && last.getMonth() === start.getMonth() && last.getDate() === start.getDate()
+  const sameDay =
+    last.getFullYear() === start.getFullYear() &&
+    last.getMonth() === start.getMonth() &&
+    last.getDate() === start.getDate()
   if (sameDay) return endTimeText ? `${startPart} → ${endTimeText}` : startPart
   if (exclusive && last.getFullYear() !== start.getFullYear()) {
     return `${fullDay(start)}${startClock !== '00:00' ? ` ${startClock}` : ''} → ${fullDay(last)}`
@@ -41,7 +44,10 @@ export function hoursText(value) {
 
 /** The toast of a failed name or remark save: why, and that the typed text is still there. */
 export function keptTextFailure(reason) {
-  const why = String(reason ?? '').trim().replace(/[\s。．.！!，,；;]+$/u, '') || '保存失败'
+  const why =
+    String(reason ?? '')
+      .trim()
+      .replace(/[\s。．.！!，,；;]+$/u, '') || '保存失败'
   return `${why}，已保留输入的内容，请重试`
 }
 
@@ -82,12 +88,18 @@ export function statusOptions(labels = {}) {
 /** The "重复" row: the rule text, with " · 已执行 {n} 次" once it has run. */
 export function recurrenceText(task) {
   if (!isYes(task?.recurringFlag) || isBlank(task?.recurrenceRule)) return ''
-  const text = buildRecurrenceRuleText(task.recurrenceRule, task.startTime, task.recurrenceWeekdays, task.recurrenceMonthWeek)
+  const text = buildRecurrenceRuleText(
+    task.recurrenceRule,
+    task.startTime,
+    task.recurrenceWeekdays,
+    task.recurrenceMonthWeek,
+  )
   const runs = Number(task.recurrenceExecuteCount)
   return runs > 0 ? `${text} · 已执行 ${runs} 次` : text
 }
 
-export const recurrenceEndText = (task) => buildRecurrenceEndText(task?.recurrenceEndType, task?.recurrenceEndDate, task?.recurrenceEndCount)
+export const recurrenceEndText = (task) =>
+  buildRecurrenceEndText(task?.recurrenceEndType, task?.recurrenceEndDate, task?.recurrenceEndCount)
 
 /** Fields a cleared recurrence saves. */
 export const NO_RECURRENCE = Object.freeze({
@@ -101,7 +113,8 @@ export const NO_RECURRENCE = Object.freeze({
 })
 
 /** Summary of "时间设置": the schedule, else the planned hours, else "未设置". */
-export const timeSummary = (task) => scheduleText(task?.startTime, task?.endTime) || hoursText(task?.plannedDuration) || '未设置'
+export const timeSummary = (task) =>
+  scheduleText(task?.startTime, task?.endTime) || hoursText(task?.plannedDuration) || '未设置'
 
 /** Summary of "高级选项": "长期任务" and the recurrence joined by " · ", else "未开启". */
 export function advancedSummary(task, { longTermOn = true, recurringOn = true } = {}) {
@@ -115,7 +128,8 @@ export function advancedSummary(task, { longTermOn = true, recurringOn = true } 
 /** The "日志" row: "共 {n} 条 · 实际 {hours} 小时". */
 export function logsSummary(logs, actualDuration) {
   if (!logs.length) return ''
-  const hours = Number(actualDuration) > 0 ? actualDuration : logs.reduce((sum, l) => sum + (Number(l.duration) || 0), 0)
+  const hours =
+    Number(actualDuration) > 0 ? actualDuration : logs.reduce((sum, l) => sum + (Number(l.duration) || 0), 0)
   const shown = hoursText(hours)
   return `共 ${logs.length} 条${shown ? ` · 实际 ${shown}` : ''}`
 }
@@ -157,7 +171,14 @@ export function paneHeight(top, windowHeight) {
   return Math.max(320, windowHeight - from - 24)
 }
 
-export const CARD = Object.freeze({ margin: 12, width: 420, wideWidth: 480, minHeight: 240, nameMax: 256, remarkMax: 1024 })
+export const CARD = Object.freeze({
+  margin: 12,
+  width: 420,
+  wideWidth: 480,
+  minHeight: 240,
+  nameMax: 256,
+  remarkMax: 1024,
+})
 
 /** Where the floating card goes beside `anchor` in a `viewport` {width, height}. */
 export function floatingPlacement(anchor, viewport, { wide = false } = {}) {

@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest'
 import {
-  clampPaneWidth, failureText, floatingPlacement, hoursText, keptTextFailure, logTimeText, logsSummary, paneHeight, priorityOptions, recurrenceText, scheduleText,
+  clampPaneWidth,
+  failureText,
+  floatingPlacement,
+  hoursText,
+  keptTextFailure,
+  logTimeText,
+  logsSummary,
+  paneHeight,
+  priorityOptions,
+  recurrenceText,
+  scheduleText,
   statusOptions,
 } from './detailText.js'
 
@@ -36,7 +46,9 @@ describe('small texts', () => {
 
   it('failure texts prefer the service message, then a plain error, then the action text', () => {
     expect(failureText({ response: { data: { message: '名称重复' } } }, '保存失败')).toBe('名称重复')
-    expect(failureText({ message: 'Request failed with status code 500', response: { data: {} } }, '保存失败')).toBe('保存失败')
+    expect(failureText({ message: 'Request failed with status code 500', response: { data: {} } }, '保存失败')).toBe(
+      '保存失败',
+    )
     expect(failureText(new Error('任务数据加载失败'), '保存失败')).toBe('任务数据加载失败')
     expect(failureText(undefined, '保存失败')).toBe('保存失败')
   })
@@ -62,14 +74,24 @@ describe('small texts', () => {
 
   it('status menu follows the list order; CANCELED always reads "已取消"', () => {
     const options = statusOptions({ CANCELED: '作废', TO_DO: '待办' })
-    expect(options.map((o) => o.code)).toEqual(['PENDING', 'TO_DO', 'IN_PROGRESS', 'EXPIRED', 'PAUSED', 'CANCELED', 'COMPLETED'])
+    expect(options.map((o) => o.code)).toEqual([
+      'PENDING',
+      'TO_DO',
+      'IN_PROGRESS',
+      'EXPIRED',
+      'PAUSED',
+      'CANCELED',
+      'COMPLETED',
+    ])
     expect(options.find((o) => o.code === 'CANCELED').label).toBe('已取消')
     expect(options.find((o) => o.code === 'TO_DO').label).toBe('待办')
     expect(options.find((o) => o.code === 'PAUSED').label).toBe('已挂起')
   })
 
   it('recurrence and log texts', () => {
-    expect(recurrenceText({ recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceExecuteCount: 3 })).toBe('每天 · 已执行 3 次')
+    expect(recurrenceText({ recurringFlag: 'YES', recurrenceRule: 'DAILY', recurrenceExecuteCount: 3 })).toBe(
+      '每天 · 已执行 3 次',
+    )
     expect(recurrenceText({ recurringFlag: 'NO', recurrenceRule: 'DAILY' })).toBe('')
     expect(logTimeText({ startTime: '2024-05-01 09:05:00', endTime: '2024-05-01 10:30:00' })).toBe('5/1 09:05 - 10:30')
     expect(logTimeText({ startTime: '2024-05-01 09:05:00' })).toBe('5/1 09:05')
@@ -99,9 +121,24 @@ describe('sizes', () => {
 
   it.each([
     ['room on the right', { left: 100, right: 400, top: 300 }, { width: 1024, height: 900 }, { left: 412, width: 420 }],
-    ['no room on the right: the left side', { left: 600, right: 1000, top: 300 }, { width: 1100, height: 900 }, { left: 168, width: 420 }],
-    ['no room either side: kept 12 px inside', { left: 200, right: 700, top: 300 }, { width: 800, height: 900 }, { left: 12, width: 420 }],
-    ['a narrow window shrinks the card', { left: 0, right: 300, top: 300 }, { width: 400, height: 900 }, { left: 12, width: 376 }],
+    [
+      'no room on the right: the left side',
+      { left: 600, right: 1000, top: 300 },
+      { width: 1100, height: 900 },
+      { left: 168, width: 420 },
+    ],
+    [
+      'no room either side: kept 12 px inside',
+      { left: 200, right: 700, top: 300 },
+      { width: 800, height: 900 },
+      { left: 12, width: 420 },
+    ],
+    [
+      'a narrow window shrinks the card',
+      { left: 0, right: 300, top: 300 },
+      { width: 400, height: 900 },
+      { left: 12, width: 376 },
+    ],
   ])('floating card: %s', (_, anchor, viewport, expected) => {
     const placed = floatingPlacement(anchor, viewport)
     expect(placed).toMatchObject(expected)
@@ -110,6 +147,8 @@ describe('sizes', () => {
   })
 
   it('the card widens to 480 px while the attachment panel is open', () => {
-    expect(floatingPlacement({ left: 0, right: 100, top: 50 }, { width: 1200, height: 800 }, { wide: true }).width).toBe(480)
+    expect(
+      floatingPlacement({ left: 0, right: 100, top: 50 }, { width: 1200, height: 800 }, { wide: true }).width,
+    ).toBe(480)
   })
 })

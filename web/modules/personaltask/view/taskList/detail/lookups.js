@@ -33,7 +33,8 @@ export function loadCategories(api = apiOf('mconfig', 'taskCategory')) {
 export function loadDictionaryLabels(code, api = apiOf('system', 'dictionaryType')) {
   return cached(
     `dictionary:${code}`,
-    async () => Object.fromEntries(listOf(await api.getItem(code)).map((item) => [item.code, item.label || item.name || ''])),
+    async () =>
+      Object.fromEntries(listOf(await api.getItem(code)).map((item) => [item.code, item.label || item.name || ''])),
     {},
   )
 }

@@ -10,7 +10,8 @@
 
 export const LOAD_FAILED_TEXT = '任务数据加载失败'
 
-const recordOf = (answer) => (answer && typeof answer === 'object' && 'data' in answer && !('id' in answer) ? answer.data : answer)
+const recordOf = (answer) =>
+  answer && typeof answer === 'object' && 'data' in answer && !('id' in answer) ? answer.data : answer
 
 /**
  * `get(id)` and `modify(record)` are the task API's; `onReleased({taskId, ok, error})` hears the

@@ -39,9 +39,17 @@ const TASK = { id: 't1', name: '评审会', remark: '', status: 'TO_DO', priorit
 
 describe('createSaveQueue', () => {
   it.each([
-    ['name then remark while the first is in flight', [{ name: '新名字' }, { remark: '带上周报' }], { name: '新名字', remark: '带上周报' }],
+    [
+      'name then remark while the first is in flight',
+      [{ name: '新名字' }, { remark: '带上周报' }],
+      { name: '新名字', remark: '带上周报' },
+    ],
     ['the same field twice keeps the later value', [{ name: '一' }, { name: '二' }], { name: '二' }],
-    ['three edits of three fields', [{ name: 'A' }, { remark: 'B' }, { longTermFlag: 'YES' }], { name: 'A', remark: 'B', longTermFlag: 'YES' }],
+    [
+      'three edits of three fields',
+      [{ name: 'A' }, { remark: 'B' }, { longTermFlag: 'YES' }],
+      { name: 'A', remark: 'B', longTermFlag: 'YES' },
+    ],
   ])('%s: no edit is lost', async (_, edits, expected) => {
     const service = fakeService(TASK)
     service.held = true

@@ -38,7 +38,11 @@ export function useDetailFooter({ copy, api, saving, closePanel, emit }) {
     } catch {
       return
     }
-    const ok = await request((id) => api.remove(id), { guard: true, success: '已删除任务', failure: '操作失败，请重试' })
+    const ok = await request((id) => api.remove(id), {
+      guard: true,
+      success: '已删除任务',
+      failure: '操作失败，请重试',
+    })
     if (ok) {
       closePanel()
       if (state.mounted) emit('close')

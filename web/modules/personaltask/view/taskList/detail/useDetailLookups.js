@@ -28,9 +28,15 @@ export function useDetailLookups({ copy, features }) {
   const logState = ref('ready')
   const logSeq = createRequestSeq()
 
-  loadCategories().then((list) => { categories.value = list })
-  loadDictionaryLabels(TASK_PRIORITY_DICTIONARY_CODE).then((map) => { priorityLabels.value = map })
-  loadDictionaryLabels('TaskStatus').then((map) => { statusLabels.value = map })
+  loadCategories().then((list) => {
+    categories.value = list
+  })
+  loadDictionaryLabels(TASK_PRIORITY_DICTIONARY_CODE).then((map) => {
+    priorityLabels.value = map
+  })
+  loadDictionaryLabels('TaskStatus').then((map) => {
+    statusLabels.value = map
+  })
 
   async function loadGoalNames() {
     if (!features.value.goal) return
@@ -78,7 +84,17 @@ export function useDetailLookups({ copy, features }) {
   }
 
   return {
-    reminderApi, categories, priorityLabels, statusLabels, goalNames, reminders, logs, logState,
-    loadGoalNames, loadReminders, loadLogs, forgetTask,
+    reminderApi,
+    categories,
+    priorityLabels,
+    statusLabels,
+    goalNames,
+    reminders,
+    logs,
+    logState,
+    loadGoalNames,
+    loadReminders,
+    loadLogs,
+    forgetTask,
   }
 }

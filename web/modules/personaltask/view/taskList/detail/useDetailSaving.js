@@ -7,12 +7,13 @@ import { createSaveQueue } from './saveQueue.js'
 import { failureText, keptTextFailure } from './detailText.js'
 import { TASK_SAVE_QUEUE, busyTasks, setTaskBusy } from './detailState.js'
 
-
 /**
  * @param {{api: object, copy: import('vue').Ref<object>, emit: Function}} deps
  */
 export function useDetailSaving({ api, copy, emit }) {
-  const queue = inject(TASK_SAVE_QUEUE, null) ?? createSaveQueue({ get: (id) => api.get(id), modify: (record) => api.modify(record) })
+  const queue =
+    inject(TASK_SAVE_QUEUE, null) ??
+    createSaveQueue({ get: (id) => api.get(id), modify: (record) => api.modify(record) })
   const owner = {}
   const state = { mounted: true }
   const taskId = () => copy.value.id

@@ -7,8 +7,16 @@ import { CARD, floatingPlacement } from './detailText.js'
 // Clicks on these stay with the card: other detail surfaces, side panels, the schedule panel,
 // the time list, pop-ups of the component library and overlays.
 const INSIDE = [
-  '.task-floating-detail', '.task-detail-pane', '.task-detail-attachment-panel', '.task-floating-layer', '.schedule-settings-panel',
-  '.schedule-time-dropdown', '.el-popper', '.el-overlay', '.el-message-box', '.el-message',
+  '.task-floating-detail',
+  '.task-detail-pane',
+  '.task-detail-attachment-panel',
+  '.task-floating-layer',
+  '.schedule-settings-panel',
+  '.schedule-time-dropdown',
+  '.el-popper',
+  '.el-overlay',
+  '.el-message-box',
+  '.el-message',
 ].join(',')
 const SIDE_PANELS = ['recurrence', 'recurrenceEnd', 'reminder']
 
@@ -25,16 +33,25 @@ export function useFloatingCard({ props, openedPanel, dialogOpen, closePanel, cl
   const cardStyle = computed(() => {
     const p = placement.value
     if (!p) return undefined
-    return { left: `${p.left}px`, top: `${p.top}px`, width: `${p.width}px`, maxHeight: `${p.maxHeight}px`, minHeight: `${CARD.minHeight}px` }
+    return {
+      left: `${p.left}px`,
+      top: `${p.top}px`,
+      width: `${p.width}px`,
+      maxHeight: `${p.maxHeight}px`,
+      minHeight: `${CARD.minHeight}px`,
+    }
   })
-  const onResize = () => { viewport.value = { width: window.innerWidth, height: window.innerHeight } }
+  const onResize = () => {
+    viewport.value = { width: window.innerWidth, height: window.innerHeight }
+  }
 
   function onOutside(event) {
     if (event.target?.closest?.(INSIDE)) return
     close()
   }
   function onEscape(event) {
-    if (event.key !== 'Escape' || dialogOpen.value || SIDE_PANELS.includes(openedPanel.value) || openLayerCount() > 0) return
+    if (event.key !== 'Escape' || dialogOpen.value || SIDE_PANELS.includes(openedPanel.value) || openLayerCount() > 0)
+      return
     if (document.querySelector('.el-overlay:not([style*="display: none"])')) return
     if (openedPanel.value === 'attachment') closePanel()
     else close()

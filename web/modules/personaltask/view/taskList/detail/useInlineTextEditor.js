@@ -33,7 +33,9 @@ export function useInlineTextEditor({ read, commit, enterCommits = false }) {
     if (cancelled) return
     await commit(draft.value)
   }
-  const stop = () => { editing.value = false }
+  const stop = () => {
+    editing.value = false
+  }
   const shown = computed(() => (editing.value ? draft.value : read()))
 
   return { draft, editing, shown, start, onKey, leave, stop }

@@ -7,7 +7,8 @@ import { TASK_SAVE_QUEUE } from '../detail/detailState.js'
 
 const WIDE_QUERY = '(min-width: 1280px)'
 const IGNORED_TARGETS = 'input, button, a, label, select, textarea'
-const KEEP_PLACED_IGNORES = '.task-floating-detail, .task-detail-pane, .schedule-settings-panel, .schedule-time-dropdown, .el-overlay'
+const KEEP_PLACED_IGNORES =
+  '.task-floating-detail, .task-detail-pane, .schedule-settings-panel, .schedule-time-dropdown, .el-overlay'
 
 export const rowElement = (id) => document.querySelector(`.task-row[data-task-id="${CSS.escape(String(id))}"]`)
 
@@ -40,7 +41,7 @@ export function useDetailSelection({ api, loader, toast }) {
     selected.value = { ...task }
     openedOutside.value = outside
     focusBack = focus ?? row?.querySelector('.task-row__name') ?? null
-    anchorRect.value = !wide.value ? (row ?? focus)?.getBoundingClientRect() ?? null : null
+    anchorRect.value = !wide.value ? ((row ?? focus)?.getBoundingClientRect() ?? null) : null
   }
 
   function onRowClick(event, task) {
@@ -98,11 +99,16 @@ export function useDetailSelection({ api, loader, toast }) {
   const onDetailChanged = (id) => reloadAfterChange(selected.value?.id === id ? id : undefined)
 
   // Saves of a detail that closed before they finished still reload the list.
-  provide(TASK_SAVE_QUEUE, createSaveQueue({
-    get: (id) => api.get(id),
-    modify: (record) => api.modify(record),
-    onReleased: ({ taskId, ok }) => { if (ok) onDetailChanged(taskId) },
-  }))
+  provide(
+    TASK_SAVE_QUEUE,
+    createSaveQueue({
+      get: (id) => api.get(id),
+      modify: (record) => api.modify(record),
+      onReleased: ({ taskId, ok }) => {
+        if (ok) onDetailChanged(taskId)
+      },
+    }),
+  )
 
   async function openSchedule(id, rect) {
     let task = tasks.value.find((t) => t.id === id) ?? (selected.value?.id === id ? selected.value : null)
@@ -161,7 +167,18 @@ export function useDetailSelection({ api, loader, toast }) {
   })
 
   return {
-    wide, selected, selectedId, anchorRect, schedule,
-    closeDetail, select, onRowClick, openTaskById, reselect, reloadAfterChange, onDetailChanged, openSchedule,
+    wide,
+    selected,
+    selectedId,
+    anchorRect,
+    schedule,
+    closeDetail,
+    select,
+    onRowClick,
+    openTaskById,
+    reselect,
+    reloadAfterChange,
+    onDetailChanged,
+    openSchedule,
   }
 }

@@ -44,7 +44,11 @@ export function useRowDragDrop({ api, loader, activeView, selection, toast }) {
     const delta = event.key === 'ArrowUp' ? -1 : event.key === 'ArrowDown' ? 1 : 0
     if (!delta) return
     event.preventDefault()
-    const ids = movedIds(group.tasks.map((t) => t.id), task.id, delta)
+    const ids = movedIds(
+      group.tasks.map((t) => t.id),
+      task.id,
+      delta,
+    )
     if (!ids) return
     await saveOrder(ids)
     document.querySelector(`.task-group[data-group="${group.key}"] .task-row[data-task-id="${task.id}"]`)?.focus()
@@ -68,17 +72,26 @@ export function useRowDragDrop({ api, loader, activeView, selection, toast }) {
     event.stopPropagation()
     event.dataTransfer.dropEffect = 'move'
     const position = dropPosition(event.currentTarget.getBoundingClientRect(), event.clientY)
-    if (dropTarget.value?.targetId !== task.id || dropTarget.value?.position !== position) dropTarget.value = { targetId: task.id, position }
+    if (dropTarget.value?.targetId !== task.id || dropTarget.value?.position !== position)
+      dropTarget.value = { targetId: task.id, position }
   }
   async function onRowDrop(event, group, task) {
     const drag = dragging.value
     if (!drag || drag.groupKey !== group.key) return // another group's drop: the group decides
     event.preventDefault()
     event.stopPropagation()
-    const target = dropTarget.value ?? { targetId: task.id, position: dropPosition(event.currentTarget.getBoundingClientRect(), event.clientY) }
+    const target = dropTarget.value ?? {
+      targetId: task.id,
+      position: dropPosition(event.currentTarget.getBoundingClientRect(), event.clientY),
+    }
     endDrag()
     if (moving.value) return
-    const ids = droppedIds(group.tasks.map((t) => t.id), drag.task.id, target.targetId, target.position)
+    const ids = droppedIds(
+      group.tasks.map((t) => t.id),
+      drag.task.id,
+      target.targetId,
+      target.position,
+    )
     if (ids) await saveOrder(ids)
   }
   const dropLine = (task) => (dropTarget.value?.targetId === task.id ? `is-drop-${dropTarget.value.position}` : '')
@@ -135,6 +148,17 @@ export function useRowDragDrop({ api, loader, activeView, selection, toast }) {
   }
 
   return {
-    moving, overGroup, moveByKey, startDrag, endDrag, isDragged, onRowDragOver, onRowDrop, dropLine, onDragOver, onDragLeave, onDrop,
+    moving,
+    overGroup,
+    moveByKey,
+    startDrag,
+    endDrag,
+    isDragged,
+    onRowDragOver,
+    onRowDrop,
+    dropLine,
+    onDragOver,
+    onDragLeave,
+    onDrop,
   }
 }

@@ -18,16 +18,25 @@ export function useWeekFileCommands({ api, loader, now, weekOffset, pageElement,
   const rangeText = (offset) => weekRangeText(now.value, offset)
   const WEEK_COMMANDS = {
     complete: {
-      text: () => `将 ${rangeText(weekOffset.value)}（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？`,
-      title: '确认标记完成', call: (monday) => api.completeThisWeek(monday), failure: '批量标记完成失败',
+      text: () =>
+        `将 ${rangeText(weekOffset.value)}（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？`,
+      title: '确认标记完成',
+      call: (monday) => api.completeThisWeek(monday),
+      failure: '批量标记完成失败',
     },
     pull: {
-      text: () => `将 ${rangeText(weekOffset.value - 1)} 这一周内未完成任务批量拉取到 ${rangeText(weekOffset.value)} 这一周，是否继续？`,
-      title: '确认拉取', call: (monday) => api.pullToThisWeek(monday), failure: '拉取到本周失败',
+      text: () =>
+        `将 ${rangeText(weekOffset.value - 1)} 这一周内未完成任务批量拉取到 ${rangeText(weekOffset.value)} 这一周，是否继续？`,
+      title: '确认拉取',
+      call: (monday) => api.pullToThisWeek(monday),
+      failure: '拉取到本周失败',
     },
     delay: {
-      text: () => `将 ${rangeText(weekOffset.value)} 这一周内未完成任务批量顺延到下一周（${rangeText(weekOffset.value + 1)}），是否继续？`,
-      title: '确认推迟', call: (monday) => api.delayToNextWeek(monday), failure: '推迟至下周失败',
+      text: () =>
+        `将 ${rangeText(weekOffset.value)} 这一周内未完成任务批量顺延到下一周（${rangeText(weekOffset.value + 1)}），是否继续？`,
+      title: '确认推迟',
+      call: (monday) => api.delayToNextWeek(monday),
+      failure: '推迟至下周失败',
     },
   }
 
@@ -82,7 +91,15 @@ export function useWeekFileCommands({ api, loader, now, weekOffset, pageElement,
     downloadTemplate: () => runFileCommand('downloadTemplate', () => api.downloadImportTemplate()),
     export: () => {
       const { dayKeys } = weekRange(now.value, weekOffset.value)
-      return runFileCommand('export', () => api.export({ startTimeBeginForQuery: `${dayKeys[0]} 00:00:00`, startTimeEndForQuery: `${dayKeys[6]} 23:59:59` }), '批量导出失败')
+      return runFileCommand(
+        'export',
+        () =>
+          api.export({
+            startTimeBeginForQuery: `${dayKeys[0]} 00:00:00`,
+            startTimeEndForQuery: `${dayKeys[6]} 23:59:59`,
+          }),
+        '批量导出失败',
+      )
     },
     import: () => {
       if (importing) return toast('warning', '正在导入，请稍候…')
@@ -91,7 +108,11 @@ export function useWeekFileCommands({ api, loader, now, weekOffset, pageElement,
   }
   function openImportMask() {
     try {
-      const mask = ElLoading.service({ lock: true, text: '正在导入，请稍候…', ...(pageElement.value ? { target: pageElement.value } : { fullscreen: true }) })
+      const mask = ElLoading.service({
+        lock: true,
+        text: '正在导入，请稍候…',
+        ...(pageElement.value ? { target: pageElement.value } : { fullscreen: true }),
+      })
       return () => {
         try {
           mask.close()

@@ -7,7 +7,11 @@ import ElementPlus from 'element-plus'
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
 // The dictation button records speech; here it only reports what a recording would.
 vi.mock('@/modules/voicetask/view/voiceDictationButton.vue', () => ({
-  default: defineComponent({ name: 'FakeDictation', emits: ['result', 'error', 'phase'], setup: () => () => h('button', { class: 'fake-dictation' }) }),
+  default: defineComponent({
+    name: 'FakeDictation',
+    emits: ['result', 'error', 'phase'],
+    setup: () => () => h('button', { class: 'fake-dictation' }),
+  }),
 }))
 const { showToast } = await import('@/core/request/toast.js')
 const { default: ReflectionSection } = await import('./ReflectionSection.vue')

@@ -156,20 +156,18 @@ const XSS = [
 ].join('\n\n')
 
 test('a notice with an XSS corpus renders inert; the reading is counted once shown', async () => {
-  h.service.records
-    .type('/support/notice/')
-    .insert(
-      {
-        id: 'n-1',
-        title: '安全测试通告',
-        content: XSS,
-        publisher: '管理员',
-        publishTime: '2026-12-10 09:30:00',
-        readCount: 4,
-      },
-      null,
-      { keepId: true },
-    )
+  h.service.records.type('/support/notice/').insert(
+    {
+      id: 'n-1',
+      title: '安全测试通告',
+      content: XSS,
+      publisher: '管理员',
+      publishTime: '2026-12-10 09:30:00',
+      readCount: 4,
+    },
+    null,
+    { keepId: true },
+  )
   const { page, errors } = await open('#/support/noticeView?id=n-1')
   const preview = page.locator('[data-markdown-preview]')
   await preview.waitFor()

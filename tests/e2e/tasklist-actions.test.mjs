@@ -125,11 +125,9 @@ test('the week batch menu confirms with the shown range, declining sends nothing
   const bar = page.getByRole('group', { name: '周次切换' })
   await bar.getByRole('button', { name: '周操作' }).click()
   await page.getByRole('menuitem', { name: '推迟至下周' }).click()
-  const box = page
-    .locator('.el-message-box')
-    .filter({
-      hasText: '将 2026.12.14 - 2026.12.20 这一周内未完成任务批量顺延到下一周（2026.12.21 - 2026.12.27），是否继续？',
-    })
+  const box = page.locator('.el-message-box').filter({
+    hasText: '将 2026.12.14 - 2026.12.20 这一周内未完成任务批量顺延到下一周（2026.12.21 - 2026.12.27），是否继续？',
+  })
   await box.waitFor()
   assert.equal(await box.locator('.el-message-box__title').textContent(), '确认推迟')
   await box.getByRole('button', { name: '取消' }).click()
@@ -138,12 +136,10 @@ test('the week batch menu confirms with the shown range, declining sends nothing
 
   await bar.getByRole('button', { name: '周操作' }).click()
   await page.getByRole('menuitem', { name: '批量标记完成' }).click()
-  const complete = page
-    .locator('.el-message-box')
-    .filter({
-      hasText:
-        '将 2026.12.14 - 2026.12.20（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？',
-    })
+  const complete = page.locator('.el-message-box').filter({
+    hasText:
+      '将 2026.12.14 - 2026.12.20（源周 = 目标周）这一周范围内「未开始」「进行中」的任务批量标记为已完成，是否继续？',
+  })
   await complete.getByRole('button', { name: '确定' }).click()
   await waitUntil(() => puts('/completeThisWeek').length === 1)
   assert.equal(puts('/completeThisWeek')[0].query.date, '2026-12-14')

@@ -56,11 +56,9 @@ describe('NlLogInput, typed', () => {
   })
 
   it('an understood sentence empties the input and hands the result over', async () => {
-    const parse = vi
-      .fn()
-      .mockResolvedValue({
-        data: { status: 'PARSED', intent: { startTime: '2024-05-01 09:00:00' }, originalText: '上午9点' },
-      })
+    const parse = vi.fn().mockResolvedValue({
+      data: { status: 'PARSED', intent: { startTime: '2024-05-01 09:00:00' }, originalText: '上午9点' },
+    })
     const w = mountInput(parse)
     await type(w, '  上午9点  ')
     await w.find('input').trigger('keydown', { key: 'Enter' })

@@ -81,6 +81,8 @@ test('extraction: checks first, then the text, the parsed video, its download an
   // empty (or blank) boxes send nothing
   await click(page, 'extract')
   await toasts.waitFor('请输入短视频地址', { type: 'info' })
+  // a message still on screen is not shown twice: the blank box is tried once the first one has gone
+  await page.locator('.el-message').waitFor({ state: 'detached' })
   await box(page, 'inputContent').fill('   ')
   await click(page, 'parse')
   await waitUntil(async () => (await toasts.texts('info')).filter((t) => t === '请输入短视频地址').length === 2)

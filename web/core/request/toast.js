@@ -90,11 +90,6 @@ export function showToast(type, text, options = {}) {
   }
 }
 
-/** The same toast from its options ({ type, message, ... }); kept for callers written that way. */
-export function showOneMessage({ type, message, ...options }) {
-  return showToast(type, message, options)
-}
-
 /** A notice card in a corner with a title (pushed messages, reminders): these stack, unlike toasts. */
 export function showNotice({ title, message, ...options }) {
   return ElNotification({

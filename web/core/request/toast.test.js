@@ -11,12 +11,12 @@ vi.mock('element-plus', () => {
   return { ElMessage }
 })
 
-const { showOneMessage, showToast } = await import('./toast.js')
+const { showToast } = await import('./toast.js')
 
 describe('one message at a time', () => {
   it('closes what is shown and shows only the newest of a burst, after the next render', async () => {
     showToast('info', '修改成功')
-    showOneMessage({ type: 'info', message: '已完成 2 条' })
+    showToast('info', '已完成 2 条')
     // the closed message still counts as shown until the render: nothing new yet
     expect(shown).toEqual([])
     expect(closed).toBe(2)

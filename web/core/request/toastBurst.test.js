@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest'
 import { defineComponent, h, nextTick } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
-import { showOneMessage, showToast } from './toast.js'
+import { showToast } from './toast.js'
 
 // The application's provider allows one toast at a time; the toasts render into the document.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
@@ -45,7 +45,7 @@ describe('toasts of the HTTP layer', () => {
   it('a message of the pages and a later toast: only the newest shows', async () => {
     const wrapper = mount(Provider, { attachTo: document.body })
     showToast('info', '修改成功')
-    showOneMessage({ type: 'info', message: '已完成 2 条' })
+    showToast('info', '已完成 2 条')
     await settle()
     expect(shown()).toEqual(['已完成 2 条'])
     wrapper.unmount()

@@ -5,7 +5,7 @@ import ElementPlus, { ElMessageBox } from 'element-plus'
 import TaskDetailAttachmentPanel from './TaskDetailAttachmentPanel.vue'
 import TaskDetailLinkPanel from './TaskDetailLinkPanel.vue'
 
-vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
 
 // The page core's uploader and the task picker have their own tests; here they only show what

@@ -5,7 +5,7 @@ import { mountKit } from '@/core/components/testing/mountKit.js'
 import TaskRecurrencePanel from './TaskRecurrencePanel.vue'
 import TaskRecurrenceEndPanel from './TaskRecurrenceEndPanel.vue'
 
-vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
 
 const STORED = {

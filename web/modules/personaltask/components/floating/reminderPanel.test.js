@@ -3,7 +3,7 @@ import { flushPromises } from '@vue/test-utils'
 import { mountKit } from '@/core/components/testing/mountKit.js'
 import TaskReminderPanel from './TaskReminderPanel.vue'
 
-vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
 
 const START = '2026-12-15 10:00:00'

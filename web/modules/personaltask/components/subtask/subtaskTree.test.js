@@ -6,7 +6,7 @@ import TaskSubtaskTree from './TaskSubtaskTree.vue'
 import TaskSubtaskRow from './TaskSubtaskRow.vue'
 import { SUBTASK_SCHEDULE_PANEL } from './schedulePanel.js'
 
-vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
 
 /** A small task store answering like the task API object. */

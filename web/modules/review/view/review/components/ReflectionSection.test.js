@@ -4,7 +4,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { defineComponent, h } from 'vue'
 import ElementPlus from 'element-plus'
 
-vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showOneMessage: vi.fn() }))
+vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 // The dictation button records speech; here it only reports what a recording would.
 vi.mock('@/modules/voicetask/view/voiceDictationButton.vue', () => ({
   default: defineComponent({

@@ -29,45 +29,50 @@ export function useLeftPanel({ calendar, contentRef, calendarBox, listCount }) {
     localStorage.setItem(LEFT_PANEL_STORAGE_KEY, String(Math.round(width)))
   }
 
+  // What the bar between the panel and the calendar does (see PaneSeparator.vue).
   let drag = null
   let dragFrame = 0
-  function onSeparatorDown(e) {
-    if (e.button !== 0) return
-    const start = panelWidth.value ?? e.currentTarget.previousElementSibling?.getBoundingClientRect().width ?? 0
-    drag = { x: e.clientX, start, moved: panelWidth.value !== null }
-    e.currentTarget.setPointerCapture?.(e.pointerId)
-  }
-  function onSeparatorMove(e) {
-    if (!drag) return
-    const dx = e.clientX - drag.x
-    if (!drag.moved && Math.abs(dx) < 3) return
-    drag.moved = true
-    panelWidth.value = clampLeftPanel(drag.start + dx, contentWidth.value)
-    if (!dragFrame) {
-      dragFrame = requestAnimationFrame(() => {
-        dragFrame = 0
-        calendar()?.updateSize()
-      })
-    }
-  }
-  function onSeparatorUp() {
+  const shownWidth = (e) =>
+    panelWidth.value ?? e.currentTarget.previousElementSibling?.getBoundingClientRect().width ?? 0
+  const endDrag = () => {
     if (!drag) return
     if (drag.moved && panelWidth.value !== null) storeWidth(panelWidth.value)
     drag = null
     remeasure()
   }
-  function onSeparatorKey(e) {
-    const step = e.key === 'ArrowLeft' ? -LEFT_PANEL_STEP : e.key === 'ArrowRight' ? LEFT_PANEL_STEP : 0
-    if (!step) return
-    e.preventDefault()
-    const current = panelWidth.value ?? e.currentTarget.previousElementSibling?.getBoundingClientRect().width ?? 0
-    storeWidth(clampLeftPanel(current + step, contentWidth.value))
-    remeasure()
-  }
-  function onSeparatorReset() {
-    panelWidth.value = null
-    localStorage.removeItem(LEFT_PANEL_STORAGE_KEY)
-    remeasure()
+  const separatorEvents = {
+    pointerdown(e) {
+      if (e.button !== 0) return
+      drag = { x: e.clientX, start: shownWidth(e), moved: panelWidth.value !== null }
+      e.currentTarget.setPointerCapture?.(e.pointerId)
+    },
+    pointermove(e) {
+      if (!drag) return
+      const dx = e.clientX - drag.x
+      if (!drag.moved && Math.abs(dx) < 3) return
+      drag.moved = true
+      panelWidth.value = clampLeftPanel(drag.start + dx, contentWidth.value)
+      if (!dragFrame) {
+        dragFrame = requestAnimationFrame(() => {
+          dragFrame = 0
+          calendar()?.updateSize()
+        })
+      }
+    },
+    pointerup: endDrag,
+    pointercancel: endDrag,
+    keydown(e) {
+      const step = e.key === 'ArrowLeft' ? -LEFT_PANEL_STEP : e.key === 'ArrowRight' ? LEFT_PANEL_STEP : 0
+      if (!step) return
+      e.preventDefault()
+      storeWidth(clampLeftPanel(shownWidth(e) + step, contentWidth.value))
+      remeasure()
+    },
+    dblclick() {
+      panelWidth.value = null
+      localStorage.removeItem(LEFT_PANEL_STORAGE_KEY)
+      remeasure()
+    },
   }
 
   function measureContent() {
@@ -115,17 +120,5 @@ export function useLeftPanel({ calendar, contentRef, calendarBox, listCount }) {
     remeasureTimers.forEach(clearTimeout)
   })
 
-  return {
-    panelWidth,
-    panelMax,
-    panelStyle,
-    remeasure,
-    restoreWidth,
-    observeContent,
-    onSeparatorDown,
-    onSeparatorMove,
-    onSeparatorUp,
-    onSeparatorKey,
-    onSeparatorReset,
-  }
+  return { panelWidth, panelMax, panelStyle, remeasure, restoreWidth, observeContent, separatorEvents }
 }

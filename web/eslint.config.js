@@ -81,6 +81,13 @@ export default [
       ],
     },
   },
+  // Page size: no file of the modules is longer than 600 lines as formatted (blank lines and
+  // comments count, so the figure is the formatted file's); a longer one is split by job into
+  // composables, components or rule modules beside it. Style sheets are kept small by hand.
+  {
+    files: ['modules/**/*.{js,mjs,vue}'],
+    rules: { 'max-lines': ['error', { max: 600, skipBlankLines: false, skipComments: false }] },
+  },
   // Dates: the date module alone pads date and time parts (tests write their expected texts by hand).
   {
     files: ['**/*.{js,vue}'],

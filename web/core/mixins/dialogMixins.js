@@ -1,6 +1,6 @@
-// Add, modify, view and detail dialogs: open with a freshly loaded record, run the page's hooks
+// Add, modify and view dialogs: open with a freshly loaded record, run the page's hooks
 // in a fixed order, validate, save, and tell the list to refresh.
-import { computed, markRaw, reactive, unref } from 'vue'
+import { markRaw, reactive, unref } from 'vue'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { resolveApi } from './context.js'
 
@@ -47,8 +47,6 @@ function createDialog(page, ctx, kind) {
     visible: false,
     loading: false,
     entityData: { ...(page.entityData || {}) },
-    mode: '',
-    readonly: false,
   })
   const hook = (name) => page[name]
 
@@ -79,10 +77,9 @@ function createDialog(page, ctx, kind) {
   }
 
   function saveRequest() {
-    const mode = kind === 'detail' ? dlg.mode : kind
-    if (mode === 'add') return dlg.api.add(dlg.entityData)
-    if (mode === 'modify') return dlg.api.modify(dlg.entityData)
-    if (mode === 'advance') {
+    if (kind === 'add') return dlg.api.add(dlg.entityData)
+    if (kind === 'modify') return dlg.api.modify(dlg.entityData)
+    if (kind === 'advance') {
       // the designed form's model goes over the loaded record
       Object.assign(dlg.entityData, dlg.formValue)
       return dlg.api.modify(dlg.entityData)
@@ -109,7 +106,7 @@ function createDialog(page, ctx, kind) {
   }
 
   async function save() {
-    if (kind === 'view' || dlg.mode === 'view') return false
+    if (kind === 'view') return false
     if (typeof hook('beforeSave') === 'function') hook('beforeSave').call(dlg)
     if (!(await formIsValid())) return false
     if (typeof hook('validateData') === 'function' && !hook('validateData').call(dlg)) return false
@@ -170,23 +167,6 @@ export function viewMixin(page, ctx = {}) {
       [],
       () => [],
     )
-  return dlg
-}
-
-const DETAIL_TITLES = { add: '新增', modify: '修改', view: '查看' }
-
-export function detailMixin(page, ctx = {}) {
-  const dlg = createDialog(page, ctx, 'detail')
-  dlg.title = computed(() => DETAIL_TITLES[dlg.mode] || '')
-  dlg.loadData = (record) => {
-    dlg.entityData = record
-  }
-  dlg.init = (mode, id) => {
-    dlg.mode = mode
-    dlg.readonly = mode === 'view'
-    const request = mode === 'add' ? () => dlg.api.init() : () => dlg.api.get(id)
-    return dlg.open(request, mode === 'add' ? [] : [id], () => [dlg.entityData])
-  }
   return dlg
 }
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { fakeApi, host } from './testing/fakes.js'
-import { addMixin, detailMixin, modifyMixin, viewMixin } from './dialogMixins.js'
+import { addMixin, modifyMixin, viewMixin } from './dialogMixins.js'
 import { showToast } from '@/core/request/toast.js'
 
 vi.mock('./feedback.js', () => ({ confirm: vi.fn(), openLoading: vi.fn() }))
@@ -26,14 +26,6 @@ describe('opening', () => {
     },
     { mixin: modifyMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: ['7'] },
     { mixin: viewMixin, open: (d) => d.init('7'), request: ['get', '7'], before: [], after: [] },
-    { mixin: detailMixin, open: (d) => d.init('add'), request: ['init'], before: [], after: [{ id: 'rec' }] },
-    {
-      mixin: detailMixin,
-      open: (d) => d.init('view', '7'),
-      request: ['get', '7'],
-      before: ['7'],
-      after: [{ id: 'rec' }],
-    },
   ])(
     '$request.0 of $mixin.name: hooks get their arguments, record loaded, dialog shown',
     async ({ mixin, open, request, before, after }) => {
@@ -64,15 +56,12 @@ describe('opening', () => {
     expect(dlg.visible).toBe(false)
   })
 
-  test('detail titles follow the mode and view mode never saves', async () => {
+  test('a view dialog never saves', async () => {
     const api = fakeApi({ get: { data: { id: '1' } } })
-    const { dlg } = mountDialog(detailMixin, { api })
-    await dlg.init('modify', '1')
-    expect([dlg.title, dlg.readonly]).toEqual(['修改', false])
-    await dlg.init('view', '1')
-    expect([dlg.title, dlg.readonly]).toEqual(['查看', true])
+    const { dlg } = mountDialog(viewMixin, { api })
+    await dlg.init('1')
     expect(await dlg.save()).toBe(false)
-    expect(api.calls.map((c) => c[0])).toEqual(['get', 'get'])
+    expect(api.calls.map((c) => c[0])).toEqual(['get'])
   })
 })
 

@@ -5,7 +5,6 @@ export {
   addMixin,
   modifyMixin,
   viewMixin,
-  detailMixin,
   modifyForAdvanceConfigMixin,
   requiredRule,
   substitutePlaceholders,

@@ -126,6 +126,27 @@ function webProcesses(pid) {
   })
 }
 
+// Pop-up pages that have loaded the fixture page and run its module, as WebDriver reaches them (the
+// pop-ups' views are automated like the main one's); the session is back on main afterwards.
+async function loadedPopupPages(session) {
+  const main = await session.request('GET', '/window')
+  let loaded = 0
+  try {
+    for (const handle of await session.request('GET', '/window/handles')) {
+      if (handle === main) continue
+      await session.request('POST', '/window', { handle })
+      const ran = await session.execute(
+        `return location.hash.startsWith('#/notification?') && document.readyState === 'complete' &&
+           document.body.dataset.moduleRan === 'yes'`,
+      )
+      if (ran) loaded++
+    }
+  } finally {
+    await session.request('POST', '/window', { handle: main })
+  }
+  return loaded
+}
+
 test('pop-ups of one kind within a second all open, and every pop-up shares one web process', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
@@ -163,6 +184,11 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
       },
       { message: 'waiting for the pop-ups on screen' },
     )
+    // Counted once every pop-up page has run its module: a page still on its way could be given a
+    // process of its own after a count taken meanwhile.
+    await waitUntil(async () => (await loadedPopupPages(app.session)) === 10, {
+      message: 'waiting for the ten pop-up pages to load',
+    })
     assert.deepEqual(webProcesses(app.appPid), before)
   } finally {
     await app.stop()

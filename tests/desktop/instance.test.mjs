@@ -72,9 +72,11 @@ test('a second start shows the hidden first window and maps no window of its own
 })
 
 // Clients of the abstract instance socket (Node cannot reach an abstract name of exact length):
-// eleven connections, ten idle and one sending a byte a second; each closed one is reported.
+// eleven connections, ten idle and one sending a byte a second; each closed one is reported. A
+// line on stdin asks which are still connected: every connection the program has closed by then
+// is counted out first, and the answer is "open <n>".
 const CLIENTS = `
-import socket, sys, time, select
+import os, socket, sys, time, select
 name = sys.argv[1]
 clients = []
 for i in range(11):
@@ -83,9 +85,10 @@ for i in range(11):
     clients.append(s)
 print("connected", len(clients), flush=True)
 open_ones = set(range(11))
-last = time.monotonic()
-while open_ones:
-    ready, _, _ = select.select([clients[i] for i in open_ones], [], [], 0.2)
+
+def count_out_closed():
+    # the program never writes to a client: a readable one has been closed
+    ready, _, _ = select.select([clients[i] for i in open_ones], [], [], 0)
     for s in ready:
         i = clients.index(s)
         try:
@@ -96,6 +99,17 @@ while open_ones:
         if closed:
             open_ones.discard(i)
             print("closed", i, flush=True)
+
+asked = [sys.stdin]
+last = time.monotonic()
+while open_ones:
+    ready, _, _ = select.select([clients[i] for i in open_ones] + asked, [], [], 0.2)
+    count_out_closed()
+    if sys.stdin in ready:
+        if os.read(sys.stdin.fileno(), 64):
+            print("open", len(open_ones), flush=True)
+        else:
+            asked = []
     if 10 in open_ones and time.monotonic() - last >= 1:
         last = time.monotonic()
         try:
@@ -104,22 +118,52 @@ while open_ones:
             pass
 `
 
+function startClients(t, instance) {
+  const clients = startProcess('python3', ['-c', CLIENTS, `orvela-instance.${instance}.${process.getuid()}`])
+  // asked after they ended (every one closed): the answer is 0, not a broken pipe
+  clients.child.stdin.on('error', () => {})
+  t.after(() => clients.stop())
+  return clients
+}
+
+// How many of the clients are connected now: none once they all were closed and the script ended.
+async function connectedClients(clients) {
+  const answers = () => [...clients.out.matchAll(/^open (\d+)$/gm)].map((m) => Number(m[1]))
+  const asked = answers().length
+  if (clients.exit === undefined) clients.child.stdin.write('?\n')
+  return waitUntil(
+    () => (answers().length > asked ? { n: answers().at(-1) } : clients.exit !== undefined && { n: 0 }),
+    { message: 'waiting for the clients to count themselves' },
+  ).then(({ n }) => n)
+}
+
+// The program takes each client with a deadline of two seconds (kHandOverDeadlineMs) and drops it
+// then. A main loop that waited on a client would answer the page only after dropping that client,
+// so a call answered while all eleven are still connected shows that nothing waited on them. On a
+// busy machine one call may take longer than the deadline: that round shows nothing either way,
+// and a fresh set of clients is tried.
+const ROUNDS = 5
+
 test('idle and trickling clients of the instance socket neither stall the program nor stay connected', async (t) => {
   const instance = `stall-${process.pid}-${Date.now()}`
   const first = await startFirst(t, instance)
-  const clients = startProcess('python3', ['-c', CLIENTS, `orvela-instance.${instance}.${process.getuid()}`])
-  t.after(() => clients.stop())
-  await waitUntil(() => clients.out.includes('connected 11'), { message: 'waiting for eleven connected clients' })
-
-  // A bridge call answers while all of them hang on.
-  const started = Date.now()
-  assert.deepEqual(await invoke(first.session, 'get_distribution_channel'), { ok: true, value: 'msi' })
-  assert.ok(Date.now() - started < 1000, `the call took ${Date.now() - started} ms`)
+  let clients
+  for (let round = 1; !clients; round++) {
+    const candidate = startClients(t, instance)
+    await waitUntil(() => candidate.out.includes('connected 11'), { message: 'waiting for eleven connected clients' })
+    assert.deepEqual(await invoke(first.session, 'get_distribution_channel'), { ok: true, value: 'msi' })
+    const connected = await connectedClients(candidate)
+    if (connected === 11) {
+      clients = candidate
+    } else {
+      assert.ok(round < ROUNDS, `in ${ROUNDS} rounds no call was answered while the eleven clients were connected`)
+      await candidate.stop()
+    }
+  }
 
   // Each is dropped by the program at its deadline, the trickling one too.
   await waitUntil(() => (clients.out.match(/^closed \d+$/gm) || []).length === 11, {
     message: 'waiting for the program to drop every client',
-    timeout: 10000,
   })
   assert.equal(await clients.exited, 0)
   assert.deepEqual(await invoke(first.session, 'get_distribution_channel'), { ok: true, value: 'msi' })

@@ -196,11 +196,11 @@ test('menu pages open one tab each; tabs close; a reload keeps the session', asy
     await page.$$eval('[data-breadcrumb] .el-breadcrumb__inner', (nodes) => nodes.map((n) => n.textContent.trim())),
     ['笔记', '第一页'],
   )
-  // The signed-in frame with two pages open is kept as a picture.
+  // The signed-in frame with two pages open is kept as a picture: the pointer off the menu, and its
+  // fading hover and any other transition taken at their end.
   await page.mouse.move(700, 400)
-  await page.waitForTimeout(400)
   fs.mkdirSync(ARTIFACTS, { recursive: true })
-  await page.screenshot({ path: path.join(ARTIFACTS, 'workspace-layout.png') })
+  await page.screenshot({ path: path.join(ARTIFACTS, 'workspace-layout.png'), animations: 'disabled' })
 
   // Closing the active tab moves to the last tab left.
   await page.hover('[data-tab-path="/notes/first"]')

@@ -48,7 +48,7 @@ function openDatabase(file) {
 }
 
 /** The open sessions (token → user id) with the interface of a Map, kept in the database. */
-function sessionTable(db) {
+function sessionTable(db, clocked) {
   const q = {
     get: db.prepare('SELECT user_id FROM sessions WHERE token = ?').pluck(),
     set: db.prepare(
@@ -60,7 +60,7 @@ function sessionTable(db) {
     count: db.prepare('SELECT count(*) FROM sessions').pluck(),
   }
   return {
-    get: (token) => q.get.get(String(token)),
+    get: (token) => clocked('sqlite', () => q.get.get(String(token))),
     has: (token) => q.get.get(String(token)) !== undefined,
     set(token, userId) {
       q.set.run(String(token), String(userId))
@@ -82,8 +82,20 @@ function sessionTable(db) {
  * Opens the store: `file` ':memory:' (tests) or a database file. Answers the store with
  * `sessions`, `inRequest(fn)`, `close()` and `fresh` (true when the database held nothing yet).
  */
-export function createEntityStore(file = ':memory:') {
+export function createEntityStore(file = ':memory:', { spent = null } = {}) {
   const db = openDatabase(file)
+  // With `spent` ({sqlite, decode, encode} in ms), the store adds up where its time goes: the
+  // service's request timings (ORVELA_SERVICE_TIMING) split a handler's time with it.
+  const clocked = spent
+    ? (part, fn) => {
+        const start = performance.now()
+        try {
+          return fn()
+        } finally {
+          spent[part] += performance.now() - start
+        }
+      }
+    : (part, fn) => fn()
   const q = {
     all: db.prepare('SELECT body FROM records WHERE family = ? ORDER BY seq').pluck(),
     get: db.prepare('SELECT body FROM records WHERE family = ? AND id = ?').pluck(),
@@ -102,7 +114,8 @@ export function createEntityStore(file = ':memory:') {
     const id = String(record.id)
     const stored = { ...record, id }
     seq += 1
-    q.put.run(serveUrl, id, seq, JSON.stringify(stored))
+    const body = clocked('encode', () => JSON.stringify(stored))
+    clocked('sqlite', () => q.put.run(serveUrl, id, seq, body))
     return stored
   }
   const fresh = q.count.get() === 0
@@ -111,7 +124,8 @@ export function createEntityStore(file = ':memory:') {
     db,
     file,
     fresh,
-    sessions: sessionTable(db),
+    spent,
+    sessions: sessionTable(db, clocked),
     /**
      * One family as a Map-like view (get, set, delete, has, values, keys, entries, size), read
      * from and written to the database on each call; values it hands out are copies.
@@ -150,11 +164,12 @@ export function createEntityStore(file = ':memory:') {
       })
     },
     all(serveUrl) {
-      return q.all.all(serveUrl).map((body) => JSON.parse(body))
+      const bodies = clocked('sqlite', () => q.all.all(serveUrl))
+      return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
     },
     get(serveUrl, id) {
-      const body = q.get.get(serveUrl, String(id))
-      return body === undefined ? null : JSON.parse(body)
+      const body = clocked('sqlite', () => q.get.get(serveUrl, String(id)))
+      return body === undefined ? null : clocked('decode', () => JSON.parse(body))
     },
     put(serveUrl, record) {
       const id = record.id === undefined || record.id === null || record.id === '' ? randomUUID() : record.id
@@ -164,7 +179,7 @@ export function createEntityStore(file = ':memory:') {
       return filterRecords(store.all(serveUrl), query)
     },
     delete(serveUrl, id) {
-      return q.delete.run(serveUrl, String(id)).changes > 0
+      return clocked('sqlite', () => q.delete.run(serveUrl, String(id))).changes > 0
     },
     clear() {
       q.clear.run()
@@ -193,7 +208,8 @@ export function createEntityStore(file = ':memory:') {
      */
     inRequest(fn) {
       if (db.inTransaction) return fn()
-      db.exec('BEGIN IMMEDIATE')
+      clocked('sqlite', () => db.exec('BEGIN IMMEDIATE'))
+      const commit = () => clocked('sqlite', () => db.exec('COMMIT'))
       const rollback = (error) => {
         if (db.inTransaction) db.exec('ROLLBACK')
         throw error
@@ -206,11 +222,11 @@ export function createEntityStore(file = ':memory:') {
       }
       if (out && typeof out.then === 'function') {
         return out.then((value) => {
-          if (db.inTransaction) db.exec('COMMIT')
+          if (db.inTransaction) commit()
           return value
         }, rollback)
       }
-      if (db.inTransaction) db.exec('COMMIT')
+      if (db.inTransaction) commit()
       return out
     },
     close() {
@@ -224,16 +240,16 @@ export function createEntityStore(file = ':memory:') {
  * Opens the database file of `make run`: a file that is not a database of ours is moved aside
  * (`<file>.damaged-<time>`) and reported, never overwritten. Answers {store, report}.
  */
-export function openDataFile(file) {
+export function openDataFile(file, options = {}) {
   fs.mkdirSync(path.dirname(file), { recursive: true, mode: 0o700 })
   try {
-    return { store: createEntityStore(file), report: '' }
+    return { store: createEntityStore(file, options), report: '' }
   } catch (error) {
     const aside = `${file}.damaged-${new Date().toISOString().replace(/[:.]/g, '-')}`
     fs.renameSync(file, aside)
     for (const extra of ['-wal', '-shm']) if (fs.existsSync(file + extra)) fs.renameSync(file + extra, aside + extra)
     return {
-      store: createEntityStore(file),
+      store: createEntityStore(file, options),
       report: `数据文件无法读取（${error.message}），已另存为 ${aside}，以演示数据重新开始`,
     }
   }

@@ -14,6 +14,10 @@ import { filterRecords } from './query.mjs'
 const Database = webRequire('better-sqlite3')
 
 const LAYOUT = 1
+// Fields records are looked up by (`where`), each with an index, so that such a lookup costs the
+// rows it names rather than the whole family: a habit's check-ins by `habitId`.
+const INDEXED_FIELDS = ['habitId']
+const fieldValue = (field) => `json_extract(body, '$.${field}')`
 
 /** The user's data folder for the service's database ($XDG_DATA_HOME/orvela, else ~/.local/share/orvela). */
 export function defaultDataFile() {
@@ -41,6 +45,8 @@ function openDatabase(file) {
     CREATE INDEX IF NOT EXISTS records_order ON records (family, seq);
     CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, user_id TEXT NOT NULL);
   `)
+  for (const field of INDEXED_FIELDS)
+    db.exec(`CREATE INDEX IF NOT EXISTS records_by_${field} ON records (family, ${fieldValue(field)})`)
   const layout = db.prepare('SELECT value FROM meta WHERE key = ?').get('layout')
   if (layout && Number(layout.value) !== LAYOUT) throw new Error(`unknown layout ${layout.value}`)
   if (!layout) db.prepare('INSERT INTO meta (key, value) VALUES (?, ?)').run('layout', String(LAYOUT))
@@ -119,6 +125,18 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
     return stored
   }
   const fresh = q.count.get() === 0
+  // Lookups by a field of the records' JSON, each by its own index (see INDEXED_FIELDS).
+  const byField = new Map(
+    INDEXED_FIELDS.map((field) => [
+      field,
+      // the index named: left to itself, the planner walks the whole family in insertion order
+      db
+        .prepare(
+          `SELECT body FROM records INDEXED BY records_by_${field} WHERE family = ? AND ${fieldValue(field)} = ? ORDER BY seq`,
+        )
+        .pluck(),
+    ]),
+  )
 
   const store = {
     db,
@@ -165,6 +183,13 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
     },
     all(serveUrl) {
       const bodies = clocked('sqlite', () => q.all.all(serveUrl))
+      return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
+    },
+    /** The records of a family whose `field` holds `value` (a text), in the order of `all`. */
+    where(serveUrl, field, value) {
+      const statement = byField.get(field)
+      if (!statement) throw new Error(`records are not looked up by ${field}`)
+      const bodies = clocked('sqlite', () => statement.all(serveUrl, String(value)))
       return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
     },
     get(serveUrl, id) {

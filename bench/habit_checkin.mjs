@@ -4,10 +4,14 @@
 // - check-in round trip: from the click on a card's button to that card redrawn as done ("✓")
 //   (whole: the check-in and the day-status request to the stand-in included); of which the
 //   page's part after the day-status answer.
+// Then a table of each whole's parts: the page's steps, and for each request it waits for, the
+// wire and the stand-in's own parts (handler, SQLite, records' JSON, the answer), and the requests
+// of the last check-in with when each left and was answered.
 // Targets, judged on the whole: opening under 300 ms, check-in to redrawn card under 100 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/habit_checkin.mjs
 import { startHarness } from '../tests/lib/harness.mjs'
 import { loadAverage, reportRoundTrip } from './lib/report.mjs'
+import { loggedAfter, printParts, recordRequests, requestParts, requestSeries } from './lib/parts.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
 const HABITS = 100
@@ -62,74 +66,99 @@ function seed(service) {
   return rows.length
 }
 
-/* global document, performance, requestAnimationFrame, window, XMLHttpRequest */
+/* global document, performance, requestAnimationFrame, window */
+// The page runs on a test clock that keeps counting across navigations (performance.now() is not
+// reset by a new document), so the opening is timed on the document's animation timeline, which
+// starts at the navigation; times taken with performance.now() are moved onto it by the offset
+// between the two clocks, read at each frame.
 function watchCards(count) {
-  // when each answer of the stand-in arrived, by address
-  window.__answers = []
-  const send = XMLHttpRequest.prototype.send
-  XMLHttpRequest.prototype.send = function timed(...args) {
-    this.addEventListener('loadend', () => window.__answers.push({ url: this.responseURL, at: performance.now() }))
-    return send.apply(this, args)
-  }
-  window.fetchAnswerAfter = (part, t0) => window.__answers.find((a) => a.url.includes(part) && a.at >= t0)
   const check = () => {
-    if (document.querySelectorAll('.habit-card').length >= count) window.__cardsAt = performance.now()
+    window.__clockOffset = performance.now() - document.timeline.currentTime
+    if (document.querySelectorAll('.habit-card').length >= count) window.__cardsAt = document.timeline.currentTime
     else requestAnimationFrame(check)
   }
   requestAnimationFrame(check)
 }
 
-const h = await startHarness()
+const h = await startHarness({ service: { timing: true } })
 try {
   const checkins = seed(h.service)
   const { page } = await h.newPage({ signedIn: true, clock: `${TODAY} 10:00:00` })
   await page.setViewportSize({ width: 1440, height: 900 })
 
   const first = []
+  const opening = []
   // once: init scripts add up, and each copy would wrap the requests again
+  await page.addInitScript(recordRequests)
   await page.addInitScript(watchCards, HABITS)
   for (let run = 0; run < RUNS; run++) {
     await page.goto('about:blank')
+    const mark = h.service.log.length
     await page.goto(`${h.service.url}/index.html#/habit/habitList`)
     await page.waitForFunction(() => window.__cardsAt, null, { timeout: 120000 })
-    first.push(
-      await page.evaluate(() => {
-        const answer = window.fetchAnswerAfter('/habit/habit/aggregate', 0)
-        return { render: window.__cardsAt - answer.at, whole: window.__cardsAt }
-      }),
-    )
+    const seen = await page.evaluate(() => {
+      const real = (t) => t - window.__clockOffset
+      const aggregate = window.__requests.find((r) => r.path.endsWith('/habit/habit/aggregate'))
+      return {
+        whole: window.__cardsAt,
+        aggregate: { sent: real(aggregate.sent), answered: real(aggregate.answered) },
+      }
+    })
+    first.push({ whole: seen.whole, render: seen.whole - seen.aggregate.answered })
+    opening.push({
+      whole: seen.whole,
+      'the page until the aggregate request leaves (boot, sign-in state, menus)': seen.aggregate.sent,
+      ...requestParts('aggregate', seen.aggregate, loggedAfter(h.service, mark, '/habit/habit/aggregate')),
+      'the page drawing 100 cards after the aggregate answer': seen.whole - seen.aggregate.answered,
+    })
+    // the history and figures requests the opening sends after the cards end before the next run
+    await page.waitForFunction(() => window.__requests.every((r) => r.answered >= 0), null, { timeout: 120000 })
   }
   await page.waitForFunction(() => document.querySelectorAll('.habit-dot.is-done').length > 0, null, {
     timeout: 120000,
   })
 
   const trips = []
+  const tripParts = []
+  let series = ''
   for (let run = 0; run < RUNS; run++) {
     const id = `b${pad(run)}`
-    trips.push(
-      await page.evaluate(
-        (habitId) =>
-          new Promise((resolve) => {
-            const card = document.querySelector(`.habit-card[data-habit="${habitId}"]`)
-            const button = card.querySelector('.habit-check')
-            const t0 = performance.now()
-            const check = () => {
-              const now = document.querySelector(`.habit-card[data-habit="${habitId}"] .habit-check__text`)
-              if (now && now.textContent.trim() === '✓') {
-                const t1 = performance.now()
-                const status = window.fetchAnswerAfter('getDateStatus', t0)
-                resolve({ whole: t1 - t0, page: status ? t1 - status.at : NaN })
-              } else requestAnimationFrame(check)
-            }
-            button.click()
-            requestAnimationFrame(check)
-          }),
-        id,
-      ),
+    const mark = h.service.log.length
+    const trip = await page.evaluate(
+      (habitId) =>
+        new Promise((resolve) => {
+          const card = document.querySelector(`.habit-card[data-habit="${habitId}"]`)
+          const button = card.querySelector('.habit-check')
+          const t0 = performance.now()
+          const from = window.__requests.length
+          const check = () => {
+            const now = document.querySelector(`.habit-card[data-habit="${habitId}"] .habit-check__text`)
+            if (now && now.textContent.trim() === '✓') {
+              const t1 = performance.now()
+              resolve({ t0, t1, from })
+            } else requestAnimationFrame(check)
+          }
+          button.click()
+          requestAnimationFrame(check)
+        }),
+      id,
     )
     // let the figures and the history requests of this check-in finish before the next one
     await page.waitForFunction(() => !document.querySelector('.habit-page.is-busy'))
-    await page.waitForTimeout(300)
+    await page.waitForFunction(() => window.__requests.every((r) => r.answered >= 0))
+    const mine = await page.evaluate((from) => window.__requests.slice(from), trip.from)
+    const checkin = mine.find((r) => r.path.endsWith('/checkin'))
+    const status = mine.find((r) => r.path.endsWith('/getDateStatus'))
+    trips.push({ whole: trip.t1 - trip.t0, page: trip.t1 - status.answered })
+    tripParts.push({
+      whole: trip.t1 - trip.t0,
+      'the page from the click to the check-in request': checkin.sent - trip.t0,
+      ...requestParts('check-in', checkin, loggedAfter(h.service, mark, '/habitCheckin/checkin')),
+      'the page from the check-in answer to the day-status request': status.sent - checkin.answered,
+      ...requestParts('day status', status, loggedAfter(h.service, mark, '/habitCheckin/getDateStatus')),
+      'the page drawing ✓ after the day-status answer': trip.t1 - status.answered,
+    })
+    series = requestSeries(mine, trip.t0)
   }
 
   console.log(`habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, load average ${loadAverage()}`)
@@ -145,6 +174,9 @@ try {
     targetMs: ROUND_TRIP_BUDGET_MS,
     parts: { "the page's part after the day-status answer": trips.map((t) => t.page) },
   })
+  printParts(`navigation → ${HABITS} cards`, opening)
+  printParts('check-in click → ✓', tripParts)
+  console.log(`requests of the last check-in (ms from the click, sent→answered): ${series}`)
   process.exitCode = opened && checked ? 0 : 1
 } finally {
   await h.close()

@@ -147,8 +147,11 @@ export async function startService({
   dataFile = null,
   testControls = true,
   quiet = true,
+  timing = process.env.ORVELA_SERVICE_TIMING === '1',
 } = {}) {
   const log = []
+  // With `timing`, each logged request carries where its time went (see `timed` in handleApi).
+  const spent = timing ? { sqlite: 0, decode: 0, encode: 0 } : null
   const routes = [] // {method, pattern, handler, order}
   let routeCount = 0
   let faults = []
@@ -156,7 +159,7 @@ export async function startService({
   const sseUsers = new WeakMap() // stream -> id of the user who opened it
   // Plug-ins register against this object; a data file's store takes its place before the first
   // request (see the end of this function), so handles the plug-ins kept stay valid.
-  const store = createEntityStore()
+  const store = createEntityStore(':memory:', { spent })
   const clock = createClock()
   const unknownEndpoints = [] // "METHOD path" of requests no route knew
   const resetHooks = []
@@ -424,6 +427,7 @@ export async function startService({
       time: Date.now(),
     }
     log.push(entry)
+    const arrived = performance.now()
     let body
     try {
       body = await readRequestBody(req)
@@ -460,8 +464,9 @@ export async function startService({
     } else if (user && !open && !service.permissions.allows(user, req.method, url.pathname, found.route)) {
       out = { status: 403, message: NO_PERMISSION }
     } else {
-      const run = () =>
+      const handle = () =>
         store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
+      const run = spent ? timed(entry, handle) : handle
       try {
         out = (await (SAFE_METHODS.has(req.method) ? run() : serialized(run))) || {}
       } catch (error) {
@@ -483,7 +488,39 @@ export async function startService({
     }
     entry.status = out.status || 200
     notifyAnswered(entry, user, token, out)
-    return sendEnvelope(res, entry.status, out.data, out.message)
+    if (!spent) return sendEnvelope(res, entry.status, out.data, out.message)
+    const answering = performance.now()
+    sendEnvelope(res, entry.status, out.data, out.message)
+    const end = performance.now()
+    Object.assign((entry.timing ??= {}), { answer: end - answering, total: end - arrived })
+  }
+
+  /**
+   * Wraps a request's handler so that its entry in the log gets `timing` (ms): `queued` behind
+   * earlier writes, `handler` (all of the handler's work, of which `sqlite`, `decode` and `encode`
+   * are the store's statements and its records' JSON), then, once answered, `answer` (the answer's
+   * JSON and its write to the socket) and `total` from the request's arrival. Figures of a handler
+   * that awaits are shared with whatever ran meanwhile.
+   */
+  function timed(entry, handle) {
+    const scheduled = performance.now()
+    return () => {
+      const start = performance.now()
+      const before = { ...spent }
+      const finish = () => {
+        entry.timing = {
+          queued: start - scheduled,
+          handler: performance.now() - start,
+          sqlite: spent.sqlite - before.sqlite,
+          decode: spent.decode - before.decode,
+          encode: spent.encode - before.encode,
+        }
+      }
+      const out = handle()
+      if (out && typeof out.then === 'function') return out.finally(finish)
+      finish()
+      return out
+    }
   }
 
   // The page's own origins: the shell's, and this service's address (the page served at "/").
@@ -555,7 +592,7 @@ export async function startService({
     // A database file of an earlier JSON data file's name is kept beside it.
     const legacy = /\.json$/i.test(file) ? file : legacyFileOf(file)
     const database = /\.json$/i.test(file) ? file.replace(/\.json$/i, '.sqlite') : file
-    const opened = openDataFile(database)
+    const opened = openDataFile(database, { spent })
     const reports = [opened.report]
     if (opened.store.fresh) {
       // What every start has (the plug-ins' reset seeding) goes in first, then the old file or the demo.

@@ -14,6 +14,10 @@ import { filterRecords } from './query.mjs'
 const Database = webRequire('better-sqlite3')
 
 const LAYOUT = 1
+// Fields records are looked up by (`where`), each with an index, so that such a lookup costs the
+// rows it names rather than the whole family: a habit's check-ins by `habitId`.
+const INDEXED_FIELDS = ['habitId']
+const fieldValue = (field) => `json_extract(body, '$.${field}')`
 
 /** The user's data folder for the service's database ($XDG_DATA_HOME/orvela, else ~/.local/share/orvela). */
 export function defaultDataFile() {
@@ -41,6 +45,8 @@ function openDatabase(file) {
     CREATE INDEX IF NOT EXISTS records_order ON records (family, seq);
     CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, user_id TEXT NOT NULL);
   `)
+  for (const field of INDEXED_FIELDS)
+    db.exec(`CREATE INDEX IF NOT EXISTS records_by_${field} ON records (family, ${fieldValue(field)})`)
   const layout = db.prepare('SELECT value FROM meta WHERE key = ?').get('layout')
   if (layout && Number(layout.value) !== LAYOUT) throw new Error(`unknown layout ${layout.value}`)
   if (!layout) db.prepare('INSERT INTO meta (key, value) VALUES (?, ?)').run('layout', String(LAYOUT))
@@ -48,7 +54,7 @@ function openDatabase(file) {
 }
 
 /** The open sessions (token → user id) with the interface of a Map, kept in the database. */
-function sessionTable(db) {
+function sessionTable(db, clocked) {
   const q = {
     get: db.prepare('SELECT user_id FROM sessions WHERE token = ?').pluck(),
     set: db.prepare(
@@ -60,7 +66,7 @@ function sessionTable(db) {
     count: db.prepare('SELECT count(*) FROM sessions').pluck(),
   }
   return {
-    get: (token) => q.get.get(String(token)),
+    get: (token) => clocked('sqlite', () => q.get.get(String(token))),
     has: (token) => q.get.get(String(token)) !== undefined,
     set(token, userId) {
       q.set.run(String(token), String(userId))
@@ -82,8 +88,20 @@ function sessionTable(db) {
  * Opens the store: `file` ':memory:' (tests) or a database file. Answers the store with
  * `sessions`, `inRequest(fn)`, `close()` and `fresh` (true when the database held nothing yet).
  */
-export function createEntityStore(file = ':memory:') {
+export function createEntityStore(file = ':memory:', { spent = null } = {}) {
   const db = openDatabase(file)
+  // With `spent` ({sqlite, decode, encode} in ms), the store adds up where its time goes: the
+  // service's request timings (ORVELA_SERVICE_TIMING) split a handler's time with it.
+  const clocked = spent
+    ? (part, fn) => {
+        const start = performance.now()
+        try {
+          return fn()
+        } finally {
+          spent[part] += performance.now() - start
+        }
+      }
+    : (part, fn) => fn()
   const q = {
     all: db.prepare('SELECT body FROM records WHERE family = ? ORDER BY seq').pluck(),
     get: db.prepare('SELECT body FROM records WHERE family = ? AND id = ?').pluck(),
@@ -102,16 +120,30 @@ export function createEntityStore(file = ':memory:') {
     const id = String(record.id)
     const stored = { ...record, id }
     seq += 1
-    q.put.run(serveUrl, id, seq, JSON.stringify(stored))
+    const body = clocked('encode', () => JSON.stringify(stored))
+    clocked('sqlite', () => q.put.run(serveUrl, id, seq, body))
     return stored
   }
   const fresh = q.count.get() === 0
+  // Lookups by a field of the records' JSON, each by its own index (see INDEXED_FIELDS).
+  const byField = new Map(
+    INDEXED_FIELDS.map((field) => [
+      field,
+      // the index named: left to itself, the planner walks the whole family in insertion order
+      db
+        .prepare(
+          `SELECT body FROM records INDEXED BY records_by_${field} WHERE family = ? AND ${fieldValue(field)} = ? ORDER BY seq`,
+        )
+        .pluck(),
+    ]),
+  )
 
   const store = {
     db,
     file,
     fresh,
-    sessions: sessionTable(db),
+    spent,
+    sessions: sessionTable(db, clocked),
     /**
      * One family as a Map-like view (get, set, delete, has, values, keys, entries, size), read
      * from and written to the database on each call; values it hands out are copies.
@@ -150,11 +182,19 @@ export function createEntityStore(file = ':memory:') {
       })
     },
     all(serveUrl) {
-      return q.all.all(serveUrl).map((body) => JSON.parse(body))
+      const bodies = clocked('sqlite', () => q.all.all(serveUrl))
+      return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
+    },
+    /** The records of a family whose `field` holds `value` (a text), in the order of `all`. */
+    where(serveUrl, field, value) {
+      const statement = byField.get(field)
+      if (!statement) throw new Error(`records are not looked up by ${field}`)
+      const bodies = clocked('sqlite', () => statement.all(serveUrl, String(value)))
+      return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
     },
     get(serveUrl, id) {
-      const body = q.get.get(serveUrl, String(id))
-      return body === undefined ? null : JSON.parse(body)
+      const body = clocked('sqlite', () => q.get.get(serveUrl, String(id)))
+      return body === undefined ? null : clocked('decode', () => JSON.parse(body))
     },
     put(serveUrl, record) {
       const id = record.id === undefined || record.id === null || record.id === '' ? randomUUID() : record.id
@@ -164,7 +204,7 @@ export function createEntityStore(file = ':memory:') {
       return filterRecords(store.all(serveUrl), query)
     },
     delete(serveUrl, id) {
-      return q.delete.run(serveUrl, String(id)).changes > 0
+      return clocked('sqlite', () => q.delete.run(serveUrl, String(id))).changes > 0
     },
     clear() {
       q.clear.run()
@@ -193,7 +233,8 @@ export function createEntityStore(file = ':memory:') {
      */
     inRequest(fn) {
       if (db.inTransaction) return fn()
-      db.exec('BEGIN IMMEDIATE')
+      clocked('sqlite', () => db.exec('BEGIN IMMEDIATE'))
+      const commit = () => clocked('sqlite', () => db.exec('COMMIT'))
       const rollback = (error) => {
         if (db.inTransaction) db.exec('ROLLBACK')
         throw error
@@ -206,11 +247,11 @@ export function createEntityStore(file = ':memory:') {
       }
       if (out && typeof out.then === 'function') {
         return out.then((value) => {
-          if (db.inTransaction) db.exec('COMMIT')
+          if (db.inTransaction) commit()
           return value
         }, rollback)
       }
-      if (db.inTransaction) db.exec('COMMIT')
+      if (db.inTransaction) commit()
       return out
     },
     close() {
@@ -224,16 +265,16 @@ export function createEntityStore(file = ':memory:') {
  * Opens the database file of `make run`: a file that is not a database of ours is moved aside
  * (`<file>.damaged-<time>`) and reported, never overwritten. Answers {store, report}.
  */
-export function openDataFile(file) {
+export function openDataFile(file, options = {}) {
   fs.mkdirSync(path.dirname(file), { recursive: true, mode: 0o700 })
   try {
-    return { store: createEntityStore(file), report: '' }
+    return { store: createEntityStore(file, options), report: '' }
   } catch (error) {
     const aside = `${file}.damaged-${new Date().toISOString().replace(/[:.]/g, '-')}`
     fs.renameSync(file, aside)
     for (const extra of ['-wal', '-shm']) if (fs.existsSync(file + extra)) fs.renameSync(file + extra, aside + extra)
     return {
-      store: createEntityStore(file),
+      store: createEntityStore(file, options),
       report: `数据文件无法读取（${error.message}），已另存为 ${aside}，以演示数据重新开始`,
     }
   }

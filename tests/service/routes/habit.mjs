@@ -337,10 +337,13 @@ export default function register(service) {
     if (!habit) throw new Refusal('习惯不存在')
     return habit
   }
-  // One pass over the user's check-ins per request: habit id → {amounts by day, days recorded}.
-  const ledgerOf = (user) => {
+  // The check-ins of the named habits, read once per request: habit id → {amounts by day, days
+  // recorded}. A habit's rows come by their own index, so a request about one habit reads its
+  // check-ins only, never every habit's.
+  const ledgerOf = (user, habitIds) => {
     const byHabit = new Map()
-    for (const row of checkins.all(user)) {
+    for (const row of [...new Set(habitIds)].flatMap((id) => service.store.where(CHECKIN, 'habitId', id))) {
+      if (!checkins.visible(row, user)) continue
       if (!byHabit.has(row.habitId)) byHabit.set(row.habitId, [])
       byHabit.get(row.habitId).push(row)
     }
@@ -353,8 +356,8 @@ export default function register(service) {
     if (!ledger.has(habit.id)) ledger.set(habit.id, { amounts: {}, days: new Set() })
     return ledger.get(habit.id)
   }
-  const amountsFor = (habit, user, ledger = ledgerOf(user)) => entryOf(habit, ledger).amounts
-  const figuresFor = (habit, user, ledger = ledgerOf(user)) => {
+  const amountsFor = (habit, user, ledger = ledgerOf(user, [habit.id])) => entryOf(habit, ledger).amounts
+  const figuresFor = (habit, user, ledger = ledgerOf(user, [habit.id])) => {
     const entry = entryOf(habit, ledger)
     entry.figures ??= habitFigures(habit, entry.amounts, today())
     return entry.figures
@@ -369,7 +372,7 @@ export default function register(service) {
       .map((s) => s.trim())
       .filter(Boolean)
 
-  function dateStatus(habit, date, user, ledger = ledgerOf(user)) {
+  function dateStatus(habit, date, user, ledger = ledgerOf(user, [habit.id])) {
     const amounts = amountsFor(habit, user, ledger)
     const dayAmount = amounts[date] || 0
     const period = habit.goalPeriod || 'DAILY'
@@ -391,7 +394,10 @@ export default function register(service) {
   }
 
   const statusMap = (list, date, user) => {
-    const ledger = ledgerOf(user)
+    const ledger = ledgerOf(
+      user,
+      list.map((h) => h.id),
+    )
     return Object.fromEntries(list.map((h) => [h.id, dateStatus(h, date, user, ledger)]))
   }
   const activeHabits = (user) => habits.query({ status: 'ACTIVE' }, user).map((h) => habits.show(h, user))
@@ -452,7 +458,7 @@ export default function register(service) {
   }))
   route('GET', `${CHECKIN}getBatchCheckinHistory`, ({ query, user }) => {
     const data = {}
-    const ledger = ledgerOf(user)
+    const ledger = ledgerOf(user, ids(query.habitIds))
     for (const id of ids(query.habitIds)) {
       const habit = habits.get(id, user)
       if (habit) data[id] = history(habit, query, user, ledger)
@@ -490,7 +496,7 @@ export default function register(service) {
   }))
   route('GET', '/habit/statistic/summaryBatch', ({ query, user }) => {
     const data = {}
-    const ledger = ledgerOf(user)
+    const ledger = ledgerOf(user, ids(query.habitIds))
     for (const id of ids(query.habitIds)) {
       const habit = habits.get(id, user)
       if (habit) data[id] = summaryOf(habit, user, ledger)
@@ -535,7 +541,10 @@ export default function register(service) {
     const list = habits.query({ status: 'ACTIVE' }, user)
     const now = dayjs(today())
     const monthStart = now.startOf('month').format('YYYY-MM-DD')
-    const ledger = ledgerOf(user)
+    const ledger = ledgerOf(
+      user,
+      list.map((h) => h.id),
+    )
     const rows = list.map((habit) => {
       const amounts = amountsFor(habit, user, ledger)
       const figures = habitFigures(habit, amounts, today())
@@ -572,7 +581,10 @@ export default function register(service) {
   // A badge of all habits is achieved by the habit that went furthest.
   function wall(user, habitId) {
     const list = habitId ? [ownHabit(habitId, user)] : habits.all(user)
-    const ledger = ledgerOf(user)
+    const ledger = ledgerOf(
+      user,
+      list.map((h) => h.id),
+    )
     const figures = list.map((h) => figuresFor(h, user, ledger))
     const badges = BADGES.map((b) => {
       const each = figures.map((f) => badgeProgress(b, f))

@@ -91,18 +91,30 @@ export function useHabitDay({ onBadges, openDialog }) {
     await Promise.all([loadHistory(), loadStats()])
   }
 
-  async function loadStatuses() {
+  let statusesOut = 0
+  /**
+   * Loads the day status of the shown habits; with `only` (habit ids), of those alone, merged into
+   * the others' (a check-in changes its own habit's day and nothing else). A newer request
+   * overrules an older one, so while one is still out every habit is asked for again.
+   */
+  async function loadStatuses(only = null) {
     const date = selected.value
-    const ids = shown.value.map((h) => h.id).join(',')
+    const partial = Boolean(only) && statusesOut === 0
+    const ids = (partial ? only : shown.value.map((h) => h.id)).join(',')
     const n = latestRequest.next('habit.dateStatus')
+    statusesOut += 1
     try {
       const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
-      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date)
-        statuses.value = mergeStatuses(statuses.value, data)
+      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) {
+        const merged = mergeStatuses(statuses.value, data)
+        statuses.value = partial ? { ...statuses.value, ...merged } : merged
+      }
     } catch {
       if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
       statuses.value = {}
       showToast('error', '记录状态加载失败')
+    } finally {
+      statusesOut -= 1
     }
   }
 
@@ -137,7 +149,7 @@ export function useHabitDay({ onBadges, openDialog }) {
       const notice = checkinNotice(habit, answer)
       if (notice) showNotice({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
-      await Promise.all([loadStatuses(), loadHistory(), loadStats()])
+      await Promise.all([loadStatuses([habit.id]), loadHistory(), loadStats()])
     } finally {
       busy.value = false
     }

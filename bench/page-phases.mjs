@@ -11,7 +11,9 @@
 // without the component library's sheet. Then, once the engine went quiet, the private dirty
 // memory of the process that runs the page (WebKitWebProcess; Chromium's renderer) and of the tree.
 // Environment: ORVELA_BENCH_CPUS (taskset list, default 4-7 where there are 8 CPUs), ORVELA_BENCH_ENV
-// ("NAME=value ..." for the program: one lever at a time), ORVELA_BENCH_BIN (default the twin),
+// ("NAME=value ..." for the program), ORVELA_BENCH_LEVER ("NAME=value ...": a third contender, the
+// program with these too, alternating with the others: one lever's figure before and after, e.g.
+// ORVELA_WEBVIEW_DEFAULTS=<lever> against a build that has it), ORVELA_BENCH_BIN (default the twin),
 // ORVELA_BENCH_SETTLE_MS (default 3000), ORVELA_BENCH_VERBOSE=1 (each run's phases and files),
 // ORVELA_BENCH_ONLY (program or chromium).
 import { execFileSync, spawn } from 'node:child_process'
@@ -31,12 +33,16 @@ const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 3000)
 const QUIET_CPU_MS_PER_S = 30
 const verbose = process.env.ORVELA_BENCH_VERBOSE === '1'
 const only = process.env.ORVELA_BENCH_ONLY // program or chromium: one contender, to try the script
-const leverEnv = Object.fromEntries(
-  (process.env.ORVELA_BENCH_ENV || '')
-    .split(/\s+/)
-    .filter(Boolean)
-    .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
-)
+const envOf = (text) =>
+  Object.fromEntries(
+    (text || '')
+      .split(/\s+/)
+      .filter(Boolean)
+      .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
+  )
+const programEnv = envOf(process.env.ORVELA_BENCH_ENV)
+// a third contender: the program with these added, alternating with the other two
+const leverEnv = process.env.ORVELA_BENCH_LEVER ? { ...programEnv, ...envOf(process.env.ORVELA_BENCH_LEVER) } : null
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
 const median = (values) => {
@@ -48,7 +54,7 @@ const median = (values) => {
 const spawnPinned = (command, args, options) => spawn('taskset', ['-c', cpus, command, ...args], options)
 
 // --- contenders ----------------------------------------------------------------------------------
-function startProgram(serviceUrl) {
+function startProgram(serviceUrl, env = programEnv) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-phases-orvela-'))
   fs.chmodSync(dataDir, 0o700)
   const child = spawnPinned(programBin, [], {
@@ -64,7 +70,7 @@ function startProgram(serviceUrl) {
       XDG_RUNTIME_DIR: dataDir,
       NO_AT_BRIDGE: '1',
       GDK_BACKEND: 'x11',
-      ...leverEnv,
+      ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   })
@@ -150,7 +156,7 @@ function pageMemory(name, pid) {
     const dirty = (rollupOf(p)?.Private_Dirty || 0) / 1024
     whole += dirty
     const runsPage =
-      name === 'program'
+      name !== 'chromium'
         ? commOf(p) === 'WebKitWebProces' // comm is cut at 15 characters
         : / --type=renderer\b/.test(` ${cmdlineOf(p).join(' ')}`) &&
           !cmdlineOf(p).join(' ').includes('--extension-process')
@@ -160,7 +166,8 @@ function pageMemory(name, pid) {
 }
 
 async function measure(name, serviceUrl) {
-  const running = (name === 'program' ? startProgram : startChromium)(serviceUrl)
+  const running =
+    name === 'chromium' ? startChromium(serviceUrl) : startProgram(serviceUrl, name === 'lever' ? leverEnv : programEnv)
   try {
     const data = await phasesLine(running.child)
     await settle(running.child.pid)
@@ -248,40 +255,26 @@ function phasesOf({ at, timeOrigin, navigation, resources, marks, paint, sheets,
 
 // --- table ---------------------------------------------------------------------------------------
 function table(results) {
+  const withLever = results.lever.length > 0
   const rows = Object.keys(results.program[0]?.phases || results.chromium[0]?.phases || {})
-  const line = (label, p, c, digits = 0) =>
-    console.log(`| ${label} | ${p.toFixed(digits)} | ${c.toFixed(digits)} | ${c > 0 ? (p / c).toFixed(2) : ''} |`)
-  console.log('| phase (ms, medians) | WebKit (program) | Chromium | ratio |')
-  console.log('|---|---|---|---|')
+  const line = (label, pick, digits = 0) => {
+    const [p, c, l] = [results.program, results.chromium, results.lever].map((list) => median(list.map(pick)))
+    const ratio = (x) => (c > 0 ? (x / c).toFixed(2) : '')
+    console.log(
+      `| ${label} | ${p.toFixed(digits)} | ${c.toFixed(digits)} | ${ratio(p)} |` +
+        (withLever ? ` ${l.toFixed(digits)} | ${ratio(l)} |` : ''),
+    )
+  }
+  console.log(
+    `| phase (ms, medians) | WebKit (program) | Chromium | ratio |${withLever ? ' WebKit with the lever | ratio |' : ''}`,
+  )
+  console.log(`|---|---|---|---|${withLever ? '---|---|' : ''}`)
   for (const row of rows)
-    line(
-      row,
-      median(results.program.map((r) => r.phases[row])),
-      median(results.chromium.map((r) => r.phases[row])),
-      row.startsWith('full restyle') || row.startsWith('style') ? 1 : 0,
-    )
-  const chunkNames = [
-    ...new Set([...results.program, ...results.chromium].flatMap((r) => Object.keys(r.byChunk))),
-  ].sort()
-  for (const chunk of chunkNames)
-    line(
-      `evaluation of ${chunk}`,
-      median(results.program.map((r) => r.byChunk[chunk] ?? 0)),
-      median(results.chromium.map((r) => r.byChunk[chunk] ?? 0)),
-      1,
-    )
-  line(
-    'private dirty, process running the page (MB)',
-    median(results.program.map((r) => r.memory.page)),
-    median(results.chromium.map((r) => r.memory.page)),
-    1,
-  )
-  line(
-    'private dirty, whole tree (MB)',
-    median(results.program.map((r) => r.memory.whole)),
-    median(results.chromium.map((r) => r.memory.whole)),
-    1,
-  )
+    line(row, (r) => r.phases[row], row.startsWith('full restyle') || row.startsWith('style') ? 1 : 0)
+  const chunkNames = [...new Set(Object.values(results).flatMap((list) => list.flatMap((r) => Object.keys(r.byChunk))))]
+  for (const chunk of chunkNames.sort()) line(`evaluation of ${chunk}`, (r) => r.byChunk[chunk] ?? 0, 1)
+  line('private dirty, process running the page (MB)', (r) => r.memory.page, 1)
+  line('private dirty, whole tree (MB)', (r) => r.memory.whole, 1)
   const sheet = results.program[0]?.sheets || results.chromium[0]?.sheets
   if (sheet) {
     console.log(
@@ -298,10 +291,12 @@ async function main() {
   const loadAtStart = loadAverage()
   console.error(`pinned to CPUs ${cpus}; load average ${loadAtStart}`)
   const service = await startService({ quiet: true, distDir })
-  const results = { program: [], chromium: [] }
+  const results = { program: [], chromium: [], lever: [] }
   try {
     for (let i = 0; i < runs; i += 1) {
-      const order = i % 2 ? ['chromium', 'program'] : ['program', 'chromium']
+      const contenders = leverEnv ? ['program', 'lever', 'chromium'] : ['program', 'chromium']
+      // each run starts with another contender, so the machine's drift hits all of them
+      const order = [...contenders.slice(i % contenders.length), ...contenders.slice(0, i % contenders.length)]
       for (const name of order.filter((n) => !only || n === only)) {
         let r
         for (let attempt = 1; !r; attempt += 1) {
@@ -333,7 +328,8 @@ async function main() {
   }
   console.log(
     `medians over ${runs} alternating runs each, pinned to CPUs ${cpus}; load average ${loadAtStart} at start, ${loadAverage()} at end` +
-      `${Object.keys(leverEnv).length ? `; program with ${process.env.ORVELA_BENCH_ENV}` : ''}`,
+      `${process.env.ORVELA_BENCH_ENV ? `; program with ${process.env.ORVELA_BENCH_ENV}` : ''}` +
+      `${leverEnv ? `; the lever: ${process.env.ORVELA_BENCH_LEVER}` : ''}`,
   )
   table(results)
 }

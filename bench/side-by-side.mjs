@@ -32,6 +32,7 @@ import { startService } from '../tests/service/server.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../tests/service/data/demo-user.mjs'
+import { commOf, rollupOf, stop, tree } from './lib/processes.mjs'
 
 const cliArgs = process.argv.slice(2)
 const runs = Number(cliArgs.find((a) => /^\d+$/.test(a)) || 5)
@@ -63,41 +64,6 @@ const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().tr
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
 // --- process trees ---------------------------------------------------------------------------
-function children() {
-  const byParent = new Map()
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8')
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1])
-      if (!byParent.has(ppid)) byParent.set(ppid, [])
-      byParent.get(ppid).push(Number(entry))
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return byParent
-}
-
-function tree(pid) {
-  const byParent = children()
-  const out = []
-  const walk = (p) => {
-    out.push(p)
-    for (const c of byParent.get(p) || []) walk(c)
-  }
-  walk(pid)
-  return out
-}
-
-const commOf = (pid) => {
-  try {
-    return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim()
-  } catch {
-    return '?'
-  }
-}
-
 /** {pss, private} in MB summed over the tree, and PSS by process name (where the memory is). */
 function memoryOf(pid) {
   let pss = 0
@@ -105,17 +71,13 @@ function memoryOf(pid) {
   let dirty = 0
   const byName = {}
   for (const p of tree(pid)) {
-    try {
-      const text = fs.readFileSync(`/proc/${p}/smaps_rollup`, 'utf8')
-      const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] || 0)
-      pss += field('Pss')
-      priv += field('Private_Clean') + field('Private_Dirty')
-      dirty += field('Private_Dirty')
-      const name = commOf(p)
-      byName[name] = (byName[name] || 0) + field('Pss') / 1024
-    } catch {
-      // gone meanwhile
-    }
+    const field = rollupOf(p)
+    if (!field) continue // gone meanwhile
+    pss += field.Pss || 0
+    priv += (field.Private_Clean || 0) + (field.Private_Dirty || 0)
+    dirty += field.Private_Dirty || 0
+    const name = commOf(p)
+    byName[name] = (byName[name] || 0) + (field.Pss || 0) / 1024
   }
   return { pss: pss / 1024, private: priv / 1024, dirty: dirty / 1024, byName }
 }
@@ -342,25 +304,6 @@ async function signIn(pid, browser, serviceUrl) {
     await sleep(500)
   }
   xdotool('key', 'Return')
-}
-
-function stop({ child, dataDir }) {
-  return new Promise((resolve) => {
-    const pids = tree(child.pid)
-    child.once('exit', () => {
-      for (const p of pids) {
-        try {
-          process.kill(p, 'SIGKILL')
-        } catch {
-          // already gone
-        }
-      }
-      fs.rmSync(dataDir, { recursive: true, force: true })
-      resolve()
-    })
-    child.kill('SIGTERM')
-    setTimeout(() => child.kill('SIGKILL'), 3000)
-  })
 }
 
 /**

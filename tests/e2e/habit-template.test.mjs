@@ -152,11 +152,14 @@ test("the honor wall of one habit, then of all habits; the ranking opens a habit
   )
 
   await page.click('.honor__all')
-  await waitUntil(async () => (await page.textContent('.honor__title')).trim() !== '该习惯荣誉墙', {
-    message: 'the wall of all habits never loaded',
-  })
+  // the title turns with the click, the figures with the answer: wait for both
+  await waitUntil(
+    async () =>
+      (await page.textContent('.honor__title')).trim() !== '该习惯荣誉墙' &&
+      (await page.textContent('.honor__achieved')).trim() === '3',
+    { message: 'the wall of all habits never showed its 3 badges' },
+  )
   assert.equal(wallRequests().at(-1).query.habitId, undefined)
-  assert.equal((await page.textContent('.honor__achieved')).trim(), '3')
   await page.click('.honor .el-radio-button:has-text("稀有")')
   assert.deepEqual(await page.locator('.badge-card').evaluateAll((els) => els.map((e) => e.dataset.badge)), [
     'streak7',

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { mountKit } from '@/core/components/testing/mountKit.js'
+import { button, click, layer } from './panelTestKit.js'
 import TaskRecurrencePanel from './TaskRecurrencePanel.vue'
 import TaskRecurrenceEndPanel from './TaskRecurrenceEndPanel.vue'
 
@@ -43,13 +44,6 @@ const mountPanel = (component, props) => {
     attachTo: document.body,
   })
   return wrapper
-}
-const layer = () => document.querySelector('.task-floating-layer')
-const button = (text) =>
-  [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
-const click = async (el) => {
-  el.click()
-  await flushPromises()
 }
 
 describe('recurrence panel', () => {

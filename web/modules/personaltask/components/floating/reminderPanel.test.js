@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { mountKit } from '@/core/components/testing/mountKit.js'
+import { button, click, layer } from './panelTestKit.js'
 import TaskReminderPanel from './TaskReminderPanel.vue'
 
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
@@ -47,13 +48,6 @@ const mountPanel = (props = {}) => {
     attachTo: document.body,
   })
   return wrapper
-}
-const layer = () => document.querySelector('.task-floating-layer')
-const button = (text) =>
-  [...layer().querySelectorAll('button')].find((b) => b.textContent.replace('✓', '').trim() === text)
-const click = async (el) => {
-  el.click()
-  await flushPromises()
 }
 
 describe('reminder panel', () => {

@@ -4,6 +4,8 @@ import dayjs from 'dayjs'
 import { computeStatusByTime } from '../../rules/taskStatus.js'
 import { SUBTASK_PLACEHOLDER_NAME, untouchedRows } from './subtaskRules.js'
 import { listOf } from '@/core/utils/answer.js'
+import { showToast } from '@/core/request/toast.js'
+import { TASK_STATUS } from '@/core/constants/task.js'
 
 const LOAD_FAILED = '任务数据加载失败'
 
@@ -26,6 +28,31 @@ export async function createSubtask(api, parentId, now = new Date()) {
   const id = answer?.data?.id
   if (id === undefined || id === null || id === '') throw new Error('新增子任务未返回标识')
   return { id, name: SUBTASK_PLACEHOLDER_NAME, startTime, endTime, status }
+}
+
+/**
+ * Marks a subtask done (or to-do again) at once on `target` (anything with a `status`), and puts the
+ * status back with a message when the service refuses. Answers whether it went through.
+ */
+export async function setSubtaskDone(api, id, target, checked) {
+  const status = checked ? TASK_STATUS.COMPLETED : TASK_STATUS.TO_DO
+  const before = target.status
+  target.status = status
+  try {
+    await api.changeStatus(id, status)
+    return true
+  } catch {
+    target.status = before
+    showToast('error', checked ? '标记完成失败，请重试' : '恢复为待办失败，请重试')
+    return false
+  }
+}
+
+/** Takes the dates and status of a subtask as the service answered them. */
+export function applySchedule(target, record) {
+  target.startTime = record.startTime ?? ''
+  target.endTime = record.endTime ?? ''
+  if (record.status) target.status = record.status
 }
 
 /** Renames over the record as the service has it now. */

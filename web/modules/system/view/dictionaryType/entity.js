@@ -1,11 +1,5 @@
-import {
-  column,
-  defineEntity,
-  field,
-  ignoreParentFilter,
-  parentFilter,
-  textFilter,
-} from '@/core/components/crud/entity.js'
+import { column, field } from '@/core/components/crud/entity.js'
+import * as tree from '../treeEntity.js'
 import DictionaryTypeReference from './DictionaryTypeReference.js'
 
 /** Opens the items of a dictionary type. */
@@ -15,24 +9,13 @@ const configItem = {
   run: (row, { router }) => router?.push({ path: '/system/dictionaryItem', query: { id: row.id } }),
 }
 
-export default defineEntity({
+export default tree.defineTreeEntity({
+  parent: 'dictionaryType',
   moduleCode: 'system',
   entityType: 'dictionaryType',
   title: '字典类型',
-  columns: [
-    column('name', '名称'),
-    column('code', '编码'),
-    column('orderNo', '排序'),
-    column('dictionaryTypeName', '上级'),
-  ],
-  filters: [
-    textFilter('name', '名称'),
-    textFilter('code', '编码'),
-    ignoreParentFilter(),
-    parentFilter('dictionaryType'),
-  ],
-  parentField: 'dictionaryType',
-  tree: { entityType: 'dictionaryType' },
+  columns: [...tree.nameCodeColumns(), tree.orderColumn(), column('dictionaryTypeName', '上级')],
+  filters: tree.nameCodeFilters(),
   rowActions: ['modify', 'remove', configItem],
   operationWidth: 220,
   form: {
@@ -40,7 +23,7 @@ export default defineEntity({
       field('dictionaryType', '上级', DictionaryTypeReference, { required: true }),
       field('name', '名称', 'input', { required: true }),
       field('code', '编码', 'input', { required: true }),
-      field('orderNo', '排序'),
+      tree.orderField(),
     ],
   },
 })

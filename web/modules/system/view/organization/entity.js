@@ -1,12 +1,5 @@
-import {
-  column,
-  defineEntity,
-  dictFilter,
-  field,
-  ignoreParentFilter,
-  parentFilter,
-  textFilter,
-} from '@/core/components/crud/entity.js'
+import { column, dictFilter, field } from '@/core/components/crud/entity.js'
+import * as tree from '../treeEntity.js'
 import { organizationModifyRule } from './modifyForm.js'
 
 const fields = [
@@ -14,33 +7,24 @@ const fields = [
   field('name', '名称', 'input', { required: true }),
   field('code', '编码'),
   field('type', '类型', 'DictionarySelect', { code: 'OrganizationType', required: true }),
-  field('status', '状态', 'DictionaryRadioGroup', { code: 'Status', required: true }),
-  field('orderNo', '排序'),
+  tree.statusField(),
+  tree.orderField(),
   field('remark', '备注', 'textarea'),
 ]
 
-export default defineEntity({
+export default tree.defineTreeEntity({
+  parent: 'organization',
   moduleCode: 'system',
   entityType: 'organization',
   title: '组织机构',
   columns: [
-    column('name', '名称'),
-    column('code', '编码'),
+    ...tree.nameCodeColumns(),
     column('typeName', '类型', { sortable: false }),
-    column('statusName', '状态', { sortable: false }),
+    tree.statusColumn(),
     column('organizationName', '上级组织'),
-    column('orderNo', '排序'),
+    tree.orderColumn(),
   ],
-  filters: [
-    textFilter('name', '名称'),
-    textFilter('code', '编码'),
-    dictFilter('type', '类型', 'OrganizationType'),
-    dictFilter('status', '状态', 'Status', { value: ['NORMAL'] }),
-    ignoreParentFilter(),
-    parentFilter('organization'),
-  ],
-  parentField: 'organization',
-  tree: { entityType: 'organization' },
+  filters: [...tree.nameCodeFilters(), dictFilter('type', '类型', 'OrganizationType'), tree.statusFilter()],
   excel: true,
   status: true,
   form: { fields },

@@ -1,12 +1,5 @@
-import {
-  column,
-  defineEntity,
-  dictFilter,
-  field,
-  ignoreParentFilter,
-  parentFilter,
-  textFilter,
-} from '@/core/components/crud/entity.js'
+import { column, dictFilter, field, textFilter } from '@/core/components/crud/entity.js'
+import * as tree from '../treeEntity.js'
 import PermissionItemReference from './PermissionItemReference.js'
 import { isExternalMenu, isInternalMenu, isMenu, needsViewCode, permissionItemProblem } from './rules.js'
 import { showToast } from '@/core/request/toast.js'
@@ -23,7 +16,7 @@ const fields = [
   field('internalOpenFlag', '是否内部打开', 'DictionaryRadioGroup', { code: 'YesOrNo', visible: isExternalMenu }),
   field('icon', '图标', 'IconPicker'),
   field('status', '状态', 'DictionaryRadioGroup', { code: 'Status' }),
-  field('orderNo', '排序'),
+  tree.orderField(),
 ]
 
 const viewFields = [
@@ -36,7 +29,7 @@ const viewFields = [
   field('component', '组件'),
   field('icon', '图标', 'IconPicker'),
   field('status', '状态', 'DictionaryRadioGroup', { code: 'Status' }),
-  field('orderNo', '排序'),
+  tree.orderField(),
 ]
 
 function validateData() {
@@ -45,32 +38,27 @@ function validateData() {
   return !problem
 }
 
-export default defineEntity({
+export default tree.defineTreeEntity({
+  parent: 'permissionItem',
   moduleCode: 'system',
   entityType: 'permissionItem',
   title: '权限项',
   columns: [
-    column('name', '名称'),
-    column('code', '编码'),
+    ...tree.nameCodeColumns(),
     column('typeName', '类型', { sortable: false }),
     column('permissionCode', '权限编码'),
     column('viewCode', '视图编码'),
     column('component', '组件'),
-    column('statusName', '状态', { sortable: false }),
+    tree.statusColumn(),
     column('permissionItemName', '上级'),
-    column('orderNo', '排序'),
+    tree.orderColumn(),
   ],
   filters: [
-    textFilter('name', '名称'),
-    textFilter('code', '编码'),
+    ...tree.nameCodeFilters(),
     dictFilter('type', '类型', 'PermissionType'),
     textFilter('permissionCode', '权限编码'),
-    dictFilter('status', '状态', 'Status', { value: ['NORMAL'] }),
-    ignoreParentFilter(),
-    parentFilter('permissionItem'),
+    tree.statusFilter(),
   ],
-  parentField: 'permissionItem',
-  tree: { entityType: 'permissionItem' },
   status: true,
   form: { fields },
   forms: { view: { fields: viewFields } },

@@ -1,16 +1,10 @@
-import {
-  column,
-  defineEntity,
-  dictFilter,
-  field,
-  ignoreParentFilter,
-  parentFilter,
-  textFilter,
-} from '@/core/components/crud/entity.js'
+import { column, field, textFilter } from '@/core/components/crud/entity.js'
+import * as tree from '../treeEntity.js'
 import { getFormatMethod } from '@/core/helpers/tableColumnFormatter.js'
 import { configUserGroup, resetPassword, unlock } from './actions.js'
 
-export default defineEntity({
+export default tree.defineTreeEntity({
+  parent: 'organization',
   moduleCode: 'system',
   entityType: 'user',
   title: '用户',
@@ -23,19 +17,11 @@ export default defineEntity({
     column('email', '邮箱'),
     column('position', '职位'),
     column('birthday', '出生日期', { formatFunc: getFormatMethod('FORMAT_DATE') }),
-    column('statusName', '状态', { sortable: false }),
+    tree.statusColumn(),
     column('lockTime', '锁定时间', { formatFunc: getFormatMethod('FORMAT_TIME') }),
-    column('orderNo', '排序'),
+    tree.orderColumn(),
   ],
-  filters: [
-    textFilter('name', '姓名'),
-    textFilter('account', '账号'),
-    dictFilter('status', '状态', 'UserStatus', { value: ['NORMAL'] }),
-    ignoreParentFilter(),
-    parentFilter('organization'),
-  ],
-  parentField: 'organization',
-  tree: { entityType: 'organization' },
+  filters: [textFilter('name', '姓名'), textFilter('account', '账号'), tree.statusFilter('UserStatus')],
   excel: true,
   rowActions: [configUserGroup, 'modify'],
   moreActions: ['remove', 'enable', 'disable', resetPassword, unlock],
@@ -51,7 +37,7 @@ export default defineEntity({
       field('position', '职位'),
       field('status', '状态', 'DictionaryRadioGroup', { code: 'UserStatus', required: true }),
       field('forceChangePasswordFlag', '强制修改密码', 'DictionaryRadioGroup', { code: 'YesOrNo', required: true }),
-      field('orderNo', '排序'),
+      tree.orderField(),
     ],
   },
 })

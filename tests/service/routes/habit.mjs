@@ -137,13 +137,20 @@ function checkGoal(record) {
   return { ...record, goalTotal, goalPerCheckin }
 }
 
+// Every day of a year is put in its week again for each weekly habit and request: kept.
+const mondays = new Map()
+
 /** The period a day's amount adds up in: the day, the week by its Monday, or the month "YYYY-MM". */
 function periodKey(date, period) {
   const text = String(date).slice(0, 10)
   if (period === 'MONTHLY') return text.slice(0, 7)
   if (period !== 'WEEKLY') return text
-  const day = dayjs(text)
-  return day.subtract((day.day() + 6) % 7, 'day').format('YYYY-MM-DD')
+  if (!mondays.has(text)) {
+    const day = dayjs(text)
+    if (mondays.size > 5000) mondays.clear()
+    mondays.set(text, day.subtract((day.day() + 6) % 7, 'day').format('YYYY-MM-DD'))
+  }
+  return mondays.get(text)
 }
 
 // Day lists are asked for the same ranges again and again (every habit up to today): kept.

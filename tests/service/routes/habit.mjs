@@ -344,19 +344,28 @@ export default function register(service) {
     if (!habit) throw new Refusal('习惯不存在')
     return habit
   }
-  // The check-ins of the named habits, read once per request: habit id → {amounts by day, days
-  // recorded}. A habit's rows come by their own index, so a request about one habit reads its
-  // check-ins only, never every habit's.
+  // The check-ins of the named habits: habit id → {amounts by day, days recorded, figures once
+  // computed}. A habit's rows come by their own index, so a request about one habit reads its
+  // check-ins only; and what they give is kept until the habits or their check-ins change (or a
+  // request is rolled back) or the day does, so the requests of an opening read each habit's rows
+  // once.
+  const kept = { changes: -1, today: '', entries: new Map() }
   const ledgerOf = (user, habitIds) => {
-    const byHabit = new Map()
-    for (const row of [...new Set(habitIds)].flatMap((id) => service.store.where(CHECKIN, 'habitId', id))) {
-      if (!checkins.visible(row, user)) continue
-      if (!byHabit.has(row.habitId)) byHabit.set(row.habitId, [])
-      byHabit.get(row.habitId).push(row)
-    }
+    const changes = `${service.store.changes(CHECKIN)} ${service.store.changes(HABIT)}`
+    const day = today()
+    if (kept.changes !== changes || kept.today !== day) Object.assign(kept, { changes, today: day, entries: new Map() })
     const ledger = new Map()
-    for (const [id, rows] of byHabit)
-      ledger.set(id, { amounts: amountsOf(rows), days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))) })
+    for (const id of new Set(habitIds)) {
+      const key = `${user?.id ?? ''}\n${id}`
+      if (!kept.entries.has(key)) {
+        const rows = service.store.where(CHECKIN, 'habitId', id).filter((row) => checkins.visible(row, user))
+        kept.entries.set(key, {
+          amounts: amountsOf(rows),
+          days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))),
+        })
+      }
+      ledger.set(id, kept.entries.get(key))
+    }
     return ledger
   }
   const entryOf = (habit, ledger) => {

@@ -10,7 +10,7 @@
 // Targets, judged on the whole: opening under 300 ms, check-in to redrawn card under 100 ms.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/habit_checkin.mjs
 import { startHarness } from '../tests/lib/harness.mjs'
-import { loadAverage, reportRoundTrip } from './lib/report.mjs'
+import { loadAverage, reportRoundTrip, spread } from './lib/report.mjs'
 import { loggedAfter, printParts, recordRequests, requestParts, requestSeries } from './lib/parts.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
@@ -146,10 +146,15 @@ try {
     // let the figures and the history requests of this check-in finish before the next one
     await page.waitForFunction(() => !document.querySelector('.habit-page.is-busy'))
     await page.waitForFunction(() => window.__requests.every((r) => r.answered >= 0))
+    await page.evaluate(() => new Promise((resolve) => window.requestIdleCallback(resolve, { timeout: 2000 })))
     const mine = await page.evaluate((from) => window.__requests.slice(from), trip.from)
     const checkin = mine.find((r) => r.path.endsWith('/checkin'))
     const status = mine.find((r) => r.path.endsWith('/getDateStatus'))
-    trips.push({ whole: trip.t1 - trip.t0, page: trip.t1 - status.answered })
+    trips.push({
+      whole: trip.t1 - trip.t0,
+      page: trip.t1 - status.answered,
+      settled: Math.max(...mine.map((r) => r.answered)) - trip.t0,
+    })
     tripParts.push({
       whole: trip.t1 - trip.t0,
       'the page from the click to the check-in request': checkin.sent - trip.t0,
@@ -174,6 +179,8 @@ try {
     targetMs: ROUND_TRIP_BUDGET_MS,
     parts: { "the page's part after the day-status answer": trips.map((t) => t.page) },
   })
+  // not what the user waits for, but what the page's figures and history wait for
+  console.log(`check-in click → its last request answered (history, figures): ${spread(trips.map((t) => t.settled))}`)
   printParts(`navigation → ${HABITS} cards`, opening)
   printParts('check-in click → ✓', tripParts)
   console.log(`requests of the last check-in (ms from the click, sent→answered): ${series}`)

@@ -2,12 +2,14 @@
 // is scrolled to its end (target, whole from the scroll to the frame with the new cards: < 50 ms),
 // and a review submit round trip (target, whole from the submit click to "复习完成！": < 150 ms;
 // of which the request alone). Built page in Debian's chromium, the stand-in service on loopback.
+// Then a table of each whole's parts: the page's steps, the wire and the stand-in's own parts.
 // Run after `cd web && npm run build`:   node bench/learning_items.mjs
 import { startHarness } from '../tests/lib/harness.mjs'
 import { loadAverage, reportRoundTrip } from './lib/report.mjs'
+import { loggedAfter, printParts, requestParts } from './lib/parts.mjs'
 
 const ITEMS = 1000
-const h = await startHarness()
+const h = await startHarness({ service: { timing: true } })
 const service = h.service
 service.clock.set('2026-12-15 09:00:00')
 service.store.seed('/learning/learningSeries/', [{ id: 'bench', title: '基准系列', category: 'BOOK', orderNo: '01' }])
@@ -56,9 +58,11 @@ const firstPage = Date.now() - t0
 /* global document, requestAnimationFrame, performance */
 const appended = []
 const drawing = []
+const appendParts = []
 while ((await cards()) < ITEMS) {
   const before = await cards()
-  const { whole, draw } = await page.evaluate(
+  const mark = service.log.length
+  const { whole, draw, request, start } = await page.evaluate(
     (count) =>
       new Promise((resolve) => {
         const list = document.querySelector('[data-item-list]')
@@ -70,8 +74,14 @@ while ((await cards()) < ITEMS) {
               const answers = performance
                 .getEntriesByType('resource')
                 .filter((e) => e.name.includes('listBySeriesPaged') && e.startTime >= start)
-              const arrived = answers.length ? answers[answers.length - 1].responseEnd : start
-              resolve({ whole: end - start, draw: end - arrived })
+              const answer = answers.at(-1)
+              const arrived = answer ? answer.responseEnd : start
+              resolve({
+                whole: end - start,
+                draw: end - arrived,
+                start,
+                request: answer && { sent: answer.startTime, answered: answer.responseEnd },
+              })
             })
           } else requestAnimationFrame(check)
         }
@@ -82,12 +92,20 @@ while ((await cards()) < ITEMS) {
   )
   appended.push(whole)
   drawing.push(draw)
+  if (request)
+    appendParts.push({
+      whole,
+      'the page from the scroll to the request': request.sent - start,
+      ...requestParts('next page', request, loggedAfter(service, mark, '/listBySeriesPaged')),
+      'the page drawing the new cards (answer → frame)': draw,
+    })
 }
-// Review submit: from the click to the toast (whole), and the request alone; a few rounds, each on
-// an item due today.
+// Review submit: from the click to the frame with the toast (whole, inside the page), and the
+// request alone sent from here; a few rounds, each on an item due today.
 const SUBMITS = 5
 const submitClicks = []
 const submitRequests = []
+const submitTimes = []
 const token = service.signIn('demo').token
 const card = await h.newPage({ signedIn: true, shell: {} })
 for (let round = 0; round < SUBMITS; round++) {
@@ -108,10 +126,34 @@ for (let round = 0; round < SUBMITS; round++) {
   await card.page.goto(`${service.url}/index.html#/learning/reviewCard?itemId=due-${round}`)
   await card.page.waitForSelector('.review-quality')
   await card.page.click('.review-quality[data-quality="4"]')
-  const s0 = performance.now()
-  await card.page.click('.review-card__submit')
-  await card.page.waitForSelector('.el-message:has-text("复习完成！")')
-  submitClicks.push(performance.now() - s0)
+  const mark = service.log.length
+  // measured inside the page: from the click to the frame with the toast, and the submit request
+  const inPage = await card.page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const t0 = performance.now()
+        const check = () => {
+          const toast = [...document.querySelectorAll('.el-message')].find((m) => m.textContent.includes('复习完成！'))
+          if (!toast) return requestAnimationFrame(check)
+          const t1 = performance.now()
+          const submit = performance
+            .getEntriesByType('resource')
+            .filter((e) => e.name.includes('learningReview/submit'))
+          const last = submit.at(-1)
+          resolve({ t0, t1, request: last && { sent: last.startTime, answered: last.responseEnd } })
+        }
+        document.querySelector('.review-card__submit').click()
+        requestAnimationFrame(check)
+      }),
+  )
+  submitClicks.push(inPage.t1 - inPage.t0)
+  if (inPage.request)
+    submitTimes.push({
+      whole: inPage.t1 - inPage.t0,
+      'the page from the click to the submit request': inPage.request.sent - inPage.t0,
+      ...requestParts('submit', inPage.request, loggedAfter(service, mark, '/learningReview/submit')),
+      'the page from the answer to the toast drawn': inPage.t1 - inPage.request.answered,
+    })
   const r0 = performance.now()
   const answer = await fetch(`${service.url}/pro/learning/learningReview/submit`, {
     method: 'POST',
@@ -138,5 +180,7 @@ const submitMet = reportRoundTrip({
   targetMs: 150,
   parts: { 'the request alone': submitRequests },
 })
+if (appendParts.length) printParts('scroll to the end → the next page drawn', appendParts)
+if (submitTimes.length) printParts('review submit click → "复习完成！"', submitTimes)
 process.exitCode = appendMet && submitMet ? 0 : 1
 await h.close()

@@ -36,7 +36,8 @@ export function requestParts(name, seen, entry) {
   if (!t) return { [`${name}: request and answer`]: trip }
   return {
     [`${name}: network and browser`]: trip - t.total,
-    [`${name}: service before the handler (body, session, route)`]: t.total - t.queued - t.handler - t.answer,
+    [`${name}: service around the handler (body, session, route, usage record)`]:
+      t.total - t.queued - t.handler - t.answer,
     [`${name}: service queued behind earlier writes`]: t.queued,
     [`${name}: handler's own computing`]: t.handler - t.sqlite - t.decode - t.encode,
     [`${name}: SQLite`]: t.sqlite,

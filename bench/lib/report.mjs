@@ -25,8 +25,10 @@ export const loadAverage = () =>
  * can set its exit code from the wholes alone.
  */
 export function reportRoundTrip({ label, whole, targetMs, parts = {} }) {
-  const met = median(whole) < targetMs
-  console.log(`${label} (whole): ${spread(whole)}; target < ${targetMs} ms: ${met ? 'met' : 'MISSED'}`)
+  // a round trip without a target of its own is printed, never judged
+  const met = targetMs === undefined || median(whole) < targetMs
+  const verdict = targetMs === undefined ? 'no target' : `target < ${targetMs} ms: ${met ? 'met' : 'MISSED'}`
+  console.log(`${label} (whole): ${spread(whole)}; ${verdict}`)
   for (const [part, values] of Object.entries(parts)) console.log(`    of which ${part}: ${spread(values)}`)
   return met
 }

@@ -175,3 +175,42 @@ test('habit records: goal checks, order keys, status changes and lists by status
   const bad = await call('PUT', `${HABIT}batchUpdateOrder`, [{ id: quit.id, orderNo: 1 }])
   assert.equal(bad.status, 400)
 })
+
+test('figures kept between requests follow every change: a check-in, a habit edit, a removal, a rollback, the next day', async () => {
+  service.store.seed(HABIT, [habit('run'), habit('tea')])
+  records('run', { '2026-12-11': 1, '2026-12-12': 1 })
+  const streaks = async () => {
+    const summary = await data('GET', '/habit/statistic/summaryBatch?habitIds=run,tea')
+    return [summary.run.streak, summary.tea.streak]
+  }
+  assert.deepEqual(await streaks(), [2, 0])
+  // another family changing keeps them; a check-in of the habit does not
+  service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: '2026-12-13', content: '一' }])
+  assert.deepEqual(await streaks(), [2, 0])
+  service.store.seed(CHECKIN, [{ id: 'run-10', habitId: 'run', checkinDate: '2026-12-10', amount: 1 }])
+  assert.deepEqual(await streaks(), [3, 0])
+  // a habit's goal edited: one a day no longer meets two a day
+  service.store.put(HABIT, { ...service.store.get(HABIT, 'run'), goalTotal: 2, goalPerCheckin: 1 })
+  assert.deepEqual(await streaks(), [0, 0])
+  service.store.put(HABIT, { ...service.store.get(HABIT, 'run'), goalTotal: 1 })
+  service.store.delete(CHECKIN, 'run-1')
+  assert.deepEqual(await streaks(), [0, 0])
+  // a request that wrote a check-in, was asked for figures, and was rolled back leaves no trace
+  // (the figures request runs inside the open transaction, as a request's own reads do)
+  await assert.rejects(
+    service.store.inRequest(async () => {
+      service.store.put(CHECKIN, { id: 'tea-12', habitId: 'tea', checkinDate: '2026-12-12', amount: 1 })
+      assert.deepEqual(await streaks(), [0, 1])
+      throw new Error('the request failed')
+    }),
+    /the request failed/,
+  )
+  assert.deepEqual(await streaks(), [0, 0])
+  service.store.seed(CHECKIN, [{ id: 'run-13', habitId: 'run', checkinDate: '2026-12-13', amount: 1 }])
+  assert.deepEqual(await streaks(), [1, 0])
+  // the next day, today's check-in is yesterday's and still counts; the day after, the run is over
+  service.clock.set('2026-12-14 10:00:00')
+  assert.deepEqual(await streaks(), [1, 0])
+  service.clock.set('2026-12-15 10:00:00')
+  assert.deepEqual(await streaks(), [0, 0])
+})

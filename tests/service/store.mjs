@@ -18,6 +18,13 @@ const LAYOUT = 1
 // rows it names rather than the whole family: a habit's check-ins by `habitId`.
 const INDEXED_FIELDS = ['habitId']
 const fieldValue = (field) => `json_extract(body, '$.${field}')`
+// Counts the changes to each family's records, and the changes to all of them at once (clearing,
+// loading, a rollback that may undo changes already counted), over every store of the process (a
+// data file's store takes the place of the first one): what a route derives from a family's
+// records can be kept while its count stays the same.
+const familyChanges = new Map()
+let wholesaleChanges = 0
+const changed = (family) => familyChanges.set(family, (familyChanges.get(family) || 0) + 1)
 
 /** The user's data folder for the service's database ($XDG_DATA_HOME/orvela, else ~/.local/share/orvela). */
 export function defaultDataFile() {
@@ -120,6 +127,7 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
     const id = String(record.id)
     const stored = { ...record, id }
     seq += 1
+    changed(serveUrl)
     const body = clocked('encode', () => JSON.stringify(stored))
     clocked('sqlite', () => q.put.run(serveUrl, id, seq, body))
     return stored
@@ -204,11 +212,15 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
       return filterRecords(store.all(serveUrl), query)
     },
     delete(serveUrl, id) {
+      changed(serveUrl)
       return clocked('sqlite', () => q.delete.run(serveUrl, String(id))).changes > 0
     },
     clear() {
+      wholesaleChanges += 1
       q.clear.run()
     },
+    /** A text that stays the same while a family's records do (rollbacks and clearing count too). */
+    changes: (serveUrl) => `${wholesaleChanges}/${familyChanges.get(serveUrl) || 0}`,
     /** Every family as plain data ({serveUrl: [records]}). */
     dump() {
       return Object.fromEntries(q.families.all().map((url) => [url, store.all(url)]))
@@ -225,7 +237,12 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
     /** Runs `fn` in a transaction of its own, or inside the one already open. */
     transaction(fn) {
       if (db.inTransaction) return fn()
-      return db.transaction(fn)()
+      try {
+        return db.transaction(fn)()
+      } catch (error) {
+        wholesaleChanges += 1
+        throw error
+      }
     },
     /**
      * Runs one request's work in one transaction: committed when `fn` answers (sync or async),
@@ -237,6 +254,7 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
       const commit = () => clocked('sqlite', () => db.exec('COMMIT'))
       const rollback = (error) => {
         if (db.inTransaction) db.exec('ROLLBACK')
+        wholesaleChanges += 1
         throw error
       }
       let out

@@ -137,13 +137,20 @@ function checkGoal(record) {
   return { ...record, goalTotal, goalPerCheckin }
 }
 
+// Every day of a year is put in its week again for each weekly habit and request: kept.
+const mondays = new Map()
+
 /** The period a day's amount adds up in: the day, the week by its Monday, or the month "YYYY-MM". */
 function periodKey(date, period) {
   const text = String(date).slice(0, 10)
   if (period === 'MONTHLY') return text.slice(0, 7)
   if (period !== 'WEEKLY') return text
-  const day = dayjs(text)
-  return day.subtract((day.day() + 6) % 7, 'day').format('YYYY-MM-DD')
+  if (!mondays.has(text)) {
+    const day = dayjs(text)
+    if (mondays.size > 5000) mondays.clear()
+    mondays.set(text, day.subtract((day.day() + 6) % 7, 'day').format('YYYY-MM-DD'))
+  }
+  return mondays.get(text)
 }
 
 // Day lists are asked for the same ranges again and again (every habit up to today): kept.
@@ -337,19 +344,28 @@ export default function register(service) {
     if (!habit) throw new Refusal('习惯不存在')
     return habit
   }
-  // The check-ins of the named habits, read once per request: habit id → {amounts by day, days
-  // recorded}. A habit's rows come by their own index, so a request about one habit reads its
-  // check-ins only, never every habit's.
+  // The check-ins of the named habits: habit id → {amounts by day, days recorded, figures once
+  // computed}. A habit's rows come by their own index, so a request about one habit reads its
+  // check-ins only; and what they give is kept until the habits or their check-ins change (or a
+  // request is rolled back) or the day does, so the requests of an opening read each habit's rows
+  // once.
+  const kept = { changes: -1, today: '', entries: new Map() }
   const ledgerOf = (user, habitIds) => {
-    const byHabit = new Map()
-    for (const row of [...new Set(habitIds)].flatMap((id) => service.store.where(CHECKIN, 'habitId', id))) {
-      if (!checkins.visible(row, user)) continue
-      if (!byHabit.has(row.habitId)) byHabit.set(row.habitId, [])
-      byHabit.get(row.habitId).push(row)
-    }
+    const changes = `${service.store.changes(CHECKIN)} ${service.store.changes(HABIT)}`
+    const day = today()
+    if (kept.changes !== changes || kept.today !== day) Object.assign(kept, { changes, today: day, entries: new Map() })
     const ledger = new Map()
-    for (const [id, rows] of byHabit)
-      ledger.set(id, { amounts: amountsOf(rows), days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))) })
+    for (const id of new Set(habitIds)) {
+      const key = `${user?.id ?? ''}\n${id}`
+      if (!kept.entries.has(key)) {
+        const rows = service.store.where(CHECKIN, 'habitId', id).filter((row) => checkins.visible(row, user))
+        kept.entries.set(key, {
+          amounts: amountsOf(rows),
+          days: new Set(rows.map((r) => String(r.checkinDate).slice(0, 10))),
+        })
+      }
+      ledger.set(id, kept.entries.get(key))
+    }
     return ledger
   }
   const entryOf = (habit, ledger) => {

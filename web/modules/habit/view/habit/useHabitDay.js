@@ -47,27 +47,34 @@ export function useHabitDay({ onBadges, openDialog }) {
   )
   const dotsOf = (habit) => dotsById.value[habit.id] || []
 
-  async function loadHistory() {
-    const ids = loaded.value.map((h) => h.id).join(',')
+  /** The recent history of every loaded habit; with `only` (habit ids), of those alone, merged. */
+  async function loadHistory(only = null) {
+    const ids = (only || loaded.value.map((h) => h.id)).join(',')
     if (!ids) return (history.value = {})
     try {
       const res = await habitCheckin.getBatchCheckinHistory(ids, barDates.value[0], barDates.value.at(-1))
-      history.value = historyMaps(res?.data)
+      history.value = only ? { ...history.value, ...historyMaps(res?.data) } : historyMaps(res?.data)
     } catch {
       history.value = {}
     }
   }
 
-  async function loadStats() {
-    const ids = loaded.value.map((h) => h.id)
+  let statsOut = 0
+  /** The figures of every loaded habit; with `only`, as loadStatuses: those alone, merged. */
+  async function loadStats(only = null) {
+    const partial = Boolean(only) && statsOut === 0
+    const ids = partial ? only : loaded.value.map((h) => h.id)
     const n = latestRequest.next('habit.statistics')
+    statsOut += 1
     let data = {}
     try {
       data = ids.length ? (await habitStatistic.getSummaryBatch(ids))?.data || {} : {}
     } catch {
       data = {}
+    } finally {
+      statsOut -= 1
     }
-    if (latestRequest.isLatest('habit.statistics', n)) stats.value = data
+    if (latestRequest.isLatest('habit.statistics', n)) stats.value = partial ? { ...stats.value, ...data } : data
   }
 
   /** Loads the habits and their status for the selected day, then history and figures. */
@@ -149,7 +156,8 @@ export function useHabitDay({ onBadges, openDialog }) {
       const notice = checkinNotice(habit, answer)
       if (notice) showNotice({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)
-      await Promise.all([loadStatuses([habit.id]), loadHistory(), loadStats()])
+      // a check-in changes its own habit's status, history and figures alone
+      await Promise.all([loadStatuses([habit.id]), loadHistory([habit.id]), loadStats([habit.id])])
     } finally {
       busy.value = false
     }

@@ -10,10 +10,15 @@
 // the form as it stands; the next frame and its drawing; full restyles with every sheet and
 // without the component library's sheet. Then, once the engine went quiet, the private dirty
 // memory of the process that runs the page (WebKitWebProcess; Chromium's renderer) and of the tree.
+// WebKit reports no Resource Timing for the program's own scheme (no entries at all), and its
+// navigation entry's responseEnd falls after the document's first script ran: for the program, the
+// files' times are when each request reached the program (its request log), on the page's clock.
 // Environment: ORVELA_BENCH_CPUS (taskset list, default 4-7 where there are 8 CPUs), ORVELA_BENCH_ENV
 // ("NAME=value ..." for the program), ORVELA_BENCH_LEVER ("NAME=value ...": a third contender, the
 // program with these too, alternating with the others: one lever's figure before and after, e.g.
-// ORVELA_WEBVIEW_DEFAULTS=<lever> against a build that has it), ORVELA_BENCH_BIN (default the twin),
+// ORVELA_WEBVIEW_DEFAULTS=<lever> against a build that has it; ORVELA_BENCH_LEVER_BIN: that
+// contender runs this program instead, e.g. a twin built with a page lever while a copy of the twin
+// from before it is ORVELA_BENCH_BIN), ORVELA_BENCH_BIN (default the twin),
 // ORVELA_BENCH_SETTLE_MS (default 3000), ORVELA_BENCH_VERBOSE=1 (each run's phases and files),
 // ORVELA_BENCH_ONLY (program or chromium).
 import { execFileSync, spawn } from 'node:child_process'
@@ -42,7 +47,9 @@ const envOf = (text) =>
   )
 const programEnv = envOf(process.env.ORVELA_BENCH_ENV)
 // a third contender: the program with these added, alternating with the other two
-const leverEnv = process.env.ORVELA_BENCH_LEVER ? { ...programEnv, ...envOf(process.env.ORVELA_BENCH_LEVER) } : null
+const leverBin = process.env.ORVELA_BENCH_LEVER_BIN
+const leverEnv =
+  process.env.ORVELA_BENCH_LEVER || leverBin ? { ...programEnv, ...envOf(process.env.ORVELA_BENCH_LEVER) } : null
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
 const median = (values) => {
@@ -54,10 +61,10 @@ const median = (values) => {
 const spawnPinned = (command, args, options) => spawn('taskset', ['-c', cpus, command, ...args], options)
 
 // --- contenders ----------------------------------------------------------------------------------
-function startProgram(serviceUrl, env = programEnv) {
+function startProgram(serviceUrl, env = programEnv, bin = programBin) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-phases-orvela-'))
   fs.chmodSync(dataDir, 0o700)
-  const child = spawnPinned(programBin, [], {
+  const child = spawnPinned(bin, [], {
     env: {
       ...process.env,
       ORVELA_SERVICE_URL: serviceUrl,
@@ -329,7 +336,7 @@ async function main() {
   console.log(
     `medians over ${runs} alternating runs each, pinned to CPUs ${cpus}; load average ${loadAtStart} at start, ${loadAverage()} at end` +
       `${process.env.ORVELA_BENCH_ENV ? `; program with ${process.env.ORVELA_BENCH_ENV}` : ''}` +
-      `${leverEnv ? `; the lever: ${process.env.ORVELA_BENCH_LEVER}` : ''}`,
+      `${leverEnv ? `; the lever: ${[process.env.ORVELA_BENCH_LEVER, leverBin].filter(Boolean).join(' ')}` : ''}`,
   )
   table(results)
 }

@@ -21,7 +21,7 @@ native: deps web
 
 # libFuzzer targets need clang; they build apart from the shell.
 fuzz: deps
-	cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 	cmake --build build-fuzz -j $(JOBS)
 
 build: web native fuzz

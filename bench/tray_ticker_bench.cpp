@@ -15,7 +15,8 @@ namespace {
 using namespace orvela::tray;
 
 constexpr std::int64_t kStart = 1765700000000;
-constexpr std::int64_t kMin = 60000;
+constexpr std::int64_t kSecond = 1000;
+constexpr std::int64_t kMin = 60 * kSecond;
 constexpr std::int64_t kHour = 60 * kMin;
 
 struct Simulation {
@@ -141,7 +142,7 @@ void BM_TickerPageWorkPhase(benchmark::State& state) {
   std::int64_t changes = 0;
   for (auto _ : state) {
     Simulation sim;
-    constexpr std::int64_t t0 = kStart + 10 * 1000;  // the phase starts 10 s into an idle sleep
+    constexpr std::int64_t t0 = kStart + 10 * kSecond;  // the phase starts 10 s into an idle sleep
     constexpr std::int64_t end = t0 + 25 * kMin;
     auto running = phase(1, TomatoMode::work, TomatoStatus::running, t0, 25);
     sim.reports.emplace_back(t0, running);
@@ -171,7 +172,7 @@ void BM_TickerPageWorkPhase(benchmark::State& state) {
     std::int64_t cycles = 0;
     TrayRuntime alone;
     alone.accept(phase(1, TomatoMode::work, TomatoStatus::running, t0, 25));
-    std::int64_t t = t0 + 30000 - 10 * 1000;  // the idle sleep that was under way when the page reported
+    std::int64_t t = t0 + 30 * kSecond - 10 * kSecond;  // the idle sleep that was under way when the page reported
     while (t <= end) {
       ++cycles;
       t += static_cast<std::int64_t>(compute_tray_display(alone.snapshot(), t).next_refresh_ms);

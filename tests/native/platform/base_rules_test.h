@@ -42,8 +42,8 @@ inline void expect_menu_and_tray_refusals(platform::App& app) {
   ASSERT_TRUE(check.value()->set_checked(false).ok());
   EXPECT_EQ(check.value()->is_checked().value_or(true), false);
 
-  platform::RgbaImage good{std::vector<std::uint8_t>(4 * 4 * 4, 0xff), 4, 4};
-  platform::RgbaImage short_by_one{std::vector<std::uint8_t>(4 * 4 * 4 - 1, 0xff), 4, 4};
+  platform::RgbaImage good{std::vector<std::uint8_t>(std::size_t{4} * 4 * 4, 0xff), 4, 4};
+  platform::RgbaImage short_by_one{std::vector<std::uint8_t>(std::size_t{4} * 4 * 4 - 1, 0xff), 4, 4};
   platform::TrayOptions bad;
   bad.icon = short_by_one;
   EXPECT_EQ(app.create_tray(bad).error(), "tray icon image has the wrong size");

@@ -36,7 +36,7 @@ TEST_F(Files, WriteThenReadGivesTheSameBytes) {
 }
 
 TEST_F(Files, ReadsAFileLargerThanOneBuffer) {
-  std::string big(300 * 1024, '\0');
+  std::string big(std::size_t{300} * 1024, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
   ASSERT_TRUE(write_file(file("big"), big));
   auto back = read_file(file("big"));

@@ -166,7 +166,7 @@ TEST(HeadlessMenus, PicksFollowTheToolkitRules) {
   EXPECT_FALSE(app->create_menu_entry({.id = "tomato_start"})) << "ids are unique";
   std::vector<std::string> events;
   auto menu = app->create_menu({sub, end, check}).value();
-  ASSERT_TRUE(app->create_tray({.icon = {std::vector<std::uint8_t>(32 * 32 * 4), 32, 32},
+  ASSERT_TRUE(app->create_tray({.icon = {std::vector<std::uint8_t>(std::size_t{32} * 32 * 4), 32, 32},
                                 .tooltip = "Orvela",
                                 .menu = menu,
                                 .on_menu_event = [&](const std::string& id) { events.push_back(id); }}));
@@ -187,14 +187,14 @@ TEST(HeadlessMenus, PicksFollowTheToolkitRules) {
 TEST(HeadlessTray, RightPressOpensTheMenuAndEveryEventReachesTheHandler) {
   ScopedApp app;
   std::vector<TrayIconEvent::Kind> kinds;
-  ASSERT_TRUE(app->create_tray({.icon = {std::vector<std::uint8_t>(32 * 32 * 4), 32, 32},
+  ASSERT_TRUE(app->create_tray({.icon = {std::vector<std::uint8_t>(std::size_t{32} * 32 * 4), 32, 32},
                                 .on_icon_event = [&](const TrayIconEvent& e) { kinds.push_back(e.kind); }}));
   app->user_tray_event({.kind = TrayIconEvent::Kind::click, .button = MouseButton::left});
   app->user_tray_event({.kind = TrayIconEvent::Kind::click, .button = MouseButton::right});
   app->user_tray_event({.kind = TrayIconEvent::Kind::double_click, .button = MouseButton::middle});
   EXPECT_EQ(app->tray()->menu_opened, 1);
   EXPECT_EQ(kinds.size(), 3u);
-  EXPECT_FALSE(app->create_tray({.icon = {std::vector<std::uint8_t>(32 * 32 * 4), 32, 32}}))
+  EXPECT_FALSE(app->create_tray({.icon = {std::vector<std::uint8_t>(std::size_t{32} * 32 * 4), 32, 32}}))
       << "one tray icon per application";
 }
 
@@ -209,7 +209,7 @@ TEST(HeadlessBridge, EveryPageMessageIsAnsweredOnce) {
   auto unhandled = app->page_posts({.window_label = "main", .body = "{}"});
   ASSERT_TRUE(unhandled->answered());
   EXPECT_FALSE(unhandled->answer()->ok());
-  app->set_page_message_handler([](const PageMessage& m, PageReply reply) {
+  app->set_page_message_handler([](const PageMessage& m, const PageReply& reply) {
     reply(m.our_scheme ? Result<std::string>("null") : Result<std::string>(make_error("refused")));
     reply(Result<std::string>("late second answer"));
   });

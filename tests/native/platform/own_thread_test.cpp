@@ -38,19 +38,19 @@ SeenOnThread look_around(std::size_t stack_bytes, const std::string& name) {
 }
 
 TEST(OwnThread, RunsTheBodyToItsEndOnANamedThreadWithTheStackAskedFor) {
-  const auto seen = look_around(8 * 1024 * 1024, "context-build");
+  const auto seen = look_around(std::size_t{8} * 1024 * 1024, "context-build");
   EXPECT_TRUE(seen.ran) << "the body has ended when the call returns";
   EXPECT_TRUE(seen.other_thread);
   EXPECT_GE(seen.stack, 8u * 1024 * 1024);
   EXPECT_EQ(seen.name, "context-build");
 
   // A name longer than the kernel keeps is cut to 15 bytes rather than dropped.
-  EXPECT_EQ(look_around(1024 * 1024, "a-very-long-thread-name").name, "a-very-long-thr");
+  EXPECT_EQ(look_around(std::size_t{1024} * 1024, "a-very-long-thread-name").name, "a-very-long-thr");
 }
 
 TEST(OwnThread, AThreadThatCannotStartIsAnErrorAndTheBodyDoesNotRun) {
   bool ran = false;
-  auto done = run_on_own_thread(1024 * 1024, "refused", [&] { ran = true; }, &refuse_thread);
+  auto done = run_on_own_thread(std::size_t{1024} * 1024, "refused", [&] { ran = true; }, &refuse_thread);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "cannot start thread refused: Resource temporarily unavailable");
   EXPECT_FALSE(ran);

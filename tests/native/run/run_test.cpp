@@ -23,7 +23,7 @@ struct HeadlessRun {
 
   HeadlessRun() {
     parts.err = &err;
-    parts.make_app = [this](std::shared_ptr<const context::AppContext>) -> platform::Result<platform::AppHandle> {
+    parts.make_app = [this](const std::shared_ptr<const context::AppContext>&) -> platform::Result<platform::AppHandle> {
       ++make_app_calls;
       app = HeadlessApp::create();
       return platform::AppHandle(app);
@@ -38,7 +38,7 @@ struct HeadlessRun {
 TEST(RunRoutine, OpensMainFromTheRecordThenRunsSetUpOnTheLoop) {
   HeadlessRun r;
   bool saw_context = false;
-  r.parts.setup = [&](platform::AppHandle app) -> platform::Status {
+  r.parts.setup = [&](const platform::AppHandle& app) -> platform::Status {
     app->print_out("setup");
     saw_context = shell::context_of(*app) != nullptr;
     return app->exit(0);
@@ -88,7 +88,7 @@ TEST(RunRoutine, FailuresBeforeTheLoopEndWith101AndNoWindow) {
   for (const Case& c : cases) {
     HeadlessRun r;
     bool setup_ran = false;
-    r.parts.setup = [&](platform::AppHandle) -> platform::Status {
+    r.parts.setup = [&](const platform::AppHandle&) -> platform::Status {
       setup_ran = true;
       return {};
     };
@@ -103,7 +103,7 @@ TEST(RunRoutine, FailuresBeforeTheLoopEndWith101AndNoWindow) {
 TEST(RunRoutine, FatalErrorsAfterTheContextEndWith101) {
   {
     HeadlessRun r;
-    r.parts.make_app = [](std::shared_ptr<const context::AppContext>) -> platform::Result<platform::AppHandle> {
+    r.parts.make_app = [](const std::shared_ptr<const context::AppContext>&) -> platform::Result<platform::AppHandle> {
       return platform::make_error("cannot open display");
     };
     EXPECT_EQ(shell::run(r.parts), 101);
@@ -111,7 +111,7 @@ TEST(RunRoutine, FatalErrorsAfterTheContextEndWith101) {
   }
   {
     HeadlessRun r;
-    r.parts.make_app = [&r](std::shared_ptr<const context::AppContext>) -> platform::Result<platform::AppHandle> {
+    r.parts.make_app = [&r](const std::shared_ptr<const context::AppContext>&) -> platform::Result<platform::AppHandle> {
       r.app = HeadlessApp::create();
       r.app->fail("app.create_window", "no display");
       return platform::AppHandle(r.app);
@@ -121,7 +121,7 @@ TEST(RunRoutine, FatalErrorsAfterTheContextEndWith101) {
   }
   {
     HeadlessRun r;
-    r.parts.setup = [](platform::AppHandle) -> platform::Status { return platform::make_error("tray failed"); };
+    r.parts.setup = [](const platform::AppHandle&) -> platform::Status { return platform::make_error("tray failed"); };
     EXPECT_EQ(shell::run(r.parts), 101);
     EXPECT_EQ(r.err.str(), "设置应用失败: tray failed\n");
   }
@@ -130,10 +130,10 @@ TEST(RunRoutine, FatalErrorsAfterTheContextEndWith101) {
 TEST(RunRoutine, BridgeHandlerAndPageScriptsAreInstalled) {
   HeadlessRun r;
   r.parts.page_scripts = {"window.__first = 1", "window.__second = 2"};
-  r.parts.handle_invoke = [](const platform::PageMessage& m, platform::PageReply reply) {
+  r.parts.handle_invoke = [](const platform::PageMessage& m, const platform::PageReply& reply) {
     reply(platform::Result<std::string>("\"" + m.window_label + "\""));
   };
-  r.parts.setup = [](platform::AppHandle app) { return app->exit(0); };
+  r.parts.setup = [](const platform::AppHandle& app) { return app->exit(0); };
   ASSERT_EQ(shell::run(r.parts), 0);
   EXPECT_EQ(r.app->user_scripts(), (std::vector<std::string>{"window.__first = 1", "window.__second = 2"}));
   EXPECT_EQ(r.app->page_posts({.window_label = "main"})->answer()->value(), "\"main\"");
@@ -155,12 +155,12 @@ TEST(RunRoutine, SingleInstanceIsClaimedBeforeAnyWindow) {
     SCOPED_TRACE(c.what);
     HeadlessRun r;
     std::size_t windows_at_claim = 99;
-    r.parts.claim_instance = [&](platform::AppHandle app) {
+    r.parts.claim_instance = [&](const platform::AppHandle& app) {
       windows_at_claim = app->window_labels().size();
       return c.claimed;
     };
     bool set_up = false;
-    r.parts.setup = [&](platform::AppHandle app) -> platform::Status {
+    r.parts.setup = [&](const platform::AppHandle& app) -> platform::Status {
       set_up = true;
       return app->exit(0);
     };

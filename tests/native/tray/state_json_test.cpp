@@ -209,7 +209,7 @@ TEST(TrayStateDecode, CutsLongLabelsAndLongQuotesToReadableLengths) {
   const std::string items = R"({"start":[true,")" + long_label + R"("],"reset":[true,"重置"],"toggle":[true,""],"end":[true,""]})";
   const auto decoded = decode_text(R"({"seq":1,"mode":"work","status":"idle","submitting":false,"items":)" + items + "}");
   ASSERT_TRUE(decoded.ok()) << decoded.reason;
-  EXPECT_EQ(decoded.value->items.start.label, long_label.substr(0, 31 * 3) + "…");  // 31 characters of 3 bytes
+  EXPECT_EQ(decoded.value->items.start.label, long_label.substr(0, std::size_t{31} * 3) + "…");  // 31 characters of 3 bytes
   EXPECT_EQ(decoded.value->items.reset.label, "重置");
 
   struct Case {

@@ -15,7 +15,7 @@ namespace orvela::testing {
 namespace headless = platform::headless;
 
 inline platform::RgbaImage app_icon() {
-  return {std::vector<std::uint8_t>(32 * 32 * 4, 9), 32, 32};
+  return {std::vector<std::uint8_t>(std::size_t{32} * 32 * 4, 9), 32, 32};
 }
 
 // What the tray asked of the shell services, in order ("reminder 5", "custom reminder").
@@ -23,7 +23,7 @@ class ServiceRecorder {
  public:
   tray::TrayShellServices services() {
     tray::TrayShellServices s;
-    s.schedule_reminder = [this](platform::AppHandle, std::uint64_t minutes) {
+    s.schedule_reminder = [this](const platform::AppHandle&, std::uint64_t minutes) {
       add("reminder " + std::to_string(minutes));
     };
     s.is_auto_start_enabled = [](platform::App& app) { return app.autostart().is_enabled().value_or(false); };
@@ -34,7 +34,7 @@ class ServiceRecorder {
         (void)app.autostart().disable();
       }
     };
-    s.request_custom_reminder_dialog = [this](platform::AppHandle) { add("custom reminder"); };
+    s.request_custom_reminder_dialog = [this](const platform::AppHandle&) { add("custom reminder"); };
     return s;
   }
   std::vector<std::string> calls() const {

@@ -41,7 +41,7 @@ X509* make_cert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuer_ke
   X509_set_version(cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
   X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 24L * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
@@ -203,7 +203,7 @@ void LoopbackServer::handle(int fd) {
   }
   std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reason(route.status) + "\r\n";
   if (route.status != 204) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
-  for (const auto& [k, v] : route.headers) head += k + ": " + v + "\r\n";
+  for (const auto& [k, v] : route.headers) head.append(k).append(": ").append(v).append("\r\n");
   head += "Connection: close\r\n\r\n";
   send_all(head);
   send_all(std::string_view(route.body).substr(0, route.send_only.value_or(route.body.size())));

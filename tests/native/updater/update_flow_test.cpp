@@ -65,7 +65,7 @@ class UpdateFlow : public ::testing::Test {
     EXPECT_TRUE(updater.ok()) << updater.error().message;
     // Events and answers are delivered at once; run() is used, so this is the calling thread.
     return std::make_unique<UpdaterModule>(
-        std::move(*updater), [](std::function<void()> task) { task(); }, [this] { ++relaunches; });
+        std::move(*updater), [](const std::function<void()>& task) { task(); }, [this] { ++relaunches; });
   }
 
   TempDir tmp;
@@ -434,11 +434,11 @@ TEST_F(UpdateFlow, CallRunsOnTheWorkerAndPostsEventsThenOneAnswer) {
                 EXPECT_EQ(std::this_thread::get_id(), main_thread);
                 log.push_back(e["event"]);
               },
-              [&](Result<json> r) {
+              [&](const Result<json>& r) {
                 ++answers;
                 log.push_back(r.ok() ? "answer" : r.error().message);
               });
-  module.call("relaunch", json::object(), nullptr, [&](Result<json> r) {
+  module.call("relaunch", json::object(), nullptr, [&](const Result<json>& r) {
     ++answers;
     log.push_back(r.ok() ? "relaunch answer" : r.error().message);
   });

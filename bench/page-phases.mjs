@@ -21,7 +21,7 @@
 // from before it is ORVELA_BENCH_BIN), ORVELA_BENCH_BIN (default the twin),
 // ORVELA_BENCH_SETTLE_MS (default 3000), ORVELA_BENCH_VERBOSE=1 (each run's phases and files),
 // ORVELA_BENCH_ONLY (program or chromium).
-import { execFileSync, spawn } from 'node:child_process'
+import { execFileSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
@@ -29,6 +29,7 @@ import { startService } from '../tests/service/server.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { loadAverage } from './lib/report.mjs'
 import { cmdlineOf, commOf, rollupOf, stop, tree } from './lib/processes.mjs'
+import { envFromText, startChromium, startProgram } from './lib/engines.mjs'
 
 const runs = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 7)
 const distDir = path.join(repoRoot, 'build', 'bench', 'dist-phase-marks')
@@ -38,18 +39,11 @@ const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 3000)
 const QUIET_CPU_MS_PER_S = 30
 const verbose = process.env.ORVELA_BENCH_VERBOSE === '1'
 const only = process.env.ORVELA_BENCH_ONLY // program or chromium: one contender, to try the script
-const envOf = (text) =>
-  Object.fromEntries(
-    (text || '')
-      .split(/\s+/)
-      .filter(Boolean)
-      .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
-  )
-const programEnv = envOf(process.env.ORVELA_BENCH_ENV)
+const programEnv = envFromText(process.env.ORVELA_BENCH_ENV)
 // a third contender: the program with these added, alternating with the other two
 const leverBin = process.env.ORVELA_BENCH_LEVER_BIN
 const leverEnv =
-  process.env.ORVELA_BENCH_LEVER || leverBin ? { ...programEnv, ...envOf(process.env.ORVELA_BENCH_LEVER) } : null
+  process.env.ORVELA_BENCH_LEVER || leverBin ? { ...programEnv, ...envFromText(process.env.ORVELA_BENCH_LEVER) } : null
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim())
 const median = (values) => {
@@ -58,54 +52,16 @@ const median = (values) => {
   const mid = Math.floor(s.length / 2)
   return s.length % 2 ? s[mid] : (s[mid - 1] + s[mid]) / 2
 }
-const spawnPinned = (command, args, options) => spawn('taskset', ['-c', cpus, command, ...args], options)
 
 // --- contenders ----------------------------------------------------------------------------------
-function startProgram(serviceUrl, env = programEnv, bin = programBin) {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-phases-orvela-'))
-  fs.chmodSync(dataDir, 0o700)
-  const child = spawnPinned(bin, [], {
-    env: {
-      ...process.env,
-      ORVELA_SERVICE_URL: serviceUrl,
-      ORVELA_DATA_DIR: dataDir,
-      ORVELA_INSTANCE: `bench-phases-${process.pid}-${Date.now()}`,
-      ORVELA_TIMING: '1', // the page's console on stdout
-      // each request of the program's scheme on stderr as it reaches the program: the engine
-      // reports no Resource Timing for that scheme
-      ORVELA_LOG_REQUESTS: '1',
-      XDG_RUNTIME_DIR: dataDir,
-      NO_AT_BRIDGE: '1',
-      GDK_BACKEND: 'x11',
-      ...env,
-    },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  })
-  return { child, dataDir }
-}
-
-function startChromium(serviceUrl) {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-phases-chromium-'))
-  const child = spawnPinned(
-    '/usr/bin/chromium',
-    [
-      `--app=${serviceUrl}/index.html`,
-      `--user-data-dir=${dataDir}`,
-      '--window-size=1280,800',
-      '--no-first-run',
-      '--no-default-browser-check',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--password-store=basic',
-      '--test-type',
-      '--enable-logging=stderr',
-      '--v=0',
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-    { env: { ...process.env, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'pipe'] },
-  )
-  return { child, dataDir }
+/** One run of a contender: the program (with the lever's environment or not) or Chromium. */
+function startContender(name, serviceUrl) {
+  if (name === 'chromium') return startChromium({ cpus, address: `${serviceUrl}/index.html`, prefix: 'bench-phases' })
+  const env = name === 'lever' ? leverEnv : programEnv
+  const bin = name === 'lever' && leverBin ? leverBin : programBin
+  // each request of the program's scheme on stderr as it reaches the program: the engine reports
+  // no Resource Timing for that scheme
+  return startProgram({ bin, cpus, serviceUrl, prefix: 'bench-phases', env: { ORVELA_LOG_REQUESTS: '1', ...env } })
 }
 
 /**
@@ -173,8 +129,7 @@ function pageMemory(name, pid) {
 }
 
 async function measure(name, serviceUrl) {
-  const running =
-    name === 'chromium' ? startChromium(serviceUrl) : startProgram(serviceUrl, name === 'lever' ? leverEnv : programEnv)
+  const running = startContender(name, serviceUrl)
   try {
     const data = await phasesLine(running.child)
     await settle(running.child.pid)

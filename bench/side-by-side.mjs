@@ -23,7 +23,7 @@
 // The machine's load moves every figure: compare runs made back to back. PSS and private memory
 // also move with what else maps the same libraries (another program of the same engine shares
 // their pages); private dirty memory (each process's own heap) does not, so it is printed too.
-import { spawn, execFileSync } from 'node:child_process'
+import { execFileSync } from 'node:child_process'
 import fs from 'node:fs'
 import http from 'node:http'
 import os from 'node:os'
@@ -33,6 +33,7 @@ import { launchBrowser } from '../tests/lib/browser.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../tests/service/data/demo-user.mjs'
 import { commOf, rollupOf, stop, tree } from './lib/processes.mjs'
+import { envFromText, spawnPinned, startChromium, startProgram } from './lib/engines.mjs'
 
 const cliArgs = process.argv.slice(2)
 const runs = Number(cliArgs.find((a) => /^\d+$/.test(a)) || 5)
@@ -47,14 +48,7 @@ const load = () =>
     .loadavg()
     .map((n) => n.toFixed(2))
     .join(' ')
-/** Spawns `command` pinned to the bench CPUs (taskset execs it: the pid stays the command's). */
-const spawnPinned = (command, args, options) => spawn('taskset', ['-c', benchCpus, command, ...args], options)
-const leverEnv = Object.fromEntries(
-  (process.env.ORVELA_BENCH_ENV || '')
-    .split(/\s+/)
-    .filter(Boolean)
-    .map((kv) => [kv.slice(0, kv.indexOf('=')), kv.slice(kv.indexOf('=') + 1)]),
-)
+const leverEnv = envFromText(process.env.ORVELA_BENCH_ENV)
 // after a page shows, before memory is read and idle begins: on a loaded machine a page still
 // settles (late chunks, a collection) for a few seconds after its mark
 const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 5000)
@@ -168,48 +162,8 @@ function watchLines(child) {
   }
 }
 
-function startProgram(serviceUrl) {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-orvela-'))
-  const child = spawnPinned(programBin, [], {
-    env: {
-      ...process.env,
-      ORVELA_SERVICE_URL: serviceUrl,
-      ORVELA_DATA_DIR: dataDir,
-      ORVELA_INSTANCE: `bench-${process.pid}-${Date.now()}`,
-      ORVELA_TIMING: '1', // the page's start-up marks on stdout
-      XDG_RUNTIME_DIR: dataDir,
-      NO_AT_BRIDGE: '1',
-      GDK_BACKEND: 'x11',
-      ...leverEnv,
-    },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  })
-  return { child, dataDir }
-}
-
-function startChromium(address) {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-chromium-'))
-  const child = spawnPinned(
-    '/usr/bin/chromium',
-    [
-      `--app=${address}`,
-      `--user-data-dir=${dataDir}`,
-      '--window-size=1280,800',
-      '--no-first-run',
-      '--no-default-browser-check',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--password-store=basic',
-      '--test-type', // no infobar about the flags above: the page keeps the whole window
-      '--enable-logging=stderr',
-      '--v=0',
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-    { env: { ...process.env, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'pipe'] },
-  )
-  return { child, dataDir }
-}
+const runProgram = (serviceUrl) => startProgram({ bin: programBin, cpus: benchCpus, serviceUrl, env: leverEnv })
+const runChromium = (address) => startChromium({ cpus: benchCpus, address })
 
 // The engines by themselves: a trivial sign-in form with our page's mark, taken the way our page
 // takes it (web/core/boot/startupMarks.js): an observer that logs the first moment the form is in
@@ -245,7 +199,7 @@ function serveFloorPage() {
 
 function startEngineFloor(address) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-floor-'))
-  const child = spawnPinned(floorBin, [address, dataDir], {
+  const child = spawnPinned(benchCpus, floorBin, [address, dataDir], {
     env: { ...process.env, XDG_RUNTIME_DIR: dataDir, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
     stdio: ['ignore', 'pipe', 'pipe'],
   })
@@ -385,7 +339,7 @@ async function main() {
         const address = name === 'program' ? service.url : `${service.url}/index.html`
         const r = await measure(
           name,
-          name === 'program' ? startProgram : startChromium,
+          name === 'program' ? runProgram : runChromium,
           address,
           signInToDesktop(service, browser),
         )
@@ -399,7 +353,7 @@ async function main() {
       }
       if (!withFloor) continue
       for (const name of i % 2 ? ['chromiumFloor', 'engineFloor'] : ['engineFloor', 'chromiumFloor']) {
-        const r = await measure(name, name === 'engineFloor' ? startEngineFloor : startChromium, floorPage.url)
+        const r = await measure(name, name === 'engineFloor' ? startEngineFloor : runChromium, floorPage.url)
         results[name].push(r)
         console.error(
           `run ${i + 1} ${name} (load ${load()}): shown ${r.shown.toFixed(0)} ms (${r.shownInPage} after navigation), PSS ${r.signInPage.pss.toFixed(0)} MB ` +

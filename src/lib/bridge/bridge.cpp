@@ -148,7 +148,7 @@ void route_module(Bridge& bridge, const std::vector<std::string_view>& commands,
           (void)a->emit_to(label, progress_event, event.dump(-1, ' ', false, json::error_handler_t::replace));
         }
       };
-      (*shared_call)(command, args, std::move(on_event), [answer](CommandResult result) { answer(std::move(result)); });
+      (*shared_call)(command, args, std::move(on_event), [answer](const CommandResult& result) { answer(result); });
     });
   }
 }

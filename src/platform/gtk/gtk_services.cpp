@@ -104,11 +104,11 @@ class GtkDialogs final : public Dialogs {
   }
 
   void save(SaveDialogOptions options, std::function<void(Result<std::optional<std::string>>)> done) override {
-    choose(GTK_FILE_CHOOSER_ACTION_SAVE, std::move(options), std::move(done));
+    choose(GTK_FILE_CHOOSER_ACTION_SAVE, options, done);
   }
 
   void open(std::string title, std::function<void(Result<std::optional<std::string>>)> done) override {
-    choose(GTK_FILE_CHOOSER_ACTION_OPEN, SaveDialogOptions{std::move(title), {}, {}, {}}, std::move(done));
+    choose(GTK_FILE_CHOOSER_ACTION_OPEN, SaveDialogOptions{std::move(title), {}, {}, {}}, done);
   }
 
  private:

@@ -39,12 +39,27 @@ export function useHabitDay({ onBadges, openDialog }) {
   const shown = computed(() => loaded.value.filter((h) => isVisibleOn(h, selected.value)))
   const groups = computed(() => groupHabits(shown.value, statuses.value))
   const barDates = computed(() => bar.value.map((d) => d.date))
-  // Dots change with the history only: a new day status redraws the changed cards alone.
-  const dotsById = computed(() =>
-    Object.fromEntries(
-      loaded.value.map((h) => [h.id, dayDots(h, history.value[h.id] || {}, barDates.value, today.value)]),
-    ),
-  )
+  // Dots change with the history only: a new day status redraws the changed cards alone. A habit
+  // keeps its dots (the same array) while its habit, history, bar and day stay the same, so merging
+  // one habit's history after a check-in redraws that card alone, not all of them.
+  const NO_HISTORY = {}
+  const dotsKept = new Map()
+  const dotsById = computed(() => {
+    const dates = barDates.value
+    const day = today.value
+    const byId = {}
+    for (const h of loaded.value) {
+      const amounts = history.value[h.id] || NO_HISTORY
+      const kept = dotsKept.get(h.id)
+      if (kept && kept.habit === h && kept.amounts === amounts && kept.dates === dates && kept.day === day)
+        byId[h.id] = kept.dots
+      else {
+        byId[h.id] = dayDots(h, amounts, dates, day)
+        dotsKept.set(h.id, { habit: h, amounts, dates, day, dots: byId[h.id] })
+      }
+    }
+    return byId
+  })
   const dotsOf = (habit) => dotsById.value[habit.id] || []
 
   /** The recent history of every loaded habit; with `only` (habit ids), of those alone, merged. */

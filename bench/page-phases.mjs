@@ -13,7 +13,8 @@
 // WebKit reports no Resource Timing for the program's own scheme (no entries at all), and its
 // navigation entry's responseEnd falls after the document's first script ran: for the program, the
 // files' times are when each request reached the program (its request log), on the page's clock.
-// Environment: ORVELA_BENCH_CPUS (taskset list, default 4-7 where there are 8 CPUs), ORVELA_BENCH_ENV
+// Environment: ORVELA_BENCH_CPUS (taskset list; default the CPUs the benchmark was started on when
+// pinned, else 4-7 where there are 8 CPUs), ORVELA_BENCH_ENV
 // ("NAME=value ..." for the program), ORVELA_BENCH_LEVER ("NAME=value ...": a third contender, the
 // program with these too, alternating with the others: one lever's figure before and after, e.g.
 // ORVELA_WEBVIEW_DEFAULTS=<lever> against a build that has it; ORVELA_BENCH_LEVER_BIN: that
@@ -29,12 +30,12 @@ import { startService } from '../tests/service/server.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { loadAverage } from './lib/report.mjs'
 import { cmdlineOf, commOf, rollupOf, stop, tree } from './lib/processes.mjs'
-import { envFromText, startChromium, startProgram } from './lib/engines.mjs'
+import { benchCpuSet, envFromText, startChromium, startProgram } from './lib/engines.mjs'
 
 const runs = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 7)
 const distDir = path.join(repoRoot, 'build', 'bench', 'dist-phase-marks')
 const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'bench', 'orvela-phase-marks')
-const cpus = process.env.ORVELA_BENCH_CPUS || (os.availableParallelism() >= 8 ? '4-7' : '0-3')
+const cpus = benchCpuSet(os.cpus().length >= 8 ? '4-7' : '0-3')
 const SETTLE_MS = Number(process.env.ORVELA_BENCH_SETTLE_MS || 3000)
 const QUIET_CPU_MS_PER_S = 30
 const verbose = process.env.ORVELA_BENCH_VERBOSE === '1'

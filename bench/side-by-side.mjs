@@ -12,7 +12,7 @@
 // trivial form is marked exactly as our page is (the first moment a [data-form="login"] element
 // is in the document, seen by the same kind of observer), so page and floor share one mark.
 // Every contender runs pinned to the same CPUs (ORVELA_BENCH_CPUS, a taskset list; default the
-// first four), contenders and floors alternate their order from run to run, and the machine's load
+// CPUs the benchmark was started on when pinned, else the first four), contenders and floors alternate their order from run to run, and the machine's load
 // average is printed with every run and in the table's heading.
 // Environment: ORVELA_BENCH_BIN (program), ORVELA_BENCH_ENV ("NAME=value ..." added to the
 // program's environment, to measure one lever at a time: ORVELA_WEBVIEW_DEFAULTS=compositing,
@@ -33,7 +33,7 @@ import { launchBrowser } from '../tests/lib/browser.mjs'
 import { repoRoot } from '../tests/lib/web-modules.mjs'
 import { DEMO_PASSWORD } from '../tests/service/data/demo-user.mjs'
 import { commOf, rollupOf, stop, tree } from './lib/processes.mjs'
-import { envFromText, spawnPinned, startChromium, startProgram } from './lib/engines.mjs'
+import { benchCpuSet, envFromText, spawnPinned, startChromium, startProgram } from './lib/engines.mjs'
 
 const cliArgs = process.argv.slice(2)
 const runs = Number(cliArgs.find((a) => /^\d+$/.test(a)) || 5)
@@ -42,7 +42,7 @@ const floorBin = path.join(repoRoot, 'build', 'bench', 'engine_floor')
 const idleMs = Number(process.env.ORVELA_BENCH_IDLE_MS || 10000)
 const programBin = process.env.ORVELA_BENCH_BIN || path.join(repoRoot, 'build', 'orvela')
 // One CPU set for every engine, so neither gets more cores (or a quieter core) than the other.
-const benchCpus = process.env.ORVELA_BENCH_CPUS || `0-${Math.min(4, os.availableParallelism()) - 1}`
+const benchCpus = benchCpuSet(`0-${Math.min(4, os.cpus().length) - 1}`)
 const load = () =>
   os
     .loadavg()

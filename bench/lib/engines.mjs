@@ -8,6 +8,20 @@ import path from 'node:path'
 /** Spawns `command` pinned to `cpus` (taskset execs it: the pid stays the command's). */
 export const spawnPinned = (cpus, command, args, options) => spawn('taskset', ['-c', cpus, command, ...args], options)
 
+/**
+ * The CPU set the engines are pinned to: ORVELA_BENCH_CPUS; else the set this benchmark was started
+ * on when that is narrower than the machine (`taskset -c 4-7 bench/...`: the engines get those four,
+ * not the first four, where builds and tests run); else `fallback`.
+ */
+export function benchCpuSet(fallback) {
+  if (process.env.ORVELA_BENCH_CPUS) return process.env.ORVELA_BENCH_CPUS
+  if (os.availableParallelism() < os.cpus().length) {
+    const allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))
+    if (allowed) return allowed[1]
+  }
+  return fallback
+}
+
 /** "A=1 B=x" as an environment object (a setting such as ORVELA_BENCH_ENV). */
 export const envFromText = (text) =>
   Object.fromEntries(

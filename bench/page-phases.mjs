@@ -275,6 +275,7 @@ async function main() {
         console.error(
           `run ${i + 1} ${name} (load ${loadAverage()}): form ${p['navigation → form in the document'].toFixed(0)} ms, drawn ` +
             `${p['navigation → form drawn'].toFixed(0)} ms (page cost ${p["the page's first script → form drawn (page cost)"].toFixed(0)}), scripts ${p['script evaluation, all chunks before the form'].toFixed(0)} ms, ` +
+            `form's style and layout ${p['style and layout of the form (forced)'].toFixed(0)} ms, its draw ${p['frame → drawn (the task after it)'].toFixed(0)} ms, ` +
             `private dirty ${r.memory.page.toFixed(1)} MB (tree ${r.memory.whole.toFixed(1)})`,
         )
         if (verbose) {

@@ -13,8 +13,9 @@ DEBIAN_PACKAGES=(
   # tests: real window under Xvfb, WebDriver, tray host, pictures, browser, certificates
   xvfb xauth webkit2gtk-driver xdotool trayer x11-utils imagemagick openbox minisign dbus-daemon libglib2.0-bin xfce4-panel
   # Chinese text in the real window (screenshots, desktop tests), and the emoji of habit icons,
-  # badges and templates in colour (a machine without an emoji font draws empty boxes)
-  fonts-wqy-microhei fonts-noto-color-emoji
+  # badges and templates in colour (a machine without an emoji font draws empty boxes); the page's
+  # Latin face (its stack names Arial, which fontconfig answers with this package's Nimbus Sans)
+  fonts-wqy-microhei fonts-noto-color-emoji fonts-urw-base35
   chromium openssl ca-certificates
   nodejs
 )

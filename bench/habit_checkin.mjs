@@ -11,8 +11,10 @@
 // With --trace, each check-in is also traced by chromium and a table says what the page's main
 // thread did from the check-in's answer to the frame with ✓ (script by the answer it handled,
 // style, layout, paint, idle); tracing slows the runs, so their wholes are not judged then.
-// `--dist DIR` serves another build of the page than web/dist (a before and an after, back to back).
-// Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/habit_checkin.mjs [--trace] [--dist DIR]
+// `--checkins N` times N check-ins (5 by default, up to 80); `--dist DIR` serves another build of
+// the page than web/dist (a before and an after, back to back).
+// Run after `cd web && npx vite build`:
+//   TZ=Asia/Shanghai node bench/habit_checkin.mjs [--trace] [--checkins N] [--dist DIR]
 import { startHarness } from '../tests/lib/harness.mjs'
 import { loadAverage, reportRoundTrip, spread } from './lib/report.mjs'
 import { loggedAfter, printParts, recordRequests, requestParts, requestSeries } from './lib/parts.mjs'
@@ -22,11 +24,15 @@ process.env.TZ ||= 'Asia/Shanghai'
 const HABITS = 100
 const DAYS = 365
 const RUNS = 5
+const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null)
+// check-ins timed: each on another daily habit to be done at one check-in (not the weekly or quit ones)
+const CHECKINS = Math.min(80, Number(option('--checkins')) || RUNS)
+const checkinHabit = (run) => `b${pad(Math.floor(run / 8) * 10 + (run % 8))}`
 const TODAY = '2026-12-13'
 const FIRST_RENDER_BUDGET_MS = 300
 const ROUND_TRIP_BUDGET_MS = 100
 const TRACE = process.argv.includes('--trace')
-const DIST = process.argv.includes('--dist') ? process.argv[process.argv.indexOf('--dist') + 1] : null
+const DIST = option('--dist')
 
 const pad = (n) => String(n).padStart(3, '0')
 function dayBefore(days) {
@@ -139,8 +145,8 @@ try {
   const traced = []
   const cdp = TRACE ? await page.context().newCDPSession(page) : null
   let series = ''
-  for (let run = 0; run < RUNS; run++) {
-    const id = `b${pad(run)}`
+  for (let run = 0; run < CHECKINS; run++) {
+    const id = checkinHabit(run)
     const mark = h.service.log.length
     const stopTrace = cdp ? await startTrace(cdp) : null
     const trip = await page.evaluate(
@@ -188,7 +194,9 @@ try {
     series = requestSeries(mine, trip.t0)
   }
 
-  console.log(`habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, load average ${loadAverage()}`)
+  console.log(
+    `habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, check-ins timed ${CHECKINS}, load average ${loadAverage()}`,
+  )
   const opened = reportRoundTrip({
     label: `navigation → ${HABITS} cards`,
     whole: first.map((f) => f.whole),

@@ -99,7 +99,7 @@ function pageWork(events) {
   const checkin = answerOf(events, seen, '/habitCheckin/checkin')
   const status = answerOf(events, seen, '/habitCheckin/getDateStatus')
   const part = (from) => ({ whole: (seen.ts - from) / 1000, ...breakdown(events, seen, from, seen.ts) })
-  return { checkin: part(checkin), status: part(status) }
+  return { checkin: part(checkin), status: status !== null && status < seen.ts ? part(status) : null }
 }
 
 const h = await startHarness({ service: { timing: true, ...(DIST ? { distDir: DIST } : {}) } })
@@ -178,18 +178,28 @@ try {
     const mine = await page.evaluate((from) => window.__requests.slice(from), trip.from)
     const checkin = mine.find((r) => r.path.endsWith('/checkin'))
     const status = mine.find((r) => r.path.endsWith('/getDateStatus'))
+    // ✓ may be drawn from the check-in's answer before the day status is in: then the day-status
+    // request is no part of the whole, and its rows count 0 in that run
+    const statusFirst = status.answered <= trip.t1
+    const zeroed = (parts) => Object.fromEntries(Object.entries(parts).map(([k, v]) => [k, statusFirst ? v : 0]))
     trips.push({
       whole: trip.t1 - trip.t0,
-      page: trip.t1 - status.answered,
+      page: trip.t1 - (statusFirst ? status.answered : checkin.answered),
+      statusFirst,
       settled: Math.max(...mine.map((r) => r.answered)) - trip.t0,
     })
     tripParts.push({
       whole: trip.t1 - trip.t0,
       'the page from the click to the check-in request': checkin.sent - trip.t0,
       ...requestParts('check-in', checkin, loggedAfter(h.service, mark, '/habitCheckin/checkin')),
-      'the page from the check-in answer to the day-status request': status.sent - checkin.answered,
-      ...requestParts('day status', status, loggedAfter(h.service, mark, '/habitCheckin/getDateStatus')),
-      'the page drawing ✓ after the day-status answer': trip.t1 - status.answered,
+      'the page drawing ✓ after the check-in answer (✓ before the day status)': statusFirst
+        ? 0
+        : trip.t1 - checkin.answered,
+      ...zeroed({
+        'the page from the check-in answer to the day-status request': status.sent - checkin.answered,
+        ...requestParts('day status', status, loggedAfter(h.service, mark, '/habitCheckin/getDateStatus')),
+        'the page drawing ✓ after the day-status answer': trip.t1 - status.answered,
+      }),
     })
     series = requestSeries(mine, trip.t0)
   }
@@ -207,8 +217,13 @@ try {
     label: 'check-in click → the card shows ✓',
     whole: trips.map((t) => t.whole),
     targetMs: ROUND_TRIP_BUDGET_MS,
-    parts: { "the page's part after the day-status answer": trips.map((t) => t.page) },
+    parts: {
+      "the page's part after the answer ✓ was drawn from (the day status's, or the check-in's when ✓ came first)":
+        trips.map((t) => t.page),
+    },
   })
+  const early = trips.filter((t) => !t.statusFirst).length
+  console.log(`✓ drawn before the day-status answer was in: ${early} of ${trips.length} check-ins`)
   // not what the user waits for, but what the page's figures and history wait for
   console.log(`check-in click → its last request answered (history, figures): ${spread(trips.map((t) => t.settled))}`)
   printParts(`navigation → ${HABITS} cards`, opening)
@@ -218,10 +233,8 @@ try {
       "the page's main thread from the check-in's answer to ✓ (traced)",
       traced.map((t) => t.checkin),
     )
-    printParts(
-      "the page's main thread from the day-status answer to ✓ (traced)",
-      traced.map((t) => t.status),
-    )
+    const afterStatus = traced.map((t) => t.status).filter(Boolean)
+    if (afterStatus.length) printParts("the page's main thread from the day-status answer to ✓ (traced)", afterStatus)
   }
   console.log(`requests of the last check-in (ms from the click, sent→answered): ${series}`)
   process.exitCode = TRACE || (opened && checked) ? 0 : 1

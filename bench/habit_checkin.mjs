@@ -8,18 +8,31 @@
 // wire and the stand-in's own parts (handler, SQLite, records' JSON, the answer), and the requests
 // of the last check-in with when each left and was answered.
 // Targets, judged on the whole: opening under 300 ms, check-in to redrawn card under 100 ms.
-// Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/habit_checkin.mjs
+// With --trace, each check-in is also traced by chromium and a table says what the page's main
+// thread did from the check-in's answer to the frame with ✓ (script by the answer it handled,
+// style, layout, paint, idle); tracing slows the runs, so their wholes are not judged then.
+// `--checkins N` times N check-ins (5 by default, up to 80); `--dist DIR` serves another build of
+// the page than web/dist (a before and an after, back to back).
+// Run after `cd web && npx vite build`:
+//   TZ=Asia/Shanghai node bench/habit_checkin.mjs [--trace] [--checkins N] [--dist DIR]
 import { startHarness } from '../tests/lib/harness.mjs'
 import { loadAverage, reportRoundTrip, spread } from './lib/report.mjs'
 import { loggedAfter, printParts, recordRequests, requestParts, requestSeries } from './lib/parts.mjs'
+import { answerOf, breakdown, markOf, startTrace } from './lib/trace.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
 const HABITS = 100
 const DAYS = 365
 const RUNS = 5
+const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null)
+// check-ins timed: each on another daily habit to be done at one check-in (not the weekly or quit ones)
+const CHECKINS = Math.min(80, Number(option('--checkins')) || RUNS)
+const checkinHabit = (run) => `b${pad(Math.floor(run / 8) * 10 + (run % 8))}`
 const TODAY = '2026-12-13'
 const FIRST_RENDER_BUDGET_MS = 300
 const ROUND_TRIP_BUDGET_MS = 100
+const TRACE = process.argv.includes('--trace')
+const DIST = option('--dist')
 
 const pad = (n) => String(n).padStart(3, '0')
 function dayBefore(days) {
@@ -66,7 +79,7 @@ function seed(service) {
   return rows.length
 }
 
-/* global document, performance, requestAnimationFrame, window */
+/* global console, document, performance, requestAnimationFrame, window */
 // The page runs on a test clock that keeps counting across navigations (performance.now() is not
 // reset by a new document), so the opening is timed on the document's animation timeline, which
 // starts at the navigation; times taken with performance.now() are moved onto it by the offset
@@ -80,7 +93,16 @@ function watchCards(count) {
   requestAnimationFrame(check)
 }
 
-const h = await startHarness({ service: { timing: true } })
+/** The main thread's work of one traced check-in, from the check-in's and the day status's answers to ✓. */
+function pageWork(events) {
+  const seen = markOf(events, 'habit ✓ seen')
+  const checkin = answerOf(events, seen, '/habitCheckin/checkin')
+  const status = answerOf(events, seen, '/habitCheckin/getDateStatus')
+  const part = (from) => ({ whole: (seen.ts - from) / 1000, ...breakdown(events, seen, from, seen.ts) })
+  return { checkin: part(checkin), status: status !== null && status < seen.ts ? part(status) : null }
+}
+
+const h = await startHarness({ service: { timing: true, ...(DIST ? { distDir: DIST } : {}) } })
 try {
   const checkins = seed(h.service)
   const { page } = await h.newPage({ signedIn: true, clock: `${TODAY} 10:00:00` })
@@ -120,10 +142,13 @@ try {
 
   const trips = []
   const tripParts = []
+  const traced = []
+  const cdp = TRACE ? await page.context().newCDPSession(page) : null
   let series = ''
-  for (let run = 0; run < RUNS; run++) {
-    const id = `b${pad(run)}`
+  for (let run = 0; run < CHECKINS; run++) {
+    const id = checkinHabit(run)
     const mark = h.service.log.length
+    const stopTrace = cdp ? await startTrace(cdp) : null
     const trip = await page.evaluate(
       (habitId) =>
         new Promise((resolve) => {
@@ -135,9 +160,11 @@ try {
             const now = document.querySelector(`.habit-card[data-habit="${habitId}"] .habit-check__text`)
             if (now && now.textContent.trim() === '✓') {
               const t1 = performance.now()
+              console.timeStamp('habit ✓ seen')
               resolve({ t0, t1, from })
             } else requestAnimationFrame(check)
           }
+          console.timeStamp('habit click')
           button.click()
           requestAnimationFrame(check)
         }),
@@ -147,26 +174,39 @@ try {
     await page.waitForFunction(() => !document.querySelector('.habit-page.is-busy'))
     await page.waitForFunction(() => window.__requests.every((r) => r.answered >= 0))
     await page.evaluate(() => new Promise((resolve) => window.requestIdleCallback(resolve, { timeout: 2000 })))
+    if (stopTrace) traced.push(pageWork(await stopTrace()))
     const mine = await page.evaluate((from) => window.__requests.slice(from), trip.from)
     const checkin = mine.find((r) => r.path.endsWith('/checkin'))
     const status = mine.find((r) => r.path.endsWith('/getDateStatus'))
+    // ✓ may be drawn from the check-in's answer before the day status is in: then the day-status
+    // request is no part of the whole, and its rows count 0 in that run
+    const statusFirst = status.answered <= trip.t1
+    const zeroed = (parts) => Object.fromEntries(Object.entries(parts).map(([k, v]) => [k, statusFirst ? v : 0]))
     trips.push({
       whole: trip.t1 - trip.t0,
-      page: trip.t1 - status.answered,
+      page: trip.t1 - (statusFirst ? status.answered : checkin.answered),
+      statusFirst,
       settled: Math.max(...mine.map((r) => r.answered)) - trip.t0,
     })
     tripParts.push({
       whole: trip.t1 - trip.t0,
       'the page from the click to the check-in request': checkin.sent - trip.t0,
       ...requestParts('check-in', checkin, loggedAfter(h.service, mark, '/habitCheckin/checkin')),
-      'the page from the check-in answer to the day-status request': status.sent - checkin.answered,
-      ...requestParts('day status', status, loggedAfter(h.service, mark, '/habitCheckin/getDateStatus')),
-      'the page drawing ✓ after the day-status answer': trip.t1 - status.answered,
+      'the page drawing ✓ after the check-in answer (✓ before the day status)': statusFirst
+        ? 0
+        : trip.t1 - checkin.answered,
+      ...zeroed({
+        'the page from the check-in answer to the day-status request': status.sent - checkin.answered,
+        ...requestParts('day status', status, loggedAfter(h.service, mark, '/habitCheckin/getDateStatus')),
+        'the page drawing ✓ after the day-status answer': trip.t1 - status.answered,
+      }),
     })
     series = requestSeries(mine, trip.t0)
   }
 
-  console.log(`habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, load average ${loadAverage()}`)
+  console.log(
+    `habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, check-ins timed ${CHECKINS}, load average ${loadAverage()}`,
+  )
   const opened = reportRoundTrip({
     label: `navigation → ${HABITS} cards`,
     whole: first.map((f) => f.whole),
@@ -177,14 +217,27 @@ try {
     label: 'check-in click → the card shows ✓',
     whole: trips.map((t) => t.whole),
     targetMs: ROUND_TRIP_BUDGET_MS,
-    parts: { "the page's part after the day-status answer": trips.map((t) => t.page) },
+    parts: {
+      "the page's part after the answer ✓ was drawn from (the day status's, or the check-in's when ✓ came first)":
+        trips.map((t) => t.page),
+    },
   })
+  const early = trips.filter((t) => !t.statusFirst).length
+  console.log(`✓ drawn before the day-status answer was in: ${early} of ${trips.length} check-ins`)
   // not what the user waits for, but what the page's figures and history wait for
   console.log(`check-in click → its last request answered (history, figures): ${spread(trips.map((t) => t.settled))}`)
   printParts(`navigation → ${HABITS} cards`, opening)
   printParts('check-in click → ✓', tripParts)
+  if (traced.length) {
+    printParts(
+      "the page's main thread from the check-in's answer to ✓ (traced)",
+      traced.map((t) => t.checkin),
+    )
+    const afterStatus = traced.map((t) => t.status).filter(Boolean)
+    if (afterStatus.length) printParts("the page's main thread from the day-status answer to ✓ (traced)", afterStatus)
+  }
   console.log(`requests of the last check-in (ms from the click, sent→answered): ${series}`)
-  process.exitCode = opened && checked ? 0 : 1
+  process.exitCode = TRACE || (opened && checked) ? 0 : 1
 } finally {
   await h.close()
 }

@@ -175,6 +175,30 @@ export function mergeStatuses(previous, next) {
   return out
 }
 
+/**
+ * The day status that a check-in of `amount` the service took leads to, as far as the page can tell
+ * from its answer (which says whether a quit habit's limit is exceeded): recorded, the day's and the
+ * period's amounts grown by `amount`, the target reached or not. The card shows it at once; the
+ * service's own status of the day, asked next, replaces it (its streak included).
+ */
+export function statusAfterCheckin(habit, status, amount, answer) {
+  const before = status || {}
+  const added = num(amount)
+  const day = num(before.totalAmountToday) + added
+  const daily = (habit?.goalPeriod || 'DAILY') === 'DAILY'
+  const hasSum = before.periodAmountTotal !== null && before.periodAmountTotal !== undefined
+  const periodTotal = daily || !hasSum ? (before.periodAmountTotal ?? null) : num(before.periodAmountTotal) + added
+  const reached = periodTotal === null ? day : periodTotal
+  return {
+    ...before,
+    checked: true,
+    totalAmountToday: day,
+    periodAmountTotal: periodTotal,
+    goalCompleted: !isQuitHabit(habit) && reached > 0 && reached >= habitTarget(habit),
+    exceeded: isQuitHabit(habit) && Boolean(answer?.exceeded),
+  }
+}
+
 /** What the circular button shows. */
 export function buttonView(habit, status) {
   const target = habitTarget(habit)

@@ -15,6 +15,7 @@ import {
   periodKey,
   remainingText,
   reorderKeys,
+  statusAfterCheckin,
 } from './checkinRules.js'
 
 // Sunday 2026-12-13; the bar runs from Sunday 2026-11-29.
@@ -367,5 +368,96 @@ describe('day statuses after a reload', () => {
     expect(next.b).not.toBe(b)
     expect(Object.keys(next)).toEqual(['a', 'b', 'c'])
     expect(mergeStatuses(undefined, { a })).toEqual({ a })
+  })
+})
+
+describe('the day status a check-in leads to before the service says it', () => {
+  const weekly = (over = {}) => build({ goalPeriod: 'WEEKLY', goalTotal: 3, ...over })
+  it.each([
+    // [case, habit, status before, amount, answer, expected fields, group after]
+    [
+      'a first check-in reaches a daily target of one',
+      build(),
+      null,
+      1,
+      {},
+      { checked: true, totalAmountToday: 1, goalCompleted: true },
+      'completed',
+    ],
+    [
+      'an amount short of a daily target of three',
+      build({ goalTotal: 3 }),
+      { checked: false, totalAmountToday: 1 },
+      1,
+      {},
+      { totalAmountToday: 2, goalCompleted: false },
+      'inProgress',
+    ],
+    [
+      'the amount that reaches it',
+      build({ goalTotal: 3 }),
+      { checked: true, totalAmountToday: 2 },
+      1.5,
+      {},
+      { totalAmountToday: 3.5, goalCompleted: true },
+      'completed',
+    ],
+    [
+      "a weekly habit counts the week's sum",
+      weekly(),
+      { checked: false, totalAmountToday: 0, periodAmountTotal: 2 },
+      1,
+      {},
+      { totalAmountToday: 1, periodAmountTotal: 3, goalCompleted: true },
+      'completed',
+    ],
+    [
+      'a weekly habit short of its target',
+      weekly(),
+      { checked: false, totalAmountToday: 0, periodAmountTotal: 0 },
+      1,
+      {},
+      { periodAmountTotal: 1, goalCompleted: false },
+      'inProgress',
+    ],
+    [
+      'a weekly habit whose status had no sum counts the day',
+      weekly({ goalTotal: 1 }),
+      { totalAmountToday: 0, periodAmountTotal: null },
+      1,
+      {},
+      { periodAmountTotal: null, goalCompleted: true },
+      'completed',
+    ],
+    [
+      'a quit habit within its limit',
+      quit(),
+      { checked: false, totalAmountToday: 0 },
+      1,
+      { exceeded: false },
+      { goalCompleted: false, exceeded: false },
+      'completed',
+    ],
+    [
+      'a quit habit over its limit, as the answer says',
+      quit(),
+      { checked: true, totalAmountToday: 2 },
+      1,
+      { exceeded: true },
+      { goalCompleted: false, exceeded: true },
+      'exceeded',
+    ],
+  ])('%s', (_, habit, before, amount, answer, expected, group) => {
+    const after = statusAfterCheckin(habit, before, amount, answer)
+    expect(after).toMatchObject(expected)
+    expect(groupHabits([habit], { [habit.id]: after })[0].key).toBe(group)
+  })
+
+  it('keeps what it cannot know (the streak) and leaves the status before untouched', () => {
+    const before = { checked: false, totalAmountToday: 0, streak: 4 }
+    const after = statusAfterCheckin(build(), before, 1, {})
+    expect(after.streak).toBe(4)
+    expect(before).toEqual({ checked: false, totalAmountToday: 0, streak: 4 })
+    expect(buttonView(build(), after).text).toBe('✓')
   })
 })

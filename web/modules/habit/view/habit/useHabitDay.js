@@ -17,6 +17,7 @@ import {
   isVisibleOn,
   mergeStatuses,
   reorderKeys,
+  statusAfterCheckin,
 } from '../../rules/checkinRules.js'
 const habitApi = apiOf('habit', 'habit')
 const habitCheckin = apiOf('habit', 'habitCheckin')
@@ -152,11 +153,12 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function send(habit, { amount, reflection }, { onRecorded } = {}) {
     if (busy.value) return false
     busy.value = true
+    const date = selected.value
     let res
     try {
       res = await habitCheckin.checkin({
         habitId: habit.id,
-        checkinDate: selected.value,
+        checkinDate: date,
         amount,
         reflection: reflection || '',
       })
@@ -168,6 +170,13 @@ export function useHabitDay({ onBadges, openDialog }) {
     onRecorded?.()
     try {
       const answer = res?.data || {}
+      // the card shows what the check-in did at once, not a round trip later: the day status asked
+      // below replaces this one
+      if (selected.value === date)
+        statuses.value = {
+          ...statuses.value,
+          [habit.id]: statusAfterCheckin(habit, statuses.value[habit.id], amount, answer),
+        }
       const notice = checkinNotice(habit, answer)
       if (notice) showNotice({ ...notice, position: 'top-right', duration: 3000 })
       if (Array.isArray(answer.newBadges) && answer.newBadges.length) onBadges(answer.newBadges)

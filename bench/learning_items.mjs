@@ -62,11 +62,22 @@ const appendParts = []
 while ((await cards()) < ITEMS) {
   const before = await cards()
   const mark = service.log.length
-  const { whole, draw, request, start } = await page.evaluate(
+  const { whole, draw, request, start, scrolled, inDocument } = await page.evaluate(
     (count) =>
       new Promise((resolve) => {
         const list = document.querySelector('[data-item-list]')
         const start = performance.now()
+        // when the browser delivers the scroll (its next frame), and when the new cards are in the
+        // document (the page's answer handling and render done; style, layout and paint to come)
+        let scrolled = NaN
+        let inDocument = NaN
+        list.addEventListener('scroll', () => (scrolled = performance.now()), { once: true })
+        const inserted = new MutationObserver(() => {
+          if (document.querySelectorAll('.learning-item-card').length <= count) return
+          inDocument = performance.now()
+          inserted.disconnect()
+        })
+        inserted.observe(list, { childList: true, subtree: true })
         const check = () => {
           if (document.querySelectorAll('.learning-item-card').length > count) {
             requestAnimationFrame(() => {
@@ -80,6 +91,8 @@ while ((await cards()) < ITEMS) {
                 whole: end - start,
                 draw: end - arrived,
                 start,
+                scrolled,
+                inDocument,
                 request: answer && { sent: answer.startTime, answered: answer.responseEnd },
               })
             })
@@ -95,9 +108,11 @@ while ((await cards()) < ITEMS) {
   if (request)
     appendParts.push({
       whole,
-      'the page from the scroll to the request': request.sent - start,
+      'the browser delivering the scroll event (its next frame)': scrolled - start,
+      'the page from the scroll event to the request leaving': request.sent - scrolled,
       ...requestParts('next page', request, loggedAfter(service, mark, '/listBySeriesPaged')),
-      'the page drawing the new cards (answer → frame)': draw,
+      'the page from the answer to the new cards in the document (script)': inDocument - request.answered,
+      'the browser drawing them (style, layout, paint, to the next frame)': whole - (inDocument - start),
     })
 }
 // Review submit: from the click to the frame with the toast (whole, inside the page), and the

@@ -45,7 +45,13 @@ export function isEnvelope(response) {
  * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401.
  */
 export function createService({ getToken, isDesktop, toast, onUnauthorized, adapter } = {}) {
-  const service = axios.create({ timeout: REQUEST_TIMEOUT_MS, ...(adapter ? { adapter } : {}) })
+  // The session travels in the token header, never in a cookie: no XSRF cookie is read. Reading it
+  // costs a same-origin request one frame (the cookie store answers asynchronously).
+  const service = axios.create({
+    timeout: REQUEST_TIMEOUT_MS,
+    withXSRFToken: false,
+    ...(adapter ? { adapter } : {}),
+  })
 
   service.interceptors.request.use(
     (config) => {

@@ -1,0 +1,47 @@
+// The real program asks its web process to give memory back a short while after the main window
+// is hidden to the tray: the web extension next to the program collects the page's unreachable
+// JavaScript objects and answers, and the program names the answer on stderr. An object the page
+// dropped before the hide is gone afterwards.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { launchOwned, mainTitle, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
+
+const signInFormShown = (session) => session.execute('return !!document.querySelector(\'[data-form="login"]\')')
+// a loaded machine draws the first page slowly
+const firstPageWait = { message: 'waiting for the sign-in form', timeout: 120000 }
+const RELEASED = /^web memory released \(window hidden\): main, full collection, private dirty \d+ MB/m
+
+test('hiding the main window has its web process collect: the answer is logged and a dropped object is gone', async () => {
+  const app = await launchOwned({
+    env: {
+      ORVELA_INSTANCE: `web-memory-release-${process.pid}-${Date.now()}`,
+      ORVELA_WEB_MEMORY_LOG: '1',
+      ORVELA_WEB_MEMORY_HIDDEN_SECONDS: '1',
+    },
+  })
+  try {
+    const { session } = app
+    await waitUntil(() => signInFormShown(session), firstPageWait)
+    // An object reachable only through a weak reference once this script has run; the engine
+    // keeps a weak reference's target alive until the end of the job that made it, no longer.
+    await session.execute('window.__dropped = new WeakRef({ payload: new Array(100000).fill(7) })')
+    assert.equal(await session.execute('return typeof window.__dropped.deref()'), 'object')
+    assert.doesNotMatch(app.proc.err, /web memory/, 'nothing released while the window is in use')
+
+    // Hidden to the tray the way the page's close does it.
+    await session.executeAsync(
+      'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
+    )
+    await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, {
+      message: 'waiting for the main window to hide',
+    })
+    await waitUntil(() => RELEASED.test(app.proc.err), {
+      message: 'waiting for the web process to answer the release',
+      timeout: 60000,
+    })
+    assert.equal(await session.execute('return window.__dropped.deref() === undefined'), true)
+    assert.doesNotMatch(app.proc.err, /web memory release (unanswered|failed)|no web extension/)
+  } finally {
+    await app.stop()
+  }
+})

@@ -290,10 +290,10 @@ class App : public std::enable_shared_from_this<App> {
   Result<TrayIconHandle> create_tray(TrayOptions options);
 
   // --- web engine memory ----------------------------------------------------------------------
-  // Queued: asks the web process behind every window to collect its unreachable JavaScript
-  // objects now and give what that freed back to the system; `reason` ("window hidden", "idle")
-  // names the cause in the line the desktop backend writes per answering page when asked to
-  // (ORVELA_WEB_MEMORY_LOG=1). Fails only when it cannot start.
+  // Asks the web process behind every window to collect its unreachable JavaScript objects now
+  // and give what that freed back to the system, without waiting for the answers; `reason`
+  // ("window hidden", "idle") names the cause in the line the desktop backend writes per
+  // answering page when asked to (ORVELA_WEB_MEMORY_LOG=1). Fails only when it cannot start.
   Status release_web_memory(std::string reason);
   // The app clock's time (ms since the epoch) of the last key, button, scroll or pointer motion
   // in any window of the program; nothing before the first.

@@ -116,6 +116,28 @@ Status App::open_url(std::string url) {
   return on_main([&] { return do_open_url(std::move(url)); });
 }
 
+// --- web engine memory ---------------------------------------------------------------------------
+Status App::release_web_memory(std::string reason) {
+  if (loop_gone()) return kGone;
+  return on_main([&] { return do_release_web_memory(std::move(reason)); });
+}
+
+std::optional<std::int64_t> App::last_user_input_ms() { return do_last_user_input_ms(); }
+
+void App::set_window_visibility_hook(std::function<void(const std::string& label, bool visible)> hook) {
+  std::lock_guard lock(visibility_mutex_);
+  visibility_hook_ = std::move(hook);
+}
+
+void App::visibility_changed(const std::string& label, bool visible) {
+  std::function<void(const std::string&, bool)> hook;
+  {
+    std::lock_guard lock(visibility_mutex_);
+    hook = visibility_hook_;
+  }
+  if (hook) guard([&] { hook(label, visible); });
+}
+
 // --- windows -------------------------------------------------------------------------------------
 template <class R, class F>
 R Window::while_open(F&& f) {
@@ -128,10 +150,18 @@ R Window::while_open(F&& f) {
 }
 
 Status Window::show() {
-  return while_open<Status>([&] { return do_show(); });
+  return while_open<Status>([&]() -> Status {
+    Status shown = do_show();
+    if (auto app = app_.lock(); app && shown.ok()) app->visibility_changed(label_, true);
+    return shown;
+  });
 }
 Status Window::hide() {
-  return while_open<Status>([&] { return do_hide(); });
+  return while_open<Status>([&]() -> Status {
+    Status hidden = do_hide();
+    if (auto app = app_.lock(); app && hidden.ok()) app->visibility_changed(label_, false);
+    return hidden;
+  });
 }
 Status Window::unminimize() {
   return while_open<Status>([&] { return do_unminimize(); });

@@ -289,6 +289,20 @@ class App : public std::enable_shared_from_this<App> {
   // One tray icon per app; its image must have the size it claims.
   Result<TrayIconHandle> create_tray(TrayOptions options);
 
+  // --- web engine memory ----------------------------------------------------------------------
+  // Asks the web process behind every window to collect its unreachable JavaScript objects now
+  // and give what that freed back to the system, without waiting for the answers; `reason`
+  // ("window hidden", "idle") names the cause in the line the desktop backend writes per
+  // answering page when asked to (ORVELA_WEB_MEMORY_LOG=1). Fails only when it cannot start.
+  Status release_web_memory(std::string reason);
+  // The app clock's time (ms since the epoch) of the last key, button, scroll or pointer motion
+  // in any window of the program; nothing before the first.
+  std::optional<std::int64_t> last_user_input_ms();
+  // Called on the main thread after code showed or hid a window (Window::show, Window::hide, a
+  // close hook that hides instead): the label and whether it is now shown. One hook per app; a
+  // new one replaces it.
+  void set_window_visibility_hook(std::function<void(const std::string& label, bool visible)> hook);
+
   // --- system ---------------------------------------------------------------------------------
   // Nothing when the system names no primary monitor.
   Result<std::optional<Monitor>> primary_monitor();
@@ -375,6 +389,8 @@ class App : public std::enable_shared_from_this<App> {
   virtual Status do_spawn(std::function<void()> body) = 0;
   virtual void do_print_out(std::string_view line) = 0;
   virtual void do_print_err(std::string_view line) = 0;
+  virtual Status do_release_web_memory(std::string reason) = 0;  // main thread
+  virtual std::optional<std::int64_t> do_last_user_input_ms() = 0;
 
   // Evaluates the event script in each target window; an empty label means every window.
   virtual Status deliver_event(std::string_view label, std::string script);
@@ -393,6 +409,8 @@ class App : public std::enable_shared_from_this<App> {
   friend class MenuEntry;
   friend class TrayIcon;
   void report_escaped(std::string_view what) noexcept;
+  // Tells the visibility hook, if any, that code showed or hid a window (main thread).
+  void visibility_changed(const std::string& label, bool visible);
 
   // Main thread only: identifiers of every menu entry made, and the names given to submenus.
   std::set<std::string, std::less<>> menu_ids_;
@@ -402,6 +420,9 @@ class App : public std::enable_shared_from_this<App> {
 
   std::mutex state_mutex_;
   std::map<std::type_index, std::shared_ptr<void>> managed_;
+
+  std::mutex visibility_mutex_;
+  std::function<void(const std::string&, bool)> visibility_hook_;
 };
 
 }  // namespace orvela::platform

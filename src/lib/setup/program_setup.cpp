@@ -1,5 +1,7 @@
 #include "lib/setup/program_setup.h"
 
+#include "platform/environment.h"
+
 namespace orvela::setup {
 
 SetupOptions program_setup_options(const context::AppContext& context, std::vector<std::string> args) {
@@ -11,6 +13,7 @@ SetupOptions program_setup_options(const context::AppContext& context, std::vect
   }
   o.services = commands::tray_shell_services();
   o.web_site_url = std::string(kWebSiteUrl);
+  o.web_memory = platform::parse_web_memory_release(&platform::environment_variable);
   return o;
 }
 

@@ -7,6 +7,7 @@
 #include "lib/tray/menu.h"
 #include "lib/tray/soft_failure.h"
 #include "lib/tray/tray_app.h"
+#include "lib/setup/web_memory_triggers.h"
 
 namespace orvela::setup {
 namespace {
@@ -150,6 +151,10 @@ platform::Result<SetupOutcome> setup_app(const platform::AppHandle& app, SetupOp
   // 8. The ticker sleeps before its first refresh, so 9. comes first.
   tray::spawn_tray_ticker(app);
   tray::refresh_tray(*app);
+
+  // 10. The web engine gives memory back while the program is hidden or left alone.
+  for (const std::string& refusal : options.web_memory.refusals) app->print_err(refusal);
+  start_web_memory_triggers(app, options.web_memory.settings);
   return SetupOutcome::ready;
 }
 

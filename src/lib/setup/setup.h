@@ -9,6 +9,7 @@
 
 #include "lib/tray/handlers.h"
 #include "platform/app.h"
+#include "platform/web_memory_release.h"
 
 namespace orvela::setup {
 
@@ -21,6 +22,8 @@ struct SetupOptions {
   std::optional<platform::RgbaImage> default_window_icon;  // from the application context
   tray::TrayShellServices services;
   std::string web_site_url;
+  // When the web engine is asked to give memory back (and the settings refused, for the log).
+  platform::ParsedWebMemoryRelease web_memory;
 };
 
 enum class SetupOutcome {

@@ -20,11 +20,13 @@
 #include "platform/gtk/gtk_services.h"
 #include "platform/gtk/sni_tray.h"
 #include "platform/gtk/web_engine_setup.h"
+#include "platform/gtk/web_memory.h"
 #include "platform/environment.h"
 #include "platform/memory_pressure.h"
 #include "platform/window_fit.h"
 #include "platform/page_events.h"
 #include "platform/url_policy.h"
+#include "platform/web_memory_release.h"
 
 namespace orvela::platform::gtk {
 
@@ -213,6 +215,11 @@ class GtkApp final : public App {
   Status do_spawn(std::function<void()> body) override;
   void do_print_out(std::string_view line) override { write_line(stdout, line); }
   void do_print_err(std::string_view line) override { write_line(stderr, line); }
+  Status do_release_web_memory(std::string reason) override;
+  std::optional<std::int64_t> do_last_user_input_ms() override {
+    const std::int64_t last = last_input_ms_.load(std::memory_order_relaxed);
+    return last > 0 ? std::optional<std::int64_t>(last) : std::nullopt;
+  }
 
  private:
   friend class GtkWin;
@@ -256,6 +263,10 @@ class GtkApp final : public App {
   // ORVELA_LOG_REQUESTS=1: every request of the page's own scheme on stderr ("ORVELA-REQUEST
   // <path>"), so a benchmark or test can count how often each file is fetched.
   bool log_requests_ = false;
+  // ORVELA_WEB_MEMORY_LOG=1: a line on stderr for every page that answered a release.
+  bool log_web_memory_ = false;
+  // Clock time of the last user input in any window (0: none yet).
+  std::atomic<std::int64_t> last_input_ms_{0};
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::string, std::shared_ptr<GtkWin>, std::less<>> windows_;
   std::vector<std::string> user_scripts_;
@@ -303,6 +314,9 @@ Status GtkApp::init() {
   for (const std::string& refusal : javascript.refusals) g_printerr("%s\n", refusal.c_str());
   tell_javascript_engine(javascript);
   web_context_ = new_lean_web_context(data_dir);
+  load_web_memory_extension(web_context_, [this](const std::string& line) { print_err(line); });
+  log_web_memory_ = environment_variable(kReleaseLogVariable) == "1";
+  note_user_input(&last_input_ms_);
   log_requests_ = g_strcmp0(g_getenv("ORVELA_LOG_REQUESTS"), "1") == 0;
 
   const std::string scheme(kAppScheme);
@@ -685,6 +699,15 @@ std::vector<std::string> GtkApp::do_window_labels() {
   std::vector<std::string> labels;
   for (const auto& [label, w] : windows_) labels.push_back(label);
   return labels;
+}
+
+Status GtkApp::do_release_web_memory(std::string reason) {
+  for (const auto& [label, win] : windows_) {
+    if (!win->view_) continue;
+    request_web_memory_release(win->view_, label, reason, log_web_memory_,
+                               [this](const std::string& line) { print_err(line); });
+  }
+  return {};
 }
 
 Status GtkWin::do_show() {

@@ -641,6 +641,18 @@ void HeadlessApp::user_minimizes(std::string_view label) {
   }
 }
 
+void HeadlessApp::user_input() {
+  std::lock_guard lock(m_);
+  last_input_ms_ = now_;
+}
+
+std::optional<std::int64_t> HeadlessApp::do_last_user_input_ms() {
+  std::lock_guard lock(m_);
+  return last_input_ms_;
+}
+
+Status HeadlessApp::do_release_web_memory(std::string reason) { return checked("web_memory.release", reason); }
+
 // --- page bridge ---------------------------------------------------------------------------------
 void HeadlessApp::do_set_page_message_handler(PageMessageHandler handler) {
   std::lock_guard lock(m_);

@@ -111,7 +111,7 @@ class HeadlessApp final : public App {
   // --- failure injection and call record ------------------------------------------------------
   // Every later call of `operation` fails with `message`. Operation names are those in calls():
   // "window.show", "window.hide", "window.unminimize", "window.focus", "window.close",
-  // "window.eval", "app.create_window", "app.exit", "app.post", "app.spawn", "menu.create_entry",
+  // "window.eval", "app.create_window", "web_memory.release", "app.exit", "app.post", "app.spawn", "menu.create_entry",
   // "menu.create", "menu.set_text", "menu.set_enabled", "menu.set_checked", "tray.create",
   // "tray.set_tooltip", "tray.set_icon", "tray.set_title", "monitor.primary", "instance.claim",
   // "autostart.read", "autostart.enable", "autostart.disable", "package.identity", "open_url".
@@ -131,6 +131,8 @@ class HeadlessApp final : public App {
   // The user asks to close the window: the close hook may keep it; answers whether it closed.
   bool user_closes(std::string_view label);
   void user_minimizes(std::string_view label);
+  // The user types, clicks, scrolls or moves the pointer in a window, now (virtual time).
+  void user_input();
 
   // --- menus and tray -------------------------------------------------------------------------
   std::optional<MenuEntryState> menu_entry(std::string_view id) const;
@@ -209,6 +211,8 @@ class HeadlessApp final : public App {
   Status do_spawn(std::function<void()> body) override;
   void do_print_out(std::string_view line) override;
   void do_print_err(std::string_view line) override;
+  Status do_release_web_memory(std::string reason) override;  // recorded as "web_memory.release <reason>"
+  std::optional<std::int64_t> do_last_user_input_ms() override;
   std::optional<std::string> injected_failure(const std::string& op, std::string_view target = {}) const;
   void record(std::string op, std::string_view target = {});
   Status checked(const std::string& op, std::string_view target);
@@ -251,6 +255,7 @@ class HeadlessApp final : public App {
   std::optional<std::string> autostart_path_;
   bool autostart_is_launcher_ = true;
   std::deque<Dialog> dialogs_;
+  std::optional<std::int64_t> last_input_ms_;
 
   std::unique_ptr<HClock> clock_;
   std::unique_ptr<HDialogs> dialog_service_;

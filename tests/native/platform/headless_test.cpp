@@ -260,3 +260,31 @@ TEST(HeadlessBaseRules, WindowsRefuseAlike) {
   orvela::platform::headless::ScopedApp app;
   orvela::testing::expect_window_refusals(*app);
 }
+
+TEST(HeadlessVisibility, TheHookHearsOfWhatCodeShowedOrHidAndOfNothingThatFailed) {
+  ScopedApp app;
+  std::vector<std::string> heard;
+  app->set_window_visibility_hook(
+      [&](const std::string& label, bool visible) { heard.push_back(label + (visible ? " shown" : " hidden")); });
+  WindowOptions options;
+  options.label = "w";
+  auto window = app->create_window(options);
+  ASSERT_TRUE(window.ok());
+  ASSERT_TRUE(window.value()->show().ok());
+  ASSERT_TRUE(window.value()->hide().ok());
+  app->fail("window.hide:w", "refused");
+  EXPECT_FALSE(window.value()->hide().ok());
+  EXPECT_TRUE(app->user_closes("w")) << "no close hook: the user's close closes";
+  app->settle();
+  EXPECT_FALSE(window.value()->show().ok()) << "closed";
+  EXPECT_EQ(heard, (std::vector<std::string>{"w shown", "w hidden"}));
+}
+
+TEST(HeadlessInput, TheLastInputIsTheVirtualTimeItCameAt) {
+  ScopedApp app;
+  EXPECT_FALSE(app->last_user_input_ms().has_value());
+  app->advance(90s);
+  app->user_input();
+  app->advance(1s);
+  EXPECT_EQ(app->last_user_input_ms(), app->now_ms() - 1000);
+}

@@ -48,12 +48,12 @@ ParsedWebMemoryRelease parse_web_memory_release(const std::function<std::string(
     }
   }
   if (const std::string text = lookup(kIdlePeriodVariable); !text.empty()) {
-    if (const auto minutes = whole_number_within(text, kIdlePeriodLeastMinutes, kIdlePeriodMostMinutes)) {
-      settings.idle_period = std::chrono::minutes(*minutes);
+    if (const auto seconds = whole_number_within(text, kIdlePeriodLeastSeconds, kIdlePeriodMostSeconds)) {
+      settings.idle_period = std::chrono::seconds(*seconds);
     } else {
       parsed.refusals.push_back(refusal(kIdlePeriodVariable, text,
-                                        "a whole number of minutes from " + std::to_string(kIdlePeriodLeastMinutes) +
-                                            " to " + std::to_string(kIdlePeriodMostMinutes)));
+                                        "a whole number of seconds from " + std::to_string(kIdlePeriodLeastSeconds) +
+                                            " to " + std::to_string(kIdlePeriodMostSeconds)));
     }
   }
   return parsed;

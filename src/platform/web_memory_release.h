@@ -16,12 +16,12 @@ struct WebMemoryReleaseSettings {
   // After the main window is hidden: long enough that a hide followed at once by a show (a
   // second start, the tray icon clicked twice) costs nothing.
   std::chrono::seconds hidden_delay{5};
-  std::chrono::minutes idle_period{5};
+  std::chrono::seconds idle_period{300};
   bool operator==(const WebMemoryReleaseSettings&) const = default;
 };
 
 inline constexpr std::string_view kHiddenDelayVariable = "ORVELA_WEB_MEMORY_HIDDEN_SECONDS";
-inline constexpr std::string_view kIdlePeriodVariable = "ORVELA_WEB_MEMORY_IDLE_MINUTES";
+inline constexpr std::string_view kIdlePeriodVariable = "ORVELA_WEB_MEMORY_IDLE_SECONDS";
 // The list of levers left at the engine's defaults; naming this lever turns both triggers off.
 inline constexpr std::string_view kEngineDefaultsVariable = "ORVELA_WEBVIEW_DEFAULTS";
 inline constexpr std::string_view kReleaseLever = "web-memory-release";
@@ -29,11 +29,11 @@ inline constexpr std::string_view kReleaseLever = "web-memory-release";
 inline constexpr std::string_view kReleaseLogVariable = "ORVELA_WEB_MEMORY_LOG";
 
 // Bounds: a delay of zero releases as soon as the hide is handled; an hour is where it stops
-// making sense. The idle period is at least a minute (a release costs a full collection, a pause
-// the user could feel if it came while they read) and at most a day.
+// making sense. The idle period is at least five seconds (each release costs a full collection)
+// and at most a day.
 inline constexpr long kHiddenDelayMostSeconds = 3600;
-inline constexpr long kIdlePeriodLeastMinutes = 1;
-inline constexpr long kIdlePeriodMostMinutes = 1440;
+inline constexpr long kIdlePeriodLeastSeconds = 5;
+inline constexpr long kIdlePeriodMostSeconds = 86400;
 
 struct ParsedWebMemoryRelease {
   WebMemoryReleaseSettings settings;

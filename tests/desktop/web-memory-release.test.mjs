@@ -56,15 +56,15 @@ test('after a quiet period without input the web process collects, on the real c
     env: {
       ORVELA_INSTANCE: `web-memory-idle-${process.pid}-${Date.now()}`,
       ORVELA_WEB_MEMORY_LOG: '1',
-      ORVELA_WEB_MEMORY_IDLE_MINUTES: '1',
+      ORVELA_WEB_MEMORY_IDLE_SECONDS: '5',
     },
   })
   try {
     await waitUntil(() => signInFormShown(app.session), firstPageWait)
-    // nobody touches the window under Xvfb: a minute after the start the period is over
+    // nobody touches the window under Xvfb: five seconds after the start the period is over
     await waitUntil(() => /^web memory released \(idle\): main, full collection/m.test(app.proc.err), {
-      message: 'waiting for the release after a quiet minute',
-      timeout: 180000,
+      message: 'waiting for the release after five quiet seconds',
+      timeout: 120000,
     })
     assert.equal(await visibleWindowIds(mainTitle).then((ids) => ids.length), 1, 'the window stayed as it was')
   } finally {

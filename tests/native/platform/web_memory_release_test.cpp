@@ -23,7 +23,7 @@ orvela::platform::ParsedWebMemoryRelease parse(const Environment& environment) {
 
 TEST(WebMemoryReleaseSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsTheDefault) {
   const WebMemoryReleaseSettings defaults{true, 5s, 5min};
-  const std::string delay = "ORVELA_WEB_MEMORY_HIDDEN_SECONDS", idle = "ORVELA_WEB_MEMORY_IDLE_MINUTES";
+  const std::string delay = "ORVELA_WEB_MEMORY_HIDDEN_SECONDS", idle = "ORVELA_WEB_MEMORY_IDLE_SECONDS";
   struct Case {
     const char* what;
     Environment environment;
@@ -32,7 +32,7 @@ TEST(WebMemoryReleaseSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsThe
   } cases[] = {
       {"nothing set: the defaults", {}, defaults, 0},
       {"empty values: the defaults", {{delay, ""}, {idle, ""}}, defaults, 0},
-      {"both set", {{delay, "30"}, {idle, "15"}}, {true, 30s, 15min}, 0},
+      {"both set", {{delay, "30"}, {idle, "900"}}, {true, 30s, 15min}, 0},
       {"no delay at all", {{delay, "0"}}, {true, 0s, 5min}, 0},
       {"the longest delay", {{delay, "3600"}}, {true, 3600s, 5min}, 0},
       {"a delay past an hour", {{delay, "3601"}}, defaults, 1},
@@ -41,15 +41,16 @@ TEST(WebMemoryReleaseSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsThe
       {"a delay with a unit", {{delay, "5s"}}, defaults, 1},
       {"a delay with a space", {{delay, " 5"}}, defaults, 1},
       {"a delay too large for any integer", {{delay, "99999999999999999999999"}}, defaults, 1},
-      {"the shortest idle period", {{idle, "1"}}, {true, 5s, 1min}, 0},
-      {"the longest idle period", {{idle, "1440"}}, {true, 5s, 1440min}, 0},
+      {"the shortest idle period", {{idle, "5"}}, {true, 5s, 5s}, 0},
+      {"an idle period under five seconds", {{idle, "4"}}, defaults, 1},
+      {"the longest idle period", {{idle, "86400"}}, {true, 5s, 24h}, 0},
       {"an idle period of 0", {{idle, "0"}}, defaults, 1},
-      {"an idle period past a day", {{idle, "1441"}}, defaults, 1},
+      {"an idle period past a day", {{idle, "86401"}}, defaults, 1},
       {"an idle period in hex", {{idle, "0x10"}}, defaults, 1},
-      {"one refused, the other kept", {{delay, "soon"}, {idle, "10"}}, {true, 5s, 10min}, 1},
+      {"one refused, the other kept", {{delay, "soon"}, {idle, "600"}}, {true, 5s, 10min}, 1},
       {"both nonsense", {{delay, "x"}, {idle, "y"}}, defaults, 2},
       {"the lever named: off, values still read",
-       {{"ORVELA_WEBVIEW_DEFAULTS", "compositing,web-memory-release"}, {idle, "10"}},
+       {{"ORVELA_WEBVIEW_DEFAULTS", "compositing,web-memory-release"}, {idle, "600"}},
        {false, 5s, 10min},
        0},
       {"other levers named: on", {{"ORVELA_WEBVIEW_DEFAULTS", "compositing,js-memory"}}, defaults, 0},
@@ -62,10 +63,10 @@ TEST(WebMemoryReleaseSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsThe
 }
 
 TEST(WebMemoryReleaseSettings, ARefusalNamesTheVariableItsValueAndTheRule) {
-  const auto parsed = parse({{"ORVELA_WEB_MEMORY_HIDDEN_SECONDS", "-3"}, {"ORVELA_WEB_MEMORY_IDLE_MINUTES", "0"}});
+  const auto parsed = parse({{"ORVELA_WEB_MEMORY_HIDDEN_SECONDS", "-3"}, {"ORVELA_WEB_MEMORY_IDLE_SECONDS", "0"}});
   ASSERT_EQ(parsed.refusals.size(), 2u);
   EXPECT_EQ(parsed.refusals[0], "ORVELA_WEB_MEMORY_HIDDEN_SECONDS=\"-3\" ignored: a whole number of seconds from 0 to 3600");
-  EXPECT_EQ(parsed.refusals[1], "ORVELA_WEB_MEMORY_IDLE_MINUTES=\"0\" ignored: a whole number of minutes from 1 to 1440");
+  EXPECT_EQ(parsed.refusals[1], "ORVELA_WEB_MEMORY_IDLE_SECONDS=\"0\" ignored: a whole number of seconds from 5 to 86400");
 }
 
 TEST(WebMemoryReleaseSettings, ALeverIsNamedOnlyByItsWholeName) {

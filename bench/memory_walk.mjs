@@ -7,7 +7,8 @@
 // Run (after `make build`): `node bench/memory_walk.mjs [walks]` (default 10; under Xvfb by itself
 // when no display is set). Environment: ORVELA_BENCH_BIN (program, default build/orvela),
 // ORVELA_BENCH_DWELL_MS (time on each page, default 1500), ORVELA_BENCH_HIDDEN_MS (time hidden,
-// default 60000), ORVELA_BENCH_MODES ("kept,closed").
+// default 60000), ORVELA_BENCH_MODES ("kept,closed"); the program's quiet-period release is off
+// unless ORVELA_WEB_MEMORY_IDLE_SECONDS is set.
 // Targets: after ten walks with tabs kept, private dirty < 600 MB; with tabs closed, each walk
 // after the third adds < 5 MB on average; hidden for a minute, private dirty within 150 MB of the
 // desktop's at start. The load average is printed with every row: compare runs made back to back.
@@ -103,6 +104,9 @@ async function runMode(mode, service, paths) {
       HOME: home,
       XDG_CONFIG_HOME: path.join(home, '.config'),
       XDG_RUNTIME_DIR: runtime,
+      // The driver's clicks are no input to the toolkit, so the quiet-period release would fire
+      // during the walks; a user walking the pages is not quiet. Only the hiding releases here.
+      ORVELA_WEB_MEMORY_IDLE_SECONDS: process.env.ORVELA_WEB_MEMORY_IDLE_SECONDS || '86400',
     },
   })
   const results = { mode, walks: [] }

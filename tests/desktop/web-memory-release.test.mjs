@@ -29,13 +29,16 @@ test('hiding the main window has its web process collect: the answer is logged a
   try {
     const { session } = app
     await waitUntil(() => signInFormShown(session), firstPageWait)
-    // An object reachable only through a weak reference once this script has run; the engine
-    // keeps a weak reference's target alive until the end of the job that made it, no longer.
-    await session.execute('window.__dropped = new WeakRef({ payload: new Array(100000).fill(7) })')
+    // An object held strongly until the page lets go of it right before the hide, then reachable
+    // only through a weak reference (a collection of the page's own may come at any time before).
+    await session.execute(
+      'window.__held = { payload: new Array(100000).fill(7) }; window.__dropped = new WeakRef(window.__held)',
+    )
     assert.equal(await session.execute('return typeof window.__dropped.deref()'), 'object')
     assert.doesNotMatch(app.proc.err, /web memory/, 'nothing released while the window is in use')
 
     // Hidden to the tray the way the page's close does it.
+    await session.execute('window.__held = null')
     await hideMain(session)
     await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, {
       message: 'waiting for the main window to hide',

@@ -1,28 +1,8 @@
 #include "platform/memory_pressure.h"
 
-#include <charconv>
-#include <optional>
-#include <system_error>
+#include "platform/setting_text.h"
 
 namespace orvela::platform {
-
-namespace {
-
-// The whole text as a number, or nothing (empty, trailing text, out of the type's range).
-template <typename Number>
-std::optional<Number> whole_number(const std::string& text) {
-  Number value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
-std::string refusal(std::string_view variable, const std::string& value, std::string_view rule) {
-  return std::string(variable) + "=\"" + value + "\" ignored: " + std::string(rule);
-}
-
-}  // namespace
 
 ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::string_view)>& lookup) {
   ParsedMemoryPressure parsed;
@@ -30,15 +10,12 @@ ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::
   auto& settings = parsed.settings;
 
   if (const std::string text = lookup(kMemoryLimitVariable); !text.empty()) {
-    // Digits only: a size has no sign, no fraction and no exponent.
-    const auto value = text.find_first_not_of("0123456789") == std::string::npos ? whole_number<unsigned long>(text)
-                                                                                   : std::nullopt;
-    if (value && *value >= kMemoryLimitFloorMB && *value <= kMemoryLimitCeilingMB) {
+    if (const auto value = digits_within(text, kMemoryLimitFloorMB, kMemoryLimitCeilingMB)) {
       settings.limit_mb = static_cast<unsigned>(*value);
     } else {
-      parsed.refusals.push_back(refusal(kMemoryLimitVariable, text,
-                                        "a whole number of MB from " + std::to_string(kMemoryLimitFloorMB) + " to " +
-                                            std::to_string(kMemoryLimitCeilingMB)));
+      parsed.refusals.push_back(setting_refusal(kMemoryLimitVariable, text,
+                                                "a whole number of MB from " + std::to_string(kMemoryLimitFloorMB) +
+                                                    " to " + std::to_string(kMemoryLimitCeilingMB)));
     }
   }
 
@@ -50,7 +27,7 @@ ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::
     if (value && *value > 0 && *value < 1) {
       into = *value;
     } else {
-      parsed.refusals.push_back(refusal(variable, text, "a fraction of the limit between 0 and 1"));
+      parsed.refusals.push_back(setting_refusal(variable, text, "a fraction of the limit between 0 and 1"));
     }
   };
   fraction(kConservativeThresholdVariable, settings.conservative_threshold);
@@ -68,8 +45,10 @@ ParsedMemoryPressure parse_memory_pressure(const std::function<std::string(std::
     if (value && *value >= kPollIntervalLeastSeconds && *value <= kPollIntervalMostSeconds) {
       settings.poll_interval_seconds = *value;
     } else {
-      parsed.refusals.push_back(refusal(kPollIntervalVariable, text, "seconds from " + std::to_string(static_cast<int>(kPollIntervalLeastSeconds)) + " to " +
-                                                                        std::to_string(static_cast<int>(kPollIntervalMostSeconds))));
+      parsed.refusals.push_back(setting_refusal(kPollIntervalVariable, text,
+                                                "seconds from " +
+                                                    std::to_string(static_cast<int>(kPollIntervalLeastSeconds)) +
+                                                    " to " + std::to_string(static_cast<int>(kPollIntervalMostSeconds))));
     }
   }
   return parsed;
@@ -79,15 +58,13 @@ JavaScriptMemorySettings parse_javascript_memory(const std::function<std::string
   JavaScriptMemorySettings parsed;
   unsigned memory_mb = kJavaScriptMemoryDefaultMB;
   if (const std::string text = lookup(kJavaScriptMemoryVariable); !text.empty()) {
-    // Digits only: a size has no sign, no fraction and no exponent.
-    const auto value = text.find_first_not_of("0123456789") == std::string::npos ? whole_number<unsigned long>(text)
-                                                                                   : std::nullopt;
-    if (value && *value >= kJavaScriptMemoryFloorMB && *value <= kJavaScriptMemoryCeilingMB) {
+    if (const auto value = digits_within(text, kJavaScriptMemoryFloorMB, kJavaScriptMemoryCeilingMB)) {
       memory_mb = static_cast<unsigned>(*value);
     } else {
-      parsed.refusals.push_back(refusal(kJavaScriptMemoryVariable, text,
-                                        "a whole number of MB from " + std::to_string(kJavaScriptMemoryFloorMB) +
-                                            " to " + std::to_string(kJavaScriptMemoryCeilingMB)));
+      parsed.refusals.push_back(setting_refusal(kJavaScriptMemoryVariable, text,
+                                                "a whole number of MB from " +
+                                                    std::to_string(kJavaScriptMemoryFloorMB) + " to " +
+                                                    std::to_string(kJavaScriptMemoryCeilingMB)));
     }
   }
   if (lookup(kEngineAssumedMemoryVariable).empty()) {

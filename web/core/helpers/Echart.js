@@ -5,6 +5,7 @@ import {
   onMounted,
   onBeforeUnmount,
   onActivated,
+  onDeactivated,
   ref,
   watch,
   computed,
@@ -21,6 +22,9 @@ const RESIZE_DELAY_MS = 100
 /**
  * A chart of the given options that follows dark mode and the size of its container; under a
  * loading mask while `loading` (until its first answer a chart's empty axes would read as "no data").
+ * A chart nobody can see (its page put aside in the tab bar, the window hidden) gives its canvas
+ * back and is drawn anew when it shows: a canvas is a full bitmap the web process holds for as
+ * long as the chart lives, and kept pages with charts would otherwise hold theirs all day.
  */
 export default defineComponent({
   name: 'Echart',
@@ -66,10 +70,18 @@ export default defineComponent({
       if (event.propertyName === 'width') resize()
     }
 
-    onMounted(() => {
+    const draw = () => {
       chart = markRaw(echarts.init(el.value))
       if (props.onClick) chart.on('click', (event) => props.onClick?.(event))
       apply()
+    }
+    const release = () => {
+      chart?.dispose()
+      chart = null
+    }
+
+    onMounted(() => {
+      draw()
       content = document.getElementsByClassName('v-layout-content')[0] || null
       content?.addEventListener('transitionend', onContentTransition)
       // A chart drawn while its dialog or drawer was still opening starts with no width: follow
@@ -80,15 +92,20 @@ export default defineComponent({
       }
     })
     usePageListener(window, 'resize', onWindowResize)
-    onActivated(resize)
+    // Listened to only while the page is shown: a page put aside has released its chart already.
+    usePageListener(document, 'visibilitychange', () => {
+      if (document.hidden) release()
+      else if (!chart) draw()
+    })
+    onActivated(() => (chart ? resize() : draw()))
+    onDeactivated(release)
     watch(() => props.options, replace, { deep: true })
     watch(() => appStore.getIsDark, apply)
     onBeforeUnmount(() => {
       clearTimeout(resizeTimer)
       content?.removeEventListener('transitionend', onContentTransition)
       observer?.disconnect()
-      chart?.dispose()
-      chart = null
+      release()
     })
 
     // The mask lives on an outer box: the chart's drawing library empties the box it draws in.

@@ -1,6 +1,6 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
-import { nextTick, reactive } from 'vue'
+import { KeepAlive, defineComponent, h, nextTick, reactive, ref } from 'vue'
 import { createPinia, setActivePinia } from 'pinia'
 
 const chart = { setOption: vi.fn(), resize: vi.fn(), dispose: vi.fn(), on: vi.fn() }
@@ -10,6 +10,7 @@ vi.mock('./echarts.js', async (importOriginal) => {
 })
 
 import Echart from './Echart.js'
+import { echarts } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
 import { store } from '../stores/pinia.js'
 
@@ -19,6 +20,7 @@ beforeEach(() => {
   setActivePinia(store)
   useAppStoreWithOut().setIsDark(false)
   for (const fn of Object.values(chart)) fn.mockClear()
+  echarts.init.mockClear()
 })
 afterEach(() => {
   vi.useRealTimers()
@@ -105,5 +107,52 @@ describe('Echart', () => {
     await nextTick()
     expect(wrapper.find('.el-loading-mask').exists()).toBe(false)
     wrapper.unmount()
+  })
+
+  // A chart no one can see gives its canvas back; it must come back with the options as they are
+  // by then, its click handler and the current dark mode.
+  it('releases its chart while its page is put aside or the window is hidden, and draws it anew when shown', async () => {
+    const options = reactive({ series: [{ data: [1] }] })
+    const onClick = vi.fn()
+    const ChartPage = defineComponent({ name: 'ChartPage', setup: () => () => h(Echart, { options, onClick }) })
+    const OtherPage = defineComponent({ name: 'OtherPage', setup: () => () => h('p', 'other') })
+    const shown = ref('chart')
+    const wrapper = mount(
+      defineComponent({
+        setup: () => () => h(KeepAlive, null, [shown.value === 'chart' ? h(ChartPage) : h(OtherPage)]),
+      }),
+      { attachTo: document.body },
+    )
+    expect(echarts.init).toHaveBeenCalledTimes(1)
+
+    shown.value = 'other'
+    await nextTick()
+    expect(chart.dispose).toHaveBeenCalledTimes(1)
+    options.series[0].data.push(2) // changed while put aside: nothing to draw on
+    useAppStoreWithOut().setIsDark(true)
+    await nextTick()
+    chart.setOption.mockClear()
+
+    shown.value = 'chart'
+    await nextTick()
+    expect(echarts.init).toHaveBeenCalledTimes(2)
+    expect(chart.setOption).toHaveBeenLastCalledWith(
+      expect.objectContaining({ series: [{ data: [1, 2] }], darkMode: true }),
+    )
+    expect(chart.on).toHaveBeenLastCalledWith('click', expect.any(Function))
+
+    let hidden = true
+    const visibility = vi.spyOn(document, 'hidden', 'get').mockImplementation(() => hidden)
+    document.dispatchEvent(new Event('visibilitychange'))
+    expect(chart.dispose).toHaveBeenCalledTimes(2)
+    hidden = false
+    document.dispatchEvent(new Event('visibilitychange'))
+    expect(echarts.init).toHaveBeenCalledTimes(3)
+    document.dispatchEvent(new Event('visibilitychange')) // shown again: the chart it has stays
+    expect(echarts.init).toHaveBeenCalledTimes(3)
+    visibility.mockRestore()
+
+    wrapper.unmount()
+    expect(chart.dispose).toHaveBeenCalledTimes(3)
   })
 })

@@ -12,6 +12,11 @@
 // Targets: after ten walks with tabs kept, private dirty < 600 MB; with tabs closed, each walk
 // after the third adds < 5 MB on average; hidden for a minute, private dirty within 150 MB of the
 // desktop's at start. The load average is printed with every row: compare runs made back to back.
+// The engine collects and gives memory back in bursts, so private dirty swings by tens of MB within
+// a walk; a figure taken at a walk's end lands anywhere on that swing. Private dirty is therefore
+// also read after every page, and a walk's growth is judged on the median of its readings, as the
+// least-squares slope over the walks from the third on (the end-of-walk figures' average growth is
+// printed beside it).
 import { spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -71,7 +76,39 @@ function memoryOf(pid) {
   return { pss: field('Pss'), dirty: field('Private_Dirty') }
 }
 
-const COLUMNS = ['step', 'PSS MB', 'dirty MB', 'tabs', 'live', 'nodes', 'poppers', 'overlays', 'missed', 'load']
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b)
+  const mid = sorted.length >> 1
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2
+}
+
+/** Least-squares slope of `values` against their index. */
+function slope(values) {
+  const n = values.length
+  const meanX = (n - 1) / 2
+  const meanY = values.reduce((a, b) => a + b, 0) / n
+  let sxy = 0
+  let sxx = 0
+  values.forEach((y, x) => {
+    sxy += (x - meanX) * (y - meanY)
+    sxx += (x - meanX) ** 2
+  })
+  return sxy / sxx
+}
+
+const COLUMNS = [
+  'step',
+  'PSS MB',
+  'dirty MB',
+  'median MB',
+  'tabs',
+  'live',
+  'nodes',
+  'poppers',
+  'overlays',
+  'missed',
+  'load',
+]
 const row = (cells) => console.log(cells.map((c, i) => String(c).padStart(i === 0 ? 10 : 9)).join(' '))
 
 async function closeAllTabs(session) {
@@ -132,13 +169,15 @@ async function runMode(mode, service, paths) {
       `\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`,
     )
     row(COLUMNS)
-    const measure = async (step, missed = 0) => {
+    const measure = async (step, missed = 0, readings = []) => {
       const memory = memoryOf(web)
       const figures = await pageFigures(session)
+      const walkMedian = readings.length ? median(readings) : NaN
       row([
         step,
         mb(memory.pss),
         mb(memory.dirty),
+        mb(walkMedian),
         figures.tabs,
         Number.isFinite(figures.livePages) ? figures.livePages : '-',
         figures.nodes,
@@ -147,11 +186,12 @@ async function runMode(mode, service, paths) {
         missed,
         load(),
       ])
-      return { ...memory, ...figures }
+      return { ...memory, ...figures, median: walkMedian }
     }
     results.start = await measure('desktop')
     for (let walk = 1; walk <= walks; walk++) {
       let missed = 0
+      const readings = []
       for (const page of paths) {
         try {
           await showPage(session, page, { timeout: 15000 })
@@ -159,17 +199,19 @@ async function runMode(mode, service, paths) {
           missed++ // a page that never drew another instance (a redirect to the page shown)
         }
         await sleep(dwellMs)
+        readings.push(memoryOf(web).dirty)
       }
       if (mode === 'closed') await closeAllTabs(session)
       await sleep(2000)
-      results.walks.push(await measure(`walk ${walk}`, missed))
+      results.walks.push(await measure(`walk ${walk}`, missed, readings))
     }
     await session.executeAsync(
       'const done = arguments[0]; window.__orvela.invoke("close_notification_window", { label: "main" }).then(done, done)',
     )
     await sleep(hiddenMs)
     const memory = memoryOf(web)
-    row([`hidden ${Math.round(hiddenMs / 1000)}s`, mb(memory.pss), mb(memory.dirty), '', '', '', '', '', '', load()])
+    const blanks = COLUMNS.length - 4
+    row([`hidden ${Math.round(hiddenMs / 1000)}s`, mb(memory.pss), mb(memory.dirty), ...Array(blanks).fill(''), load()])
     results.hidden = memory
   } finally {
     await app.stop()
@@ -191,9 +233,13 @@ function judge(all) {
     }
     if (result.mode === 'closed') {
       if (result.walks.length >= 4) {
-        const from = result.walks[2].dirty
-        const growth = (last.dirty - from) / (result.walks.length - 3)
-        console.log(`  closed: ${growth.toFixed(1)} MB per walk after the third < 5 MB: ${verdict(growth < 5)}`)
+        const fromThird = result.walks.slice(2)
+        const growth = slope(fromThird.map((w) => w.median))
+        const endToEnd = (last.dirty - fromThird[0].dirty) / (fromThird.length - 1)
+        console.log(
+          `  closed: ${growth.toFixed(1)} MB per walk after the third (slope of the walks' medians) < 5 MB: ${verdict(growth < 5)}` +
+            ` (end-of-walk figures, third to last: ${endToEnd.toFixed(1)} MB per walk)`,
+        )
       } else console.log('  closed: growth after the third walk needs at least four walks')
     }
     if (result.hidden) {

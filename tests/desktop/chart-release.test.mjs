@@ -1,0 +1,73 @@
+// Charts in the real program give their canvas back while no one can see them and are drawn again
+// when shown: a page put aside in the tab bar, and the main window hidden to the tray.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
+import { useService } from '../lib/suite.mjs'
+import { showPage } from '../lib/menu-walk.mjs'
+
+process.env.TZ = 'Asia/Shanghai'
+
+const service = useService()
+const PAGE_WAIT = { timeout: 120000 }
+const CHART_PAGE = '/ops/dashboard'
+
+// The chart boxes of the page shown are remembered once; each answers whether it holds a canvas
+// with something drawn on it (a blank canvas of the right size would pass a size check).
+const REMEMBER_BOXES = `window.__chartBoxes = [...document.querySelectorAll('[data-app-view] .v-echart__canvas')]
+  return window.__chartBoxes.length`
+const BOXES_DRAWN = `return window.__chartBoxes.map((box) => {
+  const canvas = box.querySelector('canvas')
+  if (!canvas || !canvas.width || !canvas.height) return false
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data
+  for (let i = 3; i < pixels.length; i += 4) if (pixels[i]) return true
+  return false
+})`
+const BOXES_EMPTY = 'return window.__chartBoxes.every((box) => !box.querySelector("canvas"))'
+
+const invoke = (session, cmd, args) =>
+  session.executeAsync(
+    'const [cmd, args, done] = arguments; window.__orvela.invoke(cmd, args).then(() => done(true), () => done(false))',
+    [cmd, args],
+  )
+
+test('a chart releases its canvas while its page is put aside or the window is hidden, and is drawn again when shown', async () => {
+  service.seedDemo()
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
+  try {
+    const { session } = app
+    await mainPageReady(session)
+    await signInAndReload(session, user, { hash: '#/desktop/index' })
+    await waitUntil(
+      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
+      { message: 'waiting for the desktop', ...PAGE_WAIT },
+    )
+    await showPage(session, CHART_PAGE, PAGE_WAIT)
+    const boxes = await session.execute(REMEMBER_BOXES)
+    assert.ok(boxes > 1, `the page shows its charts (${boxes})`)
+    const allDrawn = async () => (await session.execute(BOXES_DRAWN)).every(Boolean)
+    await waitUntil(allDrawn, { message: 'waiting for the charts to be drawn', ...PAGE_WAIT })
+
+    // Put aside: the page stays alive, its charts hold no canvas.
+    await showPage(session, '/statistic/index', PAGE_WAIT)
+    assert.equal(await session.execute(BOXES_EMPTY), true)
+    assert.deepEqual(await showPage(session, CHART_PAGE, { byTab: true, ...PAGE_WAIT }), {
+      fresh: false,
+      mark: CHART_PAGE,
+    })
+    await waitUntil(allDrawn, { message: 'waiting for the charts to be drawn again', ...PAGE_WAIT })
+
+    // Hidden to the tray and shown again.
+    assert.equal(await invoke(session, 'close_notification_window', { label: 'main' }), true)
+    await waitUntil(async () => (await session.execute('return document.visibilityState')) === 'hidden', {
+      message: 'waiting for the window to hide',
+    })
+    await waitUntil(() => session.execute(BOXES_EMPTY), { message: 'waiting for the charts to let go' })
+    assert.equal(await invoke(session, 'show_notification_window', { label: 'main' }), true)
+    await waitUntil(allDrawn, { message: 'waiting for the charts after the window shows', ...PAGE_WAIT })
+    assert.equal(await session.execute('return window.__chartBoxes.length'), boxes)
+  } finally {
+    await app.stop()
+  }
+})

@@ -222,6 +222,23 @@ test('menu pages open one tab each; tabs close; a reload keeps the session', asy
   assert.equal(hashOf(page), '#/notes/second')
   assert.deepEqual(await tabPaths(page), ['/desktop/index', '/notes/second'])
 
+  // A tab's own menu (right click) is drawn only when it opens: the strip's settings menu is the
+  // one drawn beforehand. "关闭其他标签页" on the tab shown keeps it and the fixed tab.
+  await page.click('[data-menu-path="/notes/first"]')
+  await page.waitForFunction(() => location.hash === '#/notes/first')
+  const closeOtherItems = () =>
+    page.$$eval(
+      '.el-dropdown-menu__item',
+      (items) => items.filter((i) => i.textContent.trim() === '关闭其他标签页').length,
+    )
+  assert.equal(await closeOtherItems(), 1)
+  assert.deepEqual(await tabPaths(page), ['/desktop/index', '/notes/second', '/notes/first'])
+  await page.click('[data-tab-path="/notes/first"]', { button: 'right' })
+  await page.locator('.el-dropdown-menu__item:visible', { hasText: '关闭其他标签页' }).click()
+  await page.waitForFunction(() => document.querySelectorAll('[data-tab-path]').length === 2)
+  assert.deepEqual(await tabPaths(page), ['/desktop/index', '/notes/first'])
+  assert.equal(hashOf(page), '#/notes/first')
+
   // "关闭全部标签页" keeps only the desktop tab and shows the desktop.
   await page.click('[data-tab-settings]')
   await page.locator('[data-tab-command="closeAll"]').click()

@@ -22,7 +22,7 @@ import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
-import { childPids, launchOwned, programPath, signInAndReload, waitUntil } from '../tests/lib/desktop.mjs'
+import { childPids, launchOwned, programPath, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
 if (!process.env.DISPLAY) {
@@ -154,14 +154,7 @@ async function runMode(mode, service, paths) {
       message: 'waiting for the page to mount',
       timeout: 180000,
     })
-    await signInAndReload(session, user, { hash: '#/desktop/index' })
-    await waitUntil(
-      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
-      {
-        message: 'waiting for the desktop',
-        timeout: 180000,
-      },
-    )
+    await signInOnDesktop(session, user, { timeout: 180000 })
     await sleep(5000)
     const web = webProcessOf(app.proc.pid)
     if (!web) throw new Error('no web process found')

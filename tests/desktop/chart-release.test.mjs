@@ -2,7 +2,7 @@
 // when shown: a page put aside in the tab bar, and the main window hidden to the tray.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
+import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { showPage } from '../lib/menu-walk.mjs'
 
@@ -38,11 +38,7 @@ test('a chart releases its canvas while its page is put aside or the window is h
   try {
     const { session } = app
     await mainPageReady(session)
-    await signInAndReload(session, user, { hash: '#/desktop/index' })
-    await waitUntil(
-      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
-      { message: 'waiting for the desktop', ...PAGE_WAIT },
-    )
+    await signInOnDesktop(session, user, PAGE_WAIT)
     await showPage(session, CHART_PAGE, PAGE_WAIT)
     const boxes = await session.execute(REMEMBER_BOXES)
     assert.ok(boxes > 1, `the page shows its charts (${boxes})`)

@@ -3,7 +3,7 @@
 // when its tab is shown again, and a page within the bound comes back as it was left.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
+import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { livePageLimit, menuPagePaths, pageFigures, showPage } from '../lib/menu-walk.mjs'
 
@@ -26,14 +26,7 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
   try {
     const { session } = app
     await mainPageReady(session)
-    await signInAndReload(session, user, { hash: '#/desktop/index' })
-    await waitUntil(
-      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
-      {
-        message: 'waiting for the desktop',
-        ...PAGE_WAIT,
-      },
-    )
+    await signInOnDesktop(session, user, PAGE_WAIT)
     const tabsAtStart = (await pageFigures(session, PAGE_WAIT.timeout)).tabs
 
     // What the first page asks the service for its own records when it is drawn.

@@ -3,15 +3,7 @@
 // reports a console error or shows an error message while it loads.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import {
-  launch,
-  waitUntil,
-  programPath,
-  signInAndReload,
-  mainPageReady,
-  windowsTitled,
-  mainTitle,
-} from '../lib/desktop.mjs'
+import { launch, programPath, signInOnDesktop, mainPageReady, windowsTitled, mainTitle } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { menuPages, pageFaults, showPage, waitPageSettled, watchPageFaults } from '../lib/menu-walk.mjs'
 
@@ -31,14 +23,7 @@ test('every demo menu page loads in the 1200x800 window without a page error or 
     await mainPageReady(session)
     const [main] = await windowsTitled(mainTitle)
     assert.deepEqual({ width: main.width, height: main.height }, { width: 1200, height: 800 })
-    await signInAndReload(session, user, { hash: `#${DESKTOP.path}` })
-    await waitUntil(
-      () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
-      {
-        message: 'waiting for the desktop',
-        ...PAGE_WAIT,
-      },
-    )
+    await signInOnDesktop(session, user, PAGE_WAIT)
     await watchPageFaults(session, PAGE_WAIT.timeout)
     await waitPageSettled(session, DESKTOP.title, PAGE_WAIT)
 

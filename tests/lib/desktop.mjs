@@ -326,6 +326,18 @@ export function signInAndReload(session, user, { hash } = {}) {
   )
 }
 
+/**
+ * Signs `user` in on the page of `session` and waits, after the reload, until the desktop page is
+ * drawn in the content view (`timeout`: generous on a loaded machine, where the first draw is slow).
+ */
+export async function signInOnDesktop(session, user, { timeout = 120000 } = {}) {
+  await signInAndReload(session, user, { hash: '#/desktop/index' })
+  await waitUntil(
+    () => session.execute('return !window.__beforeReload && !!document.querySelector("[data-app-view] > *")'),
+    { message: 'waiting for the desktop', timeout },
+  )
+}
+
 /** Waits for the main window of the program of `session` and for its page to mount. */
 export async function mainPageReady(session) {
   await waitUntil(async () => (await windowsTitled(mainTitle)).length > 0, {

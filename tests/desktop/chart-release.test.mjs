@@ -40,8 +40,14 @@ test('a chart releases its canvas while its page is put aside or the window is h
     await mainPageReady(session)
     await signInOnDesktop(session, user, PAGE_WAIT)
     await showPage(session, CHART_PAGE, PAGE_WAIT)
-    const boxes = await session.execute(REMEMBER_BOXES)
-    assert.ok(boxes > 1, `the page shows its charts (${boxes})`)
+    // The chart component loads on its own after the page is shown: wait for its boxes.
+    const boxes = await waitUntil(
+      async () => {
+        const count = await session.execute(REMEMBER_BOXES)
+        return count > 1 && count
+      },
+      { message: 'waiting for the page to show its charts', ...PAGE_WAIT },
+    )
     const allDrawn = async () => (await session.execute(BOXES_DRAWN)).every(Boolean)
     await waitUntil(allDrawn, { message: 'waiting for the charts to be drawn', ...PAGE_WAIT })
 

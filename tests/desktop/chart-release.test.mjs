@@ -1,5 +1,5 @@
 // Charts in the real program give their canvas back while no one can see them and are drawn again
-// when shown: a page put aside in the tab bar, and the main window hidden to the tray.
+// when shown: a page put aside in the tab bar for a while, and the main window hidden to the tray.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
@@ -23,6 +23,8 @@ const BOXES_DRAWN = `return window.__chartBoxes.map((box) => {
   for (let i = 3; i < pixels.length; i += 4) if (pixels[i]) return true
   return false
 })`
+const REMEMBER_CANVASES = 'window.__chartCanvases = window.__chartBoxes.map((box) => box.querySelector("canvas"))'
+const SAME_CANVASES = `return window.__chartBoxes.every((box, i) => box.querySelector('canvas') === window.__chartCanvases[i])`
 const BOXES_EMPTY = 'return window.__chartBoxes.every((box) => !box.querySelector("canvas"))'
 
 const invoke = (session, cmd, args) =>
@@ -31,7 +33,7 @@ const invoke = (session, cmd, args) =>
     [cmd, args],
   )
 
-test('a chart releases its canvas while its page is put aside or the window is hidden, and is drawn again when shown', async () => {
+test('a chart keeps its canvas through a quick tab switch, releases it while its page is put aside a while or the window is hidden, and is drawn again when shown', async () => {
   service.seedDemo()
   const user = service.signIn('demo')
   const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
@@ -51,9 +53,18 @@ test('a chart releases its canvas while its page is put aside or the window is h
     const allDrawn = async () => (await session.execute(BOXES_DRAWN)).every(Boolean)
     await waitUntil(allDrawn, { message: 'waiting for the charts to be drawn', ...PAGE_WAIT })
 
-    // Put aside: the page stays alive, its charts hold no canvas.
+    // Put aside and back soon: the page shows the canvases it had, nothing drawn anew.
+    await session.execute(REMEMBER_CANVASES)
     await showPage(session, '/statistic/index', PAGE_WAIT)
-    assert.equal(await session.execute(BOXES_EMPTY), true)
+    await showPage(session, CHART_PAGE, { byTab: true, ...PAGE_WAIT })
+    assert.equal(await session.execute(SAME_CANVASES), true)
+
+    // Put aside a while (the real clock): the page stays alive, its charts hold no canvas.
+    await showPage(session, '/statistic/index', PAGE_WAIT)
+    await waitUntil(() => session.execute(BOXES_EMPTY), {
+      message: 'waiting for the charts put aside to let go',
+      ...PAGE_WAIT,
+    })
     assert.deepEqual(await showPage(session, CHART_PAGE, { byTab: true, ...PAGE_WAIT }), {
       fresh: false,
       mark: CHART_PAGE,

@@ -18,13 +18,16 @@ import { vLoading } from 'element-plus'
 import { LOADING_TEXT } from '../constants/loading.js'
 
 const RESIZE_DELAY_MS = 100
+// How long a page put aside in the tab bar keeps its charts drawn: switching back and forth
+// between a few tabs shows them at once; a page left aside longer gives its canvas back.
+export const ASIDE_RELEASE_MS = 30000
 
 /**
  * A chart of the given options that follows dark mode and the size of its container; under a
  * loading mask while `loading` (until its first answer a chart's empty axes would read as "no data").
- * A chart nobody can see (its page put aside in the tab bar, the window hidden) gives its canvas
- * back and is drawn anew when it shows: a canvas is a full bitmap the web process holds for as
- * long as the chart lives, and kept pages with charts would otherwise hold theirs all day.
+ * A chart nobody can see (its page put aside in the tab bar for a while, the window hidden) gives
+ * its canvas back and is drawn anew when it shows: a canvas is a full bitmap the web process holds
+ * for as long as the chart lives, and kept pages with charts would otherwise hold theirs all day.
  */
 export default defineComponent({
   name: 'Echart',
@@ -40,6 +43,7 @@ export default defineComponent({
     const el = ref(null)
     let chart = null
     let resizeTimer = null
+    let asideTimer = null
     let content = null
     let observer = null
     const appStore = useAppStoreWithOut()
@@ -97,12 +101,20 @@ export default defineComponent({
       if (document.hidden) release()
       else if (!chart) draw()
     })
-    onActivated(() => (chart ? resize() : draw()))
-    onDeactivated(release)
+    onActivated(() => {
+      clearTimeout(asideTimer)
+      if (chart) resize()
+      else draw()
+    })
+    onDeactivated(() => {
+      clearTimeout(asideTimer)
+      asideTimer = setTimeout(release, ASIDE_RELEASE_MS)
+    })
     watch(() => props.options, replace, { deep: true })
     watch(() => appStore.getIsDark, apply)
     onBeforeUnmount(() => {
       clearTimeout(resizeTimer)
+      clearTimeout(asideTimer)
       content?.removeEventListener('transitionend', onContentTransition)
       observer?.disconnect()
       release()

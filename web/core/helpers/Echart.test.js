@@ -9,7 +9,7 @@ vi.mock('./echarts.js', async (importOriginal) => {
   return { ...original, echarts: { init: vi.fn(() => chart) } }
 })
 
-import Echart from './Echart.js'
+import Echart, { ASIDE_RELEASE_MS } from './Echart.js'
 import { echarts } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
 import { store } from '../stores/pinia.js'
@@ -110,8 +110,9 @@ describe('Echart', () => {
   })
 
   // A chart no one can see gives its canvas back; it must come back with the options as they are
-  // by then, its click handler and the current dark mode.
-  it('releases its chart while its page is put aside or the window is hidden, and draws it anew when shown', async () => {
+  // by then, its click handler and the current dark mode. A page back from the side soon is shown
+  // as it was, without drawing anew.
+  it('releases its chart once its page has been put aside a while or the window is hidden, and draws it anew when shown', async () => {
     const options = reactive({ series: [{ data: [1] }] })
     const onClick = vi.fn()
     const ChartPage = defineComponent({ name: 'ChartPage', setup: () => () => h(Echart, { options, onClick }) })
@@ -127,6 +128,20 @@ describe('Echart', () => {
 
     shown.value = 'other'
     await nextTick()
+    vi.advanceTimersByTime(ASIDE_RELEASE_MS - 1)
+    shown.value = 'chart'
+    await nextTick()
+    expect(chart.dispose).not.toHaveBeenCalled()
+    expect(echarts.init).toHaveBeenCalledTimes(1)
+    expect(chart.resize).toHaveBeenCalled()
+    vi.advanceTimersByTime(ASIDE_RELEASE_MS) // shown meanwhile: the earlier release is off
+    expect(chart.dispose).not.toHaveBeenCalled()
+
+    shown.value = 'other'
+    await nextTick()
+    vi.advanceTimersByTime(ASIDE_RELEASE_MS - 1)
+    expect(chart.dispose).not.toHaveBeenCalled()
+    vi.advanceTimersByTime(1)
     expect(chart.dispose).toHaveBeenCalledTimes(1)
     options.series[0].data.push(2) // changed while put aside: nothing to draw on
     useAppStoreWithOut().setIsDark(true)

@@ -65,7 +65,11 @@ export default defineComponent({
       props.options.darkMode = darkModeOf(appStore.getIsDark)
       chart.setOption(props.options, { notMerge: true })
     }
-    const resize = () => chart?.resize()
+    // A chart of a page put aside is out of the document: sized there it would shrink to the
+    // library's fallback and be drawn twice more on the way back. Showing the page resizes it.
+    const resize = () => {
+      if (el.value?.isConnected) chart?.resize()
+    }
     const onWindowResize = () => {
       clearTimeout(resizeTimer)
       resizeTimer = setTimeout(resize, RESIZE_DELAY_MS)

@@ -72,7 +72,7 @@ describe('Echart', () => {
     const content = document.createElement('div')
     content.className = 'v-layout-content'
     document.body.appendChild(content)
-    const wrapper = mount(Echart, { props: { options: {} } })
+    const wrapper = mount(Echart, { props: { options: {} }, attachTo: document.body })
     window.dispatchEvent(new Event('resize'))
     vi.advanceTimersByTime(60)
     window.dispatchEvent(new Event('resize'))
@@ -113,6 +113,9 @@ describe('Echart', () => {
   // by then, its click handler and the current dark mode. A page back from the side soon is shown
   // as it was, without drawing anew.
   it('releases its chart once its page has been put aside a while or the window is hidden, and draws it anew when shown', async () => {
+    const content = document.createElement('div')
+    content.className = 'v-layout-content'
+    document.body.appendChild(content)
     const options = reactive({ series: [{ data: [1] }] })
     const onClick = vi.fn()
     const ChartPage = defineComponent({ name: 'ChartPage', setup: () => () => h(Echart, { options, onClick }) })
@@ -128,6 +131,11 @@ describe('Echart', () => {
 
     shown.value = 'other'
     await nextTick()
+    chart.resize.mockClear() // sized when first shown
+    const transition = new Event('transitionend')
+    transition.propertyName = 'width'
+    content.dispatchEvent(transition) // the menu folds while the page is aside: nothing to size
+    expect(chart.resize).not.toHaveBeenCalled()
     vi.advanceTimersByTime(ASIDE_RELEASE_MS - 1)
     shown.value = 'chart'
     await nextTick()

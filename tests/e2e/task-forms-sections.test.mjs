@@ -5,7 +5,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { mkdirSync } from 'node:fs'
 import { useHarness } from '../lib/suite.mjs'
-import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { captureToasts, hoverOnScreen, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness({ resetEach: true })
 const TASK = '/personaltask/task/'
@@ -232,7 +232,9 @@ test('a log over a whole day names that day once in its hover card', async () =>
   const { page, errors } = await open('/assistive/logList', { clockRunning: true })
   const entry = page.locator('.log-calendar .fc-event', { hasText: '整天的复盘' }).first()
   await entry.waitFor()
-  await entry.hover()
+  // the whole day's box is taller than the calendar's view: hovering its centre would scroll first,
+  // and the card closes on scroll
+  await hoverOnScreen(entry)
   const card = page.locator('.calendar-hover-card', { hasText: '整天的复盘' })
   await card.waitFor()
   const text = await card.textContent()

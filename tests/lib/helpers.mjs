@@ -248,3 +248,34 @@ export async function holdAnswers(page, pattern) {
   })
   return { held: () => count, release: (answer) => release(answer) }
 }
+
+/* global getComputedStyle */
+/**
+ * Hovers `locator` at the middle of its part that is on screen. A box taller than the viewport or
+ * its scroll container (a whole-day calendar event, say) has its centre out of view, so a plain
+ * hover first scrolls, and a hover card that closes on scroll is gone before it is read. The box is
+ * scrolled into view first, while nothing listens yet, and then hovered where it can be seen.
+ */
+export async function hoverOnScreen(locator) {
+  await locator.scrollIntoViewIfNeeded()
+  const point = await locator.evaluate((el) => {
+    const box = el.getBoundingClientRect()
+    let top = Math.max(box.top, 0)
+    let bottom = Math.min(box.bottom, window.innerHeight)
+    let left = Math.max(box.left, 0)
+    let right = Math.min(box.right, window.innerWidth)
+    for (let up = el.parentElement; up; up = up.parentElement) {
+      const style = getComputedStyle(up)
+      if (style.overflowY === 'visible' && style.overflowX === 'visible') continue
+      const clip = up.getBoundingClientRect()
+      top = Math.max(top, clip.top)
+      bottom = Math.min(bottom, clip.bottom)
+      left = Math.max(left, clip.left)
+      right = Math.min(right, clip.right)
+    }
+    if (bottom <= top || right <= left) return null
+    return { x: (left + right) / 2 - box.left, y: (top + bottom) / 2 - box.top }
+  })
+  if (!point) throw new Error('the element has no part on screen to hover')
+  await locator.hover({ position: point })
+}

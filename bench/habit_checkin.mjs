@@ -19,10 +19,9 @@ import { startHarness } from '../tests/lib/harness.mjs'
 import { loadAverage, reportRoundTrip, spread } from './lib/report.mjs'
 import { loggedAfter, printParts, recordRequests, requestParts, requestSeries } from './lib/parts.mjs'
 import { answerOf, breakdown, markOf, startTrace } from './lib/trace.mjs'
+import { HABIT_COUNT, seedHabitYear } from './lib/habitYear.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
-const HABITS = 100
-const DAYS = 365
 const RUNS = 5
 const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null)
 // check-ins timed: each on another daily habit to be done at one check-in (not the weekly or quit ones)
@@ -35,50 +34,6 @@ const TRACE = process.argv.includes('--trace')
 const DIST = option('--dist')
 
 const pad = (n) => String(n).padStart(3, '0')
-function dayBefore(days) {
-  const d = new Date(`${TODAY}T12:00:00`)
-  d.setDate(d.getDate() - days)
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
-}
-function seed(service) {
-  const habits = []
-  const rows = []
-  for (let i = 0; i < HABITS; i++) {
-    const quit = i % 10 === 9
-    const weekly = i % 10 === 8
-    habits.push({
-      id: `b${pad(i)}`,
-      name: `习惯 ${i + 1}`,
-      orderNo: pad(i + 1),
-      status: 'ACTIVE',
-      habitDirection: quit ? 'NEGATIVE' : 'POSITIVE',
-      goalPeriod: weekly ? 'WEEKLY' : 'DAILY',
-      goalUnit: '次',
-      goalTotal: weekly ? 3 : 1,
-      goalPerCheckin: 1,
-      checkinMode: 'AUTO',
-      reflectionFlag: 'NO',
-      startDate: dayBefore(DAYS),
-      createTime: `${dayBefore(DAYS)} 08:00:00`,
-    })
-    for (let back = 1; back <= DAYS; back++) {
-      if ((back + i) % 7 === 3) continue
-      if (quit && back % 5) continue
-      rows.push({
-        id: `c${pad(i)}-${back}`,
-        habitId: `b${pad(i)}`,
-        checkinDate: dayBefore(back),
-        amount: 1,
-        reflection: '',
-        createTime: `${dayBefore(back)} 21:00:00`,
-      })
-    }
-  }
-  service.store.seed('/habit/habit/', habits)
-  service.store.seed('/habit/habitCheckin/', rows)
-  return rows.length
-}
-
 /* global console, document, performance, requestAnimationFrame, window */
 // The page runs on a test clock that keeps counting across navigations (performance.now() is not
 // reset by a new document), so the opening is timed on the document's animation timeline, which
@@ -104,7 +59,7 @@ function pageWork(events) {
 
 const h = await startHarness({ service: { timing: true, ...(DIST ? { distDir: DIST } : {}) } })
 try {
-  const checkins = seed(h.service)
+  const checkins = seedHabitYear(h.service, TODAY)
   const { page } = await h.newPage({ signedIn: true, clock: `${TODAY} 10:00:00` })
   await page.setViewportSize({ width: 1440, height: 900 })
 
@@ -112,7 +67,7 @@ try {
   const opening = []
   // once: init scripts add up, and each copy would wrap the requests again
   await page.addInitScript(recordRequests)
-  await page.addInitScript(watchCards, HABITS)
+  await page.addInitScript(watchCards, HABIT_COUNT)
   for (let run = 0; run < RUNS; run++) {
     await page.goto('about:blank')
     const mark = h.service.log.length
@@ -205,10 +160,10 @@ try {
   }
 
   console.log(
-    `habits ${HABITS}, check-ins ${checkins} (a year), runs ${RUNS}, check-ins timed ${CHECKINS}, load average ${loadAverage()}`,
+    `habits ${HABIT_COUNT}, check-ins ${checkins} (a year), runs ${RUNS}, check-ins timed ${CHECKINS}, load average ${loadAverage()}`,
   )
   const opened = reportRoundTrip({
-    label: `navigation → ${HABITS} cards`,
+    label: `navigation → ${HABIT_COUNT} cards`,
     whole: first.map((f) => f.whole),
     targetMs: FIRST_RENDER_BUDGET_MS,
     parts: { 'the page drawing after the aggregate answer': first.map((f) => f.render) },
@@ -226,7 +181,7 @@ try {
   console.log(`✓ drawn before the day-status answer was in: ${early} of ${trips.length} check-ins`)
   // not what the user waits for, but what the page's figures and history wait for
   console.log(`check-in click → its last request answered (history, figures): ${spread(trips.map((t) => t.settled))}`)
-  printParts(`navigation → ${HABITS} cards`, opening)
+  printParts(`navigation → ${HABIT_COUNT} cards`, opening)
   printParts('check-in click → ✓', tripParts)
   if (traced.length) {
     printParts(

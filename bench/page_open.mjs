@@ -1,0 +1,481 @@
+// Opening a page as a user does: the real program (its own web engine, 1200×800, the demo account
+// and records as `make run` gives them) opens every page of the demo menus by a click in the menu,
+// then comes back to each by its tab twice: once after the live-page bound dropped it (drawn anew)
+// and once while it is kept. The same walk runs in Chromium on the same build of the page, served by
+// the stand-in, as the reference. Per page and way of opening: click → the page's data drawn (a new
+// page element shown, no request of its own pending, no loading mask or skeleton, every table with
+// its rows or its empty text, every chart with its canvas: the memory walk's sign, plus charts),
+// held for 300 ms; and where that time went:
+//   shown    click → the page's element in the view (chunk fetch and evaluation, set-up, first render)
+//   first    click → its first request leaves
+//   reqs     requests it sent; series: the longest chain of requests that waited for another's answer
+//   longest  its longest request; net: the time at least one request was in flight
+//   after    the last answer → drawn (rendering the data, charts included)
+//   blocked  main-thread time in frames later than 50 ms (script, style and layout in long tasks)
+// Prints one table per engine, the median and worst of each way of opening, the program against
+// Chromium per page, the habit page with 100 habits and a year opened by navigation, the targets,
+// and the load average. Runs pinned: start it under `taskset -c 4-7` (or set ORVELA_BENCH_CPUS) and
+// every browser and program it starts stays on those CPUs.
+// Run (after `make build`): `node bench/page_open.mjs [walks]` (default 1; with more, each figure
+// is the median over the walks; under Xvfb by itself when no display is set).
+// Environment: ORVELA_BENCH_BIN (program, default build/orvela), ORVELA_BENCH_ONLY (program or
+// chromium), ORVELA_BENCH_PAGES (a comma list of paths, default every menu page).
+import { spawnSync } from 'node:child_process'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
+import { startService } from '../tests/service/server.mjs'
+import { launchBrowser } from '../tests/lib/browser.mjs'
+import { launchOwned, programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { menuPages } from '../tests/lib/menu-walk.mjs'
+import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
+import { loadAverage, median } from './lib/report.mjs'
+
+if (!process.env.DISPLAY) {
+  const rerun = spawnSync(
+    'xvfb-run',
+    ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)],
+    { stdio: 'inherit', env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' } },
+  )
+  process.exit(rerun.status ?? 1)
+}
+delete process.env.DBUS_SESSION_BUS_ADDRESS
+delete process.env.WAYLAND_DISPLAY
+process.env.TZ ||= 'Asia/Shanghai'
+
+const walks = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 1)
+const binary = process.env.ORVELA_BENCH_BIN || programPath
+const engines = (process.env.ORVELA_BENCH_ONLY || 'program,chromium').split(',')
+const HOLD_MS = 300
+const OPEN_TIMEOUT_MS = 30000
+const TARGETS = { first: 300, firstWorst: 600, kept: 100, dropped: 400, habit: 300, ratio: 1.2 }
+const cpus = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))?.[1]
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+
+/* global window, document, performance, requestAnimationFrame, getComputedStyle, XMLHttpRequest, CSS */
+// Runs in the page once per document: every request the page sends is kept with when it left and
+// when it was answered, on the page's own clock.
+function installRecorder() {
+  if (window.__openBench) return false
+  const bench = (window.__openBench = { requests: [], run: null })
+  const send = XMLHttpRequest.prototype.send
+  const open = XMLHttpRequest.prototype.open
+  XMLHttpRequest.prototype.open = function (method, url, ...rest) {
+    this.__benchUrl = String(url)
+    return open.call(this, method, url, ...rest)
+  }
+  XMLHttpRequest.prototype.send = function (...args) {
+    const entry = { url: this.__benchUrl, start: performance.now(), end: null }
+    bench.requests.push(entry)
+    this.addEventListener('loadend', () => (entry.end = performance.now()), { once: true })
+    return send.apply(this, args)
+  }
+  const fetchOf = window.fetch
+  window.fetch = function (...args) {
+    const entry = { url: String(args[0]?.url || args[0]), start: performance.now(), end: null }
+    bench.requests.push(entry)
+    return fetchOf.apply(this, args).finally(() => (entry.end = performance.now()))
+  }
+  return true
+}
+
+// Clicks the menu item (or with how "tab", the tab) of `target` and watches, frame by frame, for
+// the page's data drawn; the figures are read with openResult.
+function startOpen(how, target, holdMs, timeoutMs) {
+  const bench = window.__openBench
+  const rootOf = () => document.querySelector('[data-app-view] > *:not([data-external-frame])')
+  const before = rootOf()
+  const selector =
+    how === 'tab' ? `[data-tab-path="${CSS.escape(target)}"]` : `[data-menu-path="${CSS.escape(target)}"]`
+  const item = document.querySelector(selector)
+  if (!item) return `no ${how} item for ${target}`
+  const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden'
+  const run = {
+    how,
+    target,
+    t0: 0,
+    shownAt: null,
+    drawnAt: null,
+    since: null,
+    frames: [],
+    fresh: null,
+    timedOut: false,
+  }
+  const drawn = () => {
+    if (bench.requests.some((r) => r.start >= run.t0 && r.end === null)) return false
+    if ([...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible)) return false
+    const tables = [...document.querySelectorAll('.el-table')].filter(visible)
+    if (tables.some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))) return false
+    const charts = [...document.querySelectorAll('[_echarts_instance_]')].filter(visible)
+    return !charts.some((c) => !c.querySelector('canvas'))
+  }
+  const tick = () => {
+    if (bench.run !== run) return
+    const now = performance.now()
+    run.frames.push(now)
+    const root = rootOf()
+    if (root && root !== before) {
+      if (run.shownAt === null) {
+        run.shownAt = now
+        run.fresh = !root.dataset.openBench
+        root.dataset.openBench = target
+      }
+      if (drawn()) {
+        run.since ??= now
+        if (now - run.since >= holdMs) {
+          run.drawnAt = run.since
+          return
+        }
+      } else run.since = null
+    }
+    if (now - run.t0 > timeoutMs) {
+      run.timedOut = true
+      return
+    }
+    requestAnimationFrame(tick)
+  }
+  bench.run = run
+  run.t0 = performance.now()
+  item.click()
+  requestAnimationFrame(tick)
+  return 'started'
+}
+
+// The figures of the last open, or null while it is still being watched.
+function openResult() {
+  const run = window.__openBench?.run
+  if (!run || (run.drawnAt === null && !run.timedOut)) return null
+  const end = run.drawnAt ?? performance.now()
+  const requests = window.__openBench.requests.filter((r) => r.start >= run.t0 && r.start <= end && r.end !== null)
+  // series: the longest chain of requests each sent after the one before it was answered
+  const sorted = [...requests].sort((a, b) => a.start - b.start)
+  const depth = sorted.map(() => 1)
+  sorted.forEach((r, i) => {
+    for (let j = 0; j < i; j++) if (sorted[j].end <= r.start) depth[i] = Math.max(depth[i], depth[j] + 1)
+  })
+  let net = 0
+  let reach = -Infinity
+  for (const r of sorted) {
+    net += Math.max(0, r.end - Math.max(r.start, reach))
+    reach = Math.max(reach, r.end)
+  }
+  let blocked = 0
+  let last = run.t0
+  for (const frame of run.frames.filter((f) => f <= end)) {
+    if (frame - last > 50) blocked += frame - last - 16.7
+    last = frame
+  }
+  return {
+    timedOut: run.timedOut,
+    fresh: run.fresh,
+    whole: end - run.t0,
+    shown: run.shownAt === null ? null : run.shownAt - run.t0,
+    first: sorted.length ? sorted[0].start - run.t0 : null,
+    reqs: sorted.length,
+    series: sorted.length ? Math.max(...depth) : 0,
+    longest: sorted.length ? Math.max(...sorted.map((r) => r.end - r.start)) : 0,
+    net,
+    after: sorted.length ? end - Math.max(...sorted.map((r) => r.end)) : null,
+    blocked,
+  }
+}
+
+/** Runs a page-side function in the program (WebDriver) or Chromium (Playwright) alike. */
+const programRunner =
+  (session) =>
+  (fn, ...args) =>
+    session.execute(`return (${fn}).apply(null, arguments)`, args)
+const chromiumRunner =
+  (page) =>
+  (fn, ...args) =>
+    page.evaluate(`(${fn}).apply(null, ${JSON.stringify(args)})`)
+
+async function timeOpen(run, how, target) {
+  const started = await run(startOpen, how, target, HOLD_MS, OPEN_TIMEOUT_MS)
+  if (started !== 'started') return { error: started }
+  return waitUntil(() => run(openResult), { timeout: OPEN_TIMEOUT_MS + 10000, interval: 100 })
+}
+
+/**
+ * The walk: every page opened from the menu; then each page by its tab after the bound dropped it
+ * (the pages are taken in the order they were opened, so each was pushed out by the later ones),
+ * and again by its tab after one step to the page before it, while it is kept.
+ */
+async function walk(run, pages) {
+  const results = Object.fromEntries(pages.map((p) => [p.path, {}]))
+  for (const page of pages) {
+    results[page.path].first = await timeOpen(run, 'menu', page.path)
+    await sleep(200)
+  }
+  let previous = '/desktop/index'
+  for (const page of pages) {
+    results[page.path].dropped = await timeOpen(run, 'tab', page.path)
+    await sleep(200)
+    await timeOpen(run, 'tab', previous)
+    await sleep(200)
+    results[page.path].kept = await timeOpen(run, 'tab', page.path)
+    await sleep(200)
+    previous = page.path
+  }
+  return results
+}
+
+async function programWalk(service, pages, user) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-bench-home-'))
+  const runtime = path.join(home, 'run')
+  fs.mkdirSync(runtime, { mode: 0o700 })
+  const app = await launchOwned({
+    binary,
+    env: {
+      ORVELA_SERVICE_URL: service.url,
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, '.config'),
+      XDG_RUNTIME_DIR: runtime,
+      ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400',
+    },
+  })
+  try {
+    const { session } = app
+    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
+      message: 'waiting for the page to mount',
+      timeout: 180000,
+    })
+    await signInOnDesktop(session, user, { timeout: 180000 })
+    const run = programRunner(session)
+    await run(installRecorder)
+    await sleep(3000)
+    const results = await walk(run, pages)
+    return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(session, user)) }
+  } finally {
+    await app.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+}
+
+async function chromiumWalk(service, pages, user) {
+  const browser = await launchBrowser()
+  try {
+    const page = await browser.context.newPage()
+    await page.setViewportSize({ width: 1200, height: 800 })
+    await page.addInitScript((entries) => {
+      if (window === window.top && !window.sessionStorage.getItem('__benchSeeded')) {
+        window.sessionStorage.setItem('__benchSeeded', '1')
+        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(key, value)
+      }
+    }, sessionEntries(user))
+    const open = async () => {
+      // a new document each time: from the same address a change of the hash alone keeps the page
+      await page.goto('about:blank')
+      await page.goto(`${service.url}/index.html#/desktop/index`)
+      await page.waitForSelector('[data-app-view] > *', { timeout: 120000 })
+    }
+    await open()
+    const run = chromiumRunner(page)
+    await run(installRecorder)
+    await sleep(3000)
+    const results = await walk(run, pages)
+    return { results, habit: await habitByNavigation(run, service, open) }
+  } finally {
+    await browser.close()
+  }
+}
+
+/**
+ * The habit page with a hundred habits and a year of check-ins, opened from the menu of a fresh
+ * desktop (`reopen` loads the desktop anew, so the page is not kept from the walk). Last in a walk:
+ * the walk's own service gets the habits.
+ */
+async function habitByNavigation(run, service, reopen) {
+  const habit = menuPages().find((p) => p.path === '/habit/habitList')
+  if (!habit) return null
+  seedHabitYear(service)
+  const times = []
+  for (let i = 0; i < 3; i++) {
+    await reopen()
+    await run(installRecorder)
+    await sleep(1500)
+    times.push(await timeOpen(run, 'menu', habit.path))
+  }
+  return { path: habit.path, times }
+}
+
+// --- report ------------------------------------------------------------------------------------
+const KINDS = ['first', 'kept', 'dropped']
+const ms = (n) => (n === null || n === undefined || !Number.isFinite(n) ? '-' : Math.round(n).toString())
+const pad = (cells, widths) => cells.map((c, i) => String(c).padStart(widths[i] ?? 8)).join(' ')
+
+/** Per page and kind, the median of each figure over the walks. */
+function combine(walkResults, pages) {
+  const out = {}
+  for (const page of pages) {
+    out[page.path] = {}
+    for (const kind of KINDS) {
+      const runs = walkResults.map((w) => w[page.path]?.[kind]).filter((r) => r && !r.error)
+      const errors = walkResults.map((w) => w[page.path]?.[kind]?.error).filter(Boolean)
+      if (!runs.length) {
+        out[page.path][kind] = { error: errors[0] || 'no run' }
+        continue
+      }
+      const figure = (name) => {
+        const values = runs.map((r) => r[name]).filter((v) => v !== null && v !== undefined)
+        return values.length ? median(values) : null
+      }
+      out[page.path][kind] = {
+        whole: figure('whole'),
+        shown: figure('shown'),
+        first: figure('first'),
+        reqs: figure('reqs'),
+        series: figure('series'),
+        longest: figure('longest'),
+        net: figure('net'),
+        after: figure('after'),
+        blocked: figure('blocked'),
+        timedOut: runs.some((r) => r.timedOut),
+        // a kept return that drew the page anew, or a dropped one that found it kept
+        wrongInstance: runs.some((r) => (kind === 'kept' ? r.fresh : kind === 'dropped' ? !r.fresh : false)),
+      }
+    }
+  }
+  return out
+}
+
+function printEngine(name, combined, pages) {
+  console.log(`\n${name}: click → data drawn, ms (first open: where its time went)`)
+  const widths = [34, 7, 7, 7, 7, 6, 5, 5, 7, 6, 6, 7]
+  console.log(
+    pad(
+      ['page', 'first', 'kept', 'dropped', 'shown', 'first→', 'reqs', 'ser', 'longest', 'net', 'after', 'blocked'],
+      widths,
+    ),
+  )
+  for (const page of pages) {
+    const r = combined[page.path]
+    const cell = (kind) =>
+      r[kind].error ? 'ERR' : `${ms(r[kind].whole)}${r[kind].timedOut ? '!' : ''}${r[kind].wrongInstance ? '*' : ''}`
+    const f = r.first
+    console.log(
+      pad(
+        [
+          `${page.title} ${page.path}`.slice(0, 34),
+          cell('first'),
+          cell('kept'),
+          cell('dropped'),
+          ms(f.shown),
+          ms(f.first),
+          ms(f.reqs),
+          ms(f.series),
+          ms(f.longest),
+          ms(f.net),
+          ms(f.after),
+          ms(f.blocked),
+        ],
+        widths,
+      ),
+    )
+  }
+  console.log(
+    '  (! not drawn within 30 s; * a kept return drawn anew, or a dropped one found kept; ERR: no item to click)',
+  )
+  for (const kind of KINDS) {
+    const values = pages.map((p) => combined[p.path][kind]).filter((r) => !r.error && r.whole !== null)
+    const worst = values.reduce((a, b) => (b.whole > (a?.whole ?? -1) ? b : a), null)
+    const worstPage = pages.find((p) => combined[p.path][kind] === worst)
+    console.log(
+      `  ${kind.padEnd(8)} median ${ms(median(values.map((v) => v.whole)))} ms, worst ${ms(worst?.whole)} ms (${worstPage?.title ?? '-'})`,
+    )
+  }
+}
+
+function printHabit(name, habit) {
+  if (!habit) return console.log(`${name}: no habit page in the menus`)
+  const wholes = habit.times.filter((t) => !t.error).map((t) => t.whole)
+  const firsts = habit.times.filter((t) => !t.error).map((t) => t.first)
+  console.log(
+    `${name}: habit page (${HABIT_COUNT} habits, a year) ${habit.path}: ${ms(median(wholes))} ms (runs ${wholes.map(ms).join(', ')}), first request leaves at ${ms(median(firsts))} ms`,
+  )
+  return median(wholes)
+}
+
+function judge(program, chromium, pages, habitMs) {
+  const verdict = (ok) => (ok ? 'met' : 'NOT met')
+  console.log('\ntargets (the program):')
+  const whole = (kind) => pages.map((p) => program[p.path][kind]).filter((r) => !r.error && r.whole !== null)
+  const first = whole('first').map((r) => r.whole)
+  console.log(
+    `  first open median ${ms(median(first))} ≤ ${TARGETS.first} ms: ${verdict(median(first) <= TARGETS.first)}`,
+  )
+  const over = pages.filter((p) => !program[p.path].first.error && program[p.path].first.whole > TARGETS.firstWorst)
+  console.log(
+    `  every first open ≤ ${TARGETS.firstWorst} ms: ${verdict(!over.length)}${over.length ? ` (over: ${over.map((p) => `${p.title} ${ms(program[p.path].first.whole)}`).join(', ')})` : ''}`,
+  )
+  const kept = whole('kept').map((r) => r.whole)
+  console.log(
+    `  return to a kept page median ${ms(median(kept))} ≤ ${TARGETS.kept} ms: ${verdict(median(kept) <= TARGETS.kept)}`,
+  )
+  const dropped = whole('dropped').map((r) => r.whole)
+  console.log(
+    `  return to a dropped page median ${ms(median(dropped))} ≤ ${TARGETS.dropped} ms: ${verdict(median(dropped) <= TARGETS.dropped)}`,
+  )
+  if (habitMs !== undefined)
+    console.log(`  habit page ${ms(habitMs)} ≤ ${TARGETS.habit} ms: ${verdict(habitMs <= TARGETS.habit)}`)
+  if (!chromium) return
+  const slower = []
+  for (const page of pages)
+    for (const kind of KINDS) {
+      const a = program[page.path][kind]
+      const b = chromium[page.path][kind]
+      if (a.error || b.error || !a.whole || !b.whole) continue
+      // a few milliseconds apart is no ratio to judge
+      if (a.whole > b.whole * TARGETS.ratio && a.whole - b.whole > 20)
+        slower.push(`${page.title} ${kind} ${ms(a.whole)}/${ms(b.whole)}`)
+    }
+  console.log(
+    `  the program within ${TARGETS.ratio}× of Chromium per page: ${verdict(!slower.length)}${slower.length ? ` (${slower.length}: ${slower.join('; ')})` : ''}`,
+  )
+}
+
+// Each walk has a stand-in of its own with the demo as `make run` seeds it: no walk sees what
+// another wrote, nor the habits the one before added.
+async function withService(job) {
+  const service = await startService()
+  try {
+    service.seedDemo()
+    return await job(service, service.signIn('demo'))
+  } finally {
+    await service.close()
+  }
+}
+
+{
+  const only = process.env.ORVELA_BENCH_PAGES?.split(',').filter(Boolean)
+  const pages = menuPages().filter((p) => !only || only.includes(p.path))
+  console.log(
+    `program ${binary}; ${pages.length} pages; ${walks} walk(s); CPUs ${cpus} of ${os.cpus().length}; load average ${loadAverage()}`,
+  )
+  const collected = { program: [], chromium: [] }
+  const habits = { program: [], chromium: [] }
+  for (let i = 0; i < walks; i++) {
+    // the engines take turns, the one that goes first alternating from walk to walk
+    const order = i % 2 ? [...engines].reverse() : engines
+    for (const engine of order) {
+      const walkOf = engine === 'program' ? programWalk : chromiumWalk
+      const { results, habit } = await withService((service, user) => walkOf(service, pages, user))
+      collected[engine].push(results)
+      habits[engine].push(habit)
+      console.log(`walk ${i + 1} ${engine} done (load average ${loadAverage()})`)
+    }
+  }
+  const combined = {}
+  for (const engine of engines) {
+    combined[engine] = combine(collected[engine], pages)
+    printEngine(engine, combined[engine], pages)
+  }
+  console.log('')
+  const habitMs = {}
+  for (const engine of engines) {
+    const all = habits[engine].filter(Boolean)
+    if (all.length) habitMs[engine] = printHabit(engine, { path: all[0].path, times: all.flatMap((h) => h.times) })
+  }
+  if (combined.program) judge(combined.program, combined.chromium, pages, habitMs.program)
+  console.log(`load average at the end: ${loadAverage()}`)
+}

@@ -97,6 +97,7 @@ export default [
               ElNotification: 'core/request/toast.js',
               ElMessageBox: 'core/mixins/feedback.js',
             },
+            'core/mixins/feedback': { confirm: 'core/' },
           },
         },
       ],

@@ -60,10 +60,29 @@ export default [
     plugins: { jobs: pageJobs },
     rules: { 'jobs/no-hand-polling': 'error' },
   },
+  // Endpoints, by hand: the HTTP facade (request, service) is used by the API objects and the
+  // request layer; the HTTP library by the client; the window's fetch by the download helpers (a
+  // file fetched with the token in its address, then saved). Everything else calls apiOf().
+  {
+    files: ['**/*.{js,mjs,vue}'],
+    ignores: ['**/*.test.js'],
+    plugins: { jobs: pageJobs },
+    rules: {
+      'jobs/no-hand-requests': [
+        'error',
+        {
+          facade: ['core/api/', 'core/request/'],
+          library: ['core/request/client.js', 'core/request/testing/'],
+          fetch: ['core/request/download.js'],
+        },
+      ],
+    },
+  },
   // Messages: toasts and notices go through core/request/toast.js (one toast on screen, queued,
   // a failure never replaced by a later success), boxes through core/mixins/feedback.js. No other
-  // page module imports the component library's message services. Unit tests may, to read what is
-  // on screen.
+  // page module reaches the component library's message services, by name, namespace or dynamic
+  // import. Outside core/ a confirmation is asked through confirmed() or confirmThen(), never the
+  // raw box with a try/catch of its own. Unit tests may, to read what is on screen.
   {
     files: ['**/*.js', '**/*.mjs', '**/*.vue'],
     ignores: ['**/*.test.js'],
@@ -72,10 +91,13 @@ export default [
       'messages/only-in-owner': [
         'error',
         {
-          owners: {
-            ElMessage: 'core/request/toast.js',
-            ElNotification: 'core/request/toast.js',
-            ElMessageBox: 'core/mixins/feedback.js',
+          sources: {
+            'element-plus': {
+              ElMessage: 'core/request/toast.js',
+              ElNotification: 'core/request/toast.js',
+              ElMessageBox: 'core/mixins/feedback.js',
+            },
+            'core/mixins/feedback': { confirm: 'core/' },
           },
         },
       ],

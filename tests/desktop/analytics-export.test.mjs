@@ -3,9 +3,8 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, mainPageReady, programPath, xdotool, openDashboardExport } from '../lib/desktop.mjs'
+import { waitUntil, withProgramAtHome, xdotool, openDashboardExport } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -13,17 +12,9 @@ process.env.TZ = 'Asia/Shanghai'
 const service = useService()
 
 test('导出数据 on the dashboard is saved through the save dialog into the chosen file', async () => {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-ops-home-'))
-  fs.mkdirSync(path.join(home, 'Downloads'))
   const endDate = new Date().toISOString().slice(0, 10)
   const user = service.signIn('demo')
-  const app = await launch({
-    binary: programPath,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-  })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgramAtHome(service, {}, async ({ session, home }) => {
     const dialogId = await openDashboardExport(session, user)
     await session.screenshot('analytics-export-dialog')
     // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
@@ -44,8 +35,5 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
     assert.equal(lines.length, 8) // the header and the seven days of the default count
     assert.ok(lines[7].startsWith(`${endDate},`), lines[7])
     assert.equal(service.requests('/pro/ops/export/dailyStats')[0].query.endDate, endDate)
-  } finally {
-    await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
-  }
+  })
 })

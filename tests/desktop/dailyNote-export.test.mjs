@@ -4,9 +4,8 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady, acceptSaveDialog } from '../lib/desktop.mjs'
+import { waitUntil, signInAndReload, withProgramAtHome, acceptSaveDialog } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -17,21 +16,13 @@ const dayText = (d) =>
   `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
 
 test('导出 Markdown is saved through the save dialog into the chosen file', async () => {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
-  fs.mkdirSync(path.join(home, 'Downloads'))
   const today = new Date()
   const first = dayText(new Date(today.getFullYear(), today.getMonth(), 1))
   const end = dayText(today)
   const month = end.slice(0, 7)
   service.store.seed('/dailyNote/note/', [{ id: 'n1', noteDate: first, content: '月初的一句\n- 第二行' }])
   const user = service.signIn('demo')
-  const app = await launch({
-    binary: programPath,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-  })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgramAtHome(service, {}, async ({ session, home }) => {
     await signInAndReload(session, user, { hash: `#/dailyNote/note?view=lookback&start=${first}&end=${end}` })
     await waitUntil(
       () =>
@@ -63,22 +54,12 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
       { message: 'waiting for the saved toast', timeout: 10000 },
     )
     assert.equal(toast, `下载完成：${saved}`)
-  } finally {
-    await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
-  }
+  })
 })
 
 test('a note typed in the program saves itself ten seconds later: 待保存 turns 已保存', async () => {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-notes-home-'))
   const user = service.signIn('demo')
-  const app = await launch({
-    binary: programPath,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-  })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgramAtHome(service, { downloads: false }, async ({ session }) => {
     await signInAndReload(session, user, { hash: '#/dailyNote/note' })
     const stateText = () =>
       session.execute('return document.querySelector(".dn-editor__state")?.textContent.trim() ?? ""')
@@ -100,8 +81,5 @@ test('a note typed in the program saves itself ten seconds later: 待保存 turn
     })
     assert.deepEqual(saved.body, { noteDate: dayText(new Date()), content: '在程序里写下的一句' })
     await waitUntil(async () => (await stateText()) === '已保存', { message: 'never 已保存', timeout: 10000 })
-  } finally {
-    await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
-  }
+  })
 })

@@ -3,9 +3,8 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import os from 'node:os'
 import path from 'node:path'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady, acceptSaveDialog } from '../lib/desktop.mjs'
+import { waitUntil, signInAndReload, withProgramAtHome, acceptSaveDialog } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { exportedMarkdown, exportedReview } from '../e2e/review-fixtures.mjs'
 
@@ -16,18 +15,10 @@ const service = useService()
 const KEEP = '晨跑'
 
 test("导出 Markdown on the review list is saved through the save dialog with the document's bytes", async () => {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-review-home-'))
-  const downloads = path.join(home, 'Downloads')
-  fs.mkdirSync(downloads)
   service.store.seed('/review/review/', [exportedReview(KEEP)])
   const user = service.signIn('demo')
-  const app = await launch({
-    binary: programPath,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-  })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgramAtHome(service, {}, async ({ session, home }) => {
+    const downloads = path.join(home, 'Downloads')
     await signInAndReload(session, user, { hash: '#/review/review' })
     await waitUntil(
       () =>
@@ -49,8 +40,5 @@ test("导出 Markdown on the review list is saved through the save dialog with t
       { message: 'waiting for the exported file', timeout: 15000 },
     )
     assert.equal(fs.readFileSync(saved, 'utf8'), exportedMarkdown(KEEP))
-  } finally {
-    await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
-  }
+  })
 })

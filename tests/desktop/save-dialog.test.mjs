@@ -6,15 +6,12 @@ import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import fs from 'node:fs'
-import os from 'node:os'
 import path from 'node:path'
 import {
-  launch,
   waitUntil,
   windowsTitled,
   mainTitle,
-  mainPageReady,
-  programPath,
+  withProgramAtHome,
   xdotool,
   openDashboardExport,
 } from '../lib/desktop.mjs'
@@ -33,17 +30,10 @@ async function transientFor(id) {
 }
 
 test('with no Downloads folder the save dialog opens in home with the name alone, over the main window, and saves', async () => {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-no-downloads-'))
   const endDate = new Date().toISOString().slice(0, 10)
   const name = `运营统计数据_${endDate}.csv`
   const user = service.signIn('demo')
-  const app = await launch({
-    binary: programPath,
-    env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-  })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgramAtHome(service, { downloads: false }, async ({ session, home }) => {
     const dialogId = await openDashboardExport(session, user)
     const [main] = await windowsTitled(mainTitle)
     assert.equal(await transientFor(dialogId), Number(main.id), 'the dialog belongs to the main window')
@@ -60,8 +50,5 @@ test('with no Downloads folder the save dialog opens in home with the name alone
     assert.match(fs.readFileSync(saved, 'utf8'), /^\uFEFF?日期,DAU,/)
     assert.ok(!fs.existsSync(path.join(home, 'Downloads')), 'no Downloads folder was made')
     assert.ok(!fs.existsSync(path.join(process.cwd(), name)), 'nothing is written where the program runs')
-  } finally {
-    await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
-  }
+  })
 })

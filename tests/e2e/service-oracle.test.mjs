@@ -6,7 +6,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useService } from '../lib/suite.mjs'
 import { leapMonthOf, lunarToSolar } from '../service/lunar.mjs'
-import { RECORD_FAMILIES } from '../service/endpoints.mjs'
+import { GENERIC_OPERATIONS, RECORD_FAMILIES } from '../service/endpoints.mjs'
 import * as pageLunar from '../../web/core/utils/lunar/lunarCalendar.js'
 import { API_TABLE, COMMON_METHOD } from '../../web/core/api/table.js'
 
@@ -79,21 +79,6 @@ test("habit goal checks answer the first failure in the form's order", async () 
 })
 
 test('the service keeps a record family for every API object of the page, with the generic operations it has', () => {
-  const GENERIC = [
-    'init',
-    'get',
-    'add',
-    'modify',
-    'remove',
-    'page',
-    'list',
-    'addByCopy',
-    'addSingleByCopy',
-    'enable',
-    'disable',
-    'tree',
-    'cascader',
-  ]
   const page = new Map()
   for (const objects of Object.values(API_TABLE)) {
     for (const entry of Object.values(objects)) {
@@ -101,12 +86,15 @@ test('the service keeps a record family for every API object of the page, with t
       const names = new Set([...(entry.template ? Object.keys(COMMON_METHOD) : []), ...Object.keys(entry.ops || {})])
       page.set(
         entry.serveUrl,
-        GENERIC.filter((name) => names.has(name)),
+        GENERIC_OPERATIONS.filter((name) => names.has(name)),
       )
     }
   }
   const mine = new Map(
-    [...RECORD_FAMILIES].map(([base, family]) => [base, GENERIC.filter((name) => family.operations.has(name))]),
+    [...RECORD_FAMILIES].map(([base, family]) => [
+      base,
+      GENERIC_OPERATIONS.filter((name) => family.operations.has(name)),
+    ]),
   )
   assert.deepEqual([...mine.keys()].sort(), [...page.keys()].sort())
   for (const [base, operations] of page) assert.deepEqual(mine.get(base), operations, base)

@@ -176,6 +176,27 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
   }
 }
 
+/**
+ * Runs `body({ app, session, home })` on the real program talking to `service`, in a home folder
+ * of its own (holding a Downloads folder unless `downloads` is false), once its main page is up.
+ * The program is ended and the home removed afterwards, whatever happened.
+ */
+export async function withProgramAtHome(service, { downloads = true } = {}, body) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-home-'))
+  if (downloads) fs.mkdirSync(path.join(home, 'Downloads'))
+  let app
+  try {
+    app = await launch({
+      env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
+    })
+    await mainPageReady(app.session)
+    return await body({ app, session: app.session, home })
+  } finally {
+    await app?.stop()
+    fs.rmSync(home, { recursive: true, force: true })
+  }
+}
+
 // Visible top-level windows whose name is exactly `title`, with their position and size.
 export async function windowsTitled(title) {
   let ids = []

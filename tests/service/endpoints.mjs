@@ -106,8 +106,9 @@ const FAMILIES = {
   '/ops/': `${COMMON} dashboard growth activity retention function portrait participation user export`,
 }
 
-// The operations the records layer serves itself; any other word names a plug-in's operation.
-const GENERIC = new Set([...COMMON_OPERATIONS, 'enable', 'disable', 'tree', 'cascader'])
+/** The operations the records layer serves itself; any other word names a plug-in's operation. */
+export const GENERIC_OPERATIONS = [...COMMON_OPERATIONS, 'enable', 'disable', 'tree', 'cascader']
+const GENERIC = new Set(GENERIC_OPERATIONS)
 
 /**
  * The record families: base path -> { operations: the generic operations it has, reserved: path

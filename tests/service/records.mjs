@@ -27,7 +27,7 @@
 // (`fields: [...]`), nor already stored on the record, is refused.
 import { randomUUID } from 'node:crypto'
 import { webRequire } from '../lib/web-modules.mjs'
-import { RECORD_FAMILIES } from './endpoints.mjs'
+import { GENERIC_OPERATIONS, RECORD_FAMILIES } from './endpoints.mjs'
 import { parseDateTime } from './clock.mjs'
 import { FIELD_LABELS } from './data/field-labels.mjs'
 import { filterRecords, pageOf, sortRecords } from './query.mjs'
@@ -41,22 +41,6 @@ const SHARED_MODULES = new Set(['system', 'support', 'entityconfig', 'scheduler'
 export const isSharedModule = (module) => SHARED_MODULES.has(module)
 // Support records that still belong to one user.
 const OWNED_SHARED = new Set(['/support/attachment/'])
-
-const GENERIC = new Set([
-  'init',
-  'get',
-  'add',
-  'modify',
-  'remove',
-  'page',
-  'list',
-  'addByCopy',
-  'addSingleByCopy',
-  'enable',
-  'disable',
-  'tree',
-  'cascader',
-])
 
 const SERVICE_FIELDS = ['ownerId', 'createTime', 'updateTime']
 const ALWAYS_ALLOWED = new Set(['id', ...SERVICE_FIELDS])
@@ -159,7 +143,7 @@ export function createRecords(service) {
       base: `/pro${serveUrl}`,
       options: {},
       validate: null,
-      operations: new Set(family ? family.operations : GENERIC),
+      operations: new Set(family ? family.operations : GENERIC_OPERATIONS),
       reserved: new Set([...ALWAYS_RESERVED, ...(family ? family.reserved : [])]),
       owned: !SHARED_MODULES.has(moduleOf(serveUrl)) || OWNED_SHARED.has(serveUrl),
 

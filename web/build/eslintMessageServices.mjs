@@ -1,36 +1,93 @@
-// The lint rule "messages/only-in-owner": each message service of the component library is imported
+// The lint rule "messages/only-in-owner": each message service of the component library is reached
 // by one module only, so every toast goes through the toast queue (one on screen, nothing lost) and
-// every box through the feedback module. Options: { owners: { ServiceName: 'path/from/web' } }.
+// every box through the feedback module; and the feedback module's raw box is reached only inside
+// core/, so a page asks through its confirmation helpers. Options: { sources: { module: { name:
+// owner } } }, where `module` is a package name or a path from web/ without its extension, and an
+// owner is a file from web/ or a folder ending in "/".
+//
+// A name counts as reached when it is imported or re-exported by name, or read off a namespace or
+// default import of its module; a dynamic import or a re-export of all of such a module reaches
+// anything and is refused outright outside the owners.
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 
 const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
 
+const fromWeb = (file) => path.relative(WEB_ROOT, file).split(path.sep).join('/')
+
+/** The module an import names, as the options spell it: a package, or a path from web/ without extension. */
+function moduleOf(source, file) {
+  let resolved = source
+  if (source.startsWith('@/')) resolved = source.slice(2)
+  else if (source.startsWith('.')) resolved = fromWeb(path.resolve(path.dirname(file), source))
+  return resolved.replace(/\.(js|mjs|vue)$/, '').replace(/\/index$/, '')
+}
+
+const ownedBy = (owner, file) => (owner.endsWith('/') ? file.startsWith(owner) : owner === file)
+
 const onlyInOwner = {
   meta: {
     type: 'problem',
-    docs: { description: "the component library's message services are imported by their one owner module" },
+    docs: { description: "the component library's message services and the raw box are reached by their owners" },
     schema: [
       {
         type: 'object',
-        properties: { owners: { type: 'object', additionalProperties: { type: 'string' } } },
+        properties: {
+          sources: {
+            type: 'object',
+            additionalProperties: { type: 'object', additionalProperties: { type: 'string' } },
+          },
+        },
         additionalProperties: false,
       },
     ],
-    messages: { elsewhere: '{{name}} is reached only through {{owner}}' },
+    messages: {
+      elsewhere: '{{name}} is reached only through {{owner}}',
+      outside: '{{name}} is reached only inside {{owner}}',
+      whole: "import '{{source}}' by name here: taken whole it reaches {{names}} unseen",
+    },
   },
   create(context) {
-    const owners = context.options[0]?.owners ?? {}
-    const file = path.relative(WEB_ROOT, context.filename).split(path.sep).join('/')
+    const sources = context.options[0]?.sources ?? {}
+    const file = fromWeb(context.filename)
+    const ownersOf = (source) => (typeof source === 'string' ? sources[moduleOf(source, context.filename)] : null)
+    const check = (node, name, owners) => {
+      const owner = owners[name]
+      if (owner && !ownedBy(owner, file)) {
+        context.report({ node, messageId: owner.endsWith('/') ? 'outside' : 'elsewhere', data: { name, owner } })
+      }
+    }
+    // Every `ns.Name` read off a namespace or default import.
+    const checkMembers = (spec, owners) => {
+      const [variable] = context.sourceCode.getDeclaredVariables(spec)
+      for (const reference of variable?.references ?? []) {
+        const member = reference.identifier.parent
+        if (member.type !== 'MemberExpression' || member.object !== reference.identifier) continue
+        const name = member.computed ? member.property.value : member.property.name
+        if (typeof name === 'string') check(member, name, owners)
+      }
+    }
+    const checkNamed = (node) => {
+      const owners = ownersOf(node.source?.value)
+      if (!owners) return
+      for (const spec of node.specifiers ?? []) {
+        if (spec.type === 'ImportSpecifier') check(spec, spec.imported.name, owners)
+        else if (spec.type === 'ExportSpecifier') check(spec, spec.local.name, owners)
+        else checkMembers(spec, owners)
+      }
+    }
+    const checkWhole = (node) => {
+      const source = node.source?.type === 'Literal' ? node.source.value : null
+      const owners = ownersOf(source)
+      if (!owners) return
+      const foreign = Object.keys(owners).filter((name) => !ownedBy(owners[name], file))
+      if (foreign.length) context.report({ node, messageId: 'whole', data: { source, names: foreign.join(', ') } })
+    }
     return {
-      ImportDeclaration(node) {
-        if (node.source.value !== 'element-plus') return
-        for (const spec of node.specifiers) {
-          const name = spec.type === 'ImportSpecifier' ? spec.imported.name : null
-          const owner = name && owners[name]
-          if (owner && owner !== file) context.report({ node: spec, messageId: 'elsewhere', data: { name, owner } })
-        }
-      },
+      ImportDeclaration: checkNamed,
+      ExportNamedDeclaration: checkNamed,
+      ExportAllDeclaration: checkWhole,
+      ImportExpression: checkWhole,
     }
   },
 }

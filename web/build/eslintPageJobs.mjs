@@ -1,8 +1,15 @@
-// Lint rules that keep one way for two jobs of the page:
+// Lint rules that keep one way for three jobs of the page:
 // - "jobs/no-chart-library": charts are drawn by the Echart component; only it, the registration
 //   of chart types and the boot module that registers the global chart tag import the library.
 // - "jobs/no-hand-polling": asking again and again at a fixed beat goes through createPoller (or,
 //   to wait for a component's ref, until() of @vueuse/core), not through a hand-made timer loop.
+// - "jobs/no-hand-requests": the service is reached through the API objects; the HTTP facade, the
+//   HTTP library and the window's fetch are each used by their owner modules only.
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
+const fromWeb = (file) => path.relative(WEB_ROOT, file).split(path.sep).join('/')
 
 const CHART_LIBRARY = /^(echarts|vue-echarts)(\/|$)/
 // The one registration of chart types; importing it draws charts by hand as well.
@@ -54,14 +61,35 @@ function timerName(call) {
   return null
 }
 
+/** The variable `name` stands for where `node` lies, or null for a global (declared by no code). */
+function variableOf(context, node, name) {
+  for (let scope = context.sourceCode.getScope(node); scope; scope = scope.upper) {
+    const variable = scope.set.get(name)
+    if (variable) return variable.defs.length ? variable : null
+  }
+  return null
+}
+
 /**
- * A fixed wait (a number, a constant's name, or none): the beat of a poll. A wait computed each
- * time (until midnight, until a reminder is due) schedules a single event, not a poll.
+ * A fixed wait (a number, a sum of numbers, a constant, or none), whatever the constant's name:
+ * the beat of a poll. A wait computed each time (until midnight, until a reminder is due: a call,
+ * a parameter, a variable assigned again, a member) schedules a single event, not a poll.
  */
-function isFixedDelay(delay) {
+function isFixedDelay(context, delay, depth = 0) {
   if (!delay) return true
+  if (depth > 8) return false
   if (delay.type === 'Literal') return typeof delay.value === 'number'
-  return delay.type === 'Identifier' && /^[A-Z][A-Z0-9_]*$/.test(delay.name)
+  if (delay.type === 'BinaryExpression') {
+    return isFixedDelay(context, delay.left, depth + 1) && isFixedDelay(context, delay.right, depth + 1)
+  }
+  if (delay.type !== 'Identifier') return false
+  const variable = variableOf(context, delay, delay.name)
+  if (!variable) return true // a global constant
+  const [definition] = variable.defs
+  if (definition?.type === 'ImportBinding') return true // another module's constant
+  if (definition?.type !== 'Variable' || !definition.node.init) return false
+  const assignedAgain = variable.references.some((r) => r.isWrite() && r.identifier !== definition.node.id)
+  return !assignedAgain && isFixedDelay(context, definition.node.init, depth + 1)
 }
 
 const isFunction = (node) =>
@@ -97,6 +125,57 @@ function callsAny(node, names) {
   return found
 }
 
+// A name that holds an API object: `api`, `taskApi`, `$api`.
+const API_NAME = /^(\$?api|\w+Api)$/
+
+/** True when `node` is an API object: apiOf(...), a name holding one, or a value made from one. */
+function isApiObject(context, node, depth = 0) {
+  if (!node || depth > 8) return false
+  if (node.type === 'MemberExpression') {
+    return (!node.computed && node.property.name === '$api') || isApiObject(context, node.object, depth + 1)
+  }
+  if (node.type === 'CallExpression') {
+    return node.callee.type === 'Identifier' && (node.callee.name === 'apiOf' || API_NAME.test(node.callee.name))
+  }
+  if (node.type !== 'Identifier') return false
+  if (API_NAME.test(node.name)) return true
+  const definition = variableOf(context, node, node.name)?.defs[0]
+  if (definition?.type === 'ImportBinding') return /(^|\/)api(\/|\.js$|$)/.test(definition.parent.source.value)
+  return definition?.type === 'Variable' && isApiObject(context, definition.node.init, depth + 1)
+}
+
+/** True when `fn`'s body calls a method of an API object. */
+function callsApi(context, fn) {
+  let found = false
+  const visit = (n) => {
+    if (found || !n || typeof n.type !== 'string') return
+    if (n.type === 'CallExpression' && n.callee.type === 'MemberExpression' && isApiObject(context, n.callee.object)) {
+      found = true
+      return
+    }
+    for (const [key, value] of Object.entries(n)) {
+      if (key === 'parent') continue
+      if (Array.isArray(value)) value.forEach(visit)
+      else if (value && typeof value.type === 'string') visit(value)
+    }
+  }
+  visit(fn.body)
+  return found
+}
+
+/** The function a timer's callback is: written in place, or a local function it names. */
+function callbackFunction(context, callback) {
+  if (isFunction(callback)) return callback
+  if (callback.type !== 'Identifier') return null
+  const definition = variableOf(context, callback, callback.name)?.defs[0]
+  if (definition?.type === 'FunctionName') return definition.node
+  if (definition?.type === 'Variable' && isFunction(definition.node.init)) return definition.node.init
+  return null
+}
+
+// The timers of @vueuse/core that repeat: only the poller builds on them.
+const REPEATING_HELPERS = new Set(['useIntervalFn', 'useTimeoutPoll'])
+
 const noHandPolling = {
   meta: {
     type: 'problem',
@@ -107,20 +186,44 @@ const noHandPolling = {
         '{{timer}} re-arms {{name}}() from inside itself at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       loop: '{{timer}} at a fixed beat inside a loop that waits: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       interval: 'setInterval with an async callback polls by hand; use createPoller (core/helpers/poller.js)',
+      intervalApi: 'setInterval calling an API object polls by hand; use createPoller (core/helpers/poller.js)',
+      helper: '{{name}} repeats by hand; poll with createPoller (core/helpers/poller.js)',
     },
   },
   create(context) {
     return {
+      ImportDeclaration(node) {
+        if (node.source.value !== '@vueuse/core') return
+        for (const spec of node.specifiers) {
+          if (spec.type === 'ImportSpecifier' && REPEATING_HELPERS.has(spec.imported.name)) {
+            context.report({ node: spec, messageId: 'helper', data: { name: spec.imported.name } })
+          } else if (spec.type === 'ImportNamespaceSpecifier') {
+            for (const { identifier } of context.sourceCode.getDeclaredVariables(spec)[0].references) {
+              const member = identifier.parent
+              if (member.type === 'MemberExpression' && REPEATING_HELPERS.has(member.property.name)) {
+                context.report({ node: member, messageId: 'helper', data: { name: member.property.name } })
+              }
+            }
+          }
+        }
+      },
       CallExpression(node) {
         const timer = timerName(node)
         if (!timer) return
         const [callback, delay] = node.arguments
         if (!callback) return
-        if (timer === 'setInterval' && isFunction(callback) && callback.async) {
-          context.report({ node, messageId: 'interval' })
-          return
+        if (timer === 'setInterval') {
+          const fn = callbackFunction(context, callback)
+          if (fn?.async) {
+            context.report({ node, messageId: 'interval' })
+            return
+          }
+          if (fn && callsApi(context, fn)) {
+            context.report({ node, messageId: 'intervalApi' })
+            return
+          }
         }
-        if (!isFixedDelay(delay)) return
+        if (!isFixedDelay(context, delay)) return
         // Walk outwards: a timer that calls a function it lies in, or that waits inside a loop of
         // an async function, asks again and again.
         const enclosing = new Set()
@@ -149,4 +252,106 @@ const noHandPolling = {
   },
 }
 
-export default { rules: { 'no-chart-library': noChartLibrary, 'no-hand-polling': noHandPolling } }
+// The HTTP facade's module and its two factories, as paths from web/ without extension.
+const FACADE_MODULES = new Set(['core/request', 'core/request/facade', 'core/request/client'])
+// What of core/request is the facade; its other exports (saveTextFile, the status texts) are for everyone.
+const FACADE_NAMES = new Set(['request', 'service', 'default'])
+const HTTP_LIBRARY = /^axios(\/|$)/
+const FETCH_OWNERS = new Set(['window', 'globalThis', 'self'])
+
+/** The module an import names: a package, or a path from web/ without extension or index. */
+function moduleOf(source, file) {
+  let resolved = source
+  if (source.startsWith('@/')) resolved = source.slice(2)
+  else if (source.startsWith('.')) resolved = fromWeb(path.resolve(path.dirname(file), source))
+  return resolved.replace(/\.(js|mjs|vue)$/, '').replace(/\/index$/, '')
+}
+
+const ownedBy = (owners, file) =>
+  owners.some((owner) => (owner.endsWith('/') ? file.startsWith(owner) : owner === file))
+
+const noHandRequests = {
+  meta: {
+    type: 'problem',
+    docs: { description: 'the service is reached through the API objects, not by hand' },
+    schema: [
+      {
+        type: 'object',
+        properties: {
+          facade: { type: 'array', items: { type: 'string' } },
+          library: { type: 'array', items: { type: 'string' } },
+          fetch: { type: 'array', items: { type: 'string' } },
+        },
+        additionalProperties: false,
+      },
+    ],
+    messages: {
+      facade:
+        "the HTTP facade ({{name}} of '{{source}}') is for the API objects: reach the endpoint through apiOf(moduleCode, entityType)",
+      library:
+        "'{{source}}' is imported by the HTTP client only: reach the endpoint through apiOf(moduleCode, entityType)",
+      fetch:
+        'fetch is called by the download helpers only (core/request/download.js): reach the endpoint through apiOf(moduleCode, entityType), save a file through the helpers',
+    },
+  },
+  create(context) {
+    const options = context.options[0] ?? {}
+    const file = fromWeb(context.filename)
+    const mayUse = (kind) => ownedBy(options[kind] ?? [], file)
+    const isFacade = (source) => typeof source === 'string' && FACADE_MODULES.has(moduleOf(source, context.filename))
+    const whole = (module) => moduleOf(module, context.filename) !== 'core/request'
+
+    const checkImport = (node) => {
+      const source = sourceOf(node)
+      if (!source) return
+      if (HTTP_LIBRARY.test(source)) {
+        if (!mayUse('library')) context.report({ node, messageId: 'library', data: { source } })
+        return
+      }
+      if (!isFacade(source) || mayUse('facade')) return
+      const specifiers = node.specifiers ?? []
+      if (node.type === 'ImportExpression' || node.type === 'ExportAllDeclaration' || whole(source)) {
+        context.report({ node, messageId: 'facade', data: { name: 'the module', source } })
+        return
+      }
+      for (const spec of specifiers) {
+        const name =
+          spec.type === 'ImportSpecifier'
+            ? spec.imported.name
+            : spec.type === 'ExportSpecifier'
+              ? spec.local.name
+              : spec.type === 'ImportDefaultSpecifier'
+                ? 'default'
+                : '*'
+        if (name === '*' || FACADE_NAMES.has(name)) {
+          context.report({
+            node: spec,
+            messageId: 'facade',
+            data: { name: name === '*' ? 'the module' : name, source },
+          })
+        }
+      }
+    }
+    return {
+      ImportDeclaration: checkImport,
+      ExportNamedDeclaration: checkImport,
+      ExportAllDeclaration: checkImport,
+      ImportExpression: checkImport,
+      CallExpression(node) {
+        if (mayUse('fetch')) return
+        const callee = node.callee
+        const isFetch =
+          (callee.type === 'Identifier' && callee.name === 'fetch' && !variableOf(context, callee, 'fetch')) ||
+          (callee.type === 'MemberExpression' &&
+            !callee.computed &&
+            callee.property.name === 'fetch' &&
+            FETCH_OWNERS.has(callee.object.name))
+        if (isFetch) context.report({ node, messageId: 'fetch' })
+      },
+    }
+  },
+}
+
+export default {
+  rules: { 'no-chart-library': noChartLibrary, 'no-hand-polling': noHandPolling, 'no-hand-requests': noHandRequests },
+}

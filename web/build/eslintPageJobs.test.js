@@ -1,5 +1,7 @@
 import { describe, it } from 'vitest'
 import { RuleTester } from 'eslint'
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
 import pageJobs from './eslintPageJobs.mjs'
 
 RuleTester.describe = describe
@@ -21,15 +23,73 @@ tester.run('no-hand-polling', pageJobs.rules['no-hand-polling'], {
   valid: [
     // a wait computed each time: one event, not a poll
     'function midnight() { setTimeout(() => { reload(); midnight() }, untilMidnight()) }',
+    'function midnight() { const wait = untilMidnight(); setTimeout(midnight, wait) }',
+    'let wait = 1000; function retry() { wait *= 2; setTimeout(retry, wait) }',
+    'function again(delayMs) { setTimeout(() => again(delayMs * 2), delayMs) }',
     'const hide = () => setTimeout(() => close(), 2000)',
     'setInterval(() => tick(), 1000)',
+    'const tasks = apiOf("personaltask", "task"); setInterval(() => { seconds.value += 1 }, 1000)',
     'async function f(items) { for (const item of items) await save(item) }',
+    "import { useTimeoutFn, until } from '@vueuse/core'",
   ],
   invalid: [
     ['function poll() { load(); setTimeout(poll, 2000) }', 'rearm'],
     ['const attempt = () => (form.value ? form.value.init() : setTimeout(attempt, 50))', 'rearm'],
     ['const tick = async () => { await load(); window.setTimeout(() => tick(), POLL_MS) }', 'rearm'],
+    // a fixed beat whatever the constant is called, here or in another module
+    ['const pollMs = 2000; function poll() { load(); setTimeout(poll, pollMs) }', 'rearm'],
+    ['const beatMs = 2 * 1000; const poll = () => { load(); setTimeout(poll, beatMs) }', 'rearm'],
+    ["import { pollMs } from './timing.js'; function poll() { load(); setTimeout(poll, pollMs) }", 'rearm'],
     ['async function wait() { while (!ready()) await new Promise((r) => setTimeout(r, 50)) }', 'loop'],
     ['setInterval(async () => { await load() }, 2000)', 'interval'],
+    ['const load = async () => {}; setInterval(load, 2000)', 'interval'],
+    // a plain interval that asks the service
+    ['const tasks = apiOf("personaltask", "task"); setInterval(() => { tasks.list() }, 5000)', 'intervalApi'],
+    ['setInterval(() => apiOf("monitor", "systemMonitor").info(), 5000)', 'intervalApi'],
+    ['function refresh() { taskApi().list().then(show) }; setInterval(refresh, 5000)', 'intervalApi'],
+    ["import { api } from '@/core/api'; setInterval(() => api.monitor.systemMonitor.info(), 5000)", 'intervalApi'],
+    // the repeating helpers of @vueuse/core belong to the poller
+    ["import { useIntervalFn } from '@vueuse/core'", 'helper'],
+    ["import { useTimeoutPoll as poll } from '@vueuse/core'", 'helper'],
+    ["import * as vueuse from '@vueuse/core'; vueuse.useIntervalFn(load, 5000)", 'helper'],
   ].map(([code, messageId]) => ({ code, errors: [{ messageId }] })),
+})
+
+// Owners as web/eslint.config.js names them; the files are paths from web/.
+const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
+const REQUEST_OWNERS = {
+  facade: ['core/api/', 'core/request/'],
+  library: ['core/request/client.js', 'core/request/testing/'],
+  fetch: ['core/request/download.js'],
+}
+const at = (file) => path.join(WEB_ROOT, file)
+
+tester.run('no-hand-requests', pageJobs.rules['no-hand-requests'], {
+  valid: [
+    ["import { apiOf } from '@/core/api'; apiOf('goal', 'goal').list()", 'modules/goal/view/goal/index.vue'],
+    ["import { saveTextFile } from '@/core/request'", 'modules/review/view/review/list.vue'],
+    ["import { request } from '@/core/request'; request.get({ url: '/x' })", 'core/api/define.js'],
+    ["import axios from 'axios'", 'core/request/client.js'],
+    ["import axios from 'axios'", 'core/request/testing/fake-transport.js'],
+    ['const fetchFn = (...a) => fetch(...a)', 'core/request/download.js'],
+    // a function of its own that happens to be called fetch
+    ['function load(fetch) { return fetch() }', 'modules/a/b.js'],
+  ].map(([code, file]) => ({ code, filename: at(file), options: [REQUEST_OWNERS] })),
+  invalid: [
+    ["import { request } from '@/core/request'; request.get({ url: '/pro/x' })", 'facade'],
+    ["import http from '@/core/request'", 'facade'],
+    ["import * as http from '@/core/request'", 'facade'],
+    ["import { service } from '../../../../core/request/index.js'", 'facade'],
+    ["import { createRequest } from '@/core/request/facade.js'", 'facade'],
+    ["const { request } = await import('@/core/request')", 'facade'],
+    ["import axios from 'axios'", 'library'],
+    ["const http = await import('axios')", 'library'],
+    ["fetch('/pro/goal/goal/list')", 'fetch'],
+    ["window.fetch('/pro/goal/goal/list')", 'fetch'],
+  ].map(([code, messageId]) => ({
+    code,
+    filename: at('modules/goal/view/goal/index.vue'),
+    options: [REQUEST_OWNERS],
+    errors: [{ messageId }],
+  })),
 })

@@ -27,13 +27,13 @@ export async function confirmed(message, options) {
 }
 
 /**
- * The confirmed action: asks `question`, then runs `request()`. A dismissed box shows "已取消"; a
- * failed request was already shown by the HTTP client. Resolves true when the request went
- * through, false otherwise; never rejects.
+ * The confirmed action: asks `question` (the box's `options` as confirm() takes them), then runs
+ * `request()`. A dismissed box shows "已取消"; a failed request was already shown by the HTTP
+ * client. Resolves true when the request went through, false otherwise; never rejects.
  */
-export async function confirmThen(question, request) {
+export async function confirmThen(question, request, options) {
   try {
-    await confirm(question)
+    await confirm(question, options)
   } catch (reason) {
     notifyIfCanceled(null, 'confirm', reason)
     return false

@@ -64,4 +64,10 @@ describe('the confirmed action', () => {
     expect(request).toHaveBeenCalledTimes(sent ? 1 : 0)
     expect(vi.mocked(showToast).mock.calls).toEqual(toasts)
   })
+
+  it('asks with the options given, as the box does', async () => {
+    const box = vi.spyOn(ElMessageBox, 'confirm').mockResolvedValue('confirm')
+    await confirmThen('全部已读吗？', async () => {}, { title: '提示', confirmButtonText: '确定' })
+    expect(box).toHaveBeenCalledWith('全部已读吗？', '提示', { type: 'warning', confirmButtonText: '确定' })
+  })
 })

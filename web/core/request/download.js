@@ -56,7 +56,7 @@ function clickLink(doc, href, name) {
 }
 
 /**
- * Builds `download` and `saveTextFile`. Dependencies: the client `service`, `toast(type, text)`,
+ * Builds `download`, `saveTextFile` and `saveLinkedFile`. Dependencies: the client `service`, `toast(type, text)`,
  * `getToken`, the native module (`isInShell`, `saveDialog`, `writeFile`, `downloadDir`),
  * `openOverlay(text)`, and `fetch`.
  */
@@ -137,26 +137,55 @@ export function createDownloader({ service, toast, getToken, native, openOverlay
     return native.isInShell() ? downloadInShell(options) : downloadInBrowser(options)
   }
 
+  // Bytes saved as `name`: through the save dialog in the shell ('saved' once written or its
+  // failure shown, 'cancelled'), through a link in a browser ('started').
+  async function saveBytes(bytes, name, contentType) {
+    if (native.isInShell()) {
+      const target = await chooseTarget(name)
+      if (!target) return 'cancelled'
+      await writeUnderOverlay(target, bytes)
+      return 'saved'
+    }
+    const href = URL.createObjectURL(new Blob([bytes], { type: contentType }))
+    try {
+      clickLink(document, href, name)
+    } finally {
+      URL.revokeObjectURL(href)
+    }
+    return 'started'
+  }
+
   /** Saves text as a file: through the save dialog in the shell, through a link in a browser. */
   async function saveTextFile(text, fileName, contentType = 'text/plain;charset=utf-8') {
-    const name = safeFileName(fileName)
     try {
-      if (native.isInShell()) {
-        const target = await chooseTarget(name)
-        if (!target) return
-        await writeUnderOverlay(target, new TextEncoder().encode(String(text ?? '')))
-        return
-      }
-      const href = URL.createObjectURL(new Blob([String(text ?? '')], { type: contentType }))
-      try {
-        clickLink(document, href, name)
-      } finally {
-        URL.revokeObjectURL(href)
-      }
+      await saveBytes(new TextEncoder().encode(String(text ?? '')), safeFileName(fileName), contentType)
     } catch (error) {
       toast('error', `下载失败：${reason(error)}`)
     }
   }
 
-  return { download, saveTextFile }
+  /**
+   * Saves the file at a plain address the service only links to (an image on another host: no
+   * token, no base address) as `fileName`, the way saveTextFile saves. Answers what happened for
+   * the caller to tell: 'unreachable' (no answer), 'refused' (an error status), 'failed' (shown),
+   * else saveBytes' answer.
+   */
+  async function saveLinkedFile(url, fileName) {
+    let response
+    try {
+      response = await fetchFn(url)
+    } catch {
+      return 'unreachable'
+    }
+    if (!response.ok) return 'refused'
+    try {
+      const bytes = new Uint8Array(await response.arrayBuffer())
+      return await saveBytes(bytes, safeFileName(fileName), response.headers.get('content-type') || '')
+    } catch (error) {
+      toast('error', `下载失败：${reason(error)}`)
+      return 'failed'
+    }
+  }
+
+  return { download, saveTextFile, saveLinkedFile }
 }

@@ -98,7 +98,7 @@ function shellDownloader({ response, native = fakeShell() }) {
   const toast = vi.fn()
   const overlay = overlays()
   const fetchFn = vi.fn(async () => response)
-  const { download, saveTextFile } = createDownloader({
+  const { download, saveTextFile, saveLinkedFile } = createDownloader({
     service: null,
     toast,
     getToken: () => 'secret-token',
@@ -106,7 +106,7 @@ function shellDownloader({ response, native = fakeShell() }) {
     openOverlay: overlay.open,
     fetchFn,
   })
-  return { download, saveTextFile, toast, overlay, fetchFn, native }
+  return { download, saveTextFile, saveLinkedFile, toast, overlay, fetchFn, native }
 }
 
 describe('download inside the shell', () => {
@@ -223,6 +223,52 @@ describe('download inside the shell', () => {
     native.saveDialog.mockResolvedValueOnce(null)
     await saveTextFile('x', 'y.md')
     expect(toast).toHaveBeenCalledTimes(1)
+  })
+})
+
+describe('a file the service only links to', () => {
+  const image = () => new Response(new Uint8Array([137, 80, 78, 71]), { headers: { 'content-type': 'image/png' } })
+
+  it('is fetched at its own address, without the token, and written where the user chose in the shell', async () => {
+    const native = fakeShell({ chosen: '/home/u/Downloads/qr.png' })
+    const { saveLinkedFile, fetchFn, toast } = shellDownloader({ response: image(), native })
+    await expect(saveLinkedFile('https://img.example/qr.png', '../qr.png')).resolves.toBe('saved')
+    expect(fetchFn).toHaveBeenCalledWith('https://img.example/qr.png')
+    expect(native.saveDialog).toHaveBeenCalledWith({ defaultPath: '/home/u/Downloads/qr.png' })
+    expect([...native.writeFile.mock.calls[0][1]]).toEqual([137, 80, 78, 71])
+    expect(toast.mock.calls).toEqual([['success', '下载完成：/home/u/Downloads/qr.png']])
+  })
+
+  it.each([
+    ['no answer', () => Promise.reject(new TypeError('Failed to fetch')), 'unreachable'],
+    ['an error status', async () => new Response('', { status: 404 }), 'refused'],
+  ])('%s is answered for the caller to tell, with nothing written', async (_, answer, outcome) => {
+    const native = fakeShell({ chosen: '/home/u/Downloads/qr.png' })
+    const { saveLinkedFile, fetchFn, toast } = shellDownloader({ response: null, native })
+    fetchFn.mockImplementation(answer)
+    await expect(saveLinkedFile('https://img.example/qr.png', 'qr.png')).resolves.toBe(outcome)
+    expect(native.saveDialog).not.toHaveBeenCalled()
+    expect(toast).not.toHaveBeenCalled()
+  })
+
+  it('in a browser is saved through a link with its own type', async () => {
+    const saved = []
+    const click = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function () {
+      saved.push(this.download)
+    })
+    const created = vi.spyOn(URL, 'createObjectURL')
+    const { saveLinkedFile } = createDownloader({
+      service: null,
+      toast: vi.fn(),
+      getToken: () => '',
+      native: { isInShell: () => false },
+      openOverlay: overlays().open,
+      fetchFn: async () => image(),
+    })
+    await expect(saveLinkedFile('https://img.example/qr.png', 'qr.png')).resolves.toBe('started')
+    expect(saved).toEqual(['qr.png'])
+    expect(created.mock.calls.at(-1)[0].type).toBe('image/png')
+    click.mockRestore()
   })
 })
 

@@ -34,5 +34,6 @@ export const request = createRequest(service, {
 })
 
 export const saveTextFile = downloader.saveTextFile
+export const saveLinkedFile = downloader.saveLinkedFile
 
 export default request

@@ -1,5 +1,15 @@
-// Query strings the client builds by hand: GET parameters go into the address itself so the
-// service sees exactly the values the page meant (no brackets for lists, %20 for spaces).
+// Query strings of the client: GET parameters go into the address itself so the service sees
+// exactly the values the page meant (no brackets for lists, %20 for spaces). The encoding is qs's.
+import qs from 'qs'
+
+// The parameters as the service reads them, in key order: undefined and null left out, a list as
+// its comma-joined text, anything else as its text.
+const asTexts = (params) =>
+  Object.fromEntries(
+    Object.entries(params)
+      .filter(([, value]) => value !== undefined && value !== null)
+      .map(([key, value]) => [key, Array.isArray(value) ? value.join(',') : String(value)]),
+  )
 
 /**
  * "?" followed by name=value pairs for every parameter that is neither undefined nor null, in key
@@ -8,14 +18,8 @@
  */
 export function buildGetQuery(params) {
   if (!params || typeof params !== 'object') return ''
-  const pairs = []
-  for (const key of Object.keys(params)) {
-    const value = params[key]
-    if (value === undefined || value === null) continue
-    const text = Array.isArray(value) ? value.join(',') : String(value)
-    pairs.push(`${key}=${encodeURIComponent(text)}`)
-  }
-  return pairs.length ? `?${pairs.join('&')}` : ''
+  const query = qs.stringify(asTexts(params), { encodeValuesOnly: true })
+  return query ? `?${query}` : ''
 }
 
 /** Appends a ready query ("?a=1") to an address that may already carry one. */
@@ -27,10 +31,5 @@ export function appendQuery(url, query) {
 /** Standard form encoding (application/x-www-form-urlencoded) of a flat object. */
 export function formEncode(data) {
   if (!data || typeof data !== 'object') return data ?? ''
-  const form = new URLSearchParams()
-  for (const [key, value] of Object.entries(data)) {
-    if (value === undefined || value === null) continue
-    form.append(key, Array.isArray(value) ? value.join(',') : String(value))
-  }
-  return form.toString()
+  return qs.stringify(asTexts(data), { format: 'RFC1738' })
 }

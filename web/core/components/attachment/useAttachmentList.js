@@ -2,7 +2,7 @@
 // loading (on mount and whenever the record changes), download and delete with confirmation.
 import { onMounted, ref, watch } from 'vue'
 import { attachmentApi, removeAttachment } from './attachmentApi.js'
-import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { confirmed, OK_CANCEL } from '@/core/mixins/feedback.js'
 import { showToast } from '@/core/request/toast.js'
 
 export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
@@ -32,9 +32,7 @@ export function useAttachmentList(props, { onLoaded = () => {} } = {}) {
   }
 
   async function remove(row) {
-    try {
-      await confirm('是否删除该附件?', OK_CANCEL)
-    } catch {
+    if (!(await confirmed('是否删除该附件?', OK_CANCEL))) {
       showToast('info', '已取消')
       return
     }

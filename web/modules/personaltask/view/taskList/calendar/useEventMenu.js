@@ -6,7 +6,7 @@ import { nextTick, onBeforeUnmount, onMounted, reactive, ref } from 'vue'
 import { useRouter } from 'vue-router'
 import { TOMATO_ROUTE } from '@/core/constants/routes.js'
 import { showToast } from '@/core/request/toast.js'
-import { confirm } from '@/core/mixins/feedback.js'
+import { confirmed } from '@/core/mixins/feedback.js'
 import { taskApi } from '../../../api.js'
 import { taskToEvent } from '../taskCalendarRules.js'
 
@@ -60,9 +60,7 @@ export function useEventMenu({ calendar, hover, refresh, openModify, openLog }) 
   async function removeTask(event, id) {
     if (deleting) return
     deleting = true
-    try {
-      await confirm('此操作将移除任务及其所有子任务, 是否继续?')
-    } catch {
+    if (!(await confirmed('此操作将移除任务及其所有子任务, 是否继续?'))) {
       deleting = false
       showToast('info', '已取消')
       return

@@ -2,7 +2,7 @@
 // tasks into it, or push its open tasks to the next week. Each asks first.
 import { reactive } from 'vue'
 import { showToast } from '@/core/request/toast.js'
-import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { confirmed, OK_CANCEL } from '@/core/mixins/feedback.js'
 import { refreshCurrentTab } from '@/core/utils/emitter.js'
 import { dayKeyOf } from '@/core/utils/date.js'
 import { taskApi } from '../../../api.js'
@@ -35,9 +35,7 @@ export function useWeekBatch({ calendar, refresh }) {
         '推迟至下周失败',
       ],
     }[kind]
-    try {
-      await confirm(texts[0], { title: texts[1], ...OK_CANCEL })
-    } catch {
+    if (!(await confirmed(texts[0], { title: texts[1], ...OK_CANCEL }))) {
       showToast('info', '已取消')
       return
     }

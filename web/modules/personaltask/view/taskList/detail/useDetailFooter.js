@@ -4,7 +4,7 @@ import { computed } from 'vue'
 import { useRouter } from 'vue-router'
 import { TASK_STATUS } from '@/core/constants/task.js'
 import { TOMATO_ROUTE } from '@/core/constants/routes.js'
-import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { confirmed, OK_CANCEL } from '@/core/mixins/feedback.js'
 import { isYes } from '../../../rules/taskDates.js'
 import { busyTasks, setTaskBusy } from './detailState.js'
 
@@ -33,11 +33,7 @@ export function useDetailFooter({ copy, api, saving, closePanel, emit }) {
   }
   async function removeTask() {
     const name = copy.value.name ?? ''
-    try {
-      await confirm(`确定删除任务「${name}」吗？`, { title: '确认删除', ...OK_CANCEL })
-    } catch {
-      return
-    }
+    if (!(await confirmed(`确定删除任务「${name}」吗？`, { title: '确认删除', ...OK_CANCEL }))) return
     const ok = await request((id) => api.remove(id), {
       guard: true,
       success: '已删除任务',

@@ -1,7 +1,7 @@
 // The task list's status changes on rows: the completion checkbox and "顺延全部" of the overdue
 // group. Both refresh the counters of the views a changed task may leave or join.
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
-import { confirm } from '@/core/mixins/feedback.js'
+import { confirmed } from '@/core/mixins/feedback.js'
 import { TASK_STATUS } from '@/core/constants/task.js'
 import { dayKeyOf } from '@/core/utils/date.js'
 import { timesMovedTo } from '../listActions.js'
@@ -28,13 +28,8 @@ export function useStatusActions({ api, loader, activeView, now, longTermOn, sel
     const completing = task.status !== TASK_STATUS.COMPLETED
     const listView = activeView.value === 'inbox' || activeView.value === 'longTerm'
     if (completing && listView) {
-      try {
-        await confirm('是否将该任务标记为完成？', {
-          title: '确认完成',
-          confirmButtonText: '标记完成',
-          cancelButtonText: '取消',
-        })
-      } catch {
+      const asked = { title: '确认完成', confirmButtonText: '标记完成', cancelButtonText: '取消' }
+      if (!(await confirmed('是否将该任务标记为完成？', asked))) {
         box.checked = false
         return
       }
@@ -70,15 +65,8 @@ export function useStatusActions({ api, loader, activeView, now, longTermOn, sel
     if (postponing()) return
     const list = [...group.tasks]
     if (list.length > 5) {
-      try {
-        await confirm(`将顺延该组全部 ${list.length} 条任务（含未展开的任务），是否继续？`, {
-          title: '顺延已过期任务',
-          confirmButtonText: '顺延',
-          cancelButtonText: '取消',
-        })
-      } catch {
-        return
-      }
+      const asked = { title: '顺延已过期任务', confirmButtonText: '顺延', cancelButtonText: '取消' }
+      if (!(await confirmed(`将顺延该组全部 ${list.length} 条任务（含未展开的任务），是否继续？`, asked))) return
     }
     const today = dayKeyOf(now.value)
     const results = await load('postpone', () =>

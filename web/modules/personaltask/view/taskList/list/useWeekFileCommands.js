@@ -5,7 +5,7 @@ import { ref } from 'vue'
 import { ElLoading } from 'element-plus'
 import { usePermissionCheck } from '@/core/directives/permission.js'
 import { dayKeyOf, weekRange } from '@/core/utils/date.js'
-import { confirm, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { confirmed, OK_CANCEL } from '@/core/mixins/feedback.js'
 import { weekRangeText } from '../taskCalendarRules.js'
 import { importFailureReason, importFileProblem } from '../listActions.js'
 
@@ -51,9 +51,7 @@ export function useWeekFileCommands({ api, loader, now, weekOffset, pageElement,
     if (FILE_COMMANDS[command]) return FILE_COMMANDS[command]()
     const def = WEEK_COMMANDS[command]
     if (!def || weekAction.value) return
-    try {
-      await confirm(def.text(), { title: def.title, ...OK_CANCEL })
-    } catch {
+    if (!(await confirmed(def.text(), { title: def.title, ...OK_CANCEL }))) {
       toast('info', '已取消')
       return
     }

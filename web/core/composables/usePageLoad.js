@@ -36,9 +36,10 @@ export function usePageLoad({ reload } = {}) {
   }
 
   /**
-   * Runs `fn` under `loading[key]` and answers what it answers. On a failure `onFail(err)` runs
-   * first (to empty what the part shows), then `failText` + the error's message becomes the page's
-   * error; without a `failText` the failure leaves the error as it is. A failure answers undefined.
+   * Runs `fn` under `loading[key]` and answers what it answers. On a failure of the part's newest
+   * load `onFail(err)` runs first (to empty what the part shows), then `failText` + the error's
+   * message becomes the page's error; without a `failText` the failure leaves the error as it is.
+   * A failure answers undefined.
    * `fn` gets `current()`, true while this load is still the newest of its part: an answer that
    * came after a newer load started is not applied.
    */
@@ -51,7 +52,9 @@ export function usePageLoad({ reload } = {}) {
       if (seq.isLatest(mine)) failed[key] = false
       return answer
     } catch (err) {
-      if (seq.isLatest(mine)) failed[key] = true
+      // a failure that a newer load of the part overtook changes nothing
+      if (!seq.isLatest(mine)) return undefined
+      failed[key] = true
       onFail?.(err)
       if (failText) fail(failText, err)
       return undefined

@@ -15,9 +15,9 @@ const MESSAGES = '/notification/systemMessage/'
 const textOf = async (locator) => ((await locator.textContent()) || '').replace(/\s+/g, ' ').trim()
 
 /**
- * Opens `hash` on the demo data while the requests matching `fault` get no answer; answers the
- * opened page and `serviceBack()`, which lets the service answer again. The page is marked, so a
- * test sees that it was never reloaded.
+ * Opens `hash` on the demo data (seeded on the tests' clock) while the requests matching `fault`
+ * fail (by default: get no answer); answers the opened page and `serviceBack()`, which lets the
+ * service answer again. The page is marked, so a test sees that it was never reloaded.
  */
 async function openDuringOutage(hash, fault = { path: '/pro/*', drop: true }) {
   let serviceBack
@@ -117,9 +117,16 @@ test("the desktop's cards whose first loads got no answer load again when the se
 
 test('a page whose load was refused says 加载失败 with 重试; 重试, or showing it again, loads it again', async () => {
   // a 500 is the service answering: the page waits for the user or for being shown again
-  const stop = h.service.fault({ path: '/pro/habit/habit/aggregate', status: 500, body: { message: '服务繁忙' } })
-  h.service.seedDemo()
-  const { page, errors } = await h.openPage('/habit/habitList', { signedIn: true, clock: NOW })
+  // (the day's habits, and the list of active habits the page falls back on)
+  const {
+    page,
+    errors,
+    serviceBack: stop,
+  } = await openDuringOutage('/habit/habitList', {
+    path: '/pro/habit/habit/*',
+    status: 500,
+    body: { message: '服务繁忙' },
+  })
   const failed = page.locator('.habit-empty[data-empty-state="failed"]')
   await failed.waitFor()
   stop()

@@ -15,6 +15,14 @@ const NO_HAND_PADDING = {
   selector: "CallExpression[callee.property.name='padStart'][arguments.0.value=2]",
   message: 'Pad dates and times with core/utils/date.js (pad2, dayKeyOf, the formatters).',
 }
+// Stale answers: each page, card or list keeps its own guard (createRequestSeq, or usePageLoad's).
+// A counter shared by name across the application let two open copies of a page drop each other's
+// answers; its names stay banned.
+const NO_SHARED_REQUEST_SEQ = {
+  selector:
+    'ImportSpecifier[imported.name=/^(nextRequestSeq|isLatestRequest|currentRequestSeq|latestRequest|listRequestSeq)$/]',
+  message: 'Keep a guard per page: createRequestSeq() where the page is set up, or the current() of usePageLoad.',
+}
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
   selector: "MemberExpression[property.name='$api']",
@@ -114,7 +122,7 @@ export default [
   {
     files: ['**/*.{js,vue}'],
     ignores: ['core/utils/date.js', '**/*.test.js'],
-    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING] },
+    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_SHARED_REQUEST_SEQ] },
   },
   // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
   // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
@@ -141,7 +149,7 @@ export default [
         },
       ],
       // A later block replaces a rule's whole list, so the date rule is repeated here.
-      'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_GLOBAL_API],
+      'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_GLOBAL_API, NO_SHARED_REQUEST_SEQ],
     },
   },
 ]

@@ -4,13 +4,17 @@
 // failure. A part that has had no answer yet shows that it is loading, never that it is empty.
 // When a part is loaded again before its previous load settled, the newest load owns its flags:
 // the mask stays up until that one settles, whatever the older one does.
+// With `reload`, a page whose part failed loads again when it is shown again or when the service
+// answers again (useLoadRecovery).
 import { reactive, ref } from 'vue'
 import { createRequestSeq } from '../helpers/requestSeq.js'
+import { useLoadRecovery } from './useLoadRecovery.js'
 
 /** `prefix` + the failure's own message ("未知错误" when it has none). */
 export const failureText = (prefix, err) => `${prefix}${err?.message || '未知错误'}`
 
-export function usePageLoad() {
+/** `reload`: how the page loads again after a failure (its own load, all parts). */
+export function usePageLoad({ reload } = {}) {
   const error = ref('')
   /** `loading[key]` is true while the load named `key` runs. */
   const loading = reactive({})
@@ -32,20 +36,25 @@ export function usePageLoad() {
   }
 
   /**
-   * Runs `fn` under `loading[key]` and answers what it answers. On a failure `onFail(err)` runs
-   * first (to empty what the part shows), then `failText` + the error's message becomes the page's
-   * error; without a `failText` the failure leaves the error as it is. A failure answers undefined.
+   * Runs `fn` under `loading[key]` and answers what it answers. On a failure of the part's newest
+   * load `onFail(err)` runs first (to empty what the part shows), then `failText` + the error's
+   * message becomes the page's error; without a `failText` the failure leaves the error as it is.
+   * A failure answers undefined.
+   * `fn` gets `current()`, true while this load is still the newest of its part: an answer that
+   * came after a newer load started is not applied.
    */
   async function load(key, fn, failText = '', onFail = undefined) {
     const seq = seqOf(key)
     const mine = seq.next()
     loading[key] = true
     try {
-      const answer = await fn()
+      const answer = await fn(() => seq.isLatest(mine))
       if (seq.isLatest(mine)) failed[key] = false
       return answer
     } catch (err) {
-      if (seq.isLatest(mine)) failed[key] = true
+      // a failure that a newer load of the part overtook changes nothing
+      if (!seq.isLatest(mine)) return undefined
+      failed[key] = true
       onFail?.(err)
       if (failText) fail(failText, err)
       return undefined
@@ -57,5 +66,9 @@ export function usePageLoad() {
     }
   }
 
-  return { error, loading, loaded, failed, pending, fail, load }
+  /** True while a part's last load failed and no new load of it runs. */
+  const anyFailed = () => Object.keys(failed).some((key) => failed[key] && !loading[key])
+  if (reload) useLoadRecovery(anyFailed, reload)
+
+  return { error, loading, loaded, failed, pending, fail, load, anyFailed }
 }

@@ -1,14 +1,6 @@
 import { describe, it, expect, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import {
-  createRequestSeq,
-  listRequestSeq,
-  latestRequest,
-  nextRequestSeq,
-  isLatestRequest,
-  appendDictationText,
-  getFormatMethod,
-} from './index.js'
+import { createRequestSeq, appendDictationText, getFormatMethod } from './index.js'
 import { isFeatureEnabled } from '@/core/features/gate.js'
 import { useConfigStoreWithOut } from '../stores/config.js'
 
@@ -19,11 +11,11 @@ describe('stale-answer guards', () => {
     return { promise, resolve }
   }
 
-  // A list page that loads through the guard, the way the list pages do.
+  // A list page that loads through its own guard, the way the list pages do.
   function makePage() {
     const page = { rows: [] }
+    const seq = createRequestSeq()
     page.load = async (request) => {
-      const seq = listRequestSeq(page)
       const n = seq.next()
       const rows = await request
       if (seq.isLatest(n)) page.rows = rows
@@ -44,25 +36,6 @@ describe('stale-answer guards', () => {
     expect(page.rows).toEqual(['new'])
   })
 
-  it('keeps one sequence per owner', () => {
-    const p1 = {}
-    const p2 = {}
-    expect(listRequestSeq(p1)).toBe(listRequestSeq(p1))
-    const n1 = listRequestSeq(p1).next()
-    const n2 = listRequestSeq(p2).next()
-    expect([n1, n2]).toEqual([1, 1])
-    expect(listRequestSeq(p2).isLatest(1)).toBe(true)
-  })
-
-  it('counts per key across the whole page, shared by every user of a key', () => {
-    const key = `tasks-${Math.random()}`
-    expect(isLatestRequest(key, 0)).toBe(false)
-    expect(nextRequestSeq(key)).toBe(1)
-    expect(latestRequest.next(key)).toBe(2)
-    expect([latestRequest.isLatest(key, 1), isLatestRequest(key, 2)]).toEqual([false, true])
-    expect(nextRequestSeq(`other-${key}`)).toBe(1)
-  })
-
   it('a private sequence starts at 0', () => {
     const seq = createRequestSeq()
     expect(seq.isLatest(0)).toBe(true)
@@ -78,10 +51,6 @@ describe('stale-answer guards', () => {
     expect(seq.isLatest(joined)).toBe(true)
     seq.next()
     expect(seq.isLatest(joined)).toBe(false)
-    const key = `joined-${Math.random()}`
-    expect(latestRequest.current(key)).toBe(0)
-    latestRequest.next(key)
-    expect(latestRequest.current(key)).toBe(1)
   })
 })
 

@@ -1,5 +1,6 @@
-// Guards against stale answers: draw a number before a request and apply the answer only when
-// that number is still the latest for its owner or key.
+// Guards against stale answers: draw a number before a request and apply the answer only when that
+// number is still the latest of its counter. Each page, card or list keeps its own counter (made
+// where it is set up), so two open copies of one page never drop each other's answers.
 
 /**
  * A private counter: `next` draws (and so makes every earlier number stale), `isLatest` (n) tells
@@ -17,39 +18,3 @@ export function createRequestSeq() {
     current: () => counter,
   }
 }
-
-const owners = new WeakMap()
-
-/** One sequence per owner object, gone with the owner. */
-export function listRequestSeq(owner) {
-  let seq = owners.get(owner)
-  if (!seq) {
-    seq = createRequestSeq()
-    owners.set(owner, seq)
-  }
-  return seq
-}
-
-// One table for the whole page application: components using the same key share a counter.
-const counters = new Map()
-
-export function nextRequestSeq(key) {
-  const value = (counters.get(key) || 0) + 1
-  counters.set(key, value)
-  return value
-}
-
-export function isLatestRequest(key, n) {
-  return counters.has(key) && counters.get(key) === n
-}
-
-/** The newest number drawn for `key` (0 before the first). */
-export function currentRequestSeq(key) {
-  return counters.get(key) || 0
-}
-
-export const latestRequest = Object.freeze({
-  next: nextRequestSeq,
-  isLatest: isLatestRequest,
-  current: currentRequestSeq,
-})

@@ -5,7 +5,8 @@ import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, un
 import * as feedback from './feedback.js'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
-import { listRequestSeq } from '@/core/helpers/requestSeq.js'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
+import { useLoadRecovery } from '@/core/composables/useLoadRecovery.js'
 import { showToast } from '@/core/request/toast.js'
 import {
   DEFAULT_PAGE_NUM,
@@ -34,6 +35,9 @@ export function createListState(page) {
     // False until the first answer (or failure) of a list that loads itself: until then its table
     // says it is loading, not that it is empty.
     loaded: page.isInit === false,
+    // True while the newest load failed: the table says so (not that there are no rows) until a
+    // load answers.
+    failed: false,
     currentId: NO_ITEM_SELECTED,
     pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
     sortInfo: { ...DEFAULT_SORT, ...(page.sortInfo || {}) },
@@ -80,7 +84,7 @@ export function listMixin(page, ctx = {}) {
 
   const list = createListState(page)
   // only the newest load of this page may touch it
-  const seq = listRequestSeq(list)
+  const seq = createRequestSeq()
   Object.assign(list, {
     moduleCode: page.moduleCode,
     entityType: page.entityType,
@@ -102,8 +106,10 @@ export function listMixin(page, ctx = {}) {
       if (!seq.isLatest(n)) return false
       list.tableData = res?.data?.records || []
       list.pageTotal = res?.data?.total || 0
+      list.failed = false
       return true
     } catch {
+      if (seq.isLatest(n)) list.failed = true
       return false
     } finally {
       if (seq.isLatest(n)) {
@@ -341,6 +347,8 @@ export function listMixin(page, ctx = {}) {
     onMounted(() => {
       if (page.isInit !== false) initQuietly()
     })
+    // a failed list loads its page again when shown again or when the service is back
+    useLoadRecovery(() => list.failed && !list.loading, loadData)
   }
   return list
 }

@@ -5,6 +5,7 @@ import axios from 'axios'
 import { getBackendBaseUrl } from './base-url.js'
 import { describeFailure, scrubError, TEXT_BAD_ANSWER } from './failure.js'
 import { buildGetQuery, appendQuery, formEncode } from './query.js'
+import { isOutage } from './serviceWatch.js'
 import { REQUEST_TIMEOUT_MS } from './status.js'
 
 const FORM_URLENCODED = 'application/x-www-form-urlencoded'
@@ -42,9 +43,19 @@ export function isEnvelope(response) {
 
 /**
  * Builds the client. `getToken` answers the stored session token, `isDesktop` whether the page runs
- * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401.
+ * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401;
+ * `onAnswer()` hears every answer of the service and `onOutage()` every request it did not answer
+ * (silent ones too).
  */
-export function createService({ getToken, isDesktop, toast, onUnauthorized, adapter } = {}) {
+export function createService({
+  getToken,
+  isDesktop,
+  toast,
+  onUnauthorized,
+  onAnswer = () => {},
+  onOutage = () => {},
+  adapter,
+} = {}) {
   // The session travels in the token header, never in a cookie: no XSRF cookie is read. Reading it
   // costs a same-origin request one frame (the cookie store answers asynchronously).
   const service = axios.create({
@@ -70,6 +81,7 @@ export function createService({ getToken, isDesktop, toast, onUnauthorized, adap
 
   service.interceptors.response.use(
     (response) => {
+      onAnswer()
       if (isEnvelope(response)) return response
       // A proxy's HTML page or a cut-off body answered with 2xx: a failure the user is told about,
       // never an empty success that leaves a form or a loading mask behind.
@@ -80,6 +92,8 @@ export function createService({ getToken, isDesktop, toast, onUnauthorized, adap
       return Promise.reject(scrubError(error))
     },
     async (error) => {
+      if (isOutage(error)) onOutage()
+      else if (error?.response) onAnswer()
       if (!error?.config?.silent) {
         const failure = await describeFailure(error)
         toast(failure.type, failure.text)

@@ -7,12 +7,19 @@ import { createService } from './client.js'
 import { createDownloader } from './download.js'
 import { createRequest } from './facade.js'
 import { openOverlay } from './overlay.js'
+import { serviceWatch, setServiceProbe } from './serviceState.js'
 import { createSessionExpiry } from './session.js'
 import { showToast } from './toast.js'
 
 export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
 export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
 export * from './status.js'
+export { onServiceBack } from './serviceState.js'
+
+// What the watch asks while the service is out: a small read every signed-in page makes anyway
+// (without a session the service answers 401, which is an answer all the same).
+const PROBE_PATH = '/notification/systemMessage/getUnreadMessageCount'
+const PROBE_TIMEOUT_MS = 10000
 
 const expireSession = createSessionExpiry({
   clearCache: () => clearAppCache({ reason: CLEAR_REASON.SESSION_EXPIRED }),
@@ -23,7 +30,10 @@ export const service = createService({
   isDesktop: native.isInShell,
   toast: showToast,
   onUnauthorized: expireSession,
+  onAnswer: serviceWatch.noteAnswer,
+  onOutage: serviceWatch.noteOutage,
 })
+setServiceProbe(() => service.get(PROBE_PATH, { silent: true, timeout: PROBE_TIMEOUT_MS }))
 
 const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })
 

@@ -36,7 +36,7 @@ describe('statistics cards', () => {
   })
   afterEach(() => vi.useRealTimers())
 
-  it('only the newest of two overlapping loads of a kind is taken', async () => {
+  it('two cards of one kind each take their own answer, in whichever order they come', async () => {
     const first = deferred()
     const second = deferred()
     api.getWeekStatistic.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
@@ -44,13 +44,25 @@ describe('statistics cards', () => {
     const newer = mountCard('week')
     second.resolve({ data: { list: [{ categoryName: '', sumDuration: 2 }], totalDuration: 2 } })
     await flushPromises()
-    first.resolve({ data: { list: [], totalDuration: 9 } })
-    await flushPromises()
-    expect(total(newer)).toBe('总用时：2.00 小时')
-    expect(older.find('.stat-card__area').exists()).toBe(true)
     // a card still loading shows no total rather than a false 0.00
     expect(older.find('[data-stat-total]').exists()).toBe(false)
+    first.resolve({ data: { list: [{ categoryName: '', sumDuration: 9 }], totalDuration: 9 } })
+    await flushPromises()
+    expect([total(older), total(newer)]).toEqual(['总用时：9.00 小时', '总用时：2.00 小时'])
     expect(api.getWeekStatistic.mock.calls.map((c) => c[0])).toEqual(['2026-03-02 00:00:00', '2026-03-02 00:00:00'])
+  })
+
+  it('within one card only the newest of two overlapping loads is taken', async () => {
+    const first = deferred()
+    const second = deferred()
+    api.getWeekStatistic.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise)
+    const card = mountCard('week')
+    await card.find('[data-step="next"]').trigger('click')
+    second.resolve({ data: { list: [{ categoryName: '', sumDuration: 2 }], totalDuration: 2 } })
+    await flushPromises()
+    first.resolve({ data: { list: [{ categoryName: '', sumDuration: 9 }], totalDuration: 9 } })
+    await flushPromises()
+    expect(total(card)).toBe('总用时：2.00 小时')
   })
 
   it("on the statistics page a slice takes its category's tag colour, also when the tags come later", async () => {

@@ -1,5 +1,7 @@
-// Loading, failure and retry of the three cards of today's figures.
+// Loading, failure and retry of the three cards of today's figures. A failed card loads again when
+// shown again or when the service is back.
 import { onMounted, ref } from 'vue'
+import { useLoadRecovery } from '@/core/composables/useLoadRecovery.js'
 
 export const CARD_STATE = Object.freeze({ LOADING: 'loading', FAILED: 'failed', LOADED: 'loaded' })
 
@@ -17,5 +19,6 @@ export function useTodayCard(load) {
     }
   }
   onMounted(reload)
+  useLoadRecovery(() => state.value === CARD_STATE.FAILED, reload)
   return { state, figures, reload }
 }

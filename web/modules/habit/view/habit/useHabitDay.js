@@ -3,7 +3,7 @@
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
 import { apiOf } from '@/core/api'
-import { latestRequest } from '@/core/helpers/requestSeq.js'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
 import {
@@ -28,9 +28,14 @@ export function useHabitDay({ onBadges, openDialog }) {
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
   const loaded = ref([])
-  // False until the habits' first answer (or failure): until then the page says it is loading.
-  const { loaded: settled, load: loadPart } = usePageLoad()
+  // False until the habits' first answer (or failure): until then the page says it is loading. A
+  // failed load says so, and loads again when the page is shown again or the service is back.
+  const { loaded: settled, failed, load: loadPart } = usePageLoad({ reload: () => load() })
   const answered = computed(() => Boolean(settled.habits))
+  const loadFailed = computed(() => Boolean(failed.habits))
+  // only the newest request of each kind may change what this page shows
+  const statsSeq = createRequestSeq()
+  const statusSeq = createRequestSeq()
   const statuses = ref({})
   const history = ref({})
   const stats = ref({})
@@ -80,7 +85,7 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function loadStats(only = null) {
     const partial = Boolean(only) && statsOut === 0
     const ids = partial ? only : loaded.value.map((h) => h.id)
-    const n = latestRequest.next('habit.statistics')
+    const n = statsSeq.next()
     statsOut += 1
     let data = {}
     try {
@@ -90,26 +95,20 @@ export function useHabitDay({ onBadges, openDialog }) {
     } finally {
       statsOut -= 1
     }
-    if (latestRequest.isLatest('habit.statistics', n)) stats.value = partial ? { ...stats.value, ...data } : data
+    if (statsSeq.isLatest(n)) stats.value = partial ? { ...stats.value, ...data } : data
   }
 
   /** Loads the habits and their status for the selected day, then history and figures. */
   async function load() {
     today.value = dayKeyOf(new Date())
-    const n = latestRequest.next('habit.activeList')
-    const latest = () => latestRequest.isLatest('habit.activeList', n)
-    const fresh = await loadPart(
-      'habits',
-      async () => {
-        const data = (await habitApi.getAggregate(selected.value))?.data || {}
-        if (!latest()) return false
-        loaded.value = Array.isArray(data.habits) ? data.habits : []
-        statuses.value = data.dateStatus || {}
-        return true
-      },
-      '',
-      () => latest() && showToast('error', '加载失败，请重试'),
-    )
+    // a failure is said in the page (and by the HTTP client's toast)
+    const fresh = await loadPart('habits', async (current) => {
+      const data = (await habitApi.getAggregate(selected.value))?.data || {}
+      if (!current()) return false
+      loaded.value = Array.isArray(data.habits) ? data.habits : []
+      statuses.value = data.dateStatus || {}
+      return true
+    })
     if (!fresh) return
     await Promise.all([loadHistory(), loadStats()])
   }
@@ -124,16 +123,16 @@ export function useHabitDay({ onBadges, openDialog }) {
     const date = selected.value
     const partial = Boolean(only) && statusesOut === 0
     const ids = (partial ? only : shown.value.map((h) => h.id)).join(',')
-    const n = latestRequest.next('habit.dateStatus')
+    const n = statusSeq.next()
     statusesOut += 1
     try {
       const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
-      if (latestRequest.isLatest('habit.dateStatus', n) && selected.value === date) {
+      if (statusSeq.isLatest(n) && selected.value === date) {
         const merged = mergeStatuses(statuses.value, data)
         statuses.value = partial ? { ...statuses.value, ...merged } : merged
       }
     } catch {
-      if (!latestRequest.isLatest('habit.dateStatus', n) || selected.value !== date) return
+      if (!statusSeq.isLatest(n) || selected.value !== date) return
       statuses.value = {}
       showToast('error', '记录状态加载失败')
     } finally {
@@ -218,6 +217,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     selected,
     loaded,
     answered,
+    loadFailed,
     shown,
     statuses,
     stats,

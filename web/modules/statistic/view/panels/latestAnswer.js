@@ -1,6 +1,6 @@
 // The statistics panels each load their own figures; a panel applies only its newest answer, so a
-// slow answer to an earlier "刷新" never overwrites a later one.
-import { latestRequest } from '@/core/helpers/requestSeq.js'
+// slow answer to an earlier "刷新" never overwrites a later one. Each panel keeps its own sequence
+// (`createRequestSeq`), so two open copies of a panel each get their answers.
 
 /** A figure the service may leave empty or send as text: a finite number, else 0. */
 export const num = (v) => {
@@ -8,15 +8,15 @@ export const num = (v) => {
   return v === null || v === undefined || v === '' || !Number.isFinite(n) ? 0 : n
 }
 
-/** Runs one panel's request; its answer or failure counts only while it is the newest. */
-export async function fresh(key, request, { onAnswer, onFailure }) {
-  const seq = latestRequest.next(key)
+/** Runs one panel's request under its sequence; its answer or failure counts only while it is the newest. */
+export async function fresh(requests, request, { onAnswer, onFailure }) {
+  const mine = requests.next()
   let res
   try {
     res = await request()
   } catch {
-    if (latestRequest.isLatest(key, seq)) onFailure()
+    if (requests.isLatest(mine)) onFailure()
     return
   }
-  if (latestRequest.isLatest(key, seq)) onAnswer(res?.data)
+  if (requests.isLatest(mine)) onAnswer(res?.data)
 }

@@ -2,11 +2,9 @@
 // loaded again after each saved log; only the newest load is shown.
 import { computed, ref, watch } from 'vue'
 import { apiOf } from '@/core/api'
-import { latestRequest } from '@/core/helpers/requestSeq.js'
+import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { formatDateTime } from '@/core/utils/date.js'
 import { buildFocusRows, dailyTargetText, focusPieOption } from '../../tomatoClockUtils.js'
-
-const STATS_KEY = 'tomatoClock/focusStats'
 
 const emptyStats = () => ({
   todayDuration: 0,
@@ -27,10 +25,12 @@ export function useFocusStats({ taskEnabled, taskLogEnabled }) {
   const statsRefreshing = ref(false)
   // The category pie's options, drawn by the chart component.
   const pieOption = computed(() => focusPieOption(focusStats.value.categoryChartData))
+  // only the newest load of this page's figures may change them
+  const requests = createRequestSeq()
 
   async function loadStats() {
     if (!taskLogEnabled.value) return
-    const seq = latestRequest.next(STATS_KEY)
+    const seq = requests.next()
     statsLoading.value = true
     statsFailed.value = false
     const today = new Date()
@@ -44,7 +44,7 @@ export function useFocusStats({ taskEnabled, taskLogEnabled }) {
             )
           : Promise.resolve({ data: [] }),
       ])
-      if (!latestRequest.isLatest(STATS_KEY, seq)) return
+      if (!requests.isLatest(seq)) return
       const data = overview?.data ?? {}
       focusStats.value = {
         todayDuration: data.todayDuration,
@@ -57,7 +57,7 @@ export function useFocusStats({ taskEnabled, taskLogEnabled }) {
       }
       statsLoading.value = false
     } catch (error) {
-      if (!latestRequest.isLatest(STATS_KEY, seq)) return
+      if (!requests.isLatest(seq)) return
       console.error('番茄钟统计加载失败:', error)
       statsFailed.value = true
       statsLoading.value = false

@@ -1,0 +1,150 @@
+// Pages whose loads failed recover without a reload of the page: after an outage of the service
+// (every /pro request dropped) the habit page, the review list, the desktop with its cards and the
+// header bell say that their load failed, never that they are empty, and load again on their own
+// once the service answers (on the real clock: the HTTP client's probe finds the service back). A
+// page whose load was refused says 加载失败 with 重试, and loads again on 重试 or when shown again.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+
+const h = useHarness({ resetEach: true, closePages: true })
+const NOW = '2025-06-16 10:00:00'
+const MESSAGES = '/notification/systemMessage/'
+
+const textOf = async (locator) => ((await locator.textContent()) || '').replace(/\s+/g, ' ').trim()
+
+/**
+ * Opens `hash` on the demo data (seeded on the tests' clock) while the requests matching `fault`
+ * fail (by default: get no answer); answers the opened page and `serviceBack()`, which lets the
+ * service answer again. The page is marked, so a test sees that it was never reloaded.
+ */
+async function openDuringOutage(hash, fault = { path: '/pro/*', drop: true }) {
+  let serviceBack
+  const opened = await h.openPage(hash, {
+    signedIn: true,
+    clock: NOW,
+    beforeOpen: async (page) => {
+      h.service.seedDemo()
+      serviceBack = h.service.fault(fault)
+      await page.addInitScript(() => {
+        window.__sameDocument = true
+      })
+    },
+  })
+  return { ...opened, serviceBack }
+}
+
+const stillTheSamePage = (page) => page.evaluate(() => window.__sameDocument === true)
+
+const PAGES = [
+  {
+    name: 'the habit page',
+    hash: '/habit/habitList',
+    failed: '.habit-page .habit-empty[data-empty-state="failed"]',
+    emptyText: '暂无习惯',
+    recovered: async (page) => (await page.locator('.habit-page .habit-card').count()) > 0,
+  },
+  {
+    name: 'the review list',
+    hash: '/review/review',
+    failed: '.review-page .el-table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.review-page .el-table__row').count()) > 0,
+  },
+]
+
+for (const spec of PAGES) {
+  test(`${spec.name} says 加载失败 during an outage and loads again on its own when the service answers`, async () => {
+    const { page, errors, serviceBack } = await openDuringOutage(spec.hash)
+    const failed = page.locator(spec.failed)
+    await failed.waitFor()
+    assert.equal(await textOf(failed.locator('> span')), '加载失败')
+    assert.equal(await failed.getByRole('button', { name: '重试' }).count(), 1)
+    assert.doesNotMatch(await textOf(page.locator('#app')), new RegExp(spec.emptyText))
+
+    serviceBack()
+    await waitUntil(() => spec.recovered(page), { message: `${spec.name} never loaded after the service came back` })
+    assert.equal(await failed.count(), 0)
+    assert.ok(await stillTheSamePage(page), 'the page was reloaded')
+    assert.deepEqual(errors, [])
+  })
+}
+
+test('the desktop and the header bell load once the service listens, when they were opened before it did', async () => {
+  const { page, errors, serviceBack } = await openDuringOutage('/desktop/index')
+  await page.locator('[data-page="desktop"] [data-empty-state="failed"]').waitFor()
+  const badge = page.locator('[data-bell] .el-badge__content')
+  assert.equal(await badge.isVisible(), false)
+  const unread = h.service.store.all(MESSAGES).filter((m) => m.readFlag !== 'YES').length
+  assert.ok(unread > 0, 'the demo has unread messages')
+
+  serviceBack()
+  const layout = JSON.parse(h.service.desktopLayoutOf('u-demo'))
+  await waitUntil(async () => (await page.locator('[data-page="desktop"] .portlet').count()) === layout.length, {
+    message: 'the desktop never showed its cards',
+  })
+  await waitUntil(async () => (await badge.isVisible()) && (await textOf(badge)) === String(unread), {
+    message: 'the bell never showed the unread count',
+  })
+  assert.ok(await stillTheSamePage(page), 'the page was reloaded')
+  assert.deepEqual(errors, [])
+})
+
+test("the desktop's cards whose first loads got no answer load again when the service answers", async () => {
+  // the layout comes; everything the cards and the bell ask gets no answer
+  const { page, errors, serviceBack } = await openDuringOutage('/desktop/index', {
+    path: /^\/pro\/(?!system\/userProfile\/$)/,
+    drop: true,
+  })
+  const desktop = page.locator('[data-page="desktop"]')
+  await waitUntil(async () => (await desktop.locator('[data-card-state="failed"]').count()) === 3, {
+    message: "today's three cards never said that they failed",
+  })
+  await desktop.locator('.notice-card [data-empty-state="failed"]').waitFor()
+
+  serviceBack()
+  await waitUntil(async () => (await desktop.locator('[data-card-state="loaded"]').count()) === 3, {
+    message: "today's cards never loaded after the service came back",
+  })
+  await waitUntil(async () => (await desktop.locator('.notice-card__row').count()) > 0, {
+    message: 'the notices never loaded after the service came back',
+  })
+  assert.doesNotMatch(await textOf(desktop), /加载失败/)
+  assert.ok(await stillTheSamePage(page), 'the page was reloaded')
+  assert.deepEqual(errors, [])
+})
+
+test('a page whose load was refused says 加载失败 with 重试; 重试, or showing it again, loads it again', async () => {
+  // a 500 is the service answering: the page waits for the user or for being shown again
+  // (the day's habits, and the list of active habits the page falls back on)
+  const {
+    page,
+    errors,
+    serviceBack: stop,
+  } = await openDuringOutage('/habit/habitList', {
+    path: '/pro/habit/habit/*',
+    status: 500,
+    body: { message: '服务繁忙' },
+  })
+  const failed = page.locator('.habit-empty[data-empty-state="failed"]')
+  await failed.waitFor()
+  stop()
+  const asked = h.service.calls('GET', '/pro/habit/habit/aggregate').length
+  await failed.locator('button', { hasText: '重试' }).click()
+  await page.locator('.habit-card').first().waitFor()
+  assert.equal(h.service.calls('GET', '/pro/habit/habit/aggregate').length, asked + 1)
+
+  // the review list fails, the user looks at another page and comes back to it
+  const refused = h.service.fault({ path: '/pro/review/review/page', status: 500, body: { message: '服务繁忙' } })
+  await page.evaluate(() => (location.hash = '#/review/review'))
+  const listFailed = page.locator('.review-page .el-table [data-empty-state="failed"]')
+  await listFailed.waitFor()
+  refused()
+  await page.evaluate(() => (location.hash = '#/habit/habitList'))
+  await page.locator('.habit-card').first().waitFor()
+  await page.evaluate(() => (location.hash = '#/review/review'))
+  await page.locator('.review-page .el-table__row').first().waitFor()
+  assert.equal(await listFailed.count(), 0)
+  assert.deepEqual(errors, [])
+})

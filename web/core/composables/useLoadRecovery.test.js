@@ -1,0 +1,87 @@
+import { afterEach, describe, expect, it } from 'vitest'
+import { createApp, defineComponent, h, KeepAlive, nextTick, onMounted, shallowRef } from 'vue'
+import { usePageLoad } from './usePageLoad.js'
+import { serviceWatch } from '../request/serviceState.js'
+
+// A page that loads one part on mount through usePageLoad, from answers the test scripts: each
+// load takes the next entry of `script` ('ok' or 'fail').
+function pageWith(script, calls) {
+  return defineComponent({
+    name: 'Loading',
+    setup() {
+      const { load } = usePageLoad({ reload: () => run() })
+      function run() {
+        calls.push('load')
+        const outcome = script.shift() ?? 'ok'
+        return load('rows', () => (outcome === 'ok' ? Promise.resolve([]) : Promise.reject(new Error('down'))))
+      }
+      onMounted(run)
+      return () => h('div', 'page')
+    },
+  })
+}
+const Other = defineComponent({ name: 'Other', render: () => h('div', 'other') })
+
+let app = null
+async function mountTabs(page) {
+  const shown = shallowRef(page)
+  const root = document.createElement('div')
+  document.body.appendChild(root)
+  app = createApp({ setup: () => () => h(KeepAlive, null, [h(shown.value)]) })
+  app.mount(root)
+  await settle()
+  return async (next) => {
+    shown.value = next
+    await settle()
+  }
+}
+const settle = async () => {
+  for (let i = 0; i < 5; i += 1) await nextTick()
+}
+const serviceBack = async () => {
+  serviceWatch.noteOutage()
+  serviceWatch.noteAnswer()
+  await settle()
+}
+
+afterEach(() => {
+  app?.unmount()
+  app = null
+})
+
+describe('a page whose load failed', () => {
+  it.each([
+    ['loads again when it is shown again', ['fail'], 'show again', ['load', 'load']],
+    ['loads again when the service answers again', ['fail'], 'service back', ['load', 'load']],
+    ['is left alone when its load succeeded, shown again', ['ok'], 'show again', ['load']],
+    ['is left alone when its load succeeded, service back', ['ok'], 'service back', ['load']],
+  ])('%s', async (_, script, event, expected) => {
+    const calls = []
+    const Page = pageWith(script, calls)
+    const show = await mountTabs(Page)
+    if (event === 'show again') {
+      await show(Other)
+      await show(Page)
+    } else await serviceBack()
+    expect(calls).toEqual(expected)
+  })
+
+  it('stops trying once a reload succeeds, and hears nothing after it is gone', async () => {
+    const calls = []
+    const Page = pageWith(['fail', 'ok'], calls)
+    await mountTabs(Page)
+    await serviceBack()
+    await serviceBack()
+    expect(calls).toEqual(['load', 'load'])
+
+    const failing = pageWith(['fail'], calls)
+    app.unmount()
+    app = null
+    calls.length = 0
+    await mountTabs(failing)
+    app.unmount()
+    app = null
+    await serviceBack()
+    expect(calls).toEqual(['load'])
+  })
+})

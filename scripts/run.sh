@@ -10,7 +10,7 @@ if [ -z "${ORVELA_SERVICE_URL:-}" ]; then
   export ORVELA_SERVICE_URL="http://127.0.0.1:$port"
   # The program asks the service for the kept session's desktop as soon as its page loads (well
   # before the stand-in listens, were both started at once): it starts only once the stand-in
-  # answers, or not at all.
+  # answers (a first start that seeds its records takes seconds on a busy machine), or not at all.
   if ! node --input-type=module -e '
     const [url, pid, seconds] = [process.argv[1], Number(process.argv[2]), Number(process.argv[3])]
     const deadline = Date.now() + seconds * 1000
@@ -25,7 +25,7 @@ if [ -z "${ORVELA_SERVICE_URL:-}" ]; then
       ? `The stand-in service did not answer at ${url} within ${seconds} s; the program was not started.`
       : `The stand-in service ended before it answered at ${url} (its output is above); the program was not started.`)
     process.exit(1)
-  ' "$ORVELA_SERVICE_URL/pro" "$service_pid" 30; then
+  ' "$ORVELA_SERVICE_URL/pro" "$service_pid" 90; then
     exit 1
   fi
   # The account a new user signs in with, read from where the stand-in takes it.

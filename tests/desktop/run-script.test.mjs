@@ -61,6 +61,28 @@ async function fullDesktop(session) {
   )
 }
 
+// Loaded into every Node process of the script: the stand-in waits for the gate file first.
+const HOLD_SERVICE = `if (process.argv[1] && process.argv[1].endsWith('/tests/service/server.mjs')) {
+  const fs = require('node:fs')
+  const cell = new Int32Array(new SharedArrayBuffer(4))
+  while (!fs.existsSync(process.env.ORVELA_TEST_SERVICE_GATE)) Atomics.wait(cell, 0, 0, 50)
+}
+`
+
+// True while run.sh's wait for the stand-in on `port` runs (a Node process with the address).
+function scriptWaitsForService(port) {
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    try {
+      const args = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')
+      if (args.includes('--input-type=module') && args.includes(`http://127.0.0.1:${port}/pro`)) return true
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return false
+}
+
 const pageMounted = (session) =>
   waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
     message: 'waiting for the page to mount',
@@ -110,13 +132,35 @@ test('a restart under run.sh with a kept session opens on the full desktop with 
     await waitUntil(async () => !(await portAnswers(firstPort)), { message: 'waiting for the stand-in to end' })
 
     // Second start: the page asks for the kept session's desktop at once, and the service answers.
+    // Its stand-in is held back before it loads until the script waits for it, or (were the
+    // program started without waiting) until the program's desktop page is up: the order is the
+    // script's doing, not the machine's speed.
+    const secondPort = await freePort()
+    const gate = path.join(root, 'service-may-start')
+    const preload = path.join(root, 'hold-service.cjs')
+    fs.writeFileSync(preload, HOLD_SERVICE)
+    const openGate = () => fs.writeFileSync(gate, '')
+    const watcher = setInterval(() => {
+      if (scriptWaitsForService(secondPort)) openGate()
+    }, 100)
     const second = await launchOwned({
       binary: runScript,
-      env: scriptEnv(root, await freePort()),
+      env: {
+        ...scriptEnv(root, secondPort),
+        NODE_OPTIONS: `--require ${preload}`,
+        ORVELA_TEST_SERVICE_GATE: gate,
+      },
       dataDir,
       startTimeout,
-    })
+    }).finally(() => clearInterval(watcher))
     try {
+      if (!fs.existsSync(gate)) {
+        await waitUntil(() => second.session.execute('return !!document.querySelector(\'[data-page="desktop"]\')'), {
+          message: 'waiting for the desktop page of a program started before its service',
+          timeout: 120000,
+        }).catch(() => {})
+        openGate()
+      }
       await pageMounted(second.session)
       await fullDesktop(second.session)
       assert.deepEqual(await errorToasts(second.session), [])

@@ -8,6 +8,26 @@ if [ -z "${ORVELA_SERVICE_URL:-}" ]; then
   service_pid=$!
   trap 'kill $service_pid 2>/dev/null || true' EXIT
   export ORVELA_SERVICE_URL="http://127.0.0.1:$port"
+  # The program asks the service for the kept session's desktop as soon as its page loads (well
+  # before the stand-in listens, were both started at once): it starts only once the stand-in
+  # answers (a first start that seeds its records takes seconds on a busy machine), or not at all.
+  if ! node --input-type=module -e '
+    const [url, pid, seconds] = [process.argv[1], Number(process.argv[2]), Number(process.argv[3])]
+    const deadline = Date.now() + seconds * 1000
+    const running = () => { try { process.kill(pid, 0); return true } catch { return false } }
+    while (Date.now() < deadline && running()) {
+      // Any HTTP answer will do (an unknown address is a 404): the service is up.
+      const answered = await fetch(url, { signal: AbortSignal.timeout(1000) }).then(() => true, () => false)
+      if (answered) process.exit(0)
+      await new Promise((resolve) => setTimeout(resolve, 100))
+    }
+    console.error(running()
+      ? `The stand-in service did not answer at ${url} within ${seconds} s; the program was not started.`
+      : `The stand-in service ended before it answered at ${url} (its output is above); the program was not started.`)
+    process.exit(1)
+  ' "$ORVELA_SERVICE_URL/pro" "$service_pid" 90; then
+    exit 1
+  fi
   # The account a new user signs in with, read from where the stand-in takes it.
   node --input-type=module -e '
     const { DEMO_ACCOUNT, DEMO_PASSWORD } = await import(process.argv[1])

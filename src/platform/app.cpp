@@ -112,7 +112,7 @@ Result<InstanceRole> App::claim_single_instance(std::string name, std::vector<st
 }
 
 Status App::open_url(std::string url) {
-  if (!is_openable_url(url)) return make_error(refusal::not_openable);
+  if (!is_system_handler_url(url)) return make_error(refusal::not_openable);
   return on_main([&] { return do_open_url(std::move(url)); });
 }
 

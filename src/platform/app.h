@@ -45,7 +45,7 @@ inline constexpr const char* bad_icon = "icon image has the wrong size";
 inline constexpr const char* tray_exists = "the tray icon already exists";
 inline constexpr const char* not_check_item = "not a check item";
 inline constexpr const char* separator_text = "a separator has no text";
-inline constexpr const char* not_openable = "only http and https addresses are opened";
+inline constexpr const char* not_openable = "only http, https, mailto and tel addresses are opened";
 inline constexpr const char* instance_claimed = "single instance already claimed";
 std::string label_taken(std::string_view label);  // "a window labelled <label> already exists"
 }  // namespace refusal

@@ -25,17 +25,30 @@ std::string quote_exec_argument(std::string_view argument) {
   return escaped;
 }
 
+std::string autostart_exec_value(std::string_view exe_path) {
+  if (exe_path.find('%') == std::string_view::npos) return quote_exec_argument(exe_path);
+  return quote_exec_argument("/bin/sh") + " -c " + quote_exec_argument("exec \"$0\"") + " " +
+         quote_exec_argument(exe_path);
+}
+
 std::string autostart_entry_text(std::string_view name, std::string_view exe_path) {
   std::string text = "[Desktop Entry]\nType=Application\nName=";
   for (char c : name) text += (c == '\n' || c == '\r') ? ' ' : c;
-  text += "\nExec=" + quote_exec_argument(exe_path) + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
+  text += "\nExec=" + autostart_exec_value(exe_path) + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
   return text;
 }
 
-bool is_launcher_entry(std::string_view text) {
+namespace {
+// Launcher files spell booleans "true"/"false"; GLib's reader takes "1"/"0" too.
+bool is_true(std::string_view value) { return value == "true" || value == "1"; }
+bool is_false(std::string_view value) { return value == "false" || value == "0"; }
+}  // namespace
+
+bool starts_at_login(std::string_view text) {
   bool in_entry = false;
   bool has_exec = false;
   bool hidden = false;
+  bool switched_off = false;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -55,10 +68,12 @@ bool is_launcher_entry(std::string_view text) {
     std::string_view value = line.substr(eq + 1);
     while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
     if (key == "Exec" && !value.empty()) has_exec = true;
-    if (key == "Hidden" && value == "true") hidden = true;
+    if (key == "Hidden") hidden = is_true(value);
+    if (key == "X-GNOME-Autostart-enabled") switched_off = is_false(value);
   }
-  return has_exec && !hidden;
+  return has_exec && !hidden && !switched_off;
 }
 
 }  // namespace orvela::platform

@@ -55,6 +55,15 @@ bool is_openable_url(std::string_view url) {
   return false;
 }
 
+bool is_system_handler_url(std::string_view url) {
+  if (is_openable_url(url)) return true;
+  if (!has_no_controls(url)) return false;
+  for (std::string_view scheme : {std::string_view("mailto:"), std::string_view("tel:")}) {
+    if (starts_with_nocase(url, scheme)) return url.size() > scheme.size();
+  }
+  return false;
+}
+
 NavigationDecision decide_navigation(std::string_view url) {
   if (is_app_url(url)) return NavigationDecision::allow;
   if (is_openable_url(url)) return NavigationDecision::open_externally;

@@ -305,22 +305,45 @@ async function hasOwner(address, name) {
   return out.includes('true')
 }
 
-async function startStatusNotifierHost(t, home) {
+// A private session bus; the bus starts the panel's settings service itself, with the private home.
+async function startSessionBus(t, home) {
   const xfconf = path.join(home.env.XDG_CONFIG_HOME, 'xfce4', 'xfconf', 'xfce-perchannel-xml')
   fs.mkdirSync(xfconf, { recursive: true })
   fs.writeFileSync(path.join(xfconf, 'xfce4-panel.xml'), PANEL_CONFIG)
-  // The bus starts the panel's settings service itself, with the private home.
   const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1'], home.env)
   t.after(() => bus.stop())
-  const address = await waitUntil(() => bus.out.split('\n')[0].trim() || null, {
-    message: 'waiting for the private session bus',
-  })
+  return waitUntil(() => bus.out.split('\n')[0].trim() || null, { message: 'waiting for the private session bus' })
+}
+
+// The panel with its notification area: the StatusNotifier watcher and host. Answers its process.
+async function startPanel(t, home, address) {
   const panel = startProcess('xfce4-panel', [], { ...home.env, DBUS_SESSION_BUS_ADDRESS: address })
   t.after(() => panel.stop())
   await waitUntil(() => hasOwner(address, 'org.kde.StatusNotifierWatcher'), {
     message: 'waiting for the StatusNotifier watcher',
   })
+  return panel
+}
+
+async function startStatusNotifierHost(t, home) {
+  const address = await startSessionBus(t, home)
+  await startPanel(t, home, address)
   return address
+}
+
+// The items the watcher lists: what its host shows.
+async function registeredItems(address) {
+  return gdbus(
+    address,
+    '--dest',
+    'org.kde.StatusNotifierWatcher',
+    '--object-path',
+    '/StatusNotifierWatcher',
+    '--method',
+    'org.freedesktop.DBus.Properties.Get',
+    'org.kde.StatusNotifierWatcher',
+    'RegisteredStatusNotifierItems',
+  )
 }
 
 // The menu as the host reads it: com.canonical.dbusmenu on the item's bus name.
@@ -349,10 +372,29 @@ class DbusMenu {
       .map(([, id]) => Number(id))
   }
 
-  async pick(top, child) {
-    let id = (await this.choosable(0))[top]
-    if (child !== undefined) id = (await this.choosable(id))[child]
-    assert.ok(id !== undefined, `menu entry ${top}/${child}`)
+  // Every entry under `parent` as {id, label, enabled}.
+  async entries(parent) {
+    const out = await gdbus(
+      this.address,
+      '--dest',
+      this.name,
+      '--object-path',
+      '/MenuBar',
+      '--method',
+      'com.canonical.dbusmenu.GetLayout',
+      parent,
+      1,
+      "['label', 'enabled']",
+    )
+    return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)].map(([, id, props]) => ({
+      id: Number(id),
+      label: (props.match(/'label': <'([^']*)'>/) || [])[1],
+      enabled: !props.includes("'enabled': <false>"),
+    }))
+  }
+
+  // What a host sends when the user clicks the entry `id`.
+  async click(id) {
     await gdbus(
       this.address,
       '--dest',
@@ -367,6 +409,13 @@ class DbusMenu {
       0,
     )
   }
+
+  async pick(top, child) {
+    let id = (await this.choosable(0))[top]
+    if (child !== undefined) id = (await this.choosable(id))[child]
+    assert.ok(id !== undefined, `menu entry ${top}/${child}`)
+    await this.click(id)
+  }
 }
 
 async function startStatusNotifierTray(t, home) {
@@ -374,23 +423,9 @@ async function startStatusNotifierTray(t, home) {
   const app = await startProgram(t, home, { DBUS_SESSION_BUS_ADDRESS: address })
   const name = `org.kde.StatusNotifierItem-${app.proc.pid}-1`
   // The host has taken the item in.
-  await waitUntil(
-    async () => {
-      const out = await gdbus(
-        address,
-        '--dest',
-        'org.kde.StatusNotifierWatcher',
-        '--object-path',
-        '/StatusNotifierWatcher',
-        '--method',
-        'org.freedesktop.DBus.Properties.Get',
-        'org.kde.StatusNotifierWatcher',
-        'RegisteredStatusNotifierItems',
-      )
-      return out.includes(name)
-    },
-    { message: 'waiting for the item registered with the watcher' },
-  )
+  await waitUntil(async () => (await registeredItems(address)).includes(name), {
+    message: 'waiting for the item registered with the watcher',
+  })
   const item = (method, ...args) =>
     gdbus(address, '--dest', name, '--object-path', '/StatusNotifierItem', '--method', method, ...args)
   return { app, address, name, item, menu: new DbusMenu(address, name) }
@@ -488,6 +523,69 @@ test("StatusNotifier tray: the host's ContextMenu call shows the menu at the pla
     message: 'waiting for Escape to close the menu',
   })
   assert.doesNotMatch(app.proc.err, /CRITICAL|no trigger event/)
+})
+
+test('StatusNotifier tray: a program started before the panel shows its item once the panel starts, and again after the panel restarts; a switched-off start-at-login entry reads as off', async (t) => {
+  const home = privateHome()
+  // The user switched the program off in the desktop's own settings: that reads as off, so the
+  // start turns start at login on again with a fresh entry (as it does for a missing one).
+  fs.mkdirSync(path.dirname(home.autostartEntry), { recursive: true })
+  fs.writeFileSync(
+    home.autostartEntry,
+    '[Desktop Entry]\nType=Application\nName=Orvela\nExec=/opt/orvela/orvela\nX-GNOME-Autostart-enabled=false\n',
+  )
+  const address = await startSessionBus(t, home)
+  const app = await startProgram(t, home, { DBUS_SESSION_BUS_ADDRESS: address })
+  const name = `org.kde.StatusNotifierItem-${app.proc.pid}-1`
+  await waitUntil(() => fs.readFileSync(home.autostartEntry, 'utf8').includes('X-GNOME-Autostart-enabled=true'), {
+    message: 'waiting for start at login switched on again',
+  })
+  // The item is on the bus before any watcher is (the usual order when the program starts at
+  // login before the panel).
+  await waitUntil(() => hasOwner(address, name), { message: "waiting for the program's item on the bus" })
+  assert.equal(await hasOwner(address, 'org.kde.StatusNotifierWatcher'), false)
+
+  const shot = (name) => run('/usr/bin/import', ['-window', 'root', path.join(artifactsDir, `${name}.png`)])
+  fs.mkdirSync(artifactsDir, { recursive: true })
+  const panel = await startPanel(t, home, address)
+  await waitUntil(async () => (await registeredItems(address)).includes(name), {
+    message: 'waiting for the item in the list of the panel started later',
+  })
+  await shot('tray-sni-panel-started-later')
+
+  // The panel restarts: its new watcher knows nothing of the item until it registers again.
+  await panel.stop()
+  await waitUntil(async () => !(await hasOwner(address, 'org.kde.StatusNotifierWatcher')), {
+    message: 'waiting for the watcher to go with the panel',
+  })
+  await startPanel(t, home, address)
+  await waitUntil(async () => (await registeredItems(address)).includes(name), {
+    message: 'waiting for the item in the list of the restarted panel',
+  })
+  await shot('tray-sni-panel-restarted')
+  // The item still answers the host: its menu is the program's.
+  const menu = new DbusMenu(address, name)
+  assert.equal((await menu.entries(0))[0]?.label, '显示主窗口')
+  assert.doesNotMatch(app.proc.err, /CRITICAL|platform callback failed/)
+})
+
+test('StatusNotifier tray: a click the host sends for a greyed item reaches nobody', async (t) => {
+  const home = privateHome()
+  const { app, menu } = await startStatusNotifierTray(t, home)
+  await app.session.execute(RECORDER)
+  const [tomato] = (await menu.entries(0)).filter((e) => e.label === '番茄钟')
+  const items = await menu.entries(tomato.id)
+  const end = items.find((e) => e.label === '结束')
+  const start = items.find((e) => e.label === '启动')
+  assert.deepEqual([end.enabled, start.enabled], [false, true], JSON.stringify(items))
+
+  await menu.click(end.id)
+  await menu.click(start.id)
+  // The host's events are handled in order: once 启动 has arrived, 结束 would have too.
+  await waitUntil(async () => (await app.session.execute('return window.__seen')).includes('tray-action:start'), {
+    message: 'waiting for 启动 to reach the page',
+  })
+  assert.deepEqual(await app.session.execute('return window.__seen'), ['tray-action:start'])
 })
 
 test('XEmbed tray under a window manager: 显示主窗口 leaves a minimized main window minimized', async (t) => {

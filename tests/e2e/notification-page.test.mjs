@@ -39,7 +39,8 @@ test('a hostile title is shown as text, "%41" stays as sent, and the pop-up clos
   const title = '<img src=x onerror="window.__hit=1"> 100%41'
   const { page, shell, errors, label } = await openPopup({ title, body: '<b>正文</b>', type: 'tomato-weird' })
   assert.equal(await page.textContent('.orvela-notice__heading'), 'Orvela提醒')
-  assert.equal(await page.textContent('.orvela-notice__message'), `${title}\n<b>正文</b>`)
+  assert.equal(await page.textContent('.orvela-notice__title'), title)
+  assert.equal(await page.textContent('.orvela-notice__message'), '<b>正文</b>')
   assert.equal(await page.$('.orvela-notice img[src="x"]'), null)
   assert.equal(await page.evaluate(() => window.__hit), undefined)
   await page.clock.runFor(10100)
@@ -88,4 +89,33 @@ test('a confirmation closes after 5 seconds; its close button closes at once wit
   )
   assert.deepEqual(await tomato.shell.calls('activate_main_window_and_navigate'), [])
   await tomato.page.close()
+})
+
+test('in the 400×150 pop-up a very long text keeps the heading and the title in view; the body scrolls in its own area', async () => {
+  const title = '长标题'.repeat(40)
+  const body = '这是一条很长的推送消息。'.repeat(80)
+  const { page } = await openPopup({ title, body, type: 'reminder' })
+  await page.setViewportSize({ width: 400, height: 150 })
+  const boxes = await page.evaluate(() =>
+    Object.fromEntries(
+      ['heading', 'title', 'message'].map((part) => {
+        const el = document.querySelector(`.orvela-notice__${part}`)
+        const { top, bottom } = el.getBoundingClientRect()
+        return [part, { top, bottom, scrollHeight: el.scrollHeight, clientHeight: el.clientHeight }]
+      }),
+    ),
+  )
+  for (const part of ['heading', 'title', 'message']) {
+    assert.ok(boxes[part].top >= 0 && boxes[part].bottom <= 150, `${part} inside the window: ${JSON.stringify(boxes)}`)
+  }
+  assert.ok(boxes.title.top >= boxes.heading.bottom && boxes.message.top >= boxes.title.bottom, JSON.stringify(boxes))
+  assert.ok(boxes.message.clientHeight >= 20, `the body keeps a line or more: ${JSON.stringify(boxes)}`)
+  assert.ok(boxes.message.scrollHeight > boxes.message.clientHeight, 'the rest of the body is reached by scrolling')
+  const scrolled = await page.evaluate(() => {
+    const el = document.querySelector('.orvela-notice__message')
+    el.scrollTop = el.scrollHeight
+    return el.scrollTop
+  })
+  assert.ok(scrolled > 0, 'the body scrolls')
+  await page.close()
 })

@@ -8,6 +8,7 @@
 #include "lib/commands/arguments.h"
 #include "lib/commands/popup_window.h"
 #include "lib/commands/reminder_text.h"
+#include "platform/url_policy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,10 +56,10 @@ void texts(std::string_view text) {
   (void)orvela::bridge::path_extname(text);
   (void)orvela::bridge::path_join({std::string(text), std::string(text)});
   (void)orvela::bridge::path_resolve("/cwd", {std::string(text)});
-  if (orvela::bridge::is_openable_web_address(text)) {
-    std::string scheme(text.substr(0, text.find("://")));
+  if (orvela::platform::is_system_handler_url(text)) {
+    std::string scheme(text.substr(0, text.find(':')));
     for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    FUZZ_CHECK(scheme == "http" || scheme == "https");
+    FUZZ_CHECK(scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel");
     FUZZ_CHECK(std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; }));
   }
   orvela::bridge::UserDirsEnvironment env;

@@ -246,8 +246,10 @@ async function portOpen(port) {
 
 // Starts the program itself (so its exit code and output are the test's to read) with
 // `--automation`, then attaches WebKitWebDriver to it through the inspector server.
-// `env` goes to the program. The answer's `proc` is the program; `stop()` ends both.
-export async function launchOwned({ binary = programPath, args = [], env = {}, dataDir } = {}) {
+// `env` goes to the program. The answer's `proc` is the program; `stop()` ends both. `startTimeout`:
+// how long the program may take to open its inspector server (a script that starts a service
+// first takes longer).
+export async function launchOwned({ binary = programPath, args = [], env = {}, dataDir, startTimeout = 30000 } = {}) {
   const ownDataDir = !dataDir
   dataDir ??= fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-desktop-'))
   const inspectorPort = await freePort()
@@ -276,6 +278,7 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     await endProcess(launched.driver?.pid)
     await waitUntil(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
       message: "waiting for the program's inspector server",
+      timeout: startTimeout,
     })
     const port = await freePort()
     launched.driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspectorPort}`], {

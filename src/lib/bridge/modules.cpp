@@ -5,6 +5,7 @@
 #include "lib/commands/arguments.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/url_policy.h"
 
 namespace orvela::bridge {
 
@@ -289,8 +290,8 @@ void shell_open(const CallContext& call, const json& args, const Responder& answ
   const auto key = commands::find_arg(args, "url") != nullptr ? "url" : "path";
   const auto url = text_arg(call, args, key, answer);
   if (!url) return;
-  if (!is_openable_web_address(*url)) {
-    answer(CommandResult::error("only http and https addresses are opened: " + commands::quote_refused(*url)));
+  if (!platform::is_system_handler_url(*url)) {
+    answer(CommandResult::error(std::string(platform::refusal::not_openable) + ": " + commands::quote_refused(*url)));
     return;
   }
   answer(from_status(call.app->open_url(*url)));

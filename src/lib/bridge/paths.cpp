@@ -1,7 +1,5 @@
 #include "lib/bridge/paths.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace orvela::bridge {
@@ -179,24 +177,6 @@ SaveDialogStart save_dialog_start(std::string_view suggested, std::string_view d
     start.folder = path_is_absolute(home) ? folder_path(home) : "/";
   }
   return start;
-}
-
-bool is_openable_web_address(std::string_view url) {
-  std::string_view rest;
-  auto starts_with_nocase = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    rest = url.substr(prefix.size());
-    return true;
-  };
-  if (!starts_with_nocase("https://") && !starts_with_nocase("http://")) return false;
-  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
-  return std::none_of(url.begin(), url.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c <= 0x20 || c == 0x7F;
-  });
 }
 
 }  // namespace orvela::bridge

@@ -42,8 +42,4 @@ struct SaveDialogStart {
 SaveDialogStart save_dialog_start(std::string_view suggested, std::string_view downloads, std::string_view home,
                                   const std::function<bool(const std::string&)>& is_folder);
 
-// Addresses the opener hands to the system's default handler: only http and https with a host,
-// and nothing with spaces or control characters that a handler could split or misread.
-bool is_openable_web_address(std::string_view url);
-
 }  // namespace orvela::bridge

@@ -26,6 +26,11 @@ inline void status_icon_set_title(GtkStatusIcon* icon, const char* text) {
   gtk_status_icon_set_title(icon, text);
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
+inline void status_icon_set_visible(GtkStatusIcon* icon, bool visible) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_status_icon_set_visible(icon, visible ? TRUE : FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
 // A status icon's menu has to be placed next to the icon, which only the deprecated pop-up call
 // with the icon's own position function does.
 inline void popup_menu_at_status_icon(GtkMenu* menu, GtkStatusIcon* icon, guint button, guint32 time) {

@@ -136,13 +136,14 @@ class GtkMenuHandle final : public Menu {
   GtkWidget* menu_;
 };
 
-// The tray is one of two kinds: a StatusNotifier item when a watcher is on the session bus, the
-// XEmbed status icon otherwise.
+// The tray is one of two kinds, whichever the StatusNotifier watcher calls for now (tray_kind.h):
+// the item on the session bus or the XEmbed status icon. Both are kept current, so either shows
+// the same icon, tooltip and title the moment it takes over.
 class GtkTray final : public TrayIcon {
  public:
   GtkTray(std::weak_ptr<App> app, GtkStatusIcon* icon, SniItem* sni) : TrayIcon(std::move(app)), icon_(icon), sni_(sni) {}
-  GtkStatusIcon* icon_;  // null for a StatusNotifier item
-  SniItem* sni_;         // owned by the app, which outlives every handle's use on the main loop
+  GtkStatusIcon* icon_;
+  SniItem* sni_;  // null without a session bus; owned by the app, which outlives every handle's use
 
  protected:
   Status do_set_tooltip(std::string text) override;
@@ -783,6 +784,9 @@ Result<MenuEntryHandle> GtkApp::do_create_menu_entry(MenuEntrySpec spec) {
       g_signal_connect_after(widget, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer) {
                                auto* c = static_cast<EntryCore*>(g_object_get_data(G_OBJECT(item), kEntryCoreKey));
                                if (!c || c->programmatic) return;
+                               // A greyed item is no choice: the exported D-Bus menu activates the
+                               // widget for a host's event whatever its state.
+                               if (!gtk_widget_is_sensitive(GTK_WIDGET(item))) return;
                                c->app->guard([&] { c->app->deliver_menu_event(c->id); });
                              }),
                              nullptr);
@@ -839,12 +843,7 @@ Result<TrayIconHandle> GtkApp::do_create_tray(TrayOptions options) {
       if (tray_options_.menu_on_left_click) show_tray_menu_at(x, y);
     };
     hooks.context_menu = [this](int x, int y) { show_tray_menu_at(x, y); };
-    sni_ = SniItem::create_if_hosted(options_.application_id, options_.application_name, options.icon, options.tooltip,
-                                     tray_menu_ ? tray_menu_->menu_ : nullptr, std::move(hooks));
-    if (sni_) {
-      tray_options_ = std::move(options);
-      return TrayIconHandle(std::make_shared<GtkTray>(weak_from_this(), nullptr, sni_.get()));
-    }
+    hooks.kind_changed = [this](TrayKind kind) { compat::status_icon_set_visible(status_icon_, kind == TrayKind::xembed); };
 
     GdkPixbuf* pixbuf = pixbuf_from(options.icon);
     if (!pixbuf) return make_error(refusal::bad_tray_icon);
@@ -852,6 +851,9 @@ Result<TrayIconHandle> GtkApp::do_create_tray(TrayOptions options) {
     g_object_unref(pixbuf);
     compat::status_icon_set_tooltip(status_icon_, options.tooltip.c_str());
     compat::status_icon_set_title(status_icon_, options_.application_name.c_str());
+    sni_ = SniItem::create_on_session_bus(options_.application_id, options_.application_name, options.icon,
+                                          options.tooltip, tray_menu_ ? tray_menu_->menu_ : nullptr, std::move(hooks));
+    compat::status_icon_set_visible(status_icon_, !sni_ || sni_->kind() == TrayKind::xembed);
     tray_options_ = std::move(options);
 
     auto on_button = +[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
@@ -874,31 +876,28 @@ Result<TrayIconHandle> GtkApp::do_create_tray(TrayOptions options) {
     };
     g_signal_connect(status_icon_, "button-press-event", G_CALLBACK(on_button), this);
     g_signal_connect(status_icon_, "button-release-event", G_CALLBACK(on_button), this);
-    return TrayIconHandle(std::make_shared<GtkTray>(weak_from_this(), status_icon_, nullptr));
+    return TrayIconHandle(std::make_shared<GtkTray>(weak_from_this(), status_icon_, sni_.get()));
   }
 }
 
 Status GtkTray::do_set_tooltip(std::string text) {
   if (sni_) sni_->set_tooltip(text);
-  else compat::status_icon_set_tooltip(icon_, text.c_str());
+  compat::status_icon_set_tooltip(icon_, text.c_str());
   return {};
 }
 
 Status GtkTray::do_set_icon(RgbaImage image) {
-  if (sni_) {
-    sni_->set_icon(image);
-    return {};
-  }
   GdkPixbuf* pixbuf = pixbuf_from(image);
   if (!pixbuf) return make_error(refusal::bad_icon);
   compat::status_icon_set_pixbuf(icon_, pixbuf);
   g_object_unref(pixbuf);
+  if (sni_) sni_->set_icon(image);
   return {};
 }
 
 Status GtkTray::do_set_title(std::string text) {
   if (sni_) sni_->set_title(text);
-  else compat::status_icon_set_title(icon_, text.c_str());
+  compat::status_icon_set_title(icon_, text.c_str());
   return {};
 }
 

@@ -34,7 +34,7 @@ class XdgAutostart final : public AutostartStore {
       if (missing) return false;
       return make_error(message);
     }
-    const bool on = is_launcher_entry(std::string_view(contents, length));
+    const bool on = starts_at_login(std::string_view(contents, length));
     g_free(contents);
     return on;
   }

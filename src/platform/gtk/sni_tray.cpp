@@ -58,6 +58,20 @@ GVariant* pixmaps(const RgbaImage& image) {
   return g_variant_builder_end(&list);
 }
 
+// The unique bus name that owns the watcher's name now, "" when there is none.
+std::string watcher_owner(GDBusConnection* bus) {
+  GVariant* answer = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                 "org.freedesktop.DBus", "GetNameOwner",
+                                                 g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(s)"),
+                                                 G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  if (!answer) return {};
+  const gchar* owner = nullptr;
+  g_variant_get(answer, "(&s)", &owner);
+  std::string name = owner ? owner : "";
+  g_variant_unref(answer);
+  return name;
+}
+
 class DbusItem final : public SniItem {
  public:
   DbusItem(GDBusConnection* bus, std::string id, std::string title, RgbaImage icon, std::string tooltip,
@@ -99,13 +113,20 @@ class DbusItem final : public SniItem {
     bus_name_ = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1";
     owner_ = g_bus_own_name_on_connection(bus_, bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr,
                                           nullptr, nullptr);
-    // Registered now and again whenever a (new) watcher appears on the bus.
+    // The watcher as it is now, so the first tray shown is already the right kind; then every
+    // change: one that appears after us (the panel starts later at login) or restarts.
+    follow(watcher_owner(bus_));
     watch_ = g_bus_watch_name_on_connection(
         bus_, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        +[](GDBusConnection*, const gchar*, const gchar*, gpointer self) { static_cast<DbusItem*>(self)->register_item(); },
-        nullptr, this, nullptr);
+        +[](GDBusConnection*, const gchar*, const gchar* owner, gpointer self) {
+          static_cast<DbusItem*>(self)->follow(owner ? owner : "");
+        },
+        +[](GDBusConnection*, const gchar*, gpointer self) { static_cast<DbusItem*>(self)->follow(""); }, this,
+        nullptr);
     return true;
   }
+
+  TrayKind kind() const override { return kind_; }
 
   void set_icon(const RgbaImage& icon) override {
     icon_ = icon;
@@ -122,6 +143,15 @@ class DbusItem final : public SniItem {
   void flush() override { g_dbus_connection_flush_sync(bus_, nullptr, nullptr); }
 
  private:
+  void follow(const std::string& watcher) {
+    TrayWatcherStep step = follow_watcher(true, registered_with_, watcher);
+    registered_with_ = std::move(step.registered_with);
+    if (step.register_item) register_item();
+    if (step.kind == kind_) return;
+    kind_ = step.kind;
+    if (hooks_.kind_changed) hooks_.kind_changed(kind_);
+  }
+
   void register_item() {
     g_dbus_connection_call(bus_, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
                            g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
@@ -177,33 +207,19 @@ class DbusItem final : public SniItem {
   guint owner_ = 0;
   guint watch_ = 0;
   std::string bus_name_;
+  std::string registered_with_;  // the watcher's unique name we registered with
+  TrayKind kind_ = TrayKind::xembed;
   DbusmenuServer* menu_server_ = nullptr;
 };
 
-bool watcher_present(GDBusConnection* bus) {
-  GVariant* answer = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                 "org.freedesktop.DBus", "NameHasOwner",
-                                                 g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
-                                                 G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-  if (!answer) return false;
-  gboolean present = FALSE;
-  g_variant_get(answer, "(b)", &present);
-  g_variant_unref(answer);
-  return present;
-}
-
 }  // namespace
 
-std::unique_ptr<SniItem> SniItem::create_if_hosted(const std::string& id, const std::string& title,
-                                                   const RgbaImage& icon, const std::string& tooltip,
-                                                   GtkWidget* menu, Hooks hooks) {
+std::unique_ptr<SniItem> SniItem::create_on_session_bus(const std::string& id, const std::string& title,
+                                                        const RgbaImage& icon, const std::string& tooltip,
+                                                        GtkWidget* menu, Hooks hooks) {
   if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;  // no autolaunch of a bus of our own
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return nullptr;
-  if (!watcher_present(bus)) {
-    g_object_unref(bus);
-    return nullptr;
-  }
   auto item = std::make_unique<DbusItem>(bus, id, title, icon, tooltip, menu, std::move(hooks));
   if (!item->start()) return nullptr;
   return item;

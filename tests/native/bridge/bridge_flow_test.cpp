@@ -2,6 +2,7 @@
 #include "page_call.h"
 #include "lib/bridge/bridge.h"
 #include "lib/bridge/modules.h"
+#include "lib/commands/rejections.h"
 #include "orvela_identity.h"
 #include "platform/page_events.h"
 #include "support/temp_dir.h"
@@ -235,17 +236,24 @@ TEST_F(BridgeFlow, AlertMessageBox) {
   EXPECT_EQ(orvela::testing::read_answer(*alert).text(), "resolve null");
 }
 
-TEST_F(BridgeFlow, OpenerTakesOnlyWebAddresses) {
+// What the page's new-window links hand over: web, mail and telephone addresses reach the
+// system's handler; every other scheme is refused before it.
+TEST_F(BridgeFlow, OpenerTakesWebMailAndTelephoneAddressesOnly) {
   EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "https://orvela.example/help"}}).text(), "resolve null");
   EXPECT_EQ(invoke(*app_, "shell|open", {{"path", "http://127.0.0.1/x"}}).text(), "resolve null");
-  EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "mailto:a@example.org"}}).text(),
-            "reject only http and https addresses are opened: mailto:a@example.org");
-  EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "file:///etc/passwd"}}).text(),
-            "reject only http and https addresses are opened: file:///etc/passwd");
+  EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "mailto:a@example.org?subject=Hi"}}).text(), "resolve null");
+  EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "tel:+86-10-1234"}}).text(), "resolve null");
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,x", "mailto:",
+                              "sms:+861234", "orvela://app/index.html", "mailto:a@x.org\nb"}) {
+    EXPECT_EQ(invoke(*app_, "shell|open", {{"url", refused}}).text(),
+              std::string("reject only http, https, mailto and tel addresses are opened: ") +
+                  orvela::commands::quote_refused(refused))
+        << refused;
+  }
   EXPECT_EQ(invoke(*app_, "shell|open", {{"url", "https://x.example"}}, kPopup).text(),
             "reject Command shell|open not allowed by ACL");
-  EXPECT_EQ(app_->opened_urls(),
-            (std::vector<std::string>{"https://orvela.example/help", "http://127.0.0.1/x"}));
+  EXPECT_EQ(app_->opened_urls(), (std::vector<std::string>{"https://orvela.example/help", "http://127.0.0.1/x",
+                                                           "mailto:a@example.org?subject=Hi", "tel:+86-10-1234"}));
 }
 
 TEST_F(BridgeFlow, RefusalsQuoteAtMost80CharactersOfWhatTheyRefuse) {
@@ -256,7 +264,8 @@ TEST_F(BridgeFlow, RefusalsQuoteAtMost80CharactersOfWhatTheyRefuse) {
     json args;
     std::string answer;
   } cases[] = {
-      {"shell|open", {{"url", "mailto:" + huge}}, "reject only http and https addresses are opened: mailto:" + std::string(73, 'z') + "…"},
+      {"shell|open", {{"url", "file://" + huge}},
+       "reject only http, https, mailto and tel addresses are opened: file://" + std::string(73, 'z') + "…"},
       {"core:path|resolve_directory", {{"directory", huge}},
        "reject invalid args `directory` for command `core:path|resolve_directory`: unknown directory \"" + cut + "\""},
   };

@@ -89,30 +89,6 @@ TEST(Paths, WellKnownFolders) {
   }
 }
 
-TEST(Paths, OnlyWebAddressesAreOpened) {
-  struct Case {
-    const char* url;
-    bool openable;
-  };
-  const Case cases[] = {
-      {"https://orvela.example/help", true},
-      {"http://127.0.0.1:8080/x?y=1#z", true},
-      {"HTTPS://EXAMPLE.ORG", true},
-      {"mailto:someone@example.org", false},
-      {"tel:+861234", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"orvela://app/index.html", false},
-      {"https://", false},
-      {"https:///path", false},
-      {"https://a b", false},
-      {"https://a\nb", false},
-      {"--help", false},
-      {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(br::is_openable_web_address(c.url), c.openable) << c.url;
-}
-
 TEST(Paths, SaveDialogOpensInAFolderThatExistsWithTheNameAlone) {
   // The folders that exist on this imagined disk.
   const std::set<std::string> folders = {"/home/u", "/home/u/Downloads", "/home/u/文档"};

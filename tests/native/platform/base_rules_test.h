@@ -67,7 +67,7 @@ inline void expect_window_refusals(platform::App& app) {
   auto window = app.create_window(options);
   ASSERT_TRUE(window.ok()) << window.error();
   EXPECT_EQ(app.create_window(options).error(), "a window labelled only already exists");
-  EXPECT_EQ(app.open_url("file:///etc/passwd").error(), "only http and https addresses are opened");
+  EXPECT_EQ(app.open_url("file:///etc/passwd").error(), "only http, https, mailto and tel addresses are opened");
 
   ASSERT_TRUE(window.value()->close().ok());
   std::vector<std::string> after_close;

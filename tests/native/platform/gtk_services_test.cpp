@@ -2,6 +2,7 @@
 // package identity.
 #include "platform/gtk/gtk_services.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/autostart_entry.h"
 #include "support/temp_dir.h"
@@ -68,6 +70,61 @@ TEST(XdgAutostart, WhatIsFoundAtThePlaceDecides) {
   EXPECT_FALSE(store->is_enabled().value()) << "a folder in its place is not an entry";
   EXPECT_FALSE(store->enable());
   fs::remove_all(entry);
+}
+
+TEST(XdgAutostart, SwitchedOffInTheDesktopSettingsCountsAsOff) {
+  const fs::path entry = config_home() / "autostart" / "tech.mervane.ov.desktop";
+  auto store = gtk::make_xdg_autostart("tech.mervane.ov", "Orvela");
+  ASSERT_TRUE(store->enable());
+  std::string text = read_file(entry);
+  const std::string on = "X-GNOME-Autostart-enabled=true";
+  text.replace(text.find(on), on.size(), "X-GNOME-Autostart-enabled=false");
+  std::ofstream(entry) << text;
+  EXPECT_FALSE(store->is_enabled().value());
+  ASSERT_TRUE(store->enable());
+  EXPECT_TRUE(store->is_enabled().value()) << "switching on writes a fresh entry";
+  std::ofstream(entry, std::ios::app) << "Hidden=true\n";
+  EXPECT_FALSE(store->is_enabled().value());
+  fs::remove_all(entry);
+}
+
+// The entry as GLib's own launcher-file reader takes it and its launcher starts it: the program
+// is found and started under its exact path, with no arguments, whatever the path holds.
+TEST(XdgAutostart, GlibReadsAndStartsTheEntryForAnyPath) {
+  orvela::test_support::TempDir root{"orvela-exec"};
+  const fs::path marker = root / "started";
+  ::setenv("ORVELA_TEST_MARKER", marker.c_str(), 1);
+  // The launcher tells the session bus about each start; no bus of its own is started for that.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvela-test-bus", 1);
+  const std::string folders[] = {
+      "plain",   "with space",  "quote\"d",    "single'quote", "100%f", "%U %%u", "$HOME${x}", "back\\slash",
+      "tick`id`", "semi;colon&", "a\nHidden=true", "奥维拉",
+  };
+  for (const std::string& folder : folders) {
+    const fs::path program = root / folder / "orvela app";
+    root.write(program.lexically_relative(root.path()),
+               "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > \"$ORVELA_TEST_MARKER\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path entry = root / "entry.desktop";
+    const std::string text = autostart_entry_text("Orvela", program.string());
+    root.write("entry.desktop", text);
+    fs::remove(marker);
+
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    ASSERT_NE(info, nullptr) << "GLib refused:\n" << text;
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    const std::string message = error ? error->message : "";
+    g_clear_error(&error);
+    g_object_unref(info);
+    ASSERT_TRUE(launched) << message << "\n" << text;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(marker) || read_file(marker).empty()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "never started:\n" << text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(read_file(marker), program.string() + "|0") << text;
+  }
 }
 
 TEST(SingleInstanceSocket, SecondStartHandsItsArgumentsToTheFirst) {

@@ -39,3 +39,41 @@ TEST(UrlPolicy, NavigationDecisions) {
   };
   for (const Case& c : cases) EXPECT_EQ(decide_navigation(c.url), c.expected) << c.url;
 }
+
+// Web addresses for every opener; mail and telephone addresses only for the system's handler
+// (the page's new-window links), never as a navigation.
+TEST(UrlPolicy, WhatGoesToTheSystemsHandler) {
+  struct Case {
+    const char* url;
+    bool web;
+    bool system_handler;
+  };
+  const Case cases[] = {
+      {"https://orvela.example/help", true, true},
+      {"http://127.0.0.1:8080/x?y=1#z", true, true},
+      {"HTTPS://EXAMPLE.ORG", true, true},
+      {"mailto:someone@example.org", false, true},
+      {"MAILTO:someone@example.org?subject=Hi%20there", false, true},
+      {"tel:+861234", false, true},
+      {"TEL:+86-10-1234", false, true},
+      {"mailto:", false, false},
+      {"tel:", false, false},
+      {"mailto:a b@example.org", false, false},
+      {"mailto:a@example.org\nBcc:x", false, false},
+      {"sms:+861234", false, false},
+      {"file:///etc/passwd", false, false},
+      {"javascript:alert(1)", false, false},
+      {"data:text/html,x", false, false},
+      {"orvela://app/index.html", false, false},
+      {"https://", false, false},
+      {"https:///path", false, false},
+      {"https://a b", false, false},
+      {"https://a\nb", false, false},
+      {"--help", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_openable_url(c.url), c.web) << c.url;
+    EXPECT_EQ(is_system_handler_url(c.url), c.system_handler) << c.url;
+  }
+}

@@ -35,14 +35,14 @@ export function queryText(value) {
 }
 
 /**
- * The message from the query's title and body as the router decoded them (they are not decoded a
- * second time, so "%" stays as it was sent): the body alone, or the title and the body when the
- * title says more than the default heading.
+ * The text under the heading from the query's title and body as the router decoded them (they are
+ * not decoded a second time, so "%" stays as it was sent): {title, body}, where the title is ''
+ * unless it says more than the default heading. Without a title or a body the default message.
  */
 export function composeMessage(title, body) {
-  if (!title || !body) return DEFAULT_MESSAGE
-  if (title !== body && title !== DEFAULT_HEADING) return `${title}\n${body}`
-  return body
+  if (!title || !body) return { title: '', body: DEFAULT_MESSAGE }
+  if (title !== body && title !== DEFAULT_HEADING) return { title, body }
+  return { title: '', body }
 }
 
 /** Percent of the display time left after `elapsedMs`. */

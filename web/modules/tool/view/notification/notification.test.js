@@ -63,13 +63,13 @@ describe('notice rules', () => {
   })
 
   it.each([
-    ['Orvela提醒', '您设置的 5 分钟提醒时间已到！', '您设置的 5 分钟提醒时间已到！'],
-    ['提醒设置成功', '已设置 5 分钟后的提醒', '提醒设置成功\n已设置 5 分钟后的提醒'],
-    ['同一句', '同一句', '同一句'],
-    ['标题', '', '您设置的提醒时间已到！'],
-    ['', '正文', '您设置的提醒时间已到！'],
-  ])('title %j and body %j make %j', (title, body, message) => {
-    expect(composeMessage(title, body)).toBe(message)
+    ['Orvela提醒', '您设置的 5 分钟提醒时间已到！', '', '您设置的 5 分钟提醒时间已到！'],
+    ['提醒设置成功', '已设置 5 分钟后的提醒', '提醒设置成功', '已设置 5 分钟后的提醒'],
+    ['同一句', '同一句', '', '同一句'],
+    ['标题', '', '', '您设置的提醒时间已到！'],
+    ['', '正文', '', '您设置的提醒时间已到！'],
+  ])('title %j and body %j show the title %j over %j', (title, body, shownTitle, shownBody) => {
+    expect(composeMessage(title, body)).toEqual({ title: shownTitle, body: shownBody })
   })
 })
 
@@ -103,9 +103,8 @@ describe('the pop-up page', () => {
       type: 'success',
     })
     expect(wrapper.find('.orvela-notice__heading').text()).toBe('操作成功')
-    expect(wrapper.find('.orvela-notice__message').element.textContent).toBe(
-      '提醒设置成功\n已设置 5 分钟后的提醒，将于 15:03 提醒您',
-    )
+    expect(wrapper.find('.orvela-notice__title').text()).toBe('提醒设置成功')
+    expect(wrapper.find('.orvela-notice__message').text()).toBe('已设置 5 分钟后的提醒，将于 15:03 提醒您')
     await vi.advanceTimersByTimeAsync(4950)
     expect(shell.calls('close_notification_window')).toEqual([])
     await vi.advanceTimersByTimeAsync(100)

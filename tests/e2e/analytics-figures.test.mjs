@@ -110,7 +110,13 @@ test('retention per cohort and per platform; a day without registrations or not 
     .filter((v) => v !== null)
   assert.deepEqual(shown, [50, 100])
   assert.equal(f.dashboardSummary(ix()).retentionDay1, 75)
-  assert.deepEqual(f.retentionFunnel(ix()), { day1: 75, day7: 0, day30: 0 })
+  // no cohort is 7 or 30 days old yet: no figure, not 0
+  assert.deepEqual(f.retentionFunnel(ix()), { day1: 75, day7: null, day30: null })
+  // per module: users due n days after their first use; none due yet is no figure
+  assert.deepEqual(
+    f.moduleRetention(ix()).find((r) => r.module === 'habit'),
+    { module: 'habit', retentionDay1: 100, retentionDay7: null, retentionDay30: null },
+  )
   const byPlatform = f.retentionByPlatform(ix(), 2)
   assert.deepEqual(
     byPlatform.map((r) => [r.date, r.platform, r.day1]),

@@ -181,3 +181,51 @@ test('choosing 农历 shows no errors until the user saves or leaves a field; sa
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('a yearly day some years lack counts down to the year that has it; no card shows "null", "NaN" or "undefined"', async () => {
+  const base = { category: 'OTHER', repeatType: 'YEARLY', status: 'ACTIVE', lunarLeap: 'NO' }
+  seed([
+    // 腊月三十 is missing from lunar 2024 to 2028: next on 2030-02-02, the 9th year of lunar 2020
+    {
+      ...base,
+      id: 'eve30',
+      name: '除夕守岁',
+      dateType: 'LUNAR',
+      targetDate: '2021-02-11',
+      lunarYear: '2020',
+      lunarMonth: 12,
+      lunarDay: 30,
+    },
+    // 闰五月三十: 2028's leap fifth month has 29 days, the fifth month is short until 2030
+    {
+      ...base,
+      id: 'leap30',
+      name: '闰月生日',
+      category: 'BIRTHDAY',
+      dateType: 'LUNAR',
+      targetDate: '2020-07-20',
+      lunarYear: '2020',
+      lunarMonth: 5,
+      lunarDay: 30,
+      lunarLeap: 'YES',
+    },
+    // 2 月 29 日 comes on 28 February in a common year
+    { ...base, id: 'feb29', name: '闰日婚礼', category: 'WEDDING', dateType: 'SOLAR', targetDate: '2024-02-29' },
+  ])
+  const { page, errors } = await openAt(h, '#/anniversary/anniversary', '2025-06-15T10:00:00+08:00')
+  await page.setViewportSize({ width: 1200, height: 800 })
+  const card = (id) => page.locator(`.anniversary-card[data-id="${id}"]`)
+  await card('eve30').waitFor()
+  const texts = async (id) => [
+    (await card(id).locator('.anniversary-card__days').textContent()).trim(),
+    (await card(id).locator('.anniversary-card__sub').textContent()).trim(),
+  ]
+  assert.deepEqual(await texts('eve30'), ['还有 1693 天', '第 9 年'])
+  assert.deepEqual(await texts('leap30'), ['还有 1841 天', '10 周岁'])
+  assert.deepEqual(await texts('feb29'), ['还有 258 天', '第 2 周年'])
+  await card('eve30').click()
+  await page.locator('.anniversary-detail__name', { hasText: '除夕守岁' }).waitFor()
+  assert.doesNotMatch(await page.locator('body').innerText(), /\b(null|NaN|undefined)\b/)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -280,9 +280,26 @@ test('the form designer: three properties make two rows; the saved layout comes 
     )
   await waitUntil(async () => (await layout()).length === 2, { message: 'two rows' })
   assert.deepEqual(await layout(), [['名称', '天数'], ['状态']])
-  // the "自定义" menu holds our widgets
-  for (const label of ['自定义', '字典下拉', '组织机构单选', '附件管理上传'])
-    assert.ok(await page.locator('._fc-designer').getByText(label, { exact: true }).count(), label)
+  // the "自定义" menu holds our eleven widgets, in order, each once
+  const custom = page.locator('._fc-designer ._fc-l-group', {
+    has: page.locator('._fc-l-title', { hasText: '自定义' }),
+  })
+  assert.deepEqual(
+    (await custom.locator('._fc-l-item ._fc-l-name').allTextContents()).map((t) => t.trim()),
+    [
+      '字典下拉',
+      '单选按钮组',
+      '组织机构单选',
+      '组织机构多选',
+      '用户单选',
+      '图标',
+      '富文本',
+      '附件上传',
+      '附件管理',
+      '附件查看',
+      '附件管理上传',
+    ],
+  )
 
   await page.locator('.advance-view-config__save').click()
   await toasts.waitFor('保存成功')
@@ -462,6 +479,36 @@ test("a stored design runs nothing: the sample entity's modify dialog draws its 
     h.service.calls('*', /x-/).map((e) => e.path),
     [],
   )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a stored design with a reserved field name, 20,000 options or a "{{…}}" title draws its other fields at once', async () => {
+  const { page, errors } = await openPage('/entityconfig/template', '.crud-list .el-table')
+  const view = h.service.store.get('/entityconfig/entityView/', 'ev-template-modify')
+  const rule = JSON.parse(view.advanceConfigRule)
+  const options = Array.from({ length: 20000 }, (_, i) => ({ label: `选项${i}`, value: i }))
+  // stored around the service's checks, as an older design would be
+  rule[1].children[1].children.push(
+    { type: 'input', field: 'constructor', title: '构造' },
+    { type: 'input', field: '__proto__', title: '原型' },
+    { type: 'select', field: 'city', title: '城市', options },
+    { type: 'input', field: 'leak', title: '{{$t.constructor}}' },
+  )
+  rule.push({ type: 'input', field: 'constructor', title: '顶层构造' })
+  h.service.store.put('/entityconfig/entityView/', { ...view, advanceConfigRule: JSON.stringify(rule) })
+  await page.reload()
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('示例记录')))
+  await tableRow(page.locator('.crud-list'), '示例记录').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '示例记录')
+  const labels = (await modify.locator('.el-form-item__label').allInnerTexts()).map((l) => l.trim())
+  assert.deepEqual(
+    labels.filter((l) => l),
+    ['名称', '组织机构', '描述', '年月日时分秒'],
+  )
+  assert.doesNotMatch(await modify.innerText(), /function|native code|构造|原型|城市/)
   assert.deepEqual(errors, [])
   await page.close()
 })

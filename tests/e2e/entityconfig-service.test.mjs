@@ -150,3 +150,50 @@ test("a view's fields: added once from a property, ordered from 0, cleared", asy
   // another view keeps its fields
   assert.equal((await call('GET', 'viewProperty/ev-add/list')).data.length, 3)
 })
+
+test('a designed form is refused with a message when it holds a reserved field name, an endless list or a "{{…}}" text', async () => {
+  service.seedSystem()
+  service.seedEntityConfig()
+  const { token } = service.signIn('demo')
+  const save = async (rule, option = {}) => {
+    const res = await fetch(`${service.url}/pro/entityconfig/entityView/updateAdvanceConfig`, {
+      method: 'PUT',
+      headers: { 'X-Token': token, 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        id: 'ev-template-modify',
+        advanceConfigRule: JSON.stringify(rule),
+        advanceConfigOption: JSON.stringify(option),
+      }),
+    })
+    return { status: res.status, ...(await res.json()) }
+  }
+  const stored = () => service.store.get('/entityconfig/entityView/', 'ev-template-modify').advanceConfigRule
+  const before = stored()
+  const field = (extra) => ({ type: 'input', field: 'name', title: '名称', ...extra })
+  const inColumn = (rule) => [
+    { type: 'fcRow', children: [{ type: 'col', props: { span: 12 }, children: [field(), rule] }] },
+  ]
+  const options = Array.from({ length: 20000 }, (_, i) => ({ label: `选项${i}`, value: i }))
+  for (const [rule, message] of [
+    [inColumn(field({ field: '__proto__' })), '【表单规则】字段名“__proto__”是保留名'],
+    [inColumn(field({ field: 'constructor' })), '【表单规则】字段名“constructor”是保留名'],
+    [[field({ field: 'constructor' })], '【表单规则】字段名“constructor”是保留名'],
+    [inColumn({ type: 'select', field: 'city', title: '城市', options }), '【表单规则】列表不能超过 1000 项'],
+    [
+      inColumn(field({ field: 'x', title: '{{$t.constructor}}' })),
+      '【表单规则】文本不能含有“{{ }}”：{{$t.constructor}}',
+    ],
+  ]) {
+    const res = await save(rule)
+    assert.deepEqual([res.status, res.message], [400, message])
+  }
+  assert.equal(stored(), before, 'nothing refused was stored')
+  assert.deepEqual(
+    [await save([], { form: { labelSuffix: '{{$cookie.x}}' } })].map((r) => [r.status, r.message]),
+    [[400, '【表单选项】文本不能含有“{{ }}”：{{$cookie.x}}']],
+  )
+  // within the bounds it is stored
+  const fine = inColumn({ type: 'select', field: 'city', title: '城市 {x}', options: options.slice(0, 1000) })
+  assert.equal((await save(fine)).status, 200)
+  assert.deepEqual(JSON.parse(stored()), fine)
+})

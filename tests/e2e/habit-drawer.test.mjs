@@ -237,3 +237,70 @@ test("the form's status button says 暂停 while the list says 暂停中", async
   assert.equal(await page.locator('.habit-card[data-habit="r"]').count(), 1)
   assert.deepEqual(errors, [])
 })
+
+test('after 编辑习惯 → 暂停 the open drawer follows: no 补录, record edit or delete; 恢复 brings them back', async () => {
+  const { page, errors, toasts } = await open('/habit/habitList')
+  await page.waitForSelector('.habit-card[data-habit="w"]')
+  await openDrawer(page, 'w')
+  const drawer = page.locator('.habit-drawer')
+  assert.equal(await drawer.locator('.drawer-records__backfill').count(), 1)
+  assert.equal(await drawer.locator('.drawer-record__ops').count(), 2)
+
+  await drawerMenu(page, '编辑习惯')
+  await page.click('.habit-detail .habit-detail__status-PAUSED')
+  await toasts.waitFor('已变更为暂停')
+  await drawer.locator('.drawer-records__backfill').waitFor({ state: 'detached' })
+  assert.equal(await drawer.locator('.drawer-record__ops').count(), 0)
+  assert.ok(await drawer.isVisible(), 'the drawer stays open on the habit')
+  await page.click('.habit-drawer .drawer-menu')
+  const items = page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item')
+  await items.first().waitFor()
+  assert.deepEqual(
+    (await items.allTextContents()).map((t) => t.trim()),
+    ['编辑习惯', '荣誉墙', '结束习惯', '删除习惯'],
+  )
+  await page.keyboard.press('Escape')
+
+  await drawerMenu(page, '编辑习惯')
+  await page.click('.habit-detail .habit-detail__status-ACTIVE')
+  await toasts.waitFor('已变更为进行中')
+  await drawer.locator('.drawer-records__backfill').waitFor()
+  assert.equal(await drawer.locator('.drawer-record__ops').count(), 2)
+  assert.equal(h.service.store.get(HABIT, 'w').status, 'ACTIVE')
+  assert.deepEqual(errors, [])
+})
+
+test('switching to a whole-number unit saves the amounts the form shows, and a check-in records that amount', async () => {
+  const { page, errors } = await open('/habit/habitList')
+  await page.waitForSelector('.habit-card[data-habit="r"]')
+  // 跑步 has no records yet: its drawer is drawn once it offers 补录
+  await page.locator('[data-habit="r"]').first().click()
+  await page.waitForSelector('.habit-drawer .drawer-records__backfill')
+  await drawerMenu(page, '编辑习惯')
+  const form = page.locator('.habit-detail')
+  await form.locator('.habit-detail__save').waitFor()
+  for (const [field, value] of [
+    ['.habit-form-total', '2.5'],
+    ['.habit-form-per', '0.5'],
+  ]) {
+    await form.locator(`${field} input`).fill(value)
+    await form.locator(`${field} input`).blur()
+  }
+  await form.locator('.el-radio-button:has-text("自动")').click()
+  await form.locator('.habit-form-unit').click()
+  await page.click('.el-select-dropdown__item:visible:has-text("次")')
+  await waitUntil(async () => (await form.locator('.habit-form-total input').inputValue()) === '3')
+  assert.equal(await form.locator('.habit-form-per input').inputValue(), '1')
+  await form.locator('.habit-detail__save').click()
+  await waitUntil(() => h.service.store.get(HABIT, 'r').goalUnit === '次', { message: 'the habit was never saved' })
+  const saved = h.service.store.get(HABIT, 'r')
+  assert.deepEqual([saved.goalTotal, saved.goalPerCheckin], [3, 1])
+
+  await page.keyboard.press('Escape')
+  const check = page.locator('.habit-card[data-habit="r"] .habit-check')
+  await waitUntil(async () => (await check.locator('.habit-check__text').textContent()).trim() === '0/3')
+  await check.click()
+  await waitUntil(() => h.service.calls('POST', `/pro${CHECKIN}checkin`).length === 1)
+  assert.equal(h.service.calls('POST', `/pro${CHECKIN}checkin`)[0].body.amount, 1)
+  assert.deepEqual(errors, [])
+})

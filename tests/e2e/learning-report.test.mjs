@@ -162,6 +162,13 @@ test('moving the first group down sends both ids in the new order; deleting a gr
   })
   const rows = await page.locator('.favorite-group-row').evaluateAll((r) => r.map((x) => x.dataset.id))
   assert.deepEqual(rows, ['g2', 'g1'])
+  // the side list behind the dialog follows at once, without reloading the groups
+  const side = async () =>
+    (await page.locator('.favorite-side').allInnerTexts()).map((t) => t.replace(/\s+/g, ' ').trim()).join('|')
+  await waitUntil(async () => (await side()) === '全部 2|未分组 1|复盘 0|重点 1', {
+    message: 'the side list kept the old order',
+  })
+  assert.equal(requestsTo(h.service, 'GET', '/learning/learningFavoriteGroup/list').length, 1)
 
   await page.click('.favorite-group-row[data-id="g1"] .favorite-group-row__delete')
   await page.waitForSelector('.el-message-box:has-text("删除分组「重点」后，组内收藏将移至未分组，确认删除？")')

@@ -245,6 +245,27 @@ test('recognition: the service refusing an unknown object puts its message in th
   await page.close()
 })
 
+test('recognition: an answer of 200 that says it failed is shown as a failure with its message, never as a success', async () => {
+  h.routeForTest('POST', '/pro/contentextraction/dashscope/processFile', () => ({
+    raw: {
+      status: 200,
+      headers: { 'Content-Type': 'application/json; charset=utf-8' },
+      body: JSON.stringify({ data: null, message: '音频内容无法识别', success: false }),
+    },
+  }))
+  const { page, errors, toasts } = await open('/contentextraction/asr')
+  await page.waitForSelector('[data-page="asr"]')
+  await page
+    .locator('[data-role="drop-zone"] input[type="file"]')
+    .setInputFiles({ name: 'talk.wav', mimeType: 'audio/wav', buffer: oneSecondWav() })
+  await toasts.waitFor('语音识别处理失败：音频内容无法识别', { type: 'error' })
+  assert.equal(await page.locator('[data-role="origin"] textarea').inputValue(), '音频内容无法识别')
+  assert.equal(await page.locator('[data-role="fixed"] textarea').inputValue(), '')
+  assert.ok(!(await toasts.texts()).includes('语音识别处理成功'), 'no success for a failed recognition')
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('plain upload: the file goes to storage, its address opens outside the program', async () => {
   const { page, errors, toasts, shell } = await open('/contentextraction/upload', { shell: { answers: {} } })
   await page.waitForSelector('[data-page="oss-upload"]')

@@ -3,11 +3,13 @@
 // opened from their owner's row, and the jobs' own "启用"/"停用".
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
+import fs from 'node:fs'
 import { useHarness } from '../lib/suite.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { dialog, formItem, messageBox, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
 import { SCHEDULER_DEMO } from '../service/routes/scheduler.mjs'
 
+/* global getComputedStyle */
 const h = useHarness()
 
 async function openScheduler(hash, options = {}) {
@@ -88,6 +90,49 @@ test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Fr
   await waitForRows(page, (rows) =>
     rows.some((r) => r.includes('早间提醒') && r.includes('每日摘要邮件') && r.includes('正常')),
   )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('the cron editor shows the words between its number boxes on every tab in a readable size', async () => {
+  const { page, errors } = await openScheduler('/scheduler/schedulerJob')
+  await page.setViewportSize({ width: 1200, height: 800 })
+  await page.locator('.crud-list__add').click()
+  const add = dialog(page, '新增')
+  await add.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  await popover.waitFor()
+  // per tab: the words a user reads around the boxes of its options
+  const TABS = {
+    秒: ['从', '至', '秒', '秒开始，每', '秒执行一次'],
+    分: ['从', '至', '分', '分开始，每', '分执行一次'],
+    时: ['从', '至', '时', '时开始，每', '时执行一次'],
+    日: ['从', '至', '日', '日开始，每', '日执行一次', '本月', '号，最近的工作日'],
+    月: ['从', '至', '月', '月开始，每', '月执行一次'],
+    周: ['从星期', '至星期', '开始，每', '天执行一次', '本月第', '周，星期', '星期'],
+    年: ['从', '至', '年'],
+  }
+  fs.mkdirSync('build/artifacts', { recursive: true })
+  const found = []
+  for (const [tab, words] of Object.entries(TABS)) {
+    await popover.locator('.el-tabs__item', { hasText: tab }).click()
+    const pane = popover.locator('.el-tab-pane:visible .cron-field')
+    await pane.waitFor()
+    const shown = await pane.locator('.cron-field__row > span').evaluateAll((spans) =>
+      spans
+        .filter((s) => s.textContent.trim())
+        .map((s) => {
+          const r = s.getBoundingClientRect()
+          return { text: s.textContent.trim(), size: parseFloat(getComputedStyle(s).fontSize), width: r.width }
+        }),
+    )
+    for (const word of words) {
+      const span = shown.find((s) => s.text === word)
+      if (!span || span.size < 12 || span.width < 8) found.push(`${tab}: "${word}" ${JSON.stringify(span)}`)
+    }
+    await page.screenshot({ path: `build/artifacts/cron-editor-${tab}.png` })
+  }
+  assert.deepEqual(found, [])
   assert.deepEqual(errors, [])
   await page.close()
 })

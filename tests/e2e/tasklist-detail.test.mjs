@@ -141,6 +141,23 @@ test('at 1024 px a floating card opens beside the row, saves the planned hours, 
   assert.deepEqual(errors, [])
 })
 
+test("at 1024 px Escape in a subtask's title drops what was typed and closes the floating card", async () => {
+  const { page, user, errors } = await openTaskList(1024)
+  h.service.seedTasks(user, [{ id: 's1', name: '收集数据', status: 'TO_DO', parentId: 't2' }])
+  await page.locator('.task-row[data-task-id="t2"] .task-row__name').click()
+  const card = page.getByRole('dialog', { name: '任务详情：写周报' })
+  await card.waitFor()
+  await card.locator('.task-property-group__header', { hasText: '子任务' }).click()
+  const title = card.locator('.task-subtask-row[data-subtask-id="s1"]').getByRole('textbox', { name: '子任务标题' })
+  await waitUntil(async () => (await title.inputValue()) === '收集数据')
+  await title.fill('收集数据（改）')
+  await title.press('Escape')
+  await card.waitFor({ state: 'detached' })
+  assert.equal(taskRecord(user, 's1').name, '收集数据')
+  assert.equal(requestsTo('PUT', '').length, 0, 'nothing renamed')
+  assert.deepEqual(errors, [])
+})
+
 test('from the pane: a refused rename keeps the typed name, then pin, clearing the dates and delete send their requests', async () => {
   const { page, user, errors } = await openTaskList(1440)
   const pane = page.getByRole('complementary', { name: '任务详情' })

@@ -107,6 +107,9 @@ function lookAtPage() {
         problems.push(`column "${column}" shows only ${Math.round(cell.clientWidth - 24)} px of "${text.slice(0, 24)}"`)
     }
   }
+  // a figure the page could not tell shows as a dash, never as the engine's word for nothing
+  const words = (document.body.innerText.match(/(?<![A-Za-z])(null|NaN|undefined)(?![A-Za-z])/g) || []).join(',')
+  if (words) problems.push(`shows "${words}"`)
   const overlays =
     '.el-dialog, .el-drawer, .el-message-box, .el-popover, .el-picker__popper, .el-select__popper, .el-dropdown__popper'
   for (const box of [...document.querySelectorAll(overlays)].filter(visible)) {
@@ -203,6 +206,22 @@ const OPENED = [
     open: (page) => page.locator('.anniversary-card').first().click(),
     inView: ['.anniversary-detail__name', '.anniversary-detail__edit'],
   },
+  // the column chooser of the lists with the most columns: its last entries in the window too
+  ...[
+    ['用户', '/system/user'],
+    ['系统日志', '/system/log'],
+  ].map(([title, path]) => ({
+    name: `the column chooser of ${title}`,
+    path,
+    open: (page) => page.locator('.data-table .columns-controller').first().click(),
+    inView: ['.el-popover:visible .columns-controller__confirm', '.el-popover:visible .columns-controller__list'],
+  })),
+  {
+    name: 'the task board, its sideways scroll bar included',
+    path: '/personaltask/listByStatus',
+    open: async () => {},
+    inView: ['.status-board'],
+  },
   {
     name: 'the personal settings',
     path: '/mconfig/tavikConfig',
@@ -231,6 +250,21 @@ test('what the pages open stays inside the 1200x800 window', async () => {
     await page.close()
   }
   assert.deepEqual(found, [])
+})
+
+test('the lists the generated list page draws carry their titles', async () => {
+  for (const [path, title] of [
+    ['/assistive/habitTemplate', '习惯模板列表'],
+    ['/mconfig/taskCategory', '任务类别列表'],
+  ]) {
+    const { page, errors } = await openDemo(path)
+    const heading = page.locator('.crud-list .data-table__title')
+    await heading.waitFor()
+    assert.equal((await heading.innerText()).trim(), title)
+    assert.ok(await inWindow(heading), `${title} in view`)
+    assert.deepEqual(errors, [], path)
+    await page.close()
+  }
 })
 
 test("the blank calendar's ‹ › stand beside its title, and the notice page's way back is a link of the page's style", async () => {

@@ -268,10 +268,10 @@ export function retentionTrend(ix, days) {
   return lastDays(addDays(ix.today, -1), days).map((d) => cohortRow(ix, d))
 }
 
-/** The mean of the figures there are; 0 when there is none. */
+/** The mean of the figures there are; null, no figure, when there is none. */
 function meanOf(values) {
   const known = values.filter((v) => v !== null)
-  return known.length ? round2(known.reduce((n, v) => n + v, 0) / known.length) : 0
+  return known.length ? round2(known.reduce((n, v) => n + v, 0) / known.length) : null
 }
 
 export function retentionFunnel(ix) {
@@ -324,6 +324,8 @@ export function moduleRetention(ix, only) {
         if (e.module === module && !firsts.has(e.userId)) firsts.set(e.userId, e.time.slice(0, 10))
       const share = (n) => {
         const due = [...firsts].filter(([, day]) => addDays(day, n) <= ix.today)
+        // no user due yet (all first uses fewer than n days ago): no figure
+        if (!due.length) return null
         return percent(due.filter(([user, day]) => activeOn(ix, addDays(day, n)).has(user)).length, due.length)
       }
       return { module, users: firsts.size, retentionDay1: share(1), retentionDay7: share(7), retentionDay30: share(30) }

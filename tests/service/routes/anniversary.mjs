@@ -31,14 +31,21 @@ function lunarIn(record, year) {
 const isLunar = (record) =>
   record.dateType === 'LUNAR' && Number(record.lunarMonth) >= 1 && Number(record.lunarDay) >= 1
 
-/** The next date on or after today with the year it counts from, or null. */
+// The lunar tables end with this year: no later occurrence can be told.
+const LAST_LUNAR_YEAR = 2100
+
+/**
+ * The next date on or after today, or null. A lunar day some years lack (the 30th of a month
+ * that has 29 days that year) comes in the next year that has it, however many years on.
+ */
 function nextOf(record, today) {
   const target = readDay(record.targetDate)
   if (!target) return null
-  if (record.repeatType === 'ONCE') return target
-  for (let year = today.getFullYear() - 1; year <= today.getFullYear() + 2; year++) {
+  if (record.repeatType === 'ONCE') return { date: target, year: Number(record.lunarYear) || target.getFullYear() }
+  const last = isLunar(record) ? LAST_LUNAR_YEAR : today.getFullYear() + 1
+  for (let year = today.getFullYear() - 1; year <= last; year++) {
     const date = isLunar(record) ? lunarIn(record, year) : clampDay(target, year)
-    if (date && date >= today) return date
+    if (date && date >= today) return { date, year }
   }
   return null
 }
@@ -87,7 +94,8 @@ export default function register(service) {
       nearFlag: false,
       anniversaryCount: null,
     }
-    const next = nextOf(record, day)
+    const found = nextOf(record, day)
+    const next = found?.date
     if (record.repeatType === 'ONCE' && next && next < day) {
       out.expired = true
       out.daysSince = between(next, day)
@@ -96,9 +104,10 @@ export default function register(service) {
     }
     if (!next) return out
     out.daysUntil = between(day, next)
+    // counted in the calendar's own years: a lunar 腊月 date falls in the next solar year
     const baseYear = Number(record.lunarYear) || readDay(record.targetDate).getFullYear()
     out.anniversaryCount = isLunar(record)
-      ? next.getFullYear() - baseYear
+      ? found.year - baseYear
       : next.getFullYear() - readDay(record.targetDate).getFullYear()
     const leads = String(record.remindLeadDays ?? '')
       .split(',')

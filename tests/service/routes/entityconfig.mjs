@@ -519,6 +519,38 @@ function seed(store) {
   for (const [entity, rows] of Object.entries(ENTITY_CONFIG_DEMO)) if (B[entity]) store.seed(B[entity], rows)
 }
 
+// What a designed form may not hold, as a back end checks it before storing: a field named after
+// a member of every object, a list of more than 1000 items (a select that stalls the page), or a
+// text with "{{…}}", which the form library fills in from its own data.
+const DESIGN_LIST_LIMIT = 1000
+const RESERVED_FIELDS = new Set([
+  '__proto__',
+  'constructor',
+  'prototype',
+  ...Object.getOwnPropertyNames(Object.prototype),
+])
+function designProblem(value, depth = 0) {
+  if (depth > 64) return '嵌套过深'
+  if (typeof value === 'string')
+    return /\{\{[\s\S]*\}\}/.test(value) ? `文本不能含有“{{ }}”：${value.slice(0, 40)}` : ''
+  if (Array.isArray(value)) {
+    if (value.length > DESIGN_LIST_LIMIT) return `列表不能超过 ${DESIGN_LIST_LIMIT} 项`
+    for (const item of value) {
+      const problem = designProblem(item, depth + 1)
+      if (problem) return problem
+    }
+    return ''
+  }
+  if (value && typeof value === 'object') {
+    if (typeof value.field === 'string' && RESERVED_FIELDS.has(value.field)) return `字段名“${value.field}”是保留名`
+    for (const [key, inner] of Object.entries(value)) {
+      const problem = designProblem(key, depth + 1) || designProblem(inner, depth + 1)
+      if (problem) return problem
+    }
+  }
+  return ''
+}
+
 export default function register(service) {
   const { store } = service
   const types = {}
@@ -702,11 +734,14 @@ export default function register(service) {
         ['advanceConfigOption', '表单选项'],
       ]) {
         if (typeof body[name] !== 'string') return { status: 400, message: `【${label}】必须是文本` }
+        let parsed
         try {
-          JSON.parse(body[name])
+          parsed = JSON.parse(body[name])
         } catch {
           return { status: 400, message: `【${label}】不是有效的 JSON` }
         }
+        const problem = designProblem(parsed)
+        if (problem) return { status: 400, message: `【${label}】${problem}` }
       }
       const saved = types.entityView.update(body.id, {
         advanceConfigRule: body.advanceConfigRule,

@@ -29,15 +29,20 @@ export function groupAnniversaries(list) {
   return groups.filter((group) => group.items.length > 0)
 }
 
+// A figure the service left out (no next occurrence it could tell) is shown as a dash, never as
+// "null" or "NaN".
+const figure = (value) => (value !== null && value !== '' && Number.isFinite(Number(value)) ? Number(value) : '—')
+
 /** The countdown and the line under it, as on the cards and the detail pane. */
 export function countdownTexts(item) {
   if (item.expired) return { countdown: '已过', sub: `已过去 ${Math.abs(Number(item.daysSince) || 0)} 天` }
-  const countdown = item.daysUntil === 0 ? '就是今天' : `还有 ${item.daysUntil} 天`
+  const count = figure(item.anniversaryCount)
+  const countdown = item.daysUntil === 0 ? '就是今天' : `还有 ${figure(item.daysUntil)} 天`
   let sub
   if (item.repeatType === 'ONCE') sub = '倒数日'
-  else if (item.category === 'BIRTHDAY') sub = `${item.anniversaryCount} 周岁`
-  else if (item.category === 'WEDDING') sub = `第 ${item.anniversaryCount} 周年`
-  else sub = `第 ${item.anniversaryCount} 年`
+  else if (item.category === 'BIRTHDAY') sub = `${count} 周岁`
+  else if (item.category === 'WEDDING') sub = `第 ${count} 周年`
+  else sub = `第 ${count} 年`
   return { countdown, sub }
 }
 
@@ -120,10 +125,11 @@ export function previewDateText(form) {
 }
 
 // A yearly lunar date recurs on its lunar month and day, which fall on another solar day each year:
-// the next one is the first conversion, in the lunar years around today, that is not yet past.
+// the next one is the first conversion from the lunar year before today's on that is not yet past
+// (a day some years lack, such as the 30th of a month that is short that year, comes years later).
 function daysUntilNextLunar(form, today) {
   const year = today.getFullYear()
-  for (const lunarYear of [year - 1, year, year + 1]) {
+  for (let lunarYear = year - 1; lunarYear <= LUNAR_YEAR_RANGE.max; lunarYear++) {
     const date = lunarDateInYear(form, lunarYear)
     const days = date ? daysBetween(today, date) : -1
     if (days >= 0) return days

@@ -38,6 +38,9 @@ describe('groups and texts', () => {
     [{ daysUntil: 5, repeatType: 'YEARLY', category: 'BIRTHDAY', anniversaryCount: 60 }, '还有 5 天', '60 周岁'],
     [{ daysUntil: 5, repeatType: 'YEARLY', category: 'WEDDING', anniversaryCount: 10 }, '还有 5 天', '第 10 周年'],
     [{ daysUntil: 5, repeatType: 'YEARLY', category: 'MEMORIAL', anniversaryCount: 3 }, '还有 5 天', '第 3 年'],
+    // a figure the service could not tell is a dash, never "null" or "NaN"
+    [{ daysUntil: null, repeatType: 'YEARLY', category: 'OTHER', anniversaryCount: null }, '还有 — 天', '第 — 年'],
+    [{ repeatType: 'YEARLY', category: 'BIRTHDAY' }, '还有 — 天', '— 周岁'],
   ])('countdown of %j', (item, countdown, sub) => {
     expect(countdownTexts(item)).toEqual({ countdown, sub })
   })
@@ -139,6 +142,10 @@ describe('the lunar part of the form', () => {
       [{ lunarYear: 2026, lunarMonth: 8, lunarDay: 15 }, '2026-09-20', '还有 5 天'],
       [{ lunarYear: 2026, lunarMonth: 8, lunarDay: 15 }, '2026-09-25', '就是今天'],
       [{ lunarYear: 2000, lunarMonth: 12, lunarDay: 8 }, '2026-12-14', '还有 32 天'],
+      // days some years lack: 腊月三十 is missing from lunar 2024 to 2028 (next 2030-02-02), 五月三十
+      // from 2025 to 2027 (next 2028-06-22)
+      [{ lunarYear: 2029, lunarMonth: 12, lunarDay: 30 }, '2025-06-15', '还有 1693 天'],
+      [{ lunarYear: 2030, lunarMonth: 5, lunarDay: 30 }, '2025-06-15', '还有 1103 天'],
     ]
     for (const [fields, day, text] of cases) {
       const form = { dateType: 'LUNAR', repeatType: 'YEARLY', lunarLeap: 'NO', ...fields }

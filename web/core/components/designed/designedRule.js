@@ -148,6 +148,47 @@ export function isRevivedText(text) {
   return typeof text === 'string' && REVIVED_TEXT.test(text)
 }
 
+// The form library fills "{{…}}" in any text from its own data (translations, the form's values,
+// storage), reaching even the engine's functions ("{{$t.constructor}}" shows a function's source).
+const TEMPLATE_TEXT = /\{\{[\s\S]*\}\}/
+
+/** Whether the form library would fill `text` in from its data. */
+export function isTemplateText(text) {
+  return typeof text === 'string' && TEMPLATE_TEXT.test(text)
+}
+
+// A field named after a member every object has ("__proto__", "constructor", "toString", …) is
+// not a field of the form's model: the library draws no fields at all in its column.
+const isReservedFieldName = (name) => name === 'prototype' || name in Object.prototype
+
+/** The most items a list in a rule may hold: a select of 20,000 options stalls the page for half a minute. */
+export const MAX_LIST_ITEMS = 1000
+// deeper than any rule the allow-list keeps (its rule and data nesting bounds together)
+const MAX_VISIT_DEPTH = 64
+
+/**
+ * Why a rule list cannot be saved as a designed form ('' when it can): a reserved field name, a
+ * list longer than MAX_LIST_ITEMS, or a text the library would fill in. Drawing drops the same.
+ */
+export function designedRuleProblem(rules) {
+  let problem = ''
+  const textProblem = (value) => (isTemplateText(value) ? `文本不能含有“{{ }}”：${value.slice(0, 40)}` : '')
+  const visit = (value, depth) => {
+    if (problem || depth > MAX_VISIT_DEPTH) return
+    if (typeof value === 'string') problem = textProblem(value)
+    else if (Array.isArray(value)) {
+      if (value.length > MAX_LIST_ITEMS) problem = `列表不能超过 ${MAX_LIST_ITEMS} 项（现有 ${value.length} 项）`
+      else value.forEach((item) => visit(item, depth + 1))
+    } else if (value && typeof value === 'object') {
+      if (typeof value.field === 'string' && isReservedFieldName(value.field))
+        problem = `字段名“${value.field}”是保留名，请换一个字段名`
+      else for (const inner of Object.values(value)) visit(inner, depth + 1)
+    }
+  }
+  visit(rules, 0)
+  return problem
+}
+
 const isPlainObject = (value) =>
   value !== null &&
   typeof value === 'object' &&
@@ -164,14 +205,14 @@ const FORBIDDEN_KEYS = new Set(['__proto__', 'prototype', 'constructor'])
 function scalar(value) {
   if (value === null || typeof value === 'boolean') return value
   if (typeof value === 'number') return Number.isFinite(value) ? value : undefined
-  if (typeof value === 'string') return isRevivedText(value) ? undefined : value
+  if (typeof value === 'string') return isRevivedText(value) || isTemplateText(value) ? undefined : value
   return undefined
 }
 
 /** Plain data (scalars, lists and objects of them): the value of a prop, an option, a default. */
 function plainData(value, depth = 0) {
   if (Array.isArray(value)) {
-    if (depth >= MAX_DATA_DEPTH) return undefined
+    if (depth >= MAX_DATA_DEPTH || value.length > MAX_LIST_ITEMS) return undefined
     return value.map((item) => plainData(item, depth + 1)).filter((item) => item !== undefined)
   }
   if (isPlainObject(value)) {
@@ -187,7 +228,8 @@ function plainData(value, depth = 0) {
   return scalar(value)
 }
 
-const text = (value) => (typeof value === 'string' && !isRevivedText(value) ? value : undefined)
+const text = (value) =>
+  typeof value === 'string' && !isRevivedText(value) && !isTemplateText(value) ? value : undefined
 
 /** The allowed keys of `source`, each through `keep`; keys whose value is dropped are left out. */
 function pick(source, keys, keep) {
@@ -238,11 +280,16 @@ const COMMON_KEYS = {
   wrap: (value) => pick(value, ['labelWidth'], text),
 }
 
+const tooLong = (list) => Array.isArray(list) && list.length > MAX_LIST_ITEMS
+
 /** One rule as data the form library draws and never runs; undefined for a rule not allowed. */
 function drawableRuleOf(rule, depth) {
   if (!isPlainObject(rule) || typeof rule.type !== 'string') return undefined
   const type = typeNamed.get(rule.type.toLowerCase())
   if (!type) return undefined
+  // a field the library cannot draw takes its whole column with it: it goes, the others stay
+  if (typeof rule.field === 'string' && isReservedFieldName(rule.field)) return undefined
+  if (tooLong(rule.options) || tooLong(rule.props?.options) || tooLong(rule.props?.data)) return undefined
   const out = { type: rule.type }
   const isLayout = Object.hasOwn(LAYOUT_TYPES, type)
   for (const [key, keep] of Object.entries(COMMON_KEYS)) {

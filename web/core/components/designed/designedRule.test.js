@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { parseJson, parseFn } from '@form-create/utils/lib/json'
-import { drawableOptions, drawableRule, isRevivedText } from './designedRule.js'
+import { designedRuleProblem, drawableOptions, drawableRule, isRevivedText } from './designedRule.js'
 
 const field = (extra = {}) => ({ type: 'input', field: 'name', title: '名称', ...extra })
 const inRow = (...children) => [{ type: 'fcRow', children: [{ type: 'col', props: { span: 12 }, children }] }]
@@ -111,8 +111,8 @@ describe('stored rules keep only what a designed form may hold', () => {
   })
 
   it('keeps texts that only mention code', () => {
-    expect(drawableRule([field({ title: '说明 function() 在中间', info: '{{ $t.name }}' })])).toEqual([
-      field({ title: '说明 function() 在中间', info: '{{ $t.name }}' }),
+    expect(drawableRule([field({ title: '说明 function() 在中间', info: '用 { 和 } 括起' })])).toEqual([
+      field({ title: '说明 function() 在中间', info: '用 { 和 } 括起' }),
     ])
   })
 
@@ -199,6 +199,47 @@ describe('stored rules keep only what a designed form may hold', () => {
     expect(drawableRule(rules)).toEqual(rules)
   })
 })
+
+describe('names, sizes and texts the form library cannot draw safely', () => {
+  const select = (count) => ({
+    type: 'select',
+    field: 'city',
+    title: '城市',
+    options: Array.from({ length: count }, (_, i) => ({ label: `城市${i}`, value: i })),
+  })
+  const other = field({ field: 'remark', title: '备注' })
+  it.each([
+    ['a field named __proto__', field({ field: '__proto__' }), '字段名“__proto__”是保留名，请换一个字段名'],
+    ['a field named constructor', field({ field: 'constructor' }), '字段名“constructor”是保留名，请换一个字段名'],
+    ['a field named toString', field({ field: 'toString' }), '字段名“toString”是保留名，请换一个字段名'],
+    ['a select of 20,000 options', select(20000), '列表不能超过 1000 项（现有 20000 项）'],
+    [
+      'a tree of 1,001 nodes',
+      { type: 'tree', field: 't', props: { data: select(1001).options } },
+      '列表不能超过 1000 项（现有 1001 项）',
+    ],
+  ])('%s is refused when saved and left out when drawn, its neighbours kept', (_, rule, message) => {
+    expect(designedRuleProblem([rule])).toBe(message)
+    expect(designedRuleProblem(inRow(other, rule))).toBe(message)
+    expect(drawableRule([rule, other])).toEqual([other])
+    expect(drawableRule(inRow(other, rule))).toEqual(inRow(other))
+  })
+
+  it('a text the library would fill in ("{{…}}") is refused when saved and left out when drawn', () => {
+    const rule = field({ title: '{{$t.constructor}}' })
+    expect(designedRuleProblem(inRow(other, rule))).toBe('文本不能含有“{{ }}”：{{$t.constructor}}')
+    expect(drawableRule(inRow(other, rule))).toEqual(inRow(other, field({ title: undefined })).map(withoutUndefined))
+    const option = { ...select(2), options: [{ label: '{{$cookie.token}}', value: 1 }] }
+    expect(designedRuleProblem([option])).toMatch(/^文本不能含有/)
+    expect(drawableRule([option])[0].options).toEqual([{ value: 1 }])
+  })
+
+  it('a form within the bounds passes', () => {
+    expect(designedRuleProblem(inRow(other, select(1000), field({ field: 'proto', title: '原型 {x}' })))).toBe('')
+  })
+})
+
+const withoutUndefined = (value) => JSON.parse(JSON.stringify(value))
 
 describe('stored form options keep the form layout and the buttons only', () => {
   it('drops events, global data, styles and translations', () => {

@@ -76,6 +76,21 @@ export function unitSettings(unit) {
 const isNumber = (value) =>
   value !== null && value !== '' && typeof value !== 'boolean' && Number.isFinite(Number(value))
 
+/**
+ * The amounts of a record as the fields of `unit` hold them: rounded to the unit's precision, the
+ * total not below its least (1 to build, 0 to quit) and the amount per check-in not below the
+ * unit's minimum. What is saved is what the fields show (a field rounds only what it draws).
+ */
+export function amountsInUnit(record, unit) {
+  const { precision, min } = unitSettings(unit)
+  const scale = 10 ** precision
+  const round = (value) => Math.round(Number(value) * scale) / scale
+  const out = {}
+  if (isNumber(record.goalTotal)) out.goalTotal = Math.max(round(record.goalTotal), isQuitHabit(record) ? 0 : 1)
+  if (isNumber(record.goalPerCheckin)) out.goalPerCheckin = Math.max(round(record.goalPerCheckin), min)
+  return out
+}
+
 /** An amount as the pages show it: whole for integer units, else at most two decimals. */
 export function formatHabitAmount(value, unit) {
   if (!isNumber(value)) return '0'

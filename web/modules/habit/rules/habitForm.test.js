@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import {
+  amountsInUnit,
   applyTemplate,
   cutUnit,
   fillHabitDefaults,
@@ -39,6 +40,21 @@ describe('amounts by unit', () => {
     ['公里每小', { precision: 2, step: 0.1, min: 0.01 }],
   ])('unit %s allows %o', (unit, settings) => {
     expect(unitSettings(unit)).toEqual(settings)
+  })
+
+  it.each([
+    // switching to a whole-number unit: what the fields draw (3 and 1) is what is kept
+    [{ goalTotal: 2.5, goalPerCheckin: 0.5 }, '次', { goalTotal: 3, goalPerCheckin: 1 }],
+    [{ goalTotal: 2.4, goalPerCheckin: 0.2 }, '分钟', { goalTotal: 2, goalPerCheckin: 1 }],
+    [{ goalTotal: 0.4, goalPerCheckin: 0.4 }, '杯', { goalTotal: 1, goalPerCheckin: 1 }],
+    [{ habitDirection: 'NEGATIVE', goalTotal: 0.4, goalPerCheckin: 1 }, '杯', { goalTotal: 0, goalPerCheckin: 1 }],
+    // a decimal unit keeps two decimals and its own minimum
+    [{ goalTotal: 2.345, goalPerCheckin: 0.001 }, '小时', { goalTotal: 2.35, goalPerCheckin: 0.01 }],
+    [{ goalTotal: 3, goalPerCheckin: 1 }, '公里', { goalTotal: 3, goalPerCheckin: 1 }],
+    // a field left empty stays for the checks before saving to name
+    [{ goalTotal: null, goalPerCheckin: '' }, '次', {}],
+  ])('%o in %s holds %o', (record, unit, amounts) => {
+    expect(amountsInUnit(record, unit)).toEqual(amounts)
   })
 
   it.each([

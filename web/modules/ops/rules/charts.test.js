@@ -185,6 +185,26 @@ describe('option builders', () => {
     expect(funnel.label.formatter({ name: '次日留存率', value: 45 })).toBe('次日留存率\n45.00%')
   })
 
+  it('a share the service answered without a figure is "-", never "0.00%"', () => {
+    // no cohort 30 days old yet: the funnel answers day30 null
+    const funnel = charts.retentionFunnel({ day1: 75, day7: 12.5, day30: null })
+    const [series] = funnel.series
+    const labels = series.data.map((d) => series.label.formatter({ name: d.name, value: d.value, data: d }))
+    expect(labels).toEqual(['次日留存率\n75.00%', '7日留存率\n12.50%', '30日留存率\n-'])
+    expect(funnel.tooltip.formatter({ name: '30日留存率', value: 0, data: series.data[2] })).toBe('30日留存率: -')
+
+    // a module whose users are not yet 7 or 30 days on
+    const bars = charts.moduleRetentionBars([
+      { module: 'habit', retentionDay1: 50, retentionDay7: null, retentionDay30: null },
+    ])
+    const shown = bars.series.map((s) => s.label.formatter({ value: s.data[0].value, data: s.data[0] }))
+    expect(shown).toEqual(['50%', '-', '-'])
+    const tip = bars.tooltip.formatter(
+      bars.series.map((s) => ({ seriesName: s.name, name: '习惯记录', value: s.data[0].value, data: s.data[0] })),
+    )
+    expect(tip).toBe('习惯记录<br/>次日留存率: 50.00%<br/>7日留存率: -<br/>30日留存率: -')
+  })
+
   it('platform comparison averages per platform before drawing', () => {
     const option = charts.platformRetentionBars([
       { platform: 'WEB', day1: 10 },
@@ -204,7 +224,9 @@ describe('option builders', () => {
   })
 
   it('module retention rounds to two decimals; the stacked bars sort dates and fill gaps with 0', () => {
-    expect(charts.moduleRetentionBars([{ module: 'habit', retentionDay1: 33.3333 }]).series[0].data).toEqual([33.33])
+    expect(charts.moduleRetentionBars([{ module: 'habit', retentionDay1: 33.3333 }]).series[0].data).toEqual([
+      { value: 33.33 },
+    ])
     const stack = charts.moduleStackBars([
       { date: '2025-06-02', module: 'habit', count: 2 },
       { date: '2025-06-01', module: 'tasklog', count: 5 },

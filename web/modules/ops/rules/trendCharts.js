@@ -200,10 +200,17 @@ export function channelDoughnut(rows) {
 
 // ---- retention -------------------------------------------------------------------------------
 
+// A drawn share the service answered without a figure (no cohort old enough, no user due yet):
+// drawn at 0 and written "-", never "0.00%".
+const shareText = (p) => (p?.data?.known === false ? '-' : `${two(p?.value)}%`)
+
 export function retentionFunnel(funnel) {
+  // no answer at all (a failed request) draws zeros; an answered key without a figure is "-"
   const f = funnel || {}
+  const stage = (name, key) =>
+    funnel && rate(f[key]) === null ? { name, value: 0, known: false } : { name, value: num(f[key]) }
   return {
-    tooltip: { trigger: 'item', formatter: (p) => `${escapeHtml(p.name)}: ${two(p.value)}%` },
+    tooltip: { trigger: 'item', formatter: (p) => `${escapeHtml(p.name)}: ${shareText(p)}` },
     series: [
       {
         name: '留存漏斗',
@@ -212,12 +219,8 @@ export function retentionFunnel(funnel) {
         max: 100,
         sort: 'descending',
         gap: 2,
-        label: { show: true, position: 'inside', formatter: (p) => `${p.name}\n${two(p.value)}%` },
-        data: [
-          { name: '次日留存率', value: num(f.day1) },
-          { name: '7日留存率', value: num(f.day7) },
-          { name: '30日留存率', value: num(f.day30) },
-        ],
+        label: { show: true, position: 'inside', formatter: (p) => `${p.name}\n${shareText(p)}` },
+        data: [stage('次日留存率', 'day1'), stage('7日留存率', 'day7'), stage('30日留存率', 'day30')],
       },
     ],
   }

@@ -23,6 +23,7 @@ import {
   markers,
   nameOf,
   num,
+  rate,
   two,
 } from './chartKit.js'
 
@@ -79,10 +80,13 @@ export function moduleRetentionBars(rows) {
     axisLabel: SLANTED,
     // room above a full bar for its standing share, below the legend
     grid: { ...SLANTED_GRID, top: 96 },
-    tooltip: axisTooltip((v) => `${two(v)}%`),
+    // a module with no user due yet for a span has no share for it: "-", not "0.00%"
+    tooltip: axisTooltip((v, p) => (p?.data?.known === false ? '-' : `${two(v)}%`)),
     series: keys.map(([name, key, color]) => ({
       name,
-      data: list(rows).map((r) => Math.round(num(r[key]) * 100) / 100),
+      data: list(rows).map((r) =>
+        rate(r[key]) === null ? { value: 0, known: false } : { value: Math.round(num(r[key]) * 100) / 100 },
+      ),
       itemStyle: { color },
       // Three bars a module side by side are narrower than a share written across: each share
       // stands upright on its own bar, as narrow as the bar, so it covers neither its neighbours'
@@ -96,7 +100,7 @@ export function moduleRetentionBars(rows) {
         distance: 4,
         fontSize: 10,
         lineHeight: 10,
-        formatter: (p) => `${p.value}%`,
+        formatter: (p) => (p.data?.known === false ? '-' : `${p.value}%`),
       },
       labelLayout: { hideOverlap: true },
     })),

@@ -29,10 +29,15 @@ export function distributionPieOption(list, palette = readChartPalette()) {
     series: [
       {
         type: 'pie',
-        radius: '80%',
+        // the labels stand outside the pie: at 80 % a small chart left them no room and cut them
+        // to "工…"; the figures go on a line of their own and a long name wraps instead
+        radius: '60%',
         center: ['50%', '45%'],
         data,
-        label: { formatter: ({ name, value, percent }) => `${name}: ${Number(value).toFixed(2)}h (${percent}%)` },
+        label: {
+          formatter: ({ name, value, percent }) => `${name}:\n${Number(value).toFixed(2)}h (${percent}%)`,
+          overflow: 'break',
+        },
       },
     ],
   }

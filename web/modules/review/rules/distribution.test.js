@@ -33,9 +33,10 @@ describe('review time distribution pie', () => {
     const hostile = '<img src=x onerror=alert(1)>'
     const option = distributionPieOption([{ categoryName: hostile, duration: 1.5 }], ['#000'])
     const [series] = option.series
-    expect(series.radius).toBe('80%')
+    // room outside the pie for labels that wrap rather than end in "…"
+    expect([series.radius, series.label.overflow]).toEqual(['60%', 'break'])
     expect(option.legend.bottom).toBe(0)
-    expect(series.label.formatter({ name: '工作', value: 1.5, percent: 60 })).toBe('工作: 1.50h (60%)')
+    expect(series.label.formatter({ name: '工作', value: 1.5, percent: 60 })).toBe('工作:\n1.50h (60%)')
     const tip = option.tooltip.formatter({ name: hostile, percent: 100 })
     expect(tip).toBe('&lt;img src=x onerror=alert(1)&gt;(100%)')
     expect(tip).not.toContain('<img')

@@ -137,11 +137,8 @@ export function installDesigner(app) {
 /** The "自定义" menu and its widgets, added to one designer. */
 export function addCustomWidgets(designer) {
   const descriptions = CUSTOM_WIDGETS.map((widget) => ({ ...customWidgetDescription(widget), menu: 'custom' }))
-  designer.addMenu({
-    title: '自定义',
-    name: 'custom',
-    list: descriptions.map(({ icon, name, label }) => ({ icon, name, label })),
-  })
+  // the menu starts empty: adding a widget that names its menu puts it there (a listed one twice)
+  designer.addMenu({ title: '自定义', name: 'custom', list: [] })
   designer.addComponent(descriptions)
 }
 

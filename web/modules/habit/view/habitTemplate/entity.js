@@ -8,6 +8,7 @@ export default defineEntity({
   moduleCode: 'habit',
   entityType: 'habitTemplate',
   title: '习惯模板列表',
+  listTitle: '习惯模板列表',
   columns: [
     column('name', '模板名称', { sortable: false }),
     column('description', '描述', { sortable: false }),

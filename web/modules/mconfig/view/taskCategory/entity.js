@@ -10,6 +10,7 @@ export default defineEntity({
   moduleCode: 'mconfig',
   entityType: 'taskCategory',
   title: '任务类别列表',
+  listTitle: '任务类别列表',
   columns: taskCategoryColumns,
   filters: taskCategoryFilters,
   form: {

@@ -5,7 +5,7 @@
 import { computed } from 'vue'
 import { apiOf } from '@/core/api'
 import { useEntryDialog } from '@/core/mixins/entryDialog.js'
-import { fillHabitDefaults } from '../../../rules/habitForm.js'
+import { amountsInUnit, fillHabitDefaults } from '../../../rules/habitForm.js'
 import { showToast } from '@/core/request/toast.js'
 
 const TITLES = { add: '新增', modify: '修改', view: '查看' }
@@ -25,6 +25,8 @@ export function useHabitFormDialog({ entityType, problemOf, prepare = (_mode, re
   async function save() {
     if (readonly.value || entry.saving.value) return
     if (!(await formIsValid())) return
+    // the amounts as their fields show them in the record's unit
+    record.value = { ...record.value, ...amountsInUnit(record.value, record.value.goalUnit) }
     const problem = problemOf(record.value)
     if (problem) {
       showToast('error', problem)

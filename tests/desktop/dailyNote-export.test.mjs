@@ -45,7 +45,7 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
       message: `waiting for the file ${saved}`,
       timeout: 15000,
     })
-    assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n\\- 第二行\n`)
+    assert.equal(fs.readFileSync(saved, 'utf8'), `# 日悟 ${first} ~ ${end}\n\n## ${first}\n\n月初的一句\n- 第二行\n`)
     const toast = await waitUntil(
       () =>
         session.execute(

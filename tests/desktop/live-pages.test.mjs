@@ -62,3 +62,63 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
     await app.stop()
   }
 })
+
+test('a running Pomodoro stays alive beyond the bound while its tab is open, with its progress', async () => {
+  service.seedDemo()
+  const limit = livePageLimit()
+  const tomato = '/tool/tomatoClock'
+  // as many other pages as the bound keeps: the Pomodoro page is the oldest one shown
+  const others = menuPagePaths()
+    .filter((p) => p.startsWith('/system/'))
+    .slice(0, limit)
+  assert.equal(others.length, limit)
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
+  try {
+    const { session } = app
+    const page = (script, args) => session.execute(script, args)
+    const tomatoState = () =>
+      page(`const field = document.querySelector('[data-test="progress"]')
+        const box = field?.matches('textarea') ? field : field?.querySelector('textarea')
+        return {
+          clock: document.querySelector('[data-test="clock"]')?.textContent.trim() ?? null,
+          running: !!document.querySelector('[data-test="start"]')?.disabled,
+          progress: box?.value ?? null,
+        }`)
+    await mainPageReady(session)
+    await signInOnDesktop(session, user, PAGE_WAIT)
+
+    assert.equal((await showPage(session, tomato, PAGE_WAIT)).fresh, true)
+    await waitUntil(() => page('return !!document.querySelector(\'[data-test="progress"]\')'), {
+      message: 'waiting for the Pomodoro page',
+      ...PAGE_WAIT,
+    })
+    await page(`const field = document.querySelector('[data-test="progress"]')
+      const box = field.matches('textarea') ? field : field.querySelector('textarea')
+      box.value = '写完第三节'
+      box.dispatchEvent(new Event('input', { bubbles: true }))`)
+    await page('document.querySelector(\'[data-test="start"]\').click()')
+    await waitUntil(async () => (await tomatoState()).running, { message: 'waiting for the phase to start' })
+
+    for (const other of others) assert.equal((await showPage(session, other, PAGE_WAIT)).fresh, true, other)
+    // the bound's pages plus the running Pomodoro
+    assert.equal((await pageFigures(session, PAGE_WAIT.timeout)).livePages, limit + 1)
+    await session.screenshot('live-pages-tenth-page-with-pomodoro-tab')
+
+    // its tab shows the same page instance, still counting down, with the progress typed
+    assert.deepEqual(await showPage(session, tomato, { byTab: true, ...PAGE_WAIT }), { fresh: false, mark: tomato })
+    const back = await waitUntil(
+      async () => {
+        const state = await tomatoState()
+        return state.clock && state.clock !== '25:00' ? state : null
+      },
+      { message: 'waiting for the clock to have counted down' },
+    )
+    assert.equal(back.running, true)
+    assert.equal(back.progress, '写完第三节')
+    assert.match(back.clock, /^2[0-4]:[0-5]\d$/)
+    await session.screenshot('live-pages-pomodoro-still-running')
+  } finally {
+    await app.stop()
+  }
+})

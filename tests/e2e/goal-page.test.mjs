@@ -202,6 +202,8 @@ test('纳入所选 of three tasks of which the service refuses one reports the p
   await toasts.waitFor('已移出目标')
   await waitUntil(async () => (await page.locator('.goal-detail__tasks .el-table__row').count()) === 1)
   assert.equal(h.service.records.type('/personaltask/task/').get('t1', user).goalId, '')
+  // one message per action: the page's own text, not the service's "操作成功" beside it
+  assert.deepEqual(await toasts.texts(), ['请先选择要纳入的任务', '已纳入 2 条，1 条被拒绝', '已移出目标'])
   assert.deepEqual(errors, [])
   await page.close()
 })

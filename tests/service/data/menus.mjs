@@ -39,7 +39,8 @@ export const MENUS = [
     children: [
       page('task', '任务列表', 'ep:list', 'list', 'personaltask'),
       page('taskLog', '时间日志', 'ep:timer', 'list', 'tasklog'),
-      page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'),
+      // the log calendar's component is named listByLog: its route must bear that name to be kept alive
+      { ...page('logList', '日志日历', 'ep:calendar', 'listByLog', 'tasklog'), name: 'listByLog' },
       { ...page('habitTemplate', '习惯模板', 'ep:collection', 'list', 'habit'), readOnlyForUsers: true },
     ],
   },

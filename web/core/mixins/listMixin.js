@@ -8,6 +8,7 @@ import { currentRoutePath, resolveApi } from './context.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { useLoadRecovery } from '@/core/composables/useLoadRecovery.js'
 import { showToast } from '@/core/request/toast.js'
+import { useTabViewState } from '@/core/composables/useTabViewState.js'
 import {
   DEFAULT_PAGE_NUM,
   DEFAULT_PAGE_SIZE,
@@ -332,6 +333,8 @@ export function listMixin(page, ctx = {}) {
     })
 
   if (instance) {
+    // filters, page and sort come back with the tab when the live-page bound dropped the page
+    useTabViewState(`list:${list.pageCode}`, list, ['queryCondition', 'pageInfo', 'sortInfo'])
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
     if (ctx.props && 'commonParam' in ctx.props) {
       watch(

@@ -33,7 +33,9 @@ export function createRequest(service, { toast, download, saveText }) {
     if (config.responseType === 'blob') return envelope
     if (wantsSuccessToast(method, options)) {
       const message = envelope && typeof envelope === 'object' ? envelope.message : undefined
-      if (message !== undefined && message !== null && String(message) !== '') toast('info', String(message))
+      // the page's own text of the action, when it says one, replaces this one
+      if (message !== undefined && message !== null && String(message) !== '')
+        toast('info', String(message), { fromService: true })
     }
     return envelope
   }

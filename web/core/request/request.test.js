@@ -167,14 +167,17 @@ describe('failures', () => {
   })
 })
 
+// the service's message after a change, which the page's own text of the action replaces
+const SERVICE = { fromService: true }
+
 describe('success and silent toasts', () => {
   it.each([
-    ['PUT shows the message', 'put', {}, 'saved', [['info', 'saved']]],
-    ['POST shows the message', 'post', {}, 'added', [['info', 'added']]],
-    ['DELETE shows the message', 'delete', {}, 'gone', [['info', 'gone']]],
-    ['upload shows the message', 'upload', {}, 'up', [['info', 'up']]],
+    ['PUT shows the message', 'put', {}, 'saved', [['info', 'saved', SERVICE]]],
+    ['POST shows the message', 'post', {}, 'added', [['info', 'added', SERVICE]]],
+    ['DELETE shows the message', 'delete', {}, 'gone', [['info', 'gone', SERVICE]]],
+    ['upload shows the message', 'upload', {}, 'up', [['info', 'up', SERVICE]]],
     ['GET stays quiet', 'get', {}, 'loaded', []],
-    ['GET with showInfo true shows it', 'get', { params: { showInfo: true } }, 'loaded', [['info', 'loaded']]],
+    ['GET with showInfo true shows it', 'get', { params: { showInfo: true } }, 'loaded', [['info', 'loaded', SERVICE]]],
     ['PUT with showInfo false stays quiet', 'put', { params: { showInfo: false } }, 'saved', []],
     ['PUT with the showInfo option false stays quiet', 'put', { showInfo: false }, 'saved', []],
     ['an empty message shows nothing', 'put', {}, '', []],
@@ -290,6 +293,6 @@ describe('answers that are not the service envelope', () => {
     expect(quiet.toast).not.toHaveBeenCalled()
     const blob = setup({ answer: () => ({ status: 200, data: 'raw file bytes' }) })
     await expect(blob.request.get({ url: '/f', responseType: 'blob' })).resolves.toBe('raw file bytes')
-    expect(toast).toHaveBeenCalledWith('info', '已保存')
+    expect(toast).toHaveBeenCalledWith('info', '已保存', SERVICE)
   })
 })

@@ -1,23 +1,28 @@
 // Message toasts: the one place that reaches the component library's messages and notifications.
-// Only one toast shows at a time (the application allows one). No message is lost to that:
-// - a failure (error or warning) on screen is never replaced by a later plain message (success,
-//   info); the plain message waits and shows when the failure closes (its time is up, or the user
-//   closed it);
-// - otherwise the newest message replaces the one on screen; messages of one burst (before the
-//   next render) collapse to the newest, except that plain ones wait behind a failure;
-// - a message already on screen or waiting is not added twice.
+// Only one toast shows at a time (the application allows one), and every action says one thing:
+// - a new message shows at once, replacing the one on screen, whatever either's type: nothing
+//   waits behind a warning (a message shown just before the page reloads must be seen);
+// - messages of one burst (before the next render) collapse to the newest, except that a failure
+//   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
+// - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
+//   page says something in the meantime, the page's own text speaks for the action alone;
+// - a text already on screen or about to show is not shown again, whatever its type.
 import { nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
 
+/** How long the service's message after a change waits for the page's own text of the action. */
+export const SERVICE_MESSAGE_HOLD_MS = 300
+
 const FAILURES = new Set(['error', 'warning'])
 const isFailure = (options) => FAILURES.has(options?.type)
-const sameMessage = (a, b) => Boolean(a && b) && a.type === b.type && a.message === b.message
+const sameText = (a, b) => Boolean(a && b) && a.message === b.message
 
 let onScreen = null // { options, handle } of the toast shown
 let upcoming = null // the options shown at the next render
 let scheduled = false
-const waiting = [] // plain messages held back while a failure shows
+const afterFailure = [] // plain messages of a burst whose failure shows first
+const held = new Set() // the service's messages waiting for the page's own text: { options, timer }
 
 function show() {
   scheduled = false
@@ -47,44 +52,66 @@ function closed(entry) {
   entry.options.onClose?.()
   if (onScreen !== entry) return // replaced: its successor is on its way
   onScreen = null
-  if (!upcoming && waiting.length) {
-    upcoming = waiting.shift()
+  if (!upcoming && afterFailure.length) {
+    upcoming = afterFailure.shift()
     schedule()
   }
 }
 
 function enqueue(options) {
-  if ([onScreen?.options, upcoming, ...waiting].some((queued) => sameMessage(queued, options))) return options
-  const ahead = upcoming ?? onScreen?.options
-  if (isFailure(ahead) && !isFailure(options)) {
-    waiting.push(options)
-    return options
+  if ([onScreen?.options, upcoming, ...afterFailure].some((queued) => sameText(queued, options))) return
+  // a failure of this burst shows first; a plain message of the burst follows it
+  if (scheduled && isFailure(upcoming) && !isFailure(options)) {
+    afterFailure.push(options)
+    return
   }
   try {
     ElMessage.closeAll()
   } catch {
-    return options // no document: nowhere to show it
+    return // no document: nowhere to show it
   }
-  // a plain message about to show steps aside for a failure instead of vanishing
-  if (upcoming && !isFailure(upcoming) && isFailure(options)) waiting.unshift(upcoming)
+  if (scheduled && upcoming && !isFailure(upcoming) && isFailure(options)) afterFailure.unshift(upcoming)
   upcoming = options
   onScreen = null
   schedule()
-  return options
+}
+
+// The page spoke: the service's messages held back say nothing more.
+function dropHeld() {
+  for (const entry of held) clearTimeout(entry.timer)
+  held.clear()
+}
+
+function hold(options) {
+  const entry = { options, timer: null }
+  entry.timer = setTimeout(() => {
+    held.delete(entry)
+    enqueue(options)
+  }, SERVICE_MESSAGE_HOLD_MS)
+  held.add(entry)
+  return entry
 }
 
 /**
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
- * they are (duration, showClose, ...). Returns a handle whose close() takes the message away,
+ * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
+ * which the page's own text replaces). Returns a handle whose close() takes the message away,
  * whether it is on screen or still waiting.
  */
-export function showToast(type, text, options = {}) {
-  const queued = enqueue({ grouping: false, ...options, type, message: redactSecrets(String(text)) })
+export function showToast(type, text, { fromService = false, ...options } = {}) {
+  const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
+  let heldEntry = null
+  if (fromService) heldEntry = hold(queued)
+  else {
+    dropHeld()
+    enqueue(queued)
+  }
   return {
     close() {
+      if (heldEntry && held.delete(heldEntry)) clearTimeout(heldEntry.timer)
       if (upcoming === queued) upcoming = null
-      const at = waiting.indexOf(queued)
-      if (at >= 0) waiting.splice(at, 1)
+      const at = afterFailure.indexOf(queued)
+      if (at >= 0) afterFailure.splice(at, 1)
       if (onScreen?.options === queued) onScreen.handle?.close()
     },
   }

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, nextTick } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
@@ -59,6 +59,15 @@ describe('toasts of the HTTP layer', () => {
     showToast('error', 'new')
     await settle()
     expect(shown()).toEqual(['new'])
+    wrapper.unmount()
+  })
+
+  it("the service's message of a change shows by itself once its hold is over (real clock)", async () => {
+    const wrapper = mount(Provider, { attachTo: document.body })
+    showToast('info', '操作成功', { fromService: true })
+    await settle()
+    expect(shown()).toEqual([])
+    await vi.waitFor(() => expect(shown()).toEqual(['操作成功']), { timeout: 5_000, interval: 20 })
     wrapper.unmount()
   })
 })

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
-import { showToast } from './toast.js'
+import { SERVICE_MESSAGE_HOLD_MS, showToast } from './toast.js'
 
 // The application's provider allows one toast at a time; a toast stays 3 seconds.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
@@ -11,11 +11,13 @@ const shown = () =>
     .filter((el) => el.style.display !== 'none' && !el.className.includes('leave'))
     .map((el) => el.textContent.trim())
 
-// Runs `steps` ([at ms, type, text]) and reads what is on screen at each of `looks` ([at ms, texts]);
+const FROM_SERVICE = { fromService: true }
+
+// Runs `steps` ([at ms, type, text, options]) and reads what is on screen at each of `looks` ([at ms, texts]);
 // steps of the same moment run in one go, as one burst.
 async function play(steps, looks) {
   const events = [
-    ...steps.map(([at, type, text]) => ({ at, run: () => showToast(type, text) })),
+    ...steps.map(([at, type, text, options]) => ({ at, run: () => showToast(type, text, options) })),
     ...looks.map(([at, texts]) => ({ at, look: texts })),
   ]
   events.sort((a, b) => a.at - b.at)
@@ -47,26 +49,25 @@ describe('the toast queue (one toast at a time)', () => {
 
   it.each([
     [
-      'a failure is not replaced by a later success: the success shows once the failure is done',
+      'a later success replaces a failure at once',
       [
         [0, 'error', '保存失败'],
         [500, 'success', '已完成'],
       ],
       [
-        [600, ['保存失败']],
-        [3_100, ['已完成']],
-        [6_200, []],
+        [600, ['已完成']],
+        [3_600, []],
       ],
     ],
     [
-      'a warning holds back a later info the same way',
+      'a later message replaces a warning at once',
       [
-        [0, 'warning', '请先选择'],
-        [100, 'info', '已取消'],
+        [0, 'warning', '两次密码不一致'],
+        [100, 'success', '注册成功'],
       ],
       [
-        [200, ['请先选择']],
-        [3_100, ['已取消']],
+        [200, ['注册成功']],
+        [3_200, []],
       ],
     ],
     [
@@ -92,28 +93,27 @@ describe('the toast queue (one toast at a time)', () => {
       ],
     ],
     [
-      'messages waiting behind a failure show in their order',
+      'the same message twice in a burst behind a failure follows it once',
       [
         [0, 'error', '失败'],
-        [100, 'info', '一'],
-        [200, 'success', '二'],
+        [0, 'success', '好'],
+        [0, 'success', '好'],
       ],
       [
-        [300, ['失败']],
-        [3_100, ['一']],
-        [6_200, ['二']],
+        [10, ['失败']],
+        [3_100, ['好']],
+        [6_200, []],
       ],
     ],
     [
-      'the same message while it waits is merged, not shown twice',
+      'the same text while it shows is not shown again, whatever its type',
       [
-        [0, 'error', '失败'],
-        [100, 'success', '好'],
-        [200, 'success', '好'],
+        [0, 'success', '保存成功'],
+        [1_000, 'info', '保存成功'],
       ],
       [
-        [3_100, ['好']],
-        [6_200, []],
+        [1_100, ['保存成功']],
+        [3_100, []],
       ],
     ],
     [
@@ -144,6 +144,50 @@ describe('the toast queue (one toast at a time)', () => {
       [
         [600, ['二']],
         [3_600, []],
+      ],
+    ],
+    [
+      "the service's message of a change shows after its hold when the page says nothing",
+      [[0, 'info', '操作成功', FROM_SERVICE]],
+      [
+        [SERVICE_MESSAGE_HOLD_MS - 50, []],
+        [SERVICE_MESSAGE_HOLD_MS + 50, ['操作成功']],
+        [SERVICE_MESSAGE_HOLD_MS + 3_100, []],
+      ],
+    ],
+    [
+      "the page's own text of the action replaces the service's message",
+      [
+        [0, 'info', '操作成功', FROM_SERVICE],
+        [100, 'success', '已顺延 3 条任务到今天'],
+      ],
+      [
+        [200, ['已顺延 3 条任务到今天']],
+        [SERVICE_MESSAGE_HOLD_MS + 100, ['已顺延 3 条任务到今天']],
+        [3_200, []],
+      ],
+    ],
+    [
+      "the service's and the page's same text show once",
+      [
+        [0, 'info', '保存成功', FROM_SERVICE],
+        [50, 'success', '保存成功'],
+      ],
+      [
+        [100, ['保存成功']],
+        [3_100, []],
+        [3_500, []],
+      ],
+    ],
+    [
+      "a service's message after the page spoke still shows",
+      [
+        [0, 'success', '已保存'],
+        [500, 'info', '已同步', FROM_SERVICE],
+      ],
+      [
+        [600, ['已保存']],
+        [500 + SERVICE_MESSAGE_HOLD_MS + 50, ['已同步']],
       ],
     ],
   ])('%s', async (_, steps, looks) => {

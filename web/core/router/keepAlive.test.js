@@ -1,5 +1,6 @@
-// The tab cache keeps a page alive only when its component bears its route's name. The demo
-// menus name every list page's route after its entity type; the pages must carry the same name.
+// The tab cache keeps a page alive only when its component bears its route's name (the keep-alive's
+// include holds route names and matches component names). Every page of the demo menus must carry
+// the name of its route.
 import { describe, expect, it } from 'vitest'
 import { MENUS } from '../../../tests/service/data/menus.mjs'
 
@@ -14,8 +15,8 @@ function leaves(nodes, out = []) {
 }
 
 describe('kept-alive pages', () => {
-  const lists = leaves(MENUS).filter((node) => /\/(list|treeList)$/.test(node.component))
-  it.each(lists.map((node) => [node.component, node.name]))(
+  const menuPages = leaves(MENUS).filter((node) => !node.meta?.hidden && !node.meta?.externalLink)
+  it.each(menuPages.map((node) => [node.component, node.name]))(
     '%s carries the route name %s',
     async (component, name) => {
       const load = pages[`../../modules/${component}.vue`]

@@ -1,6 +1,6 @@
 import { describe, it, expect, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import { useTagsViewStore } from './tagsView.js'
+import { LIVE_PAGE_LIMIT, useTagsViewStore } from './tagsView.js'
 
 const route = (path, extra = {}) => ({
   path,
@@ -127,5 +127,51 @@ describe('tagsView store: updating', () => {
     expect(tags.getVisitedViews[0].title).toBe('新标题')
     tags.updateVisitedView({ path: '/zzz', title: 'x' })
     expect(tags.getVisitedViews).toHaveLength(1)
+  })
+})
+
+describe('tagsView store: the live-page bound', () => {
+  const pages = Array.from({ length: LIVE_PAGE_LIMIT + 2 }, (_, i) => route(`/p${i}`))
+  const alive = () => tags.getCachedViews.sort()
+  const names = (list) => list.map((r) => r.name).sort()
+
+  it('keeps the pages shown most recently, counted from the last shown', () => {
+    open(...pages)
+    expect(alive()).toEqual(names(pages.slice(2)))
+    // showing an old tab again brings it back among the most recent
+    open(pages[0])
+    expect(alive()).toEqual(names([pages[0], ...pages.slice(3)]))
+  })
+
+  it('keeps a page holding running work outside the bound until it is done or its tab closes', () => {
+    open(pages[0])
+    tags.setPageBusy('/p0', true)
+    open(...pages.slice(1))
+    expect(alive()).toEqual(names([pages[0], ...pages.slice(2)]))
+    tags.setPageBusy('/p0', false)
+    expect(alive()).toEqual(names(pages.slice(2)))
+    tags.setPageBusy('/p1', true)
+    expect(alive()).toContain('/p1')
+    tags.delView({ path: '/p1' })
+    expect(alive()).not.toContain('/p1')
+  })
+
+  it('keeps view state with an open tab only, and forgets it when the page is reloaded', () => {
+    open(route('/a', { fullPath: '/a?x=1' }), route('/b'))
+    tags.keepViewState('/a?x=1', '/a', 'list', { pageInfo: { pageNum: 3 } })
+    tags.keepViewState('/nowhere', '/n', 'list', { pageInfo: { pageNum: 2 } })
+    const kept = tags.viewStateOf('/a?x=1', 'list')
+    expect(kept).toEqual({ pageInfo: { pageNum: 3 } })
+    kept.pageInfo.pageNum = 9 // a copy: the page's changes go through keepViewState
+    expect(tags.viewStateOf('/a?x=1', 'list').pageInfo.pageNum).toBe(3)
+    expect(tags.viewStateOf('/nowhere', 'list')).toBeUndefined()
+
+    tags.delCachedView('/a')
+    expect(tags.viewStateOf('/a?x=1', 'list')).toBeUndefined()
+
+    tags.keepViewState('/b', '/b', 'entry', { text: '未发送' })
+    tags.delView({ path: '/b' })
+    open(route('/b'))
+    expect(tags.viewStateOf('/b', 'entry')).toBeUndefined()
   })
 })

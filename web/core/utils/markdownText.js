@@ -1,46 +1,116 @@
 // A user's text inside a Markdown file this program writes (review and daily-note exports). The
-// text must stay inside the section or list item it is written in and read as typed: a line that
-// looks like a heading, a rule, a quote, a list, a fence or a table row starts no block of its
-// own, raw HTML is shown as characters, and only web and mail links stay links. Everything is
-// done with backslash escapes, so the file stays readable as plain text.
+// user's own Markdown stays as written: lists, quotes, emphasis, code and tables. Only what would
+// break the file's own structure is neutralised with a backslash: a heading line (the sections are
+// ours), a thematic break or setext underline, a link reference definition (it would reach links
+// elsewhere in the file), raw HTML and link targets other than web and mail addresses. A code
+// fence left open is closed at the end of the text, so it cannot swallow the sections after it.
 
 // CommonMark lets a backslash escape any ASCII punctuation character.
-const PUNCTUATION = '!"#$%&\'()*+,\\-./:;<=>?@[\\\\\\]^_`{|}~'
-const BACKSLASH_BEFORE_PUNCTUATION = new RegExp(`\\\\(?=[${PUNCTUATION}])`, 'g')
-const ENTITY = /&(?=#?[0-9a-z]+;)/gi
-// "](" opens an inline link target; only http(s) and mail targets are left as links.
-const UNSAFE_LINK_TARGET = /\]\((?!\s*(?:https?:\/\/|mailto:))/gi
+const PUNCTUATION = /[!"#$%&'()*+,\-./:;<=>?@[\\\]^_`{|}~]/
 
-// Lines that would open a block of their own (after up to any indentation).
-const BLOCK_STARTS = [
+// Lines that would break the file's structure, checked at the start of a line and again after each
+// quote or list marker in front of it (a heading inside a list item is a heading all the same).
+const STRUCTURE_BREAKERS = [
   /^#{1,6}(?:[ \t]|$)/, // heading
-  /^>/, // quote
-  /^[-+*](?:[ \t]|$)/, // bullet
-  /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/, // rule
+  /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/, // thematic break
   /^(?:=+|-+)[ \t]*$/, // underline that turns the line above into a heading
-  /^(?:`{3,}|~{3,})/, // fence
-  /^[|:-][|: \t-]*$/, // table delimiter row
-  /^\|/, // table row
-  /^\[(?![^\]]*\]\\?\()/, // link reference definition or footnote (an inline link is not one)
+  /^\[[^\]]*\]:/, // link reference definition
 ]
-const ORDERED_START = /^(\d{1,9})([.)])(?=[ \t]|$)/
+const CONTAINER_MARKER = /^(?:>[ \t]?|[-+*](?:[ \t]+|$)|\d{1,9}[.)](?:[ \t]+|$))/
+const LEADING_SPACE = /^[ \t]*/
+// A fence at the start of the line is always a fence of the text's own level, whatever came before;
+// one indented further may belong to a list item that a later line ends, so its lines are guarded.
+const FENCE_OPENER = /^(`{3,}|~{3,})(.*)$/
+const SAFE_AUTOLINK = /^<(?:https?:\/\/|mailto:)[^\s<>]*>/i
+const HTML_START = /^<[A-Za-z/!?]/
+const SAFE_LINK_TARGET = /^\(\s*<?(?:https?:\/\/|mailto:)/i
 
-function escapeLine(line, atLineStart) {
-  let out = line
-    .replace(BACKSLASH_BEFORE_PUNCTUATION, '\\\\')
-    .replace(/</g, '\\<')
-    .replace(ENTITY, '\\&')
-    .replace(UNSAFE_LINK_TARGET, ']\\(')
-  if (!atLineStart) return out
-  const lead = /^[ \t]*/.exec(out)[0]
-  const rest = out.slice(lead.length)
-  if (BLOCK_STARTS.some((start) => start.test(rest))) out = `${lead}\\${rest}`
-  else if (ORDERED_START.test(rest)) out = `${lead}${rest.replace(ORDERED_START, '$1\\$2')}`
+function guardBlockStart(line) {
+  let at = 0
+  for (let depth = 0; depth < 16; depth++) {
+    at += LEADING_SPACE.exec(line.slice(at))[0].length
+    const rest = line.slice(at)
+    if (STRUCTURE_BREAKERS.some((breaker) => breaker.test(rest))) return `${line.slice(0, at)}\\${rest}`
+    const marker = CONTAINER_MARKER.exec(rest)
+    if (!marker) return line
+    at += marker[0].length
+  }
+  return line
+}
+
+// Raw HTML and unsafe link targets are escaped outside code spans; escapes the user wrote stay.
+function guardInline(line) {
+  let out = ''
+  let i = 0
+  while (i < line.length) {
+    const ch = line[i]
+    if (ch === '\\' && PUNCTUATION.test(line[i + 1] ?? '')) {
+      out += line.slice(i, i + 2)
+      i += 2
+    } else if (ch === '`') {
+      const run = /^`+/.exec(line.slice(i))[0]
+      const closing = new RegExp(`(?<!\`)${run}(?!\`)`, 'g')
+      closing.lastIndex = i + run.length
+      const found = closing.exec(line)
+      const end = found ? found.index + run.length : i + run.length
+      out += line.slice(i, end)
+      i = end
+    } else if (ch === '<') {
+      const rest = line.slice(i)
+      const autolink = SAFE_AUTOLINK.exec(rest)
+      if (autolink) {
+        out += autolink[0]
+        i += autolink[0].length
+      } else {
+        out += HTML_START.test(rest) ? '\\<' : '<'
+        i += 1
+      }
+    } else if (ch === ']' && line[i + 1] === '(' && !SAFE_LINK_TARGET.test(line.slice(i + 1))) {
+      out += ']\\('
+      i += 2
+    } else {
+      out += ch
+      i += 1
+    }
+  }
+  return out
+}
+
+// A line closing the fence opened by the run `marker`.
+function closesFence(line, marker) {
+  const match = /^ {0,3}(`{3,}|~{3,})[ \t]*$/.exec(line)
+  return Boolean(match) && match[1][0] === marker[0] && match[1].length >= marker.length
+}
+
+/**
+ * The lines of a text to write: block starts guarded, inline HTML and links guarded, code left as
+ * written and a fence left open closed.
+ */
+function guardLines(lines, startsLine) {
+  const out = []
+  let fence = null // the marker run of the open fence
+  lines.forEach((line, i) => {
+    const atLineStart = startsLine || i > 0
+    if (fence) {
+      if (closesFence(line, fence)) fence = null
+      out.push(line)
+      return
+    }
+    const opener = atLineStart ? FENCE_OPENER.exec(line) : null
+    // a backtick fence's info text holds no backtick (else the line is inline code)
+    if (opener && !(opener[1][0] === '`' && opener[2].includes('`'))) {
+      fence = opener[1]
+      out.push(line)
+      return
+    }
+    out.push(guardInline(atLineStart ? guardBlockStart(line) : line))
+  })
+  if (fence) out.push(fence)
   return out
 }
 
 /**
- * `value` written as Markdown text that reads as typed.
+ * `value` written as Markdown that keeps the user's own Markdown and stays where it is put.
  * - `indent`: put before every line after the first (a list item's continuation lines);
  * - `startsLine`: false when the text follows other text on its first line;
  * - `singleLine`: line breaks become spaces (a heading), and a closing run of "#" is kept as text.
@@ -49,14 +119,14 @@ export function markdownText(value, { indent = '', startsLine = true, singleLine
   const text = value === null || value === undefined ? '' : String(value)
   const lines = text.split(/\r\n|\r|\n|\u2028|\u2029/)
   if (singleLine) {
-    const line = escapeLine(lines.join(' '), startsLine)
+    const joined = lines.join(' ')
+    const line = guardInline(startsLine ? guardBlockStart(joined) : joined)
     return line.replace(/(^|[ \t])#(#*[ \t]*)$/, '$1\\#$2')
   }
-  return lines
+  return guardLines(lines, startsLine)
     .map((line, i) => {
-      const escaped = escapeLine(line, startsLine || i > 0)
-      if (i === 0) return escaped
-      return escaped.trim() ? `${indent}${escaped}` : ''
+      if (i === 0) return line
+      return line.trim() ? `${indent}${line}` : ''
     })
     .join('\n')
 }

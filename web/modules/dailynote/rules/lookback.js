@@ -85,7 +85,7 @@ export function exportFileName(start, end) {
   return start.slice(0, 7) === end.slice(0, 7) ? `日悟-${start.slice(0, 7)}.md` : `日悟-${start}_${end}.md`
 }
 
-/** The Markdown document of the notes of a span; each note's text reads as typed and stays under its day. */
+/** The Markdown document of the notes of a span; each note keeps its own Markdown and stays under its day. */
 export function exportDocument(notes, start, end) {
   const day = (value) => markdownText(value, { singleLine: true, startsLine: false })
   const blocks = [

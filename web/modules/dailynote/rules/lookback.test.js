@@ -98,41 +98,47 @@ describe('the export', () => {
     expect(exportDocument([], '2025-06-09', TODAY)).toBe('# 日悟 2025-06-09 ~ 2025-06-15\n'))
 })
 
-describe('the export of notes typed to break out of their day', () => {
+describe('the export of notes typed to break out of their day, and of notes in Markdown', () => {
   const NOTES = [
     { noteDate: '2025-05-03', content: '晨跑\n## 2025-05-04\n假装是第二天\n---\n\n<script>alert(1)</script>' },
-    { noteDate: '2025-05-04', content: '```\n没有闭合\n[点我](javascript:alert(1))\n> 引用\n1. 列表\n标题下划线\n===' },
+    { noteDate: '2025-05-04', content: '[点我](javascript:alert(1))\n标题下划线\n===\n```\n没有闭合\n## 2025-05-05' },
+    { noteDate: '2025-05-05', content: '- 晨跑 **五公里**\n- 读书\n\n| 项 | 用时 |\n| --- | --- |\n| 写作 | 1h |' },
   ]
-  const doc = exportDocument(NOTES, '2025-05-03', '2025-05-04')
+  const doc = exportDocument(NOTES, '2025-05-03', '2025-05-05')
+  const md = new MarkdownIt({ html: true, linkify: true })
+  md.validateLink = () => true
+  const tokens = md.parse(doc, {})
+  const children = tokens.filter((t) => t.type === 'inline').flatMap((t) => t.children)
 
   it('writes the golden document', () => expect(doc).toBe(HOSTILE_GOLDEN))
 
-  it('keeps one section per day, no markup of the notes, and shows the text as typed', () => {
-    const md = new MarkdownIt({ html: true, linkify: true })
-    md.validateLink = () => true
-    const tokens = md.parse(doc, {})
-    const inline = tokens.filter((t) => t.type === 'inline')
+  it('keeps one section per day and no markup that breaks out', () => {
     const heads = tokens.flatMap((t, i) =>
       t.type === 'heading_open' ? [`${t.tag} ${tokens[i + 1].children.map((c) => c.content).join('')}`] : [],
     )
-    expect(heads).toEqual(['h1 日悟 2025-05-03 ~ 2025-05-04', 'h2 2025-05-03', 'h2 2025-05-04'])
-    expect(tokens.map((t) => t.type).filter((type) => /hr|html|fence|code|blockquote|list/.test(type))).toEqual([])
-    const children = inline.flatMap((t) => t.children)
+    expect(heads).toEqual(['h1 日悟 2025-05-03 ~ 2025-05-05', 'h2 2025-05-03', 'h2 2025-05-04', 'h2 2025-05-05'])
+    expect(tokens.map((t) => t.type).filter((type) => /^(hr|html_block|code_block)$/.test(type))).toEqual([])
     expect(children.filter((c) => /html|link/.test(c.type))).toEqual([])
+    // the fence left open is code of its own day
+    expect(tokens.filter((t) => t.type === 'fence').map((t) => t.content)).toEqual(['没有闭合\n## 2025-05-05\n'])
     const shown = children
       .filter((c) => c.type === 'text')
       .map((c) => c.content)
       .join('\n')
-    for (const typed of [
-      '## 2025-05-04',
-      '---',
-      '<script>alert(1)</script>',
-      '```',
-      '[点我](javascript:alert(1))',
-      '> 引用',
-      '1. 列表',
-      '===',
-    ])
+    for (const typed of ['## 2025-05-04', '---', '<script>alert(1)</script>', '[点我](javascript:alert(1))', '==='])
       expect(shown).toContain(typed)
+  })
+
+  it("keeps the note's own list, bold and table under its day", () => {
+    const day = tokens.findIndex((t) => t.type === 'inline' && t.content === '2025-05-05')
+    const blocks = tokens.slice(day + 2).filter((t) => t.level === 0 && t.type.endsWith('_open'))
+    expect(blocks.map((t) => t.type)).toEqual(['bullet_list_open', 'table_open'])
+    expect(
+      tokens
+        .slice(day)
+        .filter((t) => t.type === 'inline' && t.level === 3)
+        .map((t) => t.content),
+    ).toEqual(['晨跑 **五公里**', '读书'])
+    expect(doc).toContain('## 2025-05-05\n\n- 晨跑 **五公里**\n- 读书\n\n| 项 | 用时 |\n')
   })
 })

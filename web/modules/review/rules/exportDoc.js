@@ -40,8 +40,8 @@ function actionItemLine(item, number) {
 }
 
 /**
- * One review as a Markdown block. What the user typed reads as typed and stays in its own
- * section or item: line-leading Markdown, raw HTML and script links are escaped.
+ * One review as a Markdown block. What the user typed keeps its own Markdown and stays in its own
+ * section or item: headings, rules, raw HTML and script links in it are escaped.
  */
 export function buildReviewMarkdown(review) {
   const r = review || {}

@@ -160,7 +160,8 @@ describe('file names', () => {
 })
 
 // Texts typed to break out of their place in the file: headings and rules inside a reflection,
-// a multi-line action item, raw HTML, script links, an unclosed fence, a fake list and quote.
+// a multi-line action item, raw HTML, script links, an unclosed fence; and a reflection in the
+// user's own Markdown (a list, bold, a table) that must stay readable Markdown.
 const HOSTILE_REVIEWS = [
   {
     title: '## 周报\n# 顶级 ##',
@@ -187,6 +188,12 @@ const HOSTILE_REVIEWS = [
     ],
   },
   { title: '第二篇', periodType: 'DAILY', reflectionTemplate: 'GENERAL', reflection: '=====' },
+  {
+    title: '第三篇',
+    periodType: 'DAILY',
+    reflectionTemplate: 'GENERAL',
+    wellDone: '- 晨跑 **五公里**\n- 读书 `30` 分钟\n\n| 项 | 用时 |\n| --- | --- |\n| 写作 | 1h |',
+  },
 ]
 
 // A reader that takes raw HTML and every link target, so escaping is all that stands between.
@@ -203,18 +210,26 @@ function trustingTokens(markdown) {
   return flat
 }
 
-describe('hostile texts', () => {
+const shownText = (inline) =>
+  inline.children
+    .filter((c) => c.type === 'text')
+    .map((c) => c.content)
+    .join('')
+
+// The blocks of the document under the heading `title` (up to the next heading of any level).
+function sectionUnder(tokens, title) {
+  const at = tokens.findIndex((t, i) => t.type === 'heading_open' && shownText(tokens[i + 1]) === title)
+  const end = tokens.findIndex((t, i) => i > at + 2 && t.type === 'heading_open')
+  return tokens.slice(at + 3, end < 0 ? undefined : end)
+}
+
+describe('texts in reviews', () => {
   const doc = buildReviewExportDocument(HOSTILE_REVIEWS)
+  const tokens = trustingTokens(doc)
 
   it('write the golden document', () => expect(doc).toBe(GOLDEN))
 
   it('stay inside their sections and items', () => {
-    const tokens = trustingTokens(doc)
-    const shownText = (inline) =>
-      inline.children
-        .filter((c) => c.type === 'text')
-        .map((c) => c.content)
-        .join('')
     const headings = tokens.flatMap((t, i) =>
       t.type === 'heading_open' ? [`${t.tag} ${shownText(tokens[i + 1])}`] : [],
     )
@@ -226,37 +241,61 @@ describe('hostile texts', () => {
       'h3 尝试（Try）',
       'h3 行动项',
     ])
-    expect(headings.filter((h) => h.startsWith('h2'))).toEqual(['h2 ## 周报 # 顶级 ##', 'h2 第二篇'])
-    // one rule between the two reviews, none from the texts
-    expect(tokens.filter((t) => t.type === 'hr')).toHaveLength(1)
-    // the three action items are the only items of the one numbered list
-    expect(tokens.filter((t) => t.type === 'ordered_list_open')).toHaveLength(1)
-    const items = tokens.filter((t) => t.type === 'list_item_open' && t.markup === '.')
-    expect(items.map((t) => t.info)).toEqual(['1', '2', '3'])
-    for (const type of ['html_block', 'html_inline', 'fence', 'code_block'])
+    expect(headings.filter((h) => h.startsWith('h2'))).toEqual(['h2 ## 周报 # 顶级 ##', 'h2 第二篇', 'h2 第三篇'])
+    // the rules between the reviews, none from the texts
+    expect(tokens.filter((t) => t.type === 'hr')).toHaveLength(2)
+    // the three action items are the items of the one top-level numbered list; the user's own
+    // list lines stay inside the first item
+    const actions = sectionUnder(tokens, '行动项')
+    expect(actions.filter((t) => t.type === 'list_item_open' && t.level === 1).map((t) => t.info)).toEqual([
+      '1',
+      '2',
+      '3',
+    ])
+    const nested = actions.filter((t) => t.type === 'list_item_open' && t.level > 1)
+    expect(nested.map((t) => t.markup)).toEqual(['.', '-'])
+    // the unclosed fence stays in its section as code
+    const fences = tokens.filter((t) => t.type === 'fence')
+    expect(fences.map((t) => t.content)).toEqual(['没有闭合的代码块\n> 不是引用\n'])
+    expect(sectionUnder(tokens, '问题（Problem）').some((t) => t.type === 'fence')).toBe(true)
+    for (const type of ['html_block', 'html_inline', 'code_block'])
       expect(tokens.filter((t) => t.type === type)).toEqual([])
     // the count line is the document's only quote
     expect(tokens.filter((t) => t.type === 'blockquote_open')).toHaveLength(1)
     expect(tokens.filter((t) => t.type === 'link_open').map((t) => t.attrGet('href'))).toEqual(['https://example.com'])
   })
 
-  it('read as typed', () => {
-    const shown = trustingTokens(doc)
+  it('keep what would break out as text', () => {
+    const shown = tokens
       .filter((t) => t.type === 'text')
       .map((t) => t.content)
       .join('\n')
     for (const typed of [
       '## 假的下一节',
+      '---',
       '<script>alert(1)</script>',
-      '```',
-      '> 不是引用',
+      '[点我](javascript:alert(1))',
+      '<img src=x onerror=alert(1)>',
       '[ref]: javascript:alert(2)',
-      '1. 像是新的一条',
+      '## 第二行像标题',
       '<b>任务</b>',
       '<i>原因二</i>',
       '=====',
     ]) {
       expect(shown).toContain(typed)
     }
+  })
+
+  it("keep the user's own Markdown: a list, bold, code and a table under the reflection's heading", () => {
+    expect(doc).toContain('### 做得好的方面\n- 晨跑 **五公里**\n- 读书 `30` 分钟\n\n| 项 | 用时 |\n| --- | --- |\n')
+    const section = sectionUnder(tokens.slice(tokens.findIndex((t) => t.content === '第三篇')), '做得好的方面')
+    const blocks = section.filter((t) => t.block && t.level === 0).map((t) => t.type)
+    expect(blocks.filter((type) => type.endsWith('_open'))).toEqual(['bullet_list_open', 'table_open'])
+    const items = section.filter((t) => t.type === 'inline' && t.level === 3).map((t) => t.content)
+    expect(items).toEqual(['晨跑 **五公里**', '读书 `30` 分钟'])
+    expect(section.some((t) => t.type === 'strong_open')).toBe(true)
+    expect(section.filter((t) => t.type === 'code_inline').map((t) => t.content)).toEqual(['30'])
+    const cells = section.filter((t) => t.type === 'inline' && t.level > 3).map((t) => t.content)
+    expect(cells).toEqual(['项', '用时', '写作', '1h'])
   })
 })

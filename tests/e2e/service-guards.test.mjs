@@ -638,6 +638,15 @@ test('a reader sees only the published notices of its scope, through every notic
   assert.equal((await call('GET', '/pro/support/notice/n-draft')).status, 200)
 })
 
+test('a notice title longer than a line is refused before it reaches any reader', async () => {
+  const long = await call('POST', '/pro/support/notice/', { body: { title: '长'.repeat(201), content: 'x' } })
+  assert.deepEqual([long.status, long.body.message], [400, '【标题】不能超过 200 个字符'])
+  assert.deepEqual([service.store.all('/support/notice/'), service.store.all('/notification/systemMessage/')], [[], []])
+  const longest = await call('POST', '/pro/support/notice/', { body: { title: '长'.repeat(200), content: 'x' } })
+  assert.equal(longest.status, 200, longest.body.message)
+  assert.equal(service.store.all('/notification/systemMessage/').length, 1)
+})
+
 test("only a notice's administrators attach files to it; every reader sees theirs", async () => {
   service.store.seed('/support/notice/', [
     { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },

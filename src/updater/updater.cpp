@@ -13,17 +13,6 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
 
 constexpr std::string_view kSignedProductWord = "orvela";
 
-bool is_space(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view next_word(std::string_view& rest) {
-  while (!rest.empty() && is_space(rest.front())) rest.remove_prefix(1);
-  std::size_t end = 0;
-  while (end < rest.size() && !is_space(rest[end])) ++end;
-  std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return word;
-}
-
 // A version text from the server or a signature, as it may appear inside a message.
 std::string quote_text(std::string_view text) { return "\"" + text::cut_text(text, text::kMaxQuotedChars) + "\""; }
 
@@ -47,9 +36,12 @@ std::string fill_endpoint(std::string_view endpoint_template, std::string_view t
 }
 
 std::optional<SemVer> signed_version(std::string_view trusted_comment) {
-  std::string_view rest = trusted_comment;
-  if (next_word(rest) != kSignedProductWord) return std::nullopt;
-  return parse_semver(next_word(rest));
+  // The whole comment is the claim: with a word after the version ("orvela 4.1.9 beta") the
+  // signed text says something other than the version it would be taken for. parse_semver
+  // refuses anything but a version.
+  const std::string prefix = std::string(kSignedProductWord) + " ";
+  if (!trusted_comment.starts_with(prefix)) return std::nullopt;
+  return parse_semver(trusted_comment.substr(prefix.size()));
 }
 
 Status check_signed_version(std::string_view trusted_comment, const Release& offered, const SemVer& installed) {

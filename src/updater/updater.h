@@ -33,8 +33,8 @@ std::string fill_endpoint(std::string_view endpoint_template, std::string_view t
                           std::string_view arch);
 
 // The version a release's signature vouches for. A release is signed with the trusted comment
-// "orvela <version>" (`minisign -t "orvela 4.2.0"`); words after the version are ignored.
-// Nothing when the comment names no version in that form.
+// "orvela <version>" (`minisign -t "orvela 4.2.0"`), exactly: nothing before the program name,
+// one space, and nothing after the version. Nothing when the comment is in any other form.
 std::optional<SemVer> signed_version(std::string_view trusted_comment);
 
 // The rule that keeps an update from rolling the program back: the version inside the verified

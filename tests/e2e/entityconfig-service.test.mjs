@@ -68,11 +68,25 @@ test('a value never leaves its string literal, and a rule of another shape is re
     ['a list of objects', rule('and', group('and', when('name', 'IN', [{ a: 1 }])))],
     ['an empty IN', rule('and', group('and', when('name', 'IN', [])))],
     ['a property that is not text', rule('and', group('and', when(['name'], 'EQ', 'x')))],
+    // objects no text can be made of, where the rule holds a text
+    ['an object property', rule('and', group('and', when({ toString: 'name' }, 'EQ', 'x'))), 'property'],
+    ['an object operator', rule('and', group('and', when('name', { toString: 'EQ' }, 'x'))), 'operator'],
+    [
+      'an object as the chosen operator',
+      rule('and', group('and', when('name', ['select', { toString: 'EQ' }], 'x'))),
+      'operator',
+    ],
+    ['an object joining a group', rule('and', group({ toString: 'or' }, when('name', 'EQ', 'x'))), 'logicalOperator'],
+    [
+      'an object joining the groups',
+      rule({ toString: 'or' }, group('and', when('name', 'EQ', 'x'))),
+      'logicalOperator',
+    ],
   ]
-  for (const [what, input] of malformed)
+  for (const [what, input, field = ''] of malformed)
     assert.throws(
       () => sqlOfRule(input),
-      (error) => error.status === 400,
+      (error) => error.status === 400 && error.message.includes(field),
       what,
     )
 })

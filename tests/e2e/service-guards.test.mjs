@@ -12,11 +12,15 @@ import { spawn } from 'node:child_process'
 import { startService } from '../service/server.mjs'
 import { DEMO_PASSWORD } from '../service/data/demo-user.mjs'
 import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
+import { FIELD_LABELS } from '../service/data/field-labels.mjs'
+import { NO_PERMISSION } from '../service/permissions.mjs'
+import { isSharedModule } from '../service/records.mjs'
 import { repoRoot, webRequire } from '../lib/web-modules.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
 
 const TASKS = '/pro/personaltask/task/'
+const UNCHECKABLE = '表格文件的结构无法核对，请用表格软件重新保存后再导入'
 const FOREIGN = 'http://evil.example'
 
 const service = useService()
@@ -398,6 +402,77 @@ test("deleting or copying another user's record answers 记录不存在 and chan
   assert.equal(JSON.stringify(service.store.all('/personaltask/task/')), before)
 })
 
+test('every route of a family without an entity part asks for a button code, writes included', async () => {
+  const newcomer = await register('newcomer')
+  // "/pro/ops/", "/pro/ops/:id", "/pro/ops/page": the segment after the module is no entity
+  const entityless = service.routeTable().filter(({ pattern }) => {
+    if (typeof pattern !== 'string') return false
+    const [, module, second] = pattern.split('/').filter(Boolean)
+    return isSharedModule(module) && (!second || second.startsWith(':') || service.records.type(`/${module}/`) !== null)
+  })
+  for (const write of ['POST /pro/ops/', 'PUT /pro/ops/', 'DELETE /pro/ops/:ids'])
+    assert.ok(
+      entityless.some(({ method, pattern }) => `${method} ${pattern}` === write),
+      write,
+    )
+  service.store.seed('/ops/', [{ id: 'r1', name: '管理员的记录' }])
+  for (const { method, pattern } of entityless) {
+    const p = pattern.replace(/:\w+/g, 'r1')
+    const body = method === 'GET' || method === 'DELETE' ? undefined : { id: 'r1', name: 'x'.repeat(500 * 1024) }
+    const refused = await call(method, p, { as: newcomer.token, body })
+    assert.deepEqual([refused.status, refused.body.message], [403, NO_PERMISSION], `${method} ${pattern}`)
+  }
+  assert.deepEqual(service.store.all('/ops/'), [{ id: 'r1', name: '管理员的记录' }])
+  // the administrator holds the code: the same routes answer them
+  const renamed = await call('PUT', '/pro/ops/', { body: { id: 'r1', name: '改名' } })
+  assert.deepEqual([renamed.status, renamed.body.data.name], [200, '改名'])
+  assert.equal((await call('POST', '/pro/ops/', { body: { name: '新记录' } })).status, 200)
+})
+
+test('a body field of the wrong kind is refused with 400 naming it, on every add and modify of every family', async () => {
+  service.seedSystem()
+  const unreadable = { toString: 'EQ' } // no text can be made of it
+  const administrator = service.userOfToken(token)
+  const cases = []
+  for (const [family, type] of service.records.types) {
+    const fields = ['id', ...Object.keys(type.options.schema?.properties ?? {})]
+    for (const [operation, method] of [
+      ['add', 'POST'],
+      ['modify', 'PUT'],
+    ]) {
+      // (a family no menu gives a code for answers 403 before it looks at the body)
+      const reachable = service.permissions.allows(administrator, method, `/pro${family}`, { pattern: `/pro${family}` })
+      if (!type.operations.has(operation) || !reachable) continue
+      for (const field of fields) cases.push({ family, type, method, field })
+    }
+  }
+  assert.ok(cases.length > 200, `${cases.length} cases`)
+  for (const { family, type, method, field } of cases) {
+    const body = method === 'PUT' && field !== 'id' ? { id: 'r1', [field]: unreadable } : { [field]: unreadable }
+    const before = service.store.all(family)
+    const res = await call(method, `/pro${family}`, { body })
+    const name = type.options.labels?.[field] ?? FIELD_LABELS[field] ?? field
+    const what = `${method} ${family} ${field}`
+    // a field whose schema is {} takes any value (one the service fills in itself, like a goal's progress)
+    const takesAnything = Object.keys(type.options.schema?.properties?.[field] ?? { id: true }).length === 0
+    if (takesAnything) {
+      assert.ok(res.status < 500, `${what}: ${res.status} ${res.body.message}`)
+      continue
+    }
+    assert.deepEqual([what, res.status, res.body.message], [what, 400, `【${name}】格式不正确`])
+    assert.deepEqual(service.store.all(family), before, what)
+  }
+  // lists and nested records too, and a path part that is no valid percent-encoding
+  const nested = [
+    ['POST', '/pro/review/review/', { actionItemList: { content: 'x' } }, '【行动项】格式不正确'],
+    ['GET', '/pro/personaltask/task/%E0%A4%A', undefined, '路径中的【id】不是有效的编码'],
+  ]
+  for (const [method, p, body, message] of nested) {
+    const res = await call(method, p, { body })
+    assert.deepEqual([res.status, res.body.message], [400, message], p)
+  }
+})
+
 test('record bodies: display names are ignored, fields no record has are refused, text is not JSON', async () => {
   const category = (await call('POST', '/pro/mconfig/taskCategory/', { body: { name: '工作' } })).body.data
   const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body
@@ -561,6 +636,15 @@ test('a reader sees only the published notices of its scope, through every notic
   // the administrator still lists and opens every notice
   assert.deepEqual(titles(await call('GET', '/pro/support/notice/page')).sort(), ['n-draft', 'n-pub', 'n-scope'])
   assert.equal((await call('GET', '/pro/support/notice/n-draft')).status, 200)
+})
+
+test('a notice title longer than a line is refused before it reaches any reader', async () => {
+  const long = await call('POST', '/pro/support/notice/', { body: { title: '长'.repeat(201), content: 'x' } })
+  assert.deepEqual([long.status, long.body.message], [400, '【标题】不能超过 200 个字符'])
+  assert.deepEqual([service.store.all('/support/notice/'), service.store.all('/notification/systemMessage/')], [[], []])
+  const longest = await call('POST', '/pro/support/notice/', { body: { title: '长'.repeat(200), content: 'x' } })
+  assert.equal(longest.status, 200, longest.body.message)
+  assert.equal(service.store.all('/notification/systemMessage/').length, 1)
 })
 
 test("only a notice's administrators attach files to it; every reader sees theirs", async () => {
@@ -847,8 +931,11 @@ test("the service's WebSocket answers to its own names and origins only", async 
   for (const origin of [service.url, 'orvela://app']) assert.equal(await upgrade({ Origin: origin }), 101, origin)
 })
 
-/** A task import workbook: the template's header and `rows` rows, optionally with a sheet part replaced. */
-async function workbook(rows, { sheetXml } = {}) {
+/**
+ * A task import workbook: the template's header and `rows` rows, optionally with its sheet part
+ * replaced by `sheetXml`, and stored under `sheetName` as the zip's last entry.
+ */
+async function workbook(rows, { sheetXml, sheetName } = {}) {
   const ExcelJS = webRequire('exceljs')
   const book = new ExcelJS.Workbook()
   const sheet = book.addWorksheet('任务')
@@ -858,8 +945,29 @@ async function workbook(rows, { sheetXml } = {}) {
   if (!sheetXml) return buffer
   const JSZip = webRequire('jszip')
   const zip = await JSZip.loadAsync(buffer)
-  zip.file('xl/worksheets/sheet1.xml', sheetXml)
+  zip.remove('xl/worksheets/sheet1.xml')
+  zip.file(sheetName ?? 'xl/worksheets/sheet1.xml', sheetXml)
   return zip.generateAsync({ type: 'nodebuffer', compression: 'DEFLATE' })
+}
+
+/** A sheet part of a header row and `rows` task rows, written out without the spreadsheet library. */
+function sheetOfRows(rows) {
+  const cell = (ref, text) => `<c r="${ref}" t="inlineStr"><is><t>${text}</t></is></c>`
+  const lines = Array.from({ length: rows }, (_, i) => `<row r="${i + 2}">${cell(`A${i + 2}`, `任务 ${i + 1}`)}</row>`)
+  return (
+    '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>' +
+    '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' +
+    `<row r="1">${cell('A1', '任务名称')}</row>${lines.join('')}</sheetData></worksheet>`
+  )
+}
+
+// Zips the reader still opens although their directory says otherwise.
+const withBytesInFront = (zip) => Buffer.concat([Buffer.alloc(64), zip])
+function withShortCount(zip) {
+  const out = Buffer.from(zip)
+  const end = out.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]))
+  for (const at of [end + 8, end + 10]) out.writeUInt16LE(out.readUInt16LE(at) - 1, at)
+  return out
 }
 
 test('spreadsheet imports are bounded before they are read, and other requests are answered meanwhile', async (t) => {
@@ -868,6 +976,7 @@ test('spreadsheet imports are bounded before they are read, and other requests a
     form.set('file', new Blob([bytes]), 'tasks.xlsx')
     return call('POST', `${TASKS}importExcel`, { raw: form, headers: { 'Content-Type': undefined } })
   }
+  const tooManyRows = () => workbook(0, { sheetXml: sheetOfRows(6000) })
   const cases = [
     // [what, workbook, refusal]
     [
@@ -876,18 +985,39 @@ test('spreadsheet imports are bounded before they are read, and other requests a
       '表格解压后超过 8 MB，请拆分后再导入',
     ],
     ['5,001 rows', () => workbook(5000), '表格超过 5000 行，请拆分后再导入'],
+    [
+      '6,001 rows in a part under another name',
+      () => workbook(0, { sheetXml: sheetOfRows(6000), sheetName: 'a/xl/worksheets/sheet1.xml' }),
+      '表格超过 5000 行，请拆分后再导入',
+    ],
+    // the reader finds every entry of these; a check that follows the end record does not
+    ['6,001 rows behind 64 bytes put in front', async () => withBytesInFront(await tooManyRows()), UNCHECKABLE],
+    [
+      '6,001 rows in an entry the end record does not count',
+      async () => withShortCount(await tooManyRows()),
+      UNCHECKABLE,
+    ],
+    [
+      '40 MB behind 64 bytes put in front',
+      async () => withBytesInFront(await workbook(0, { sheetXml: ' '.repeat(40 * 1024 * 1024) })),
+      UNCHECKABLE,
+    ],
   ]
   for (const [what, make, refusal] of cases) {
     await t.test(what, async () => {
       const bytes = await make()
       assert.ok(bytes.length < 2 * 1024 * 1024, `${bytes.length} bytes sent`)
+      const other = await register('bystander')
       const answer = importing(bytes)
-      // a request sent while the workbook is on its way is answered too
-      const meanwhile = await call('GET', `${TASKS}list`)
-      assert.equal(meanwhile.status, 200)
+      // another account's write sent while the workbook is on its way is answered too
+      const meanwhile = await call('POST', TASKS, { as: other.token, body: { name: `${what} 期间` } })
+      assert.equal(meanwhile.status, 200, meanwhile.body.message)
       const res = await answer
       assert.deepEqual([res.status, res.body.message], [400, refusal])
-      assert.equal(service.store.all('/personaltask/task/').length, 0)
+      assert.deepEqual(
+        service.store.all('/personaltask/task/').map((task) => task.ownerId),
+        [other.id],
+      )
     })
   }
   await t.test('a workbook within the bounds is imported', async () => {

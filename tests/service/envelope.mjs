@@ -16,7 +16,13 @@ export function sendRaw(res, { status = 200, headers = {}, body = '' }) {
   res.end(body)
 }
 
-/** Matches "/pro/system/user/:id/enable" against a path; answers the named parts or null. */
+/** A path whose part in the place of a route's parameter is no valid percent-encoding (400). */
+export class MalformedPath extends Error {}
+
+/**
+ * Matches "/pro/system/user/:id/enable" against a path; answers the named parts or null. Throws a
+ * MalformedPath when the path matches but a named part cannot be decoded.
+ */
 export function matchPattern(pattern, path) {
   if (pattern instanceof RegExp) {
     const m = pattern.exec(path)
@@ -25,13 +31,17 @@ export function matchPattern(pattern, path) {
   const want = pattern.split('/')
   const got = path.split('/')
   if (want.length !== got.length) return null
+  for (let i = 0; i < want.length; i += 1) {
+    if (want[i].startsWith(':') ? got[i] === '' : want[i] !== got[i]) return null
+  }
   const params = {}
   for (let i = 0; i < want.length; i += 1) {
-    if (want[i].startsWith(':')) {
-      if (got[i] === '') return null
-      params[want[i].slice(1)] = decodeURIComponent(got[i])
-    } else if (want[i] !== got[i]) {
-      return null
+    if (!want[i].startsWith(':')) continue
+    const name = want[i].slice(1)
+    try {
+      params[name] = decodeURIComponent(got[i])
+    } catch {
+      throw new MalformedPath(`路径中的【${name}】不是有效的编码`)
     }
   }
   return params

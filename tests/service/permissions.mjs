@@ -60,14 +60,21 @@ const USER_BUTTONS = [...new Set(pageCodes(USER_MENUS))]
 /**
  * The button code a request needs, or null when the path is not of an administration module.
  * `pattern` is the matched route's path pattern ("/pro/system/user/:id/enable"): its ":name" parts
- * are ids, never actions.
+ * are ids, never actions. A family without an entity part ("/pro/ops/", "/pro/ops/:id") is
+ * guarded by the page code it names (`pageCode`), else by a code no menu gives: its writes are
+ * never open to whoever signs in.
  */
 function requiredCode(method, pattern, records) {
-  const [prefix, module, entity, ...rest] = pattern.split('/').filter(Boolean)
-  if (prefix !== 'pro' || !module || !entity) return null
-  const type = records?.type(`/${module}/${entity}/`)
+  const [prefix, module, second, ...more] = pattern.split('/').filter(Boolean)
+  if (prefix !== 'pro' || !module) return null
+  const named = second && !second.startsWith(':') ? records?.type(`/${module}/${second}/`) : null
+  const moduleWide = named ? null : records?.type(`/${module}/`)
+  const type = named || moduleWide
   if (type ? type.owned : !isSharedModule(module)) return null
   if (type?.options.everyoneReads && (method === 'GET' || method === 'HEAD')) return null
+  // the segments after the family: for a family without an entity part, all after the module
+  const entity = moduleWide || !second || second.startsWith(':') ? null : second
+  const rest = entity ? more : [second, ...more].filter(Boolean)
   let action = null
   for (const segment of rest) {
     if (KNOWN_ACTIONS.has(segment)) action = segment
@@ -76,7 +83,8 @@ function requiredCode(method, pattern, records) {
   // A POST to "id1,id2," copies records.
   if (!action && method === 'POST' && rest.length === 1 && rest[0].startsWith(':')) action = 'addByCopy'
   // a type served under another name than its page's names its page code (`pageCode`)
-  return `${type?.options.pageCode || `${module}:${entity}`}:${action || BY_METHOD[method] || 'modify'}`
+  const page = type?.options.pageCode || (entity ? `${module}:${entity}` : `${module}:`)
+  return `${page}:${action || BY_METHOD[method] || 'modify'}`
 }
 
 export function createPermissions(service) {

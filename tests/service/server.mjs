@@ -24,12 +24,13 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
-import { matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
+import { MalformedPath, matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
 import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from './store.mjs'
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
 import { readRequestBody, BodyError, answerWhileDraining } from './body.mjs'
+import { bodyShapeProblem } from './body-shape.mjs'
 import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
@@ -200,15 +201,21 @@ export async function startService({
     /**
      * Adds a handler (see the header of this file); answers a function that removes it.
      * `access`: who may call it on an administration module — 'everyone' signed in, or a button
-     * code; without it the code follows from the path (see permissions.mjs).
+     * code; without it the code follows from the path (see permissions.mjs). `prepare(request)`:
+     * slow work that only reads (an uploaded workbook), done before the request queues behind
+     * other writes; its answer reaches the handler as `prepared`.
      */
-    route(method, pattern, handler, { access } = {}) {
-      const entry = { method: method.toUpperCase(), pattern, handler, access, order: routeCount++ }
+    route(method, pattern, handler, { access, prepare } = {}) {
+      const entry = { method: method.toUpperCase(), pattern, handler, access, prepare, order: routeCount++ }
       routes.push(entry)
       return () => {
         const at = routes.indexOf(entry)
         if (at >= 0) routes.splice(at, 1)
       }
+    },
+    /** The routes in place: [{method, pattern, access}], in the order they were added. */
+    routeTable() {
+      return routes.map(({ method, pattern, access }) => ({ method, pattern, access }))
     },
     /** Marks a path (text, or a RegExp) as reachable without a session. */
     open(p) {
@@ -320,6 +327,15 @@ export async function startService({
       }
     }
     return best
+  }
+
+  // A body sent to add or change a record of a family (POST or PUT to its base path, whichever
+  // route answers it) is looked at before any handler reads it.
+  function recordBodyProblem(method, pattern, body) {
+    if ((method !== 'POST' && method !== 'PUT') || typeof pattern !== 'string' || !pattern.startsWith('/pro/'))
+      return ''
+    const type = service.records.type(pattern.slice('/pro'.length))
+    return type ? bodyShapeProblem(type, body) : ''
   }
 
   // Requests that may write run one after another, each in its own transaction; reads run beside
@@ -442,7 +458,16 @@ export async function startService({
     }
     entry.body = body
 
-    const fault = faults.find((f) => f.times > 0 && matchesFault(f, req.method, url.pathname))
+    let fault
+    let found
+    try {
+      fault = faults.find((f) => f.times > 0 && matchesFault(f, req.method, url.pathname))
+      found = fault ? null : findRoute(req.method, url.pathname)
+    } catch (error) {
+      if (!(error instanceof MalformedPath)) throw error
+      entry.status = 400
+      return sendEnvelope(res, 400, null, error.message)
+    }
     if (fault) {
       fault.times -= 1
       entry.status = fault.status || 500
@@ -457,17 +482,20 @@ export async function startService({
       entry.status = 401
       return sendEnvelope(res, 401, null, '未登录或登录已过期')
     }
-    const found = findRoute(req.method, url.pathname)
     let out
+    const shapeProblem = found && recordBodyProblem(req.method, found.route.pattern, body)
     if (!found) {
       out = { status: 404, message: `接口不存在：${req.method} ${url.pathname}` }
     } else if (user && !open && !service.permissions.allows(user, req.method, url.pathname, found.route)) {
       out = { status: 403, message: NO_PERMISSION }
+    } else if (shapeProblem) {
+      out = { status: 400, message: shapeProblem }
     } else {
-      const handle = () =>
-        store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
+      const request = { ...entry, params: found.params, token, user, service }
+      const handle = () => store.inRequest(() => found.route.handler(request))
       const run = spent ? timed(entry, handle) : handle
       try {
+        if (found.route.prepare) request.prepared = await found.route.prepare(request)
         out = (await (SAFE_METHODS.has(req.method) ? run() : serialized(run))) || {}
       } catch (error) {
         if (!(error instanceof Refusal)) {

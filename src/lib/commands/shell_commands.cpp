@@ -4,6 +4,7 @@
 #include "lib/commands/rejections.h"
 #include "lib/commands/reminder_text.h"
 #include "lib/commands/scripts.h"
+#include "lib/text/cut_text.h"
 #include "lib/tray/tray_app.h"
 
 #include <nlohmann/json.hpp>
@@ -201,7 +202,9 @@ CommandResult ShellCommands::create_tomato_notification(const std::string& title
   auto app = app_.lock();
   if (!app) return app_gone();
   // Built before the answer, so the page learns when no pop-up could be made and can fall back.
-  auto opened = open_notification_window(*app, title, body, kind);
+  auto opened = open_notification_window(*app, text::cut_text(title, kMaxNoticeTitleChars),
+                                         text::cut_text(body, kMaxNoticeBodyChars),
+                                         text::cut_text(kind, kMaxNoticeKindChars));
   return opened ? CommandResult::value() : CommandResult::error(opened.error());
 }
 

@@ -40,6 +40,13 @@ bool schedule_reminder(const platform::AppHandle& app, std::uint64_t minutes);
 inline constexpr std::size_t kMaxRouteBytes = 2048;
 CommandResult activate_main_window_and_navigate(platform::App& app, const std::string& route);
 
+// The most of a notice a pop-up is handed, in characters (UTF-8 code points): its 400 × 150 window
+// shows a few lines, while an address of megabytes holds the bridge and the web view for seconds.
+// Longer texts are cut and end in "…"; the notice still shows. A kind is a short word.
+inline constexpr std::size_t kMaxNoticeTitleChars = 256;
+inline constexpr std::size_t kMaxNoticeBodyChars = 2048;
+inline constexpr std::size_t kMaxNoticeKindChars = 32;
+
 // After 500 ms, runs the custom-reminder script in the main page. Any thread; returns at once.
 void request_custom_reminder_dialog(const platform::AppHandle& app);
 

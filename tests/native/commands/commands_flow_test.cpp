@@ -205,6 +205,42 @@ TEST_F(CommandFlow, NoticeAnswersOnceThePopUpExists) {
   app_->settle();
 }
 
+TEST_F(CommandFlow, ANoticeThePopUpCannotShowIsCutNotCarriedWhole) {
+  using orvela::text::percent_encode;
+  const auto repeat = [](std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string title, body, kind;
+    std::string shown_title, shown_body, shown_kind;
+  } cases[] = {
+      {"megabytes (a pushed notice of any size)", std::string(4u << 20, 'a'), repeat("专", 1u << 20),
+       std::string(1u << 20, 'k'), std::string(cmd::kMaxNoticeTitleChars - 1, 'a') + "…",
+       repeat("专", cmd::kMaxNoticeBodyChars - 1) + "…", std::string(cmd::kMaxNoticeKindChars - 1, 'k') + "…"},
+      {"the longest texts kept whole", repeat("题", cmd::kMaxNoticeTitleChars), std::string(cmd::kMaxNoticeBodyChars, 'b'),
+       std::string(cmd::kMaxNoticeKindChars, 'k'), repeat("题", cmd::kMaxNoticeTitleChars),
+       std::string(cmd::kMaxNoticeBodyChars, 'b'), std::string(cmd::kMaxNoticeKindChars, 'k')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->advance(1s);  // a label of its own
+    const auto before = popups().size();
+    EXPECT_EQ(invoke(*app_, "create_tomato_notification",
+                     {{"title", c.title}, {"body", c.body}, {"notificationType", c.kind}})
+                  .text(),
+              "resolve null");
+    app_->settle();
+    ASSERT_EQ(popups().size(), before + 1);
+    const auto popup = popups().back();
+    EXPECT_EQ(popup.url, "index.html#/notification?title=" + percent_encode(c.shown_title) +
+                             "&body=" + percent_encode(c.shown_body) + "&type=" + percent_encode(c.shown_kind));
+    EXPECT_EQ(popup.label.rfind("notification-" + c.shown_kind + "-", 0), 0u) << popup.label.substr(0, 80);
+  }
+}
+
 TEST_F(CommandFlow, PopUpsOfOneKindWithinASecondAreAllShown) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(invoke(*app_, "create_tomato_notification",

@@ -13,15 +13,22 @@ Release offered(const std::string& version) {
   return r;
 }
 
-TEST(SignedVersion, ReadsTheVersionAfterTheProgramName) {
+TEST(SignedVersion, ReadsOnlyACommentThatIsTheProgramNameAndAVersion) {
   struct Case {
     const char* comment;
     const char* version;  // nullptr: names no version
   };
   const Case cases[] = {
       {"orvela 4.2.0", "4.2.0"},
-      {"orvela 4.2.0\ttimestamp:1765670400\tfile:orvela", "4.2.0"},
-      {"  orvela   v4.2.0-rc.1+b7 ", "4.2.0-rc.1+b7"},
+      {"orvela v4.2.0-rc.1+b7", "4.2.0-rc.1+b7"},
+      // Anything after the version: the signed text is no longer just that version.
+      {"orvela 4.1.9 beta", nullptr},
+      {"orvela 4.2.0\ttimestamp:1765670400\tfile:orvela", nullptr},
+      {"orvela 4.2.0 ", nullptr},
+      {"orvela 4.2.0\n", nullptr},
+      {"  orvela   v4.2.0-rc.1+b7 ", nullptr},
+      {"orvela  4.2.0", nullptr},
+      {"orvela\t4.2.0", nullptr},
       {"orvela", nullptr},
       {"orvela 4.2", nullptr},
       {"orvela 4.2.0.1", nullptr},

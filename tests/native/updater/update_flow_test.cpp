@@ -47,7 +47,7 @@ class UpdateFlow : public ::testing::Test {
 
   // The package signed as the release `signed_as` ("orvela <version>" in its trusted comment).
   std::string signature_of(const std::string& signed_as, bool prehashed = true) const {
-    return key.sign(package, prehashed, "orvela " + signed_as + "\ttimestamp:1765670400");
+    return key.sign(package, prehashed, "orvela " + signed_as);
   }
 
   json manifest(const std::string& version = "4.2.0") const {

@@ -84,6 +84,8 @@ export default function register(service) {
     if (written % PRUNE_EVERY === 0) prune()
   })
 
+  // The back office's own records (a family without an entity part) are the dashboard's to keep.
+  service.records.define('/ops/', { pageCode: 'ops:dashboard' })
   const index = () => figures.usageIndex(service.store.all(USERS), service.store.all(USAGE), now())
   const ops = (path, compute) =>
     service.route('GET', `/pro/ops/${path}`, ({ query }) => ({ data: compute(index(), query) }), {

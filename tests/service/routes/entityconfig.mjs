@@ -463,9 +463,10 @@ function conditionSql(condition) {
   if (!condition || typeof condition !== 'object' || Array.isArray(condition))
     throw new Refusal('规则格式不正确：条件必须是对象')
   const { property, operator, value } = condition
-  if (typeof property !== 'string') throw new Refusal(UNFIT_PROPERTY(property))
+  if (typeof property !== 'string') throw new Refusal(NOT_TEXT('property'))
   const column = columnOf(property)
   const op = Array.isArray(operator) ? operator[operator.length - 1] : operator
+  if (typeof op !== 'string') throw new Refusal(NOT_TEXT('operator'))
   const values = Array.isArray(value) ? value : [value]
   if (op === 'NL') return `${column} IS NULL`
   if (op === 'NN') return `${column} IS NOT NULL`
@@ -484,7 +485,12 @@ function conditionSql(condition) {
   throw new Refusal(`不支持的运算符：${shortText(String(op))}`)
 }
 
-const joiner = (logical) => (String(logical).toLowerCase() === 'or' ? ' OR ' : ' AND ')
+// A rule's parts as the builder writes them; anything else (an object in place of a text) is refused.
+const NOT_TEXT = (field) => `规则格式不正确：${field} 必须是文本`
+const joiner = (logical) => {
+  if (logical != null && typeof logical !== 'string') throw new Refusal(NOT_TEXT('logicalOperator'))
+  return String(logical).toLowerCase() === 'or' ? ' OR ' : ' AND '
+}
 
 /**
  * The SQL fragment of a rule as the builder writes it: groups of conditions. A rule of another

@@ -289,45 +289,56 @@ export default function register(service) {
     excelAnswer('学习项目导入模板', service.clock.now(), TEMPLATE_COLUMNS, []),
   )
 
-  service.route('POST', `/pro${ITEM}importExcel`, async ({ body, user }) => {
-    const file = body?.files?.find((f) => f.field === 'file')
-    const seriesId = String(body?.fields?.seriesId ?? '')
-    if (!series.get(seriesId, user)) throw new Refusal('所属系列不存在')
-    if (!file) throw new Refusal('请先选择Excel文件')
-    let rows
+  const uploadedFile = (body) => body?.files?.find((f) => f.field === 'file')
+  // The workbook is read before the request waits its turn to write: {rows} or {unreadable}.
+  const readUpload = async ({ body }) => {
+    if (!uploadedFile(body)) return {}
     try {
-      rows = await readSheet(file.data)
+      return { rows: await readSheet(uploadedFile(body).data) }
     } catch (error) {
-      throw new Refusal(error instanceof SheetRefusal ? error.message : '无法读取Excel文件')
+      return { unreadable: error instanceof SheetRefusal ? error.message : '无法读取Excel文件' }
     }
-    const [header = [], ...lines] = rows
-    const col = (name) => header.findIndex((h) => String(h).trim() === name)
-    const at = { seqNo: col('序号'), mode: col('内容模式'), title: col('标题'), content: col('内容') }
-    if (at.title < 0) throw new Refusal('模板缺少「标题」列')
-    const records = []
-    lines.forEach((cells, index) => {
-      const cell = (key) => (at[key] >= 0 ? String(cells[at[key]] ?? '').trim() : '')
-      if (!cell('title')) return
-      const local = cell('mode') === '本地内容'
-      const row = index + 2
-      if (!local && !isWebAddress(cell('content'))) throw new Refusal(`第 ${row} 行：来源URL只能是 http 或 https 地址`)
-      records.push({
-        seriesId,
-        title: cell('title'),
-        seqNo: cell('seqNo'),
-        contentMode: local ? 'CONTENT' : 'URL',
-        sourceUrl: local ? '' : cell('content'),
-        content: local ? cell('content') : '',
+  }
+  service.route(
+    'POST',
+    `/pro${ITEM}importExcel`,
+    ({ body, prepared, user }) => {
+      const seriesId = String(body?.fields?.seriesId ?? '')
+      if (!series.get(seriesId, user)) throw new Refusal('所属系列不存在')
+      if (!uploadedFile(body)) throw new Refusal('请先选择Excel文件')
+      if (prepared.unreadable) throw new Refusal(prepared.unreadable)
+      const { rows } = prepared
+      const [header = [], ...lines] = rows
+      const col = (name) => header.findIndex((h) => String(h).trim() === name)
+      const at = { seqNo: col('序号'), mode: col('内容模式'), title: col('标题'), content: col('内容') }
+      if (at.title < 0) throw new Refusal('模板缺少「标题」列')
+      const records = []
+      lines.forEach((cells, index) => {
+        const cell = (key) => (at[key] >= 0 ? String(cells[at[key]] ?? '').trim() : '')
+        if (!cell('title')) return
+        const local = cell('mode') === '本地内容'
+        const row = index + 2
+        if (!local && !isWebAddress(cell('content')))
+          throw new Refusal(`第 ${row} 行：来源URL只能是 http 或 https 地址`)
+        records.push({
+          seriesId,
+          title: cell('title'),
+          seqNo: cell('seqNo'),
+          contentMode: local ? 'CONTENT' : 'URL',
+          sourceUrl: local ? '' : cell('content'),
+          content: local ? cell('content') : '',
+        })
       })
-    })
-    // Every row is checked before any is stored.
-    for (const record of records) {
-      const problem = items.check(record)
-      if (problem) throw new Refusal(problem)
-    }
-    for (const record of records) items.insert(record, user)
-    return { data: records.length, message: `导入成功 ${records.length} 条` }
-  })
+      // Every row is checked before any is stored.
+      for (const record of records) {
+        const problem = items.check(record)
+        if (problem) throw new Refusal(problem)
+      }
+      for (const record of records) items.insert(record, user)
+      return { data: records.length, message: `导入成功 ${records.length} 条` }
+    },
+    { prepare: readUpload },
+  )
 
   service.onDemo(() => {
     const data = demoLearning(service.clock.today())

@@ -72,7 +72,8 @@ export default function register(service) {
   const notices = service.records.define(NOTICE, {
     schema: {
       properties: {
-        title: { type: 'string', minLength: 1 },
+        // a title is pushed to every reader's pages and shown in a pop-up: a line, not a document
+        title: { type: 'string', minLength: 1, maxLength: 200 },
         content: { type: 'string', minLength: 1 },
         publishScope: textField,
         // readers see "NORMAL" notices; any other status keeps a notice from them

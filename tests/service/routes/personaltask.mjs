@@ -318,27 +318,32 @@ function registerTasks(service) {
   service.route('GET', `/pro${TASK}downloadImportTemplate`, () =>
     excelAnswer('任务导入模板', service.clock.now(), SHEET, []),
   )
-  service.route('POST', `/pro${TASK}importExcel`, async ({ body, user }) => {
-    const { rows, refusal } = await uploadedSheetRows(body, '导入文件只能是xls、xlsx格式')
-    if (refusal) return refusal
-    const categories = records.type(TASK_CATEGORY).all(user)
-    const codeOf = (labels, label) => Object.entries(labels).find(([, text]) => text === label)?.[0]
-    // Every line is read and checked before any is stored: an import is all or nothing.
-    const drafts = taskDraftsFromRows(rows, {
-      lookups: {
-        category: (name) => categories.find((c) => c.name === name)?.id,
-        status: (label) => codeOf(TASK_STATUS_LABEL, label),
-        priority: (label) => codeOf(PRIORITY_LABEL, label),
-      },
-      statusByTime: (start, end) => statusByTime(start, end, service.clock.text()),
-    })
-    drafts.forEach((draft, i) => {
-      const problem = tasks.check({ ...draft })
-      if (problem) throw new Refusal(`第 ${i + 1} 条任务：${problem}`)
-    })
-    for (const draft of drafts) tasks.insert(draft, user)
-    return { data: drafts.length, message: `成功导入 ${drafts.length} 条任务` }
-  })
+  service.route(
+    'POST',
+    `/pro${TASK}importExcel`,
+    ({ prepared, user }) => {
+      const { rows, refusal } = prepared
+      if (refusal) return refusal
+      const categories = records.type(TASK_CATEGORY).all(user)
+      const codeOf = (labels, label) => Object.entries(labels).find(([, text]) => text === label)?.[0]
+      // Every line is read and checked before any is stored: an import is all or nothing.
+      const drafts = taskDraftsFromRows(rows, {
+        lookups: {
+          category: (name) => categories.find((c) => c.name === name)?.id,
+          status: (label) => codeOf(TASK_STATUS_LABEL, label),
+          priority: (label) => codeOf(PRIORITY_LABEL, label),
+        },
+        statusByTime: (start, end) => statusByTime(start, end, service.clock.text()),
+      })
+      drafts.forEach((draft, i) => {
+        const problem = tasks.check({ ...draft })
+        if (problem) throw new Refusal(`第 ${i + 1} 条任务：${problem}`)
+      })
+      for (const draft of drafts) tasks.insert(draft, user)
+      return { data: drafts.length, message: `成功导入 ${drafts.length} 条任务` }
+    },
+    { prepare: ({ body }) => uploadedSheetRows(body, '导入文件只能是xls、xlsx格式') },
+  )
 
   // Calendar file of the user's scheduled tasks.
   service.route('GET', `/pro${TASK}exportIcs`, ({ user }) => {

@@ -88,7 +88,10 @@ function literalCount(pattern) {
   return typeof pattern === 'string' ? pattern.split('/').filter((part) => part && !part.startsWith(':')).length : 0
 }
 
-function matchesFault(fault, method, pathname) {
+/** Whether a handler's answer refuses the request (4xx or 5xx): such a request keeps nothing it wrote. */
+const isRefusal = (out) => (out?.raw ? out.raw.status : out?.status) >= 400
+
+export function matchesFault(fault, method, pathname) {
   if (fault.method && fault.method.toUpperCase() !== method) return false
   if (fault.path instanceof RegExp) return fault.path.test(pathname)
   if (typeof fault.path === 'string') {
@@ -465,7 +468,9 @@ export async function startService({
       out = { status: 403, message: NO_PERMISSION }
     } else {
       const handle = () =>
-        store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }))
+        store.inRequest(() => found.route.handler({ ...entry, params: found.params, token, user, service }), {
+          keep: (out) => !isRefusal(out),
+        })
       const run = spent ? timed(entry, handle) : handle
       try {
         out = (await (SAFE_METHODS.has(req.method) ? run() : serialized(run))) || {}

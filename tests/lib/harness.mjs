@@ -117,7 +117,12 @@ function watchRefusedWrites(context, service) {
     if (!WRITES.has(request.method()) || response.status() < 400) return
     const url = new URL(response.url())
     if (url.origin !== service.url || !url.pathname.startsWith('/pro/')) return
-    seen.push({ method: request.method(), path: url.pathname, status: response.status(), response })
+    // the answer's text is read at once: a page that moves on may take its body with it
+    const message = response.json().then(
+      (body) => body?.message ?? '',
+      () => '',
+    )
+    seen.push({ method: request.method(), path: url.pathname, status: response.status(), message })
   })
   const covers = (spec, write) =>
     (spec.status === undefined || spec.status === write.status) && matchesFault(spec, write.method, write.path)
@@ -131,13 +136,7 @@ function watchRefusedWrites(context, service) {
       declared = []
       if (!undeclared.length) return
       const lines = await Promise.all(
-        undeclared.map(async ({ method, path, status, response }) => {
-          const message = await response
-            .json()
-            .then((body) => body?.message ?? '')
-            .catch(() => '')
-          return `${method} ${path} → ${status} ${message}`
-        }),
+        undeclared.map(async ({ method, path, status, message }) => `${method} ${path} → ${status} ${await message}`),
       )
       throw new Error(`writes refused without the test expecting it:\n${lines.join('\n')}`)
     },

@@ -1,6 +1,6 @@
 // Every dialog of the demo's personal menus saved as a user would (see write-walk.mjs), with the
-// steps of the pages that are not generated lists: a favourite's remark, a goal made and saved
-// again, a habit paused and resumed.
+// steps of the pages that are not generated lists: a task's reminder, a favourite's remark, a goal
+// made and saved again, a habit paused and resumed.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
@@ -11,6 +11,18 @@ const h = useHarness({ closePages: true })
 const box = (page) => page.locator('.el-message-box:visible')
 
 const OWN_STEPS = {
+  '/taskList': async (walk, { title }) => {
+    const { page } = walk
+    // the demo's all-day task, reminded the day before at 09:00: its reminders saved as they are
+    await page.locator('.task-row:visible .task-row__name', { hasText: '交房租' }).first().click()
+    const layer = page.locator('.task-floating-layer')
+    await act(walk, title, '提醒（全天任务）', async () => {
+      await page.locator('[data-row="提醒"]:visible').first().click()
+      await layer.getByRole('button', { name: '提前1天', pressed: true }).waitFor()
+      await layer.getByRole('button', { name: '确定' }).click()
+    })
+    await page.keyboard.press('Escape')
+  },
   '/learning/favorite': async (walk, { title }) => {
     const { page } = walk
     await act(walk, title, '备注', async () => {

@@ -209,19 +209,18 @@ export async function walkCrudList(walk, { title }) {
       },
     }
   }
+  // A form dialog: the generated one, or a page's own (its save is the footer's primary button).
+  const dialogs = page
+    .locator('.el-dialog:visible')
+    .filter({ has: page.locator('.el-dialog__footer .el-button--primary') })
+  let openBefore = 0
   const dialogOpened = async () => {
-    const dialog = page.locator('.el-dialog:visible').filter({ has: page.locator('.crud-form__save') })
-    await dialog.first().waitFor()
-    return dialog.first()
+    await waitUntil(async () => (await dialogs.count()) > openBefore, { message: 'no dialog opened' })
+    return dialogs.last()
   }
   const dialogClosed = () =>
-    page
-      .locator('.el-dialog:visible')
-      .filter({ has: page.locator('.crud-form__save') })
-      .first()
-      .waitFor({
-        state: 'hidden',
-      })
+    waitUntil(async () => (await dialogs.count()) === openBefore, { message: 'the dialog stayed open' })
+  openBefore = await dialogs.count()
 
   if (rowsBefore.length) {
     const modify = await rowAction('modify')

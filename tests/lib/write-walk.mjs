@@ -118,6 +118,8 @@ async function confirmIfAsked(page) {
 
 const rowTexts = (scope) => scope.locator('.el-table__body-wrapper tr.el-table__row').allInnerTexts()
 
+// Required text fields that take a number.
+const NUMBER_LABEL = /长度|宽度|高度|当前值|数量|次数|天数|排序|步长/
 let serial = 0
 /** A text accepted by names, codes and accounts alike: a lower-case letter, then letters and digits. */
 const freshText = () => `walk${Date.now() % 100000}${++serial}`
@@ -129,7 +131,13 @@ export async function fillRequired(page, dialog) {
   for (let i = 0; i < count; i++) {
     const item = items.nth(i)
     const content = item.locator('.el-form-item__content').first()
-    if (await content.locator('.el-select:not(.is-disabled)').count()) {
+    const label = (await item.locator('.el-form-item__label').first().innerText()).trim()
+    if (await content.locator('.reference-field').count()) {
+      if (!(await content.locator('.reference-field input').first().inputValue())) await pickReference(page, content)
+    } else if (await content.locator('.cron-expression').count()) {
+      const input = content.locator('.cron-expression input').first()
+      if (!(await input.inputValue())) await input.fill('0 0 3 * * ?')
+    } else if (await content.locator('.el-select:not(.is-disabled)').count()) {
       if (await content.locator('.el-select__selected-item:not(.is-transparent) span, .el-tag').count()) continue
       await content.locator('.el-select__wrapper').first().click()
       await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:not(.is-disabled)').first().click()
@@ -145,12 +153,9 @@ export async function fillRequired(page, dialog) {
     } else if (await content.locator('.el-input-number').count()) {
       const input = content.locator('input').first()
       if (!(await input.inputValue())) await input.fill('1')
-    } else if (await content.locator('input[readonly]').count()) {
-      if (await content.locator('input[readonly]').first().inputValue()) continue
-      await pickReference(page, content)
-    } else if (await content.locator('textarea, input').count()) {
-      const input = content.locator('textarea, input').first()
-      if (!(await input.inputValue())) await input.fill(freshText())
+    } else if (await content.locator('textarea:visible, input:visible').count()) {
+      const input = content.locator('textarea:visible, input:visible').first()
+      if (!(await input.inputValue())) await input.fill(NUMBER_LABEL.test(label) ? '1' : freshText())
     }
   }
 }
@@ -158,7 +163,7 @@ export async function fillRequired(page, dialog) {
 /** Chooses the first record in a reference picker's dialog. */
 async function pickReference(page, content) {
   const before = await page.locator('.el-dialog:visible').count()
-  await content.locator('.el-button').first().click()
+  await content.locator('.reference-field__open, .el-button').first().click()
   await waitUntil(async () => (await page.locator('.el-dialog:visible').count()) > before, {
     message: 'the picker did not open',
   })

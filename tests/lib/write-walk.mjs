@@ -153,6 +153,13 @@ export async function fillRequired(page, dialog) {
     } else if (await content.locator('.el-input-number').count()) {
       const input = content.locator('input').first()
       if (!(await input.inputValue())) await input.fill('1')
+    } else if (await content.locator('[contenteditable="true"]:visible').count()) {
+      // an editor (Markdown, rich text): typed into as a user does
+      const editor = content.locator('[contenteditable="true"]:visible').first()
+      if (!(await editor.innerText()).trim()) {
+        await editor.click()
+        await page.keyboard.type(freshText())
+      }
     } else if (await content.locator('textarea:visible, input:visible').count()) {
       const input = content.locator('textarea:visible, input:visible').first()
       if (!(await input.inputValue())) await input.fill(NUMBER_LABEL.test(label) ? '1' : freshText())

@@ -132,7 +132,16 @@ export async function fillRequired(page, dialog) {
     const item = items.nth(i)
     const content = item.locator('.el-form-item__content').first()
     const label = (await item.locator('.el-form-item__label').first().innerText()).trim()
-    if (await content.locator('.reference-field').count()) {
+    await content.locator('*').first().waitFor() // a widget loaded on demand is drawn first
+    if (await content.locator('[data-editor]').count()) {
+      // the Markdown editor: typed into as a user does
+      const editor = content.locator('[contenteditable="true"]').first()
+      await editor.waitFor()
+      if (!(await editor.innerText()).trim()) {
+        await editor.click()
+        await page.keyboard.type(freshText())
+      }
+    } else if (await content.locator('.reference-field').count()) {
       if (!(await content.locator('.reference-field input').first().inputValue())) await pickReference(page, content)
     } else if (await content.locator('.cron-expression').count()) {
       const input = content.locator('.cron-expression input').first()
@@ -153,13 +162,6 @@ export async function fillRequired(page, dialog) {
     } else if (await content.locator('.el-input-number').count()) {
       const input = content.locator('input').first()
       if (!(await input.inputValue())) await input.fill('1')
-    } else if (await content.locator('[contenteditable="true"]:visible').count()) {
-      // an editor (Markdown, rich text): typed into as a user does
-      const editor = content.locator('[contenteditable="true"]:visible').first()
-      if (!(await editor.innerText()).trim()) {
-        await editor.click()
-        await page.keyboard.type(freshText())
-      }
     } else if (await content.locator('textarea:visible, input:visible').count()) {
       const input = content.locator('textarea:visible, input:visible').first()
       if (!(await input.inputValue())) await input.fill(NUMBER_LABEL.test(label) ? '1' : freshText())

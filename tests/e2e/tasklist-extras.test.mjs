@@ -150,6 +150,7 @@ test("import refuses a wrong file before sending, and shows the service's reason
   sheet.addRow(['好的一行', '2026-12-15 09:00'])
   sheet.addRow([])
   sheet.addRow(['坏时间', '2026-12-40 09:00'])
+  h.expectRefusal({ method: 'POST', path: '/pro/personaltask/task/importExcel', status: 400 })
   await input.setInputFiles({
     name: 'plan.xlsx',
     mimeType: 'application/octet-stream',

@@ -46,17 +46,17 @@ test('the form refuses an empty name and an end before the start, then creates t
   const { page, errors, toasts } = await openGoals()
   await page.click('.goal-page__create')
   await page.locator('.goal-form-dialog').waitFor()
-  // the service's defaults start today
-  await waitUntil(
-    async () => (await page.inputValue('.goal-form-dialog input[placeholder="选择目标周期开始日期"]')) === '2025-06-15',
-  )
+  // the service's defaults span from today to the month's last day
+  const dayIn = (placeholder) => page.inputValue(`.goal-form-dialog input[placeholder="${placeholder}"]`)
+  await waitUntil(async () => (await dayIn('选择目标周期开始日期')) === '2025-06-15')
+  assert.equal(await dayIn('选择目标周期结束日期'), '2025-06-30')
 
   await page.click('.goal-form-save')
   await page.waitForSelector('.goal-form-dialog .el-form-item__error')
   const problems = await page.locator('.goal-form-dialog .el-form-item__error').allTextContents()
   assert.deepEqual(
     problems.map((t) => t.trim()),
-    ['【名称】不能为空', '【结束时间】不能为空'],
+    ['【名称】不能为空'],
   )
 
   await page.fill('.goal-form-dialog input[placeholder="这段时间里想达成的一件事"]', '跑完半程马拉松')
@@ -130,6 +130,8 @@ test('标记达成 asks first and moves the goal under 已结束 with no remaini
     (await menu.locator('.el-dropdown-menu__item').allTextContents()).map((t) => t.trim()),
     ['重新开启', '删除'],
   )
+  // the service refuses to reopen a goal whose span has ended
+  h.expectRefusal({ method: 'PUT', path: `/pro${GOAL}:id/changeStatus`, status: 400 })
   await menu.locator('.goal-command-IN_PROGRESS').click()
   assert.equal(
     (await answerBox(page, { button: '重新开启' })).text,

@@ -1,6 +1,6 @@
 // The HTTP layer in a real browser against the stand-in service: headers, the failure toasts, and
 // the expired-session rule with its delayed reload (on Playwright's fake clock).
-import { test, before, after, beforeEach } from 'node:test'
+import { test, before, after, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { startHarness, cacheEntry } from '../lib/harness.mjs'
 import { buildFixture } from '../lib/fixture-page.mjs'
@@ -21,6 +21,7 @@ after(async () => {
 })
 
 beforeEach(() => harness.service.reset())
+afterEach(() => harness.assertNoUndeclaredRefusals())
 
 async function openPage(options = { signedIn: true }) {
   return harness.newPage(options)

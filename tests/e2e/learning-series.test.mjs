@@ -243,6 +243,7 @@ test('the Excel import adds link and local items; a sheet with a script address 
       buffer: await workbook(rows),
     })
   await upload('坏的.xlsx', [['01', '外部链接', '脚本', 'javascript:alert(1)']])
+  h.expectRefusal({ method: 'POST', path: '/pro/learning/learningItem/importExcel', status: 400 })
   await page.click('.learning-import__start')
   await toasts.waitFor('第 2 行：来源URL只能是 http 或 https 地址')
   assert.equal(await page.isVisible('.learning-import__start'), true)

@@ -229,6 +229,7 @@ test('recognition: the service refusing an unknown object puts its message in th
     status: 400,
     message: '识别服务繁忙，请稍后再试',
   }))
+  h.expectRefusal({ method: 'POST', path: '/pro/contentextraction/dashscope/processFile', status: 400 })
   const { page, errors } = await open('/contentextraction/asr')
   await page.waitForSelector('[data-page="asr"]')
   await page

@@ -143,6 +143,27 @@ test('the manager identity takes its template and leads from a first task to its
   await page.close()
 })
 
+test("the growth identity's first goal is made from the service's defaults and the guide bar invites to its first step", async () => {
+  const { page, userId, account } = await newAccount()
+  await page.click('[data-identity="growth"]')
+  await page.click('[data-action="next"]')
+  await page.waitForSelector('[data-step="2"]')
+  await page.click('[data-action="next"]')
+  await page.waitForSelector('[data-step="3"]')
+  await page.click('text=读完 4 本书')
+  await page.click('[data-action="next"]')
+  await page.waitForSelector('[data-guide-state="todo"]')
+  assert.equal((await page.textContent('.guide-bar__title')).trim(), '把目标拆成三步，先走第一步')
+  const goal = h.service.records.type('/goal/goal/').all({ id: userId })[0]
+  assert.deepEqual(
+    [goal.name, goal.status, goal.startTime, goal.endTime],
+    ['读完 4 本书', 'IN_PROGRESS', '2026-03-07 00:00:00', '2026-03-31 00:00:00'],
+  )
+  const record = await onboardingRecord(page, account)
+  assert.deepEqual([record.guideKind, record.guideTaskId], ['goal', goal.id])
+  await page.close()
+})
+
 test('skipping turns every switch on, takes the default template and is reported as skipped', async () => {
   const { page, userId, account } = await newAccount()
   let body = null

@@ -222,6 +222,7 @@ test('the service refuses an action whose code the account lacks with "您没有
   await waitForRows(forced.page, (rows) => rows.some((r) => r.includes('研发部')))
   await tableRow(forced.page.locator('.crud-list'), '研发部').locator('.el-checkbox').click()
   await forced.page.locator('.crud-list__batchRemove').click()
+  h.expectRefusal({ method: 'DELETE', path: '/pro/system/organization/*', status: 403 })
   await messageBox(forced.page).confirm()
   await forced.toasts.waitFor('您没有权限访问此资源')
   assert.ok(h.service.store.get('/system/organization/', 'org-rd'))

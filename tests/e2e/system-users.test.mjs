@@ -293,6 +293,7 @@ test('users: the export holds the listed users, an imported sheet adds users, a 
   const added = h.service.store.all('/system/user/').find((u) => u.account === 'newbie')
   assert.deepEqual([added.organization, added.gender, added.status], ['org-rd', 'FEMALE', 'NORMAL'])
 
+  h.expectRefusal({ method: 'POST', path: '/pro/system/user/importExcel', status: 400 })
   await input.setInputFiles({
     name: 'users.xlsx',
     mimeType: 'application/octet-stream',

@@ -55,6 +55,7 @@ test('the checkbox completes and restores in the week view without asking, and s
   await message(page, '已恢复为待办').waitFor()
   assert.equal(puts('/t1/changeStatus').at(-1).query.status, 'TO_DO')
 
+  h.expectRefusal({ method: 'PUT', path: '/pro/personaltask/task/t2/changeStatus', status: 500 })
   await page.route('**/personaltask/task/t2/changeStatus*', (route) => route.fulfill({ status: 500, body: 'refused' }))
   const other = page.locator('.task-row[data-task-id="t2"]').getByRole('checkbox')
   await other.click()
@@ -113,6 +114,7 @@ test('Alt+ArrowDown moves a row down and saves; a refused save restores the orde
   assert.deepEqual(puts('/reorder').at(-1).body, ['t2', 't1'])
   assert.deepEqual(await rowNames(page, day), ['写周报', '评审会'])
 
+  h.expectRefusal({ path: '/pro/personaltask/task/reorder', status: 500 })
   await page.route('**/personaltask/task/reorder*', (route) => route.fulfill({ status: 500, body: 'refused' }))
   await page.locator('.task-row[data-task-id="t1"]').focus()
   await page.keyboard.press('Alt+ArrowUp')

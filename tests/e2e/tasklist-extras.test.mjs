@@ -62,6 +62,7 @@ test('dragging a row within its day reorders the whole group and saves; a refuse
   assert.deepEqual(puts('/reorder').at(-1).body, ['t1', 't2', 't3'])
   await waitUntil(async () => (await rowNames(page, DAY))[0] === '评审会', { message: 'order not shown' })
 
+  h.expectRefusal({ path: '/pro/personaltask/task/reorder', status: 500 })
   await page.route('**/personaltask/task/reorder*', (route) => route.fulfill({ status: 500, body: 'refused' }))
   await dragOnto(page, 't3', 't1', 'upper')
   await message(page, '保存顺序失败，请重试').waitFor()
@@ -149,6 +150,7 @@ test("import refuses a wrong file before sending, and shows the service's reason
   sheet.addRow(['好的一行', '2026-12-15 09:00'])
   sheet.addRow([])
   sheet.addRow(['坏时间', '2026-12-40 09:00'])
+  h.expectRefusal({ method: 'POST', path: '/pro/personaltask/task/importExcel', status: 400 })
   await input.setInputFiles({
     name: 'plan.xlsx',
     mimeType: 'application/octet-stream',

@@ -1,6 +1,6 @@
 // What a browser test needs: the stand-in service on a free loopback port, Debian's chromium, and
 // pages that talk to that service, optionally signed in and optionally inside a fake shell.
-import { startService } from '../service/server.mjs'
+import { matchesFault, startService } from '../service/server.mjs'
 import { launchBrowser } from './browser.mjs'
 import { installFakeShell } from './fake-shell.mjs'
 import { captureToasts, setClock } from './helpers.mjs'
@@ -36,9 +36,20 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
     await service.close()
     throw error
   }
+  const refusals = watchRefusedWrites(browser.context, service)
   const harness = {
     service,
     browser,
+    /**
+     * Declares that the current test provokes a refused write: {method, path ("/pro/x",
+     * "/pro/x/:id", "/pro/x*" or a RegExp), status (any 4xx/5xx when absent)}. A refused write that
+     * no declaration (nor a fault the test scripted with `service.fault`) covers fails the test.
+     */
+    expectRefusal(spec) {
+      refusals.declare(spec)
+    },
+    /** Throws naming every refused write since the last call that the test did not declare; forgets both. */
+    assertNoUndeclaredRefusals: () => refusals.settle(),
     /**
      * A new page wired to the service. `signedIn`: an account name (true = the demo account) whose
      * session is stored before the page runs; `buttons` replaces its button permission codes,
@@ -85,4 +96,49 @@ export async function startHarness({ service: serviceOptions = {} } = {}) {
     },
   }
   return harness
+}
+
+const WRITES = new Set(['POST', 'PUT', 'DELETE', 'PATCH'])
+
+/**
+ * Watches every page of the browser for writes to the service answered 4xx/5xx. A test declares
+ * the refusals it provokes; faults it scripts through `service.fault` count as declared.
+ */
+function watchRefusedWrites(context, service) {
+  let seen = []
+  let declared = []
+  const scriptFault = service.fault.bind(service)
+  service.fault = (spec) => {
+    declared.push({ ...spec, status: undefined })
+    return scriptFault(spec)
+  }
+  context.on('response', (response) => {
+    const request = response.request()
+    if (!WRITES.has(request.method()) || response.status() < 400) return
+    const url = new URL(response.url())
+    if (url.origin !== service.url || !url.pathname.startsWith('/pro/')) return
+    // the answer's text is read at once: a page that moves on may take its body with it
+    const message = response.json().then(
+      (body) => body?.message ?? '',
+      () => '',
+    )
+    seen.push({ method: request.method(), path: url.pathname, status: response.status(), message })
+  })
+  const covers = (spec, write) =>
+    (spec.status === undefined || spec.status === write.status) && matchesFault(spec, write.method, write.path)
+  return {
+    declare(spec) {
+      declared.push(spec)
+    },
+    async settle() {
+      const undeclared = seen.filter((write) => !declared.some((spec) => covers(spec, write)))
+      seen = []
+      declared = []
+      if (!undeclared.length) return
+      const lines = await Promise.all(
+        undeclared.map(async ({ method, path, status, message }) => `${method} ${path} → ${status} ${await message}`),
+      )
+      throw new Error(`writes refused without the test expecting it:\n${lines.join('\n')}`)
+    },
+  }
 }

@@ -12,7 +12,9 @@ import { buildFixture } from './fixture-page.mjs'
  * path, handler)`, a service route removed after the current test. `resetEach` empties the
  * service before each test; `service` options go to startHarness; `fixture: {name, at}` builds
  * the fixture page tests/e2e/fixtures/<name> first and has the service serve it under `at`;
- * `closePages` closes every page a test opened (newPage, openPage) after it.
+ * `closePages` closes every page a test opened (newPage, openPage) after it. A write the browser
+ * sent that the service refused (4xx/5xx) fails its test unless the test declared it
+ * (`h.expectRefusal(spec)`) or scripted it as a fault (`h.service.fault`).
  */
 export function useHarness({ resetEach = false, service, fixture, closePages = false } = {}) {
   const added = []
@@ -49,7 +51,11 @@ export function useHarness({ resetEach = false, service, fixture, closePages = f
   if (resetEach) beforeEach(() => h.service.reset())
   afterEach(async () => {
     for (const remove of added.splice(0)) remove()
-    await Promise.all(pages.splice(0).map((page) => page.close()))
+    try {
+      await h.assertNoUndeclaredRefusals?.()
+    } finally {
+      await Promise.all(pages.splice(0).map((page) => page.close()))
+    }
   })
   return h
 }

@@ -9,6 +9,7 @@
 //     sort: [['startTime', 1]],                       // order of list and page without sort keys
 //     filters: { keyword: (record, value) => … },     // query keys of the type's own
 //     beforeSave: (record, ctx, previous) => record,  // last word on a record before it is stored
+//     joined: ['serverTime'],                         // what its own routes answer beside a record
 //   })
 //
 // A type's operations come from the service's list of record families (endpoints.mjs); those with a generic meaning (init, get, add, modify,
@@ -52,11 +53,16 @@ function createValidator() {
     type: 'string',
     validate: (text) => text === '' || parseDateTime(text) !== null,
   })
+  ajv.addFormat('time-of-day', { type: 'string', validate: (text) => text === '' || TIME_OF_DAY.test(text) })
   return ajv
 }
 
+const TIME_OF_DAY = /^(?:[01]\d|2[0-3]):[0-5]\d$/
+
 /** A time field that may be empty: `{...timeField}` in a schema's properties. */
 export const timeField = { anyOf: [{ type: 'null' }, { type: 'string', format: 'local-date-time' }] }
+/** A time of day "HH:mm" that may be empty. */
+export const timeOfDayField = { anyOf: [{ type: 'null' }, { type: 'string', format: 'time-of-day' }] }
 export const textField = { anyOf: [{ type: 'null' }, { type: 'string' }] }
 export const numberField = {
   anyOf: [{ type: 'null' }, { type: 'number' }, { type: 'string', pattern: '^-?\\d+(\\.\\d+)?$' }],
@@ -176,11 +182,16 @@ export function createRecords(service) {
         const extra = type.options.shown ? type.options.shown(record, type.ctx(user)) : null
         return extra ? { ...record, ...extra } : record
       },
-      /** Answers the validation message of a record, or '' when it is valid. */
+      /**
+       * Answers the validation message of a record, or '' when it is valid. The fields the service
+       * writes itself (owner, creation and update times) are its own and never checked.
+       */
       check(record) {
         if (!record || typeof record !== 'object' || Array.isArray(record)) return '请求体必须是一条记录'
         if (!type.validate) return ''
-        return type.validate(record) ? '' : describeErrors(type.validate.errors || [], type.options.labels)
+        const own = { ...record }
+        for (const f of SERVICE_FIELDS) delete own[f]
+        return type.validate(own) ? '' : describeErrors(type.validate.errors || [], type.options.labels)
       },
       /**
        * The body without the names the type shows; throws a Refusal naming fields the type does not
@@ -189,8 +200,14 @@ export function createRecords(service) {
       accepted(body, ctx, kept = null) {
         const clean = { ...body }
         for (const f of SERVICE_FIELDS) delete clean[f]
-        if (!type.options.schema) return clean
         const defaults = type.options.defaults?.(ctx) || {}
+        // What the service joins in beside a record (names, figures) is its display, never stored
+        // from a request, even where the schema lets a page send it back.
+        const base = kept || defaults
+        const joined = type.options.shown ? Object.keys(type.options.shown(base, ctx) || {}) : []
+        for (const key of joined) if (!(key in base)) delete clean[key]
+        for (const key of type.options.joined || []) delete clean[key]
+        if (!type.options.schema) return clean
         const shown = type.options.shown ? type.options.shown({ ...kept, ...clean }, ctx) || {} : {}
         const known = new Set([
           ...Object.keys(type.options.schema.properties || {}),
@@ -263,15 +280,8 @@ export function createRecords(service) {
     const has = (name) => ops.has(name)
     // A path segment that names a non-generic operation is that operation, never an id.
     const isOperation = (segment) => type.reserved.has(segment)
-    const route = (method, pattern, handler) =>
-      service.route(method, pattern, (req) => {
-        try {
-          return handler(req)
-        } catch (error) {
-          if (error instanceof Refusal) return { status: error.status, message: error.message }
-          throw error
-        }
-      })
+    // A Refusal thrown by a handler reaches the service core, which rolls the whole request back.
+    const route = (method, pattern, handler) => service.route(method, pattern, handler)
 
     if (has('init'))
       route('GET', `${base}init`, ({ user }) => ({

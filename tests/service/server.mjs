@@ -89,7 +89,10 @@ function literalCount(pattern) {
   return typeof pattern === 'string' ? pattern.split('/').filter((part) => part && !part.startsWith(':')).length : 0
 }
 
-function matchesFault(fault, method, pathname) {
+/** Whether a handler's answer refuses the request (4xx or 5xx): such a request keeps nothing it wrote. */
+const isRefusal = (out) => (out?.raw ? out.raw.status : out?.status) >= 400
+
+export function matchesFault(fault, method, pathname) {
   if (fault.method && fault.method.toUpperCase() !== method) return false
   if (fault.path instanceof RegExp) return fault.path.test(pathname)
   if (typeof fault.path === 'string') {
@@ -492,7 +495,7 @@ export async function startService({
       out = { status: 400, message: shapeProblem }
     } else {
       const request = { ...entry, params: found.params, token, user, service }
-      const handle = () => store.inRequest(() => found.route.handler(request))
+      const handle = () => store.inRequest(() => found.route.handler(request), { keep: (out) => !isRefusal(out) })
       const run = spent ? timed(entry, handle) : handle
       try {
         if (found.route.prepare) request.prepared = await found.route.prepare(request)

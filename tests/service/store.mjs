@@ -245,17 +245,26 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
       }
     },
     /**
-     * Runs one request's work in one transaction: committed when `fn` answers (sync or async),
-     * rolled back when it throws. Callers serialise asynchronous work (see the service core).
+     * Runs one request's work in one transaction: committed when `fn` answers (sync or async) and
+     * `keep` accepts the answer, rolled back when it throws or `keep` refuses the answer (a request
+     * refused halfway leaves nothing behind). Callers serialise asynchronous work (see the service core).
      */
-    inRequest(fn) {
+    inRequest(fn, { keep = () => true } = {}) {
       if (db.inTransaction) return fn()
       clocked('sqlite', () => db.exec('BEGIN IMMEDIATE'))
-      const commit = () => clocked('sqlite', () => db.exec('COMMIT'))
-      const rollback = (error) => {
+      const undo = () => {
         if (db.inTransaction) db.exec('ROLLBACK')
         wholesaleChanges += 1
+      }
+      const rollback = (error) => {
+        undo()
         throw error
+      }
+      const settle = (value) => {
+        if (!db.inTransaction) return value
+        if (keep(value)) clocked('sqlite', () => db.exec('COMMIT'))
+        else undo()
+        return value
       }
       let out
       try {
@@ -263,14 +272,8 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
       } catch (error) {
         rollback(error)
       }
-      if (out && typeof out.then === 'function') {
-        return out.then((value) => {
-          if (db.inTransaction) commit()
-          return value
-        }, rollback)
-      }
-      if (db.inTransaction) commit()
-      return out
+      if (out && typeof out.then === 'function') return out.then(settle, rollback)
+      return settle(out)
     },
     close() {
       if (db.open) db.close()

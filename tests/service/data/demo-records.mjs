@@ -65,6 +65,7 @@ const TASKS = [
     { recurringFlag: 'YES', recurrenceRule: 'WEEKLY_CUSTOM', recurrenceWeekdays: '1,3,5', recurrenceEndType: 'NEVER' },
   ],
   ['demo-t-doctor', '牙医复诊', 'cat-health', 4, '16:00', 1, { priority: 'HIGH' }],
+  ['demo-t-rent', '交房租', 'cat-life', 3, '00:00', 24, { plannedDuration: 0.5 }], // all day
   ['demo-t-shop', '采购周末食材', 'cat-life', 5, '10:00', 1.5, {}],
   [
     'demo-t-bills',
@@ -80,11 +81,13 @@ const TASKS = [
   ['demo-t-lang', '学会弹吉他', 'cat-study', null, null, 0, { longTermFlag: 'YES' }],
 ]
 
-// reminders: [task id, remindType, lead value, lead unit] (the types and leads the page offers)
+// reminders: [task id, remindType, lead value, lead unit, time of day of an all-day task's reminder]
+// (the types and leads the page offers)
 const REMINDERS = [
   ['demo-t-weekly', 'BEFORE_15M', 15, 'MINUTE'],
   ['demo-t-doctor', 'BEFORE_1H', 1, 'HOUR'],
   ['demo-t-report', 'AT_TIME', 0, 'MINUTE'],
+  ['demo-t-rent', 'BEFORE_1D', null, null, '09:00'],
 ]
 
 // a repeating pattern of the day's logs: [category, task id or '', start "HH:mm", hours, progress]
@@ -133,8 +136,8 @@ export function demoRecords(now) {
       ...extra,
     })
   })
-  const reminders = REMINDERS.map(([taskId, remindType, remindLeadValue, remindLeadUnit], i) =>
-    own({ id: `demo-r-${i + 1}`, taskId, remindType, remindLeadValue, remindLeadUnit }),
+  const reminders = REMINDERS.map(([taskId, remindType, remindLeadValue, remindLeadUnit, atTime = null], i) =>
+    own({ id: `demo-r-${i + 1}`, taskId, remindType, remindLeadValue, remindLeadUnit, atTime }),
   )
   // the last fourteen days and today up to now, weekends lighter
   const logs = []

@@ -2,7 +2,7 @@
 // names the lists show, and the interval their calendars query by. Their operations of their own
 // live in the route files beside this one.
 import { DICTIONARIES } from '../data/dictionaries.mjs'
-import { numberField, textField, timeField, yesNoField } from '../records.mjs'
+import { numberField, textField, timeField, timeOfDayField, yesNoField } from '../records.mjs'
 
 export const TASK = '/personaltask/task/'
 export const TASK_LOG = '/tasklog/taskLog/'
@@ -93,7 +93,7 @@ const TASK_REMINDER_SCHEMA = {
     remindType: { type: 'string', minLength: 1 },
     remindLeadValue: numberField,
     remindLeadUnit: textField,
-    atTime: timeField,
+    atTime: timeOfDayField, // the time of day of an all-day task's reminder
   },
   required: ['taskId', 'remindType'],
 }

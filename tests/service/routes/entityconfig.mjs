@@ -579,14 +579,6 @@ export default function register(service) {
   service.seedEntityConfig = () => seed(store)
   service.onDemo(() => seed(store))
 
-  const refuse = (fn) => (req) => {
-    try {
-      return fn(req)
-    } catch (error) {
-      if (error instanceof Refusal) return { status: error.status, message: error.message }
-      throw error
-    }
-  }
   const idsOf = (text) =>
     String(text || '')
       .split(',')
@@ -639,45 +631,33 @@ export default function register(service) {
       })
 
     service.route('GET', `${prefix}/list`, ({ params }) => ({ data: fieldsOf(params.viewId) }))
-    service.route(
-      'POST',
-      `${prefix}/addFromModelProperty/:code`,
-      refuse(({ params }) => {
-        const view = viewOf(params.viewId)
-        const property = view && propertiesOf(view.entityModel).find((p) => p.code === params.code)
-        if (!property) return { status: 400, message: '记录不存在' }
-        if (fieldsOf(view.id).some((f) => f.code === property.code))
-          return { status: 400, message: `【${property.name}】已存在` }
-        return { data: addFrom(view, property, fieldsOf(view.id).length + 1), message: '添加成功' }
-      }),
-    )
-    service.route(
-      'POST',
-      `${prefix}/addBatchFromModelProperty`,
-      refuse(({ params }) => {
-        const view = viewOf(params.viewId)
-        if (!view) return { status: 400, message: '记录不存在' }
-        const present = new Set(fieldsOf(view.id).map((f) => f.code))
-        let next = present.size
-        const added = propertiesOf(view.entityModel)
-          .filter((p) => !present.has(p.code))
-          .map((p) => addFrom(view, p, ++next))
-        return { data: added.length, message: '添加成功' }
-      }),
-    )
-    service.route(
-      'PUT',
-      `${prefix}/updateSort`,
-      refuse(({ params, body }) => {
-        if (!Array.isArray(body)) return { status: 400, message: '请求体必须是排序数组' }
-        const fields = fieldsOf(params.viewId)
-        for (const { index, code } of body) {
-          const field = fields.find((f) => f.code === code)
-          if (field) type.update(field.id, { orderNo: Number(index) + 1 })
-        }
-        return { message: '' }
-      }),
-    )
+    service.route('POST', `${prefix}/addFromModelProperty/:code`, ({ params }) => {
+      const view = viewOf(params.viewId)
+      const property = view && propertiesOf(view.entityModel).find((p) => p.code === params.code)
+      if (!property) return { status: 400, message: '记录不存在' }
+      if (fieldsOf(view.id).some((f) => f.code === property.code))
+        return { status: 400, message: `【${property.name}】已存在` }
+      return { data: addFrom(view, property, fieldsOf(view.id).length + 1), message: '添加成功' }
+    })
+    service.route('POST', `${prefix}/addBatchFromModelProperty`, ({ params }) => {
+      const view = viewOf(params.viewId)
+      if (!view) return { status: 400, message: '记录不存在' }
+      const present = new Set(fieldsOf(view.id).map((f) => f.code))
+      let next = present.size
+      const added = propertiesOf(view.entityModel)
+        .filter((p) => !present.has(p.code))
+        .map((p) => addFrom(view, p, ++next))
+      return { data: added.length, message: '添加成功' }
+    })
+    service.route('PUT', `${prefix}/updateSort`, ({ params, body }) => {
+      if (!Array.isArray(body)) return { status: 400, message: '请求体必须是排序数组' }
+      const fields = fieldsOf(params.viewId)
+      for (const { index, code } of body) {
+        const field = fields.find((f) => f.code === code)
+        if (field) type.update(field.id, { orderNo: Number(index) + 1 })
+      }
+      return { message: '' }
+    })
     service.route('DELETE', `${prefix}/clear`, ({ params }) => {
       for (const field of fieldsOf(params.viewId)) type.remove(field.id)
       return { message: '删除成功' }
@@ -693,71 +673,57 @@ export default function register(service) {
   service.route('GET', '/pro/entityconfig/viewButton/:viewId/listByViewAndType', ({ params, query }) => ({
     data: buttonsOf(params.viewId, query.buttonType).map((b) => types.viewButton.show(b)),
   }))
-  service.route(
-    'PUT',
-    '/pro/entityconfig/viewButton/:viewId/updateButtonSort',
-    refuse(({ params, body }) => {
-      if (!Array.isArray(body)) return { status: 400, message: '请求体必须是排序数组' }
-      const buttons = types.viewButton.all().filter((b) => b.view === params.viewId)
-      for (const { index, code } of body) {
-        const button = buttons.find((b) => b.code === code)
-        if (button) types.viewButton.update(button.id, { orderNo: Number(index) + 1 })
-      }
-      return { message: '' }
-    }),
-  )
+  service.route('PUT', '/pro/entityconfig/viewButton/:viewId/updateButtonSort', ({ params, body }) => {
+    if (!Array.isArray(body)) return { status: 400, message: '请求体必须是排序数组' }
+    const buttons = types.viewButton.all().filter((b) => b.view === params.viewId)
+    for (const { index, code } of body) {
+      const button = buttons.find((b) => b.code === code)
+      if (button) types.viewButton.update(button.id, { orderNo: Number(index) + 1 })
+    }
+    return { message: '' }
+  })
   service.route('DELETE', '/pro/entityconfig/viewButton/:viewId/:buttonType/clear', ({ params }) => {
     for (const button of buttonsOf(params.viewId, params.buttonType)) types.viewButton.remove(button.id)
     return { message: '删除成功' }
   })
-  service.route(
-    'POST',
-    '/pro/entityconfig/viewButton/:viewId/:buttonType/addFromTemplate/',
-    refuse(({ params, body }) => {
-      if (!viewOf(params.viewId)) return { status: 400, message: '记录不存在' }
-      if (!Array.isArray(body)) return { status: 400, message: '请求体必须是模板编码数组' }
-      const present = new Set(buttonsOf(params.viewId, params.buttonType).map((b) => b.code))
-      let next = present.size
-      const templates = types.viewButtonTemplate
-        .all()
-        .filter((t) => t.buttonType === params.buttonType && body.includes(t.code) && !present.has(t.code))
-      for (const template of templates.sort(byOrder)) {
-        const { id: _id, ownerId: _o, createTime: _c, updateTime: _u, ...fields } = template
-        types.viewButton.insert({ ...fields, view: params.viewId, orderNo: ++next })
-      }
-      return { data: templates.length, message: '添加成功' }
-    }),
-  )
+  service.route('POST', '/pro/entityconfig/viewButton/:viewId/:buttonType/addFromTemplate/', ({ params, body }) => {
+    if (!viewOf(params.viewId)) return { status: 400, message: '记录不存在' }
+    if (!Array.isArray(body)) return { status: 400, message: '请求体必须是模板编码数组' }
+    const present = new Set(buttonsOf(params.viewId, params.buttonType).map((b) => b.code))
+    let next = present.size
+    const templates = types.viewButtonTemplate
+      .all()
+      .filter((t) => t.buttonType === params.buttonType && body.includes(t.code) && !present.has(t.code))
+    for (const template of templates.sort(byOrder)) {
+      const { id: _id, ownerId: _o, createTime: _c, updateTime: _u, ...fields } = template
+      types.viewButton.insert({ ...fields, view: params.viewId, orderNo: ++next })
+    }
+    return { data: templates.length, message: '添加成功' }
+  })
 
   // The designed form of a view.
-  service.route(
-    'PUT',
-    '/pro/entityconfig/entityView/updateAdvanceConfig',
-    refuse(({ body }) => {
-      if (!body || typeof body !== 'object' || !body.id) return { status: 400, message: '请求体必须是带 id 的记录' }
-      for (const [name, label] of [
-        ['advanceConfigRule', '表单规则'],
-        ['advanceConfigOption', '表单选项'],
-      ]) {
-        if (typeof body[name] !== 'string') return { status: 400, message: `【${label}】必须是文本` }
-        let parsed
-        try {
-          parsed = JSON.parse(body[name])
-        } catch {
-          return { status: 400, message: `【${label}】不是有效的 JSON` }
-        }
-        const problem = designProblem(parsed)
-        if (problem) return { status: 400, message: `【${label}】${problem}` }
+  service.route('PUT', '/pro/entityconfig/entityView/updateAdvanceConfig', ({ body }) => {
+    if (!body || typeof body !== 'object' || !body.id) return { status: 400, message: '请求体必须是带 id 的记录' }
+    for (const [name, label] of [
+      ['advanceConfigRule', '表单规则'],
+      ['advanceConfigOption', '表单选项'],
+    ]) {
+      if (typeof body[name] !== 'string') return { status: 400, message: `【${label}】必须是文本` }
+      let parsed
+      try {
+        parsed = JSON.parse(body[name])
+      } catch {
+        return { status: 400, message: `【${label}】不是有效的 JSON` }
       }
-      const saved = types.entityView.update(body.id, {
-        advanceConfigRule: body.advanceConfigRule,
-        advanceConfigOption: body.advanceConfigOption,
-      })
-      return saved
-        ? { data: types.entityView.show(saved), message: '保存成功' }
-        : { status: 400, message: '记录不存在' }
-    }),
-  )
+      const problem = designProblem(parsed)
+      if (problem) return { status: 400, message: `【${label}】${problem}` }
+    }
+    const saved = types.entityView.update(body.id, {
+      advanceConfigRule: body.advanceConfigRule,
+      advanceConfigOption: body.advanceConfigOption,
+    })
+    return saved ? { data: types.entityView.show(saved), message: '保存成功' } : { status: 400, message: '记录不存在' }
+  })
 
   // Data-permission rules: one per model.
   service.route('GET', '/pro/entityconfig/entityModelDataPermission/getOrInit', ({ query }) => {
@@ -774,22 +740,18 @@ export default function register(service) {
     })
     return { data: created }
   })
-  service.route(
-    'POST',
-    '/pro/entityconfig/entityModelDataPermission/:modelId/generateSqlPart',
-    refuse(({ params, body }) => {
-      if (!store.get(B.entityModel, params.modelId)) return { status: 400, message: '记录不存在' }
-      let rule = body
-      if (typeof body === 'string') {
-        try {
-          rule = JSON.parse(body || '{}')
-        } catch {
-          return { status: 400, message: '规则不是有效的 JSON' }
-        }
+  service.route('POST', '/pro/entityconfig/entityModelDataPermission/:modelId/generateSqlPart', ({ params, body }) => {
+    if (!store.get(B.entityModel, params.modelId)) return { status: 400, message: '记录不存在' }
+    let rule = body
+    if (typeof body === 'string') {
+      try {
+        rule = JSON.parse(body || '{}')
+      } catch {
+        return { status: 400, message: '规则不是有效的 JSON' }
       }
-      return { data: sqlOfRule(rule) }
-    }),
-  )
+    }
+    return { data: sqlOfRule(rule) }
+  })
 
   // The organisation and user-group trees as the condition builder's cascader shows them.
   service.route('GET', '/pro/system/organization/cascader', () => ({

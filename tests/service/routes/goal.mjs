@@ -25,6 +25,13 @@ const GOAL_SCHEMA = {
   required: ['name', 'startTime', 'endTime', 'status'],
 }
 
+/** "YYYY-MM-DD" of the last day of the month a day "YYYY-MM-DD" lies in. */
+function lastDayOfMonth(day) {
+  const [year, month] = day.split('-').map(Number)
+  const last = new Date(Date.UTC(year, month, 0)).getUTCDate()
+  return `${day.slice(0, 7)}-${String(last).padStart(2, '0')}`
+}
+
 const dayOf = (text) => String(text ?? '').slice(0, 10)
 const daysBetween = (from, to) => Math.round((Date.parse(`${to}T00:00:00Z`) - Date.parse(`${from}T00:00:00Z`)) / DAY_MS)
 
@@ -40,10 +47,12 @@ export default function register(service) {
 
   const goals = service.records.define(GOAL, {
     schema: GOAL_SCHEMA,
+    // A new goal spans from today to the last day of this month: a whole record, so a goal made
+    // from these defaults and a name alone (the first goal of the onboarding) is accepted.
     defaults: () => ({
       status: 'IN_PROGRESS',
-      startTime: `${service.clock.today()} 00:00:00`,
-      endTime: '',
+      startTime: `${today()} 00:00:00`,
+      endTime: `${lastDayOfMonth(today())} 00:00:00`,
       remark: '',
     }),
     sort: [['startTime', -1]],

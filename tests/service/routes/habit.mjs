@@ -417,15 +417,8 @@ export default function register(service) {
     return Object.fromEntries(list.map((h) => [h.id, dateStatus(h, date, user, ledger)]))
   }
   const activeHabits = (user) => habits.query({ status: 'ACTIVE' }, user).map((h) => habits.show(h, user))
-  const handle = (fn) => (req) => {
-    try {
-      return fn(req)
-    } catch (error) {
-      if (error instanceof Refusal) return { status: error.status || 400, message: error.message }
-      throw error
-    }
-  }
-  const route = (method, path, fn) => service.route(method, `/pro${path}`, handle(fn))
+  // A Refusal thrown here reaches the service core, which rolls the whole request back.
+  const route = (method, path, fn) => service.route(method, `/pro${path}`, fn)
 
   route('GET', `${HABIT}aggregate`, ({ query, user }) => {
     const date = DATE.test(query.date ?? '') ? query.date : today()

@@ -293,6 +293,7 @@ export default function register(service) {
     [r.title, r.wellDone, r.needImprove, r.lessonsLearned, r.reflection].filter(Boolean).join('\n')
   const reviews = records.define(REVIEW, {
     schema: REVIEW_SCHEMA,
+    joined: ['serverTime', 'metricNotes'], // the editor's answers carry them beside the review
     defaults: () => ({
       periodType: 'WEEKLY',
       reflectionTemplate: 'GENERAL',

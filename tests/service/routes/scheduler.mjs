@@ -22,7 +22,59 @@ const labelOf = (dictionary, code) => DICTIONARIES[dictionary]?.find((i) => i.co
 const required = { type: 'string', minLength: 1 }
 const orderNo = { anyOf: [{ type: 'null' }, { type: 'string' }, { type: 'number' }] }
 
-/** "秒 分 时 日 月 周 [年]": six or seven parts, and day and week never both given. */
+// The parts of a timetable in order: their names, the values they take, and names for values.
+const MONTH_NAMES = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC']
+const WEEKDAY_NAMES = ['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT']
+const CRON_PARTS = [
+  { label: '秒', min: 0, max: 59 },
+  { label: '分', min: 0, max: 59 },
+  { label: '时', min: 0, max: 23 },
+  { label: '日', min: 1, max: 31, day: true },
+  { label: '月', min: 1, max: 12, names: MONTH_NAMES },
+  { label: '周', min: 1, max: 7, names: WEEKDAY_NAMES, week: true },
+  { label: '年', min: 1970, max: 2099 },
+]
+
+/** Why one item of a part (between commas) can never match, or ''. */
+function cronItemProblem(item, part) {
+  const { label, min, max, names } = part
+  const outOfRange = `【调度触发】“${label}”只能取 ${min}-${max}：${item}`
+  const invalid = `【调度触发】“${label}”的写法无效：${item}`
+  const number = (text) => {
+    const named = names ? names.indexOf(text.toUpperCase()) : -1
+    if (named >= 0) return named + 1
+    return /^\d+$/.test(text) ? Number(text) : NaN
+  }
+  const inRange = (value) => value >= min && value <= max
+  if (part.day) {
+    if (item === 'L' || item === 'LW') return ''
+    let m = /^L-(\d+)$/.exec(item)
+    if (m) return Number(m[1]) <= 30 ? '' : invalid
+    m = /^(\d+)W$/.exec(item)
+    if (m) return inRange(Number(m[1])) ? '' : outOfRange
+  }
+  if (part.week) {
+    if (item === 'L') return ''
+    let m = /^(\w+)L$/.exec(item)
+    if (m) return inRange(number(m[1])) ? '' : outOfRange
+    m = /^(\w+)#(\d+)$/.exec(item)
+    if (m) return !inRange(number(m[1])) ? outOfRange : Number(m[2]) >= 1 && Number(m[2]) <= 5 ? '' : invalid
+  }
+  const [range, step, ...rest] = item.split('/')
+  if (rest.length) return invalid
+  if (step !== undefined && !(/^\d+$/.test(step) && Number(step) >= 1 && Number(step) <= max)) return invalid
+  if (range === '*') return ''
+  const bounds = range.split('-')
+  if (bounds.length > 2 || bounds.some((b) => b === '')) return invalid
+  const values = bounds.map(number)
+  if (values.some(Number.isNaN)) return invalid
+  return values.every(inRange) ? '' : outOfRange
+}
+
+/**
+ * "秒 分 时 日 月 周 [年]": six or seven parts, day and week never both given, and every value
+ * one that a clock can reach (a timetable that names hour 25 would never fire).
+ */
 function cronProblem(text) {
   const parts = String(text ?? '')
     .trim()
@@ -31,6 +83,14 @@ function cronProblem(text) {
   if (parts.length < 6 || parts.length > 7) return '【调度触发】应为 6 或 7 段，以空格分隔'
   if (parts[3] === '?' && parts[5] === '?') return '【调度触发】日期与星期不可以同时为“不指定”'
   if (parts[3] !== '?' && parts[5] !== '?') return '【调度触发】日期与星期必须有一个为“不指定”'
+  for (const [i, text] of parts.entries()) {
+    const part = CRON_PARTS[i]
+    if (text === '?' && (part.day || part.week)) continue
+    for (const item of text.split(',')) {
+      const problem = cronItemProblem(item, part)
+      if (problem) return problem
+    }
+  }
   return ''
 }
 

@@ -666,21 +666,19 @@ function serveSheets(service, entity) {
     ({ prepared, user }) => {
       const { rows, refusal } = prepared
       if (refusal) return refusal
-      try {
-        const drafts = draftsFromSheet(store, entity, rows)
-        // every line is checked before any is stored: an import is all or nothing
-        drafts.forEach((draft, i) => {
-          const problem = type.check(draft)
-          if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
-          if (entity === 'user' && type.all(user).some((u) => u.account === draft.account))
-            throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
-        })
-        for (const draft of drafts) type.insert(draft, user)
-        return { data: drafts.length, message: `成功导入 ${drafts.length} 条${label}` }
-      } catch (error) {
-        if (error instanceof Refusal) return { status: 400, message: error.message }
-        throw error
-      }
+      const drafts = draftsFromSheet(store, entity, rows)
+      // every line is checked before any is stored; a refusal still rolls the whole request back
+      const accounts = new Set(type.all(user).map((u) => u.account))
+      drafts.forEach((draft, i) => {
+        const problem = type.check(draft)
+        if (problem) throw new Refusal(`第 ${i + 2} 行：${problem}`)
+        if (entity !== 'user') return
+        // an account named twice in one file is taken as much as one already stored
+        if (accounts.has(draft.account)) throw new Refusal(`第 ${i + 2} 行：账号 ${draft.account} 已存在`)
+        accounts.add(draft.account)
+      })
+      for (const draft of drafts) type.insert(draft, user)
+      return { data: drafts.length, message: `成功导入 ${drafts.length} 条${label}` }
     },
     { prepare: ({ body }) => uploadedSheetRows(body, '导入文件无法读取，请使用下载的模板') },
   )

@@ -1,0 +1,294 @@
+// Saving every dialog of the demo menus as a user would: on each menu page, the first record's
+// modify dialog saved unchanged, each add dialog saved with its required fields filled, and each
+// row action that writes taken once. Every write must be accepted; what is refused is named by the
+// page, the action and the service's answer.
+import { menuPages, showPage, waitPageSettled, watchPageFaults } from './menu-walk.mjs'
+import { waitUntil } from './helpers.mjs'
+
+export const WALK_CLOCK = '2026-12-16 10:00:00' // a Wednesday morning
+const WRITES = new Set(['POST', 'PUT', 'DELETE'])
+// Row actions of the generated lists that write (navigation and deletion are left out).
+const WRITING_ROW_ACTIONS = ['enable', 'disable', 'setTop', 'cancelTop', 'pause', 'resume', 'execute', 'unlock']
+
+/** The menu pages whose path starts with one of `prefixes`, in menu order. */
+export function menuGroup(...prefixes) {
+  return menuPages().filter((p) => prefixes.some((prefix) => p.path.startsWith(prefix)))
+}
+
+// The menu walk's page scripts take `arguments` as WebDriver's execute does.
+const sessionOf = (page) => ({
+  execute: (script, args = []) =>
+    page.evaluate(([body, values]) => new Function(body).apply(null, values), [script, args]),
+})
+
+/**
+ * A signed-in 1200×800 page on the demo data as `make run` seeds it, on the desktop, with its
+ * writes recorded. Answers the walk's context.
+ */
+export async function openDemoWalk(h) {
+  h.service.reset()
+  const { page, errors } = await h.newPage({ signedIn: true, clock: WALK_CLOCK })
+  h.service.seedDemo()
+  await page.setViewportSize({ width: 1200, height: 800 })
+  const writes = []
+  page.on('response', (response) => {
+    const request = response.request()
+    const url = new URL(response.url())
+    if (!WRITES.has(request.method()) || !url.pathname.startsWith('/pro/')) return
+    writes.push({
+      method: request.method(),
+      path: url.pathname,
+      status: response.status(),
+      message: response.json().then(
+        (body) => body?.message ?? '',
+        () => '',
+      ),
+    })
+  })
+  await page.goto(`${h.service.url}/index.html#/desktop/index`)
+  await page.locator('.tags-view__tab.is-active').waitFor()
+  const session = sessionOf(page)
+  await watchPageFaults(session)
+  return { h, page, errors, writes, session, problems: [], done: [] }
+}
+
+/** Shows a menu page and waits until it is drawn and settled. */
+export async function showMenuPage(walk, { path, title }) {
+  await showPage(walk.session, path)
+  await waitPageSettled(walk.session, title)
+}
+
+/**
+ * Runs one user action that should write: `fn` clicks its way to the save. Waits for the writes
+ * it sends to be answered; notes each refused one, or that none was sent (with the form's errors).
+ */
+export async function act(walk, where, action, fn, { expectWrite = true } = {}) {
+  const { page, writes } = walk
+  const from = writes.length
+  const label = `${where} · ${action}`
+  try {
+    await fn()
+    if (expectWrite)
+      await waitUntil(() => writes.length > from, { message: `${label}: no write was sent`, timeout: 15000 })
+    await waitUntil(() => page.evaluate(() => window.__walkPending === 0), {
+      message: `${label}: requests still open`,
+    })
+  } catch (error) {
+    const shown = await page
+      .locator('.el-form-item__error:visible, .el-message--error:visible, .el-message--warning:visible')
+      .allInnerTexts()
+      .catch(() => [])
+    walk.problems.push(
+      `${label}: ${error.message.split('\n')[0]}${shown.length ? ` (shown: ${shown.join('；')})` : ''}`,
+    )
+    await closeDialogs(page)
+    return false
+  }
+  let ok = true
+  for (const write of writes.slice(from)) {
+    if (write.status < 400) continue
+    ok = false
+    walk.problems.push(`${label}: ${write.method} ${write.path} → ${write.status} ${await write.message}`)
+  }
+  if (ok) walk.done.push(label)
+  return ok
+}
+
+/** Closes what a failed action left open: message boxes, then dialogs. */
+async function closeDialogs(page) {
+  const open = page.locator('.el-message-box:visible, .el-dialog:visible, .el-drawer:visible')
+  for (let left = await open.count(); left > 0; left -= 1) {
+    await page.keyboard.press('Escape')
+    await waitUntil(async () => (await open.count()) < left, { message: 'a dialog stays open', timeout: 5000 }).catch(
+      () => {},
+    )
+  }
+}
+
+/** Confirms a question box when one opens (the generated actions ask first). */
+async function confirmIfAsked(page) {
+  const box = page.locator('.el-message-box:visible')
+  try {
+    await box.waitFor({ timeout: 3000 })
+  } catch {
+    return
+  }
+  await box.locator('.el-message-box__btns .el-button--primary').click()
+}
+
+const rowTexts = (scope) => scope.locator('.el-table__body-wrapper tr.el-table__row').allInnerTexts()
+
+// Required text fields that take a number.
+const NUMBER_LABEL = /长度|宽度|高度|当前值|数量|次数|天数|排序|步长/
+let serial = 0
+/** A text accepted by names, codes and accounts alike: a lower-case letter, then letters and digits. */
+const freshText = () => `walk${Date.now() % 100000}${++serial}`
+
+/** Fills the required fields of a dialog that are still empty with valid values. */
+export async function fillRequired(page, dialog) {
+  const items = dialog.locator('.el-form-item.is-required:visible')
+  const count = await items.count()
+  for (let i = 0; i < count; i++) {
+    const item = items.nth(i)
+    const content = item.locator('.el-form-item__content').first()
+    const label = (await item.locator('.el-form-item__label').first().innerText()).trim()
+    await content.locator('*').first().waitFor() // a widget loaded on demand is drawn first
+    if (await content.locator('[data-editor]').count()) {
+      // the Markdown editor: typed into as a user does
+      const editor = content.locator('[contenteditable="true"]').first()
+      await editor.waitFor()
+      if (!(await editor.innerText()).trim()) {
+        await editor.click()
+        await page.keyboard.type(freshText())
+      }
+    } else if (await content.locator('.reference-field').count()) {
+      if (!(await content.locator('.reference-field input').first().inputValue())) await pickReference(page, content)
+    } else if (await content.locator('.cron-expression').count()) {
+      const input = content.locator('.cron-expression input').first()
+      if (!(await input.inputValue())) await input.fill('0 0 3 * * ?')
+    } else if (await content.locator('.el-select:not(.is-disabled)').count()) {
+      if (await content.locator('.el-select__selected-item:not(.is-transparent) span, .el-tag').count()) continue
+      await content.locator('.el-select__wrapper').first().click()
+      await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:not(.is-disabled)').first().click()
+      await page.keyboard.press('Escape')
+    } else if (await content.locator('.el-radio-group').count()) {
+      if (!(await content.locator('.el-radio.is-checked').count())) await content.locator('.el-radio').first().click()
+    } else if (await content.locator('.el-date-editor').count()) {
+      const input = content.locator('input').first()
+      if (await input.inputValue()) continue
+      const withTime = (await input.getAttribute('placeholder'))?.includes('时间')
+      await input.fill(withTime ? '2026-12-20 09:00:00' : '2026-12-20')
+      await input.press('Enter')
+    } else if (await content.locator('.el-input-number').count()) {
+      const input = content.locator('input').first()
+      if (!(await input.inputValue())) await input.fill('1')
+    } else if (await content.locator('textarea:visible, input:visible').count()) {
+      const input = content.locator('textarea:visible, input:visible').first()
+      if (!(await input.inputValue())) await input.fill(NUMBER_LABEL.test(label) ? '1' : freshText())
+    }
+  }
+}
+
+/** Chooses the first record in a reference picker's dialog. */
+async function pickReference(page, content) {
+  const before = await page.locator('.el-dialog:visible').count()
+  await content.locator('.reference-field__open, .el-button').first().click()
+  await waitUntil(async () => (await page.locator('.el-dialog:visible').count()) > before, {
+    message: 'the picker did not open',
+  })
+  const picker = page.locator('.el-dialog:visible').last()
+  await picker.locator('.el-table__body-wrapper tr.el-table__row').first().click()
+  await picker.locator('.el-button--primary', { hasText: '确定' }).click()
+  await waitUntil(async () => (await page.locator('.el-dialog:visible').count()) === before, {
+    message: 'the picker did not close',
+  })
+}
+
+/** Saves the open form dialog and waits until it closed. */
+async function saveDialog(page, dialog) {
+  await dialog.locator('.crud-form__save, .el-dialog__footer .el-button--primary').first().click()
+}
+
+/** The generated list of the page shown: modify the first record unchanged, add one, row writes. */
+export async function walkCrudList(walk, { title }) {
+  const { page } = walk
+  const list = page.locator('.crud-list:visible').first()
+  if (!(await list.count())) return false
+  const rowsBefore = await rowTexts(list)
+  const firstRow = list.locator('.el-table__body-wrapper tr.el-table__row').first()
+  // A row action: the link in the row, or an entry of the row's "更多" menu (opened on each use).
+  const more = firstRow.locator('.crud-row__more').first()
+  const menuEntry = (name) => page.locator(`.el-dropdown-menu:visible .crud-row__${name}`).first()
+  const inMenu = new Map()
+  if (await more.count()) {
+    await more.click()
+    const menu = page.locator('.el-dropdown-menu:visible').first()
+    await menu.waitFor()
+    for (const entry of await menu.locator('[class*="crud-row__"]').all()) {
+      const name = /crud-row__(\w+)/.exec(await entry.getAttribute('class'))[1]
+      inMenu.set(name, (await entry.innerText()).trim())
+    }
+    await more.click()
+    await menu.waitFor({ state: 'hidden' })
+  }
+  const rowAction = async (name) => {
+    const direct = firstRow.locator(`.crud-row__${name}:visible`).first()
+    if (await direct.count()) return { label: (await direct.innerText()).trim(), run: () => direct.click() }
+    if (!inMenu.has(name)) return null
+    return {
+      label: inMenu.get(name),
+      run: async () => {
+        await more.click()
+        await menuEntry(name).click()
+      },
+    }
+  }
+  // A form dialog: the generated one, or a page's own (its save is the footer's primary button).
+  const dialogs = page
+    .locator('.el-dialog:visible')
+    .filter({ has: page.locator('.el-dialog__footer .el-button--primary') })
+  let openBefore = 0
+  const dialogOpened = async () => {
+    await waitUntil(async () => (await dialogs.count()) > openBefore, { message: 'no dialog opened' })
+    return dialogs.last()
+  }
+  const dialogClosed = () =>
+    waitUntil(async () => (await dialogs.count()) === openBefore, { message: 'the dialog stayed open' })
+  openBefore = await dialogs.count()
+
+  if (rowsBefore.length) {
+    const modify = await rowAction('modify')
+    if (modify) {
+      const saved = await act(walk, title, '修改（不改动保存）', async () => {
+        await modify.run()
+        const dialog = await dialogOpened()
+        await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the dialog loads' })
+        await saveDialog(page, dialog)
+        await dialogClosed()
+      })
+      if (saved) {
+        await waitPageSettled(walk.session, title)
+        const rowsAfter = await rowTexts(list)
+        if (JSON.stringify([...rowsAfter].sort()) !== JSON.stringify([...rowsBefore].sort()))
+          walk.problems.push(
+            `${title} · 修改（不改动保存）: the list changed\n  before: ${rowsBefore}\n  after:  ${rowsAfter}`,
+          )
+      }
+    }
+  }
+  const add = list.locator('.crud-list__add:visible')
+  if (await add.count()) {
+    await act(walk, title, '新增', async () => {
+      await add.first().click()
+      const dialog = await dialogOpened()
+      await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the dialog loads' })
+      await fillRequired(page, dialog)
+      await saveDialog(page, dialog)
+      await dialogClosed()
+    })
+    await waitPageSettled(walk.session, title)
+  }
+  for (const name of WRITING_ROW_ACTIONS) {
+    const action = await rowAction(name)
+    if (!action) continue
+    await act(walk, title, action.label, async () => {
+      await action.run()
+      await confirmIfAsked(page)
+    })
+    await waitPageSettled(walk.session, title)
+  }
+  return true
+}
+
+/**
+ * Walks `pages` (menu pages {path, title}): the generated list where the page has one, then the
+ * page's own steps from `own` (path → async (walk, pageInfo)). Answers the walk.
+ */
+export async function walkPages(walk, pages, own = {}) {
+  for (const info of pages) {
+    await showMenuPage(walk, info)
+    await walkCrudList(walk, info)
+    await own[info.path]?.(walk, info)
+  }
+  return walk
+}

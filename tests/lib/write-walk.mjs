@@ -135,11 +135,12 @@ export async function fillRequired(page, dialog) {
     await content.locator('*').first().waitFor() // a widget loaded on demand is drawn first
     if (await content.locator('[data-editor]').count()) {
       // the Markdown editor: typed into as a user does
-      const editor = content.locator('[contenteditable="true"]').first()
+      // (its code view's editable line area: the first editable element may be a toolbar's)
+      const editor = content.locator('.cm-content[contenteditable="true"]').first()
       await editor.waitFor()
       if (!(await editor.innerText()).trim()) {
         await editor.click()
-        await page.keyboard.type(freshText())
+        await page.keyboard.insertText(freshText())
       }
     } else if (await content.locator('.reference-field').count()) {
       if (!(await content.locator('.reference-field input').first().inputValue())) await pickReference(page, content)

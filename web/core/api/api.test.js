@@ -609,7 +609,7 @@ const TEMPLATE_CASES = [
   ['remove', ['a1'], (base) => `DELETE ${base}a1`],
   ['remove', ['a1,a2,'], (base) => `DELETE ${base}a1,a2,`],
   ['page', [{ pageNum: 1, pageSize: 10, name: null }], (base) => `GET ${base}page?pageNum=1&pageSize=10`],
-  ['list', [{ name: '(LK)读' }], (base) => `GET ${base}list?name=(LK)%E8%AF%BB`],
+  ['list', [{ name: '(LK)读' }], (base) => `GET ${base}list?name=%28LK%29%E8%AF%BB`],
   ['addByCopy', ['a1,a2,'], (base) => `POST ${base}a1,a2,`],
   ['addSingleByCopy', ['a1'], (base) => `POST ${base}a1/addSingleByCopy`],
 ]
@@ -666,7 +666,8 @@ describe('success toasts of particular operations', () => {
     ['entityconfig.viewQueryCondition.updateSort', [1, [2]], []],
     ['support.notice.updateReadCount', [1], []],
     ['notification.systemMessage.read', [1], []],
-    ['personaltask.task.changeStatus', [1, 'COMPLETED'], [['info', '操作成功']]],
+    // the service's own text, marked so that a text the page shows for the same action replaces it
+    ['personaltask.task.changeStatus', [1, 'COMPLETED'], [['info', '操作成功', { fromService: true }]]],
     // a batch reports one summary of its own
     ['personaltask.task.changeStatus', [1, 'COMPLETED', { showInfo: false }], []],
   ])('%s', async (name, args, toasts) => {

@@ -11,11 +11,12 @@ import { useService } from '../lib/suite.mjs'
 process.env.TZ = 'Asia/Shanghai'
 
 const service = useService()
+const utcDay = (date) => date.toISOString().slice(0, 10)
 
 test('导出数据 on the dashboard is saved through the save dialog into the chosen file', async () => {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-ops-home-'))
   fs.mkdirSync(path.join(home, 'Downloads'))
-  const endDate = new Date().toISOString().slice(0, 10)
+  const utcDayBefore = utcDay(new Date())
   const user = service.signIn('demo')
   const app = await launch({
     binary: programPath,
@@ -25,6 +26,10 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
     const { session } = app
     await mainPageReady(session)
     const dialogId = await openDashboardExport(session, user)
+    // the export ends on the UTC date of the moment it was asked for: one of two days when UTC
+    // midnight passed meanwhile
+    const { endDate } = service.requests('/pro/ops/export/dailyStats')[0].query
+    assert.ok([utcDayBefore, utcDay(new Date())].includes(endDate), endDate)
     await session.screenshot('analytics-export-dialog')
     // no window manager runs under Xvfb: focus the dialog directly, then accept its proposal
     await xdotool('windowfocus', '--sync', dialogId)
@@ -43,7 +48,6 @@ test('导出数据 on the dashboard is saved through the save dialog into the ch
     assert.equal(lines[0], '日期,DAU,新增用户,累计用户,平均会话时长(秒)')
     assert.equal(lines.length, 8) // the header and the seven days of the default count
     assert.ok(lines[7].startsWith(`${endDate},`), lines[7])
-    assert.equal(service.requests('/pro/ops/export/dailyStats')[0].query.endDate, endDate)
   } finally {
     await app.stop()
     fs.rmSync(home, { recursive: true, force: true })

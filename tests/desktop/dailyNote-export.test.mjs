@@ -59,6 +59,7 @@ test('导出 Markdown is saved through the save dialog into the chosen file', as
 
 test('a note typed in the program saves itself ten seconds later: 待保存 turns 已保存', async () => {
   const user = service.signIn('demo')
+  const dayBefore = dayText(new Date())
   await withProgramAtHome(service, { downloads: false }, async ({ session }) => {
     await signInAndReload(session, user, { hash: '#/dailyNote/note' })
     const stateText = () =>
@@ -79,7 +80,10 @@ test('a note typed in the program saves itself ten seconds later: 待保存 turn
       message: 'the note was never saved',
       timeout: 40000,
     })
-    assert.deepEqual(saved.body, { noteDate: dayText(new Date()), content: '在程序里写下的一句' })
+    // the note belongs to the day the page opened on: one of two days when midnight passed meanwhile
+    assert.equal(saved.body.content, '在程序里写下的一句')
+    assert.ok([dayBefore, dayText(new Date())].includes(saved.body.noteDate), saved.body.noteDate)
+    assert.deepEqual(Object.keys(saved.body).sort(), ['content', 'noteDate'])
     await waitUntil(async () => (await stateText()) === '已保存', { message: 'never 已保存', timeout: 10000 })
   })
 })

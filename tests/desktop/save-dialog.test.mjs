@@ -21,6 +21,7 @@ process.env.TZ = 'Asia/Shanghai'
 
 const run = promisify(execFile)
 const service = useService()
+const utcDay = (date) => date.toISOString().slice(0, 10)
 
 // The window a window is transient for (modal to), as a number; null when none.
 async function transientFor(id) {
@@ -30,11 +31,15 @@ async function transientFor(id) {
 }
 
 test('with no Downloads folder the save dialog opens in home with the name alone, over the main window, and saves', async () => {
-  const endDate = new Date().toISOString().slice(0, 10)
-  const name = `运营统计数据_${endDate}.csv`
+  const utcDayBefore = utcDay(new Date())
   const user = service.signIn('demo')
   await withProgramAtHome(service, { downloads: false }, async ({ session, home }) => {
     const dialogId = await openDashboardExport(session, user)
+    // the file is named after the export's end, the UTC date of the moment it was asked for: one
+    // of two days when UTC midnight passed meanwhile
+    const { endDate } = service.requests('/pro/ops/export/dailyStats')[0].query
+    assert.ok([utcDayBefore, utcDay(new Date())].includes(endDate), endDate)
+    const name = `运营统计数据_${endDate}.csv`
     const [main] = await windowsTitled(mainTitle)
     assert.equal(await transientFor(dialogId), Number(main.id), 'the dialog belongs to the main window')
     await session.screenshot('save-dialog-no-downloads')

@@ -470,7 +470,9 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
   await row.locator('[data-action="view"]').click()
   const pie = editor(page).locator('[data-chart="category-pie"]')
   await pie.locator('canvas').waitFor()
-  // hovering the hostile slice shows its name as text
+  // hovering the hostile slice shows its name as text; the pie is brought into view first, as a
+  // pointer outside the window reaches nothing and the check of the tooltip would prove nothing
+  await pie.scrollIntoViewIfNeeded()
   const box = await pie.boundingBox()
   for (const [dx, dy] of [
     [0.6, 0.3],
@@ -478,6 +480,8 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
     [0.5, 0.45],
   ])
     await page.mouse.move(box.x + box.width * dx, box.y + box.height * dy)
+  await page.mouse.move(box.x + box.width * 0.6, box.y + box.height * 0.3)
+  await pie.getByText('<img src=x onerror=window.__hit=1>(66.67%)').waitFor()
   assert.equal(await page.evaluate(() => window.__hit), undefined)
 
   const top = editor(page).locator('[data-role="distribution"] .el-table__row')

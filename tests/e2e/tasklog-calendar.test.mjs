@@ -4,7 +4,7 @@
 import { test, beforeEach, afterEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { advanceClock, waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, hoverOnScreen, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness()
 let pages = []
@@ -183,7 +183,9 @@ test('an edit from the calendar updates its entry in place, and the hover card s
   await waitUntil(() => h.service.calls('PUT', '/pro/tasklog/taskLog/').length === 1)
   await page.locator('.task-log-form--modify').waitFor({ state: 'hidden' })
   await entry(page, '读完第三章').waitFor()
-  await entry(page, '读完第三章').hover()
+  // the card closes on scroll: should the entry ever sit below the fold (taller rows above the grid),
+  // a plain hover would scroll first and the card be gone before it is read
+  await hoverOnScreen(entry(page, '读完第三章'))
   const card = page.locator('.calendar-hover-card, [role="tooltip"]', { hasText: '未关联任务' })
   await card.waitFor()
   assert.ok((await card.textContent()).includes('读完第三章'))

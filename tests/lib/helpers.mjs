@@ -249,16 +249,19 @@ export async function holdAnswers(page, pattern) {
   return { held: () => count, release: (answer) => release(answer) }
 }
 
-/* global getComputedStyle */
+/* global getComputedStyle, requestAnimationFrame */
 /**
  * Hovers `locator` at the middle of its part that is on screen. A box taller than the viewport or
  * its scroll container (a whole-day calendar event, say) has its centre out of view, so a plain
  * hover first scrolls, and a hover card that closes on scroll is gone before it is read. The box is
- * scrolled into view first, while nothing listens yet, and then hovered where it can be seen.
+ * scrolled into view first, while nothing listens yet, and then hovered where it can be seen. Scroll
+ * events fire with the next frame: two frames go by before the hover, so that scroll's event cannot
+ * land after the pointer entered.
  */
 export async function hoverOnScreen(locator) {
   await locator.scrollIntoViewIfNeeded()
-  const point = await locator.evaluate((el) => {
+  const point = await locator.evaluate(async (el) => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
     const box = el.getBoundingClientRect()
     let top = Math.max(box.top, 0)
     let bottom = Math.min(box.bottom, window.innerHeight)

@@ -55,8 +55,10 @@ async function openDrawer(page, id) {
   await page.waitForSelector('.habit-drawer .drawer-record')
 }
 async function drawerMenu(page, item) {
-  await page.click('.habit-drawer .drawer-menu')
-  await page.click(`.el-dropdown-menu__item:visible:has-text("${item}")`)
+  const entry = page.locator(`.el-dropdown-menu__item:visible:has-text("${item}")`)
+  // a click on the button of a menu already open would toggle it shut
+  if (!(await entry.count())) await page.click('.habit-drawer .drawer-menu')
+  await entry.click()
 }
 const confirmBox = async (page) => {
   await page.waitForSelector('.el-message-box')
@@ -259,8 +261,8 @@ test('after 编辑习惯 → 暂停 the open drawer follows: no 补录, record e
     (await items.allTextContents()).map((t) => t.trim()),
     ['编辑习惯', '荣誉墙', '结束习惯', '删除习惯'],
   )
-  await page.keyboard.press('Escape')
 
+  // (the menu is still open: its entry is chosen as it stands)
   await drawerMenu(page, '编辑习惯')
   await page.click('.habit-detail .habit-detail__status-ACTIVE')
   await toasts.waitFor('已变更为进行中')

@@ -112,7 +112,7 @@ test('failures show the exact toast of their kind', async (t) => {
   await page.close()
 })
 
-test('a failure shown just before a success stays up for its whole time, then the success shows', async (t) => {
+test('a success shown after a failure replaces it at once: one toast at a time, none waits', async (t) => {
   const { page } = await openPage()
   await ready(page)
   // when each toast text is on screen (leaving toasts no longer count), on the page's real clock
@@ -146,8 +146,13 @@ test('a failure shown just before a success stays up for its whole time, then th
     times.every((s) => s.texts.length <= 1),
     'one toast at a time',
   )
-  // the success waited until the failure's 3 seconds were over
-  assert.ok(first('已保存') - failureUp >= 2900, `the success came ${first('已保存') - failureUp} ms after the failure`)
+  // the success took the failure's place as it came: the failure had not run its time out (3 s)
+  const successUp = times.find((s) => s.texts.includes('已保存'))
+  assert.deepEqual(successUp.texts, ['已保存'])
+  assert.ok(
+    times.some((s) => s.at < successUp.at && s.texts.includes('名称重复，保存失败')),
+    'the failure stood until the success came',
+  )
   await page.close()
 })
 

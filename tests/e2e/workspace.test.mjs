@@ -75,6 +75,7 @@ test('a wrong password shows the service message, stores nothing and forgets an 
   await page.waitForSelector('[data-form="login"]')
   assert.equal(await page.inputValue('[data-field="username"] input'), 'demo')
   // Unchecking the box forgets the account even though this sign-in fails.
+  h.expectRefusal({ method: 'POST', path: '/pro/system/user/login', status: 400 })
   await signInByForm(page, 'demo', 'wrong-password', { toggleRemember: true })
   await toast(page, '用户名或密码错误')
   assert.equal(hashOf(page).startsWith('#/login'), true)

@@ -138,7 +138,9 @@ export async function fillRequired(page, dialog) {
       // (its code view's editable line area: the first editable element may be a toolbar's)
       const editor = content.locator('.cm-content[contenteditable="true"]').first()
       await editor.waitFor()
-      if (!(await editor.innerText()).trim()) {
+      // an empty editor shows its placeholder as text of its line
+      const empty = (await editor.locator('.cm-placeholder').count()) > 0 || !(await editor.innerText()).trim()
+      if (empty) {
         await editor.click()
         await page.keyboard.insertText(freshText())
       }

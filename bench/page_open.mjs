@@ -12,6 +12,9 @@
 //   longest  its longest request; net: the time at least one request was in flight
 //   after    the last answer → drawn (rendering the data, charts included)
 //   blocked  main-thread time in frames later than 50 ms (script, style and layout in long tasks)
+//   files    the page's own files (scripts, sheets) fetched for it, and their size in KB as built:
+//            for the program from its request log (WebKit gives no resource timing for the
+//            program's own scheme), for Chromium from the requests it sent
 // Prints one table per engine, the median and worst of each way of opening, the program against
 // Chromium per page, the habit page with 100 habits and a year opened by navigation, the targets,
 // and the load average. Runs pinned: start it under `taskset -c 4-7` (or set ORVELA_BENCH_CPUS) and
@@ -19,7 +22,8 @@
 // Run (after `make build`): `node bench/page_open.mjs [walks]` (default 1; with more, each figure
 // is the median over the walks; under Xvfb by itself when no display is set).
 // Environment: ORVELA_BENCH_BIN (program, default build/orvela), ORVELA_BENCH_ONLY (program or
-// chromium), ORVELA_BENCH_PAGES (a comma list of paths, default every menu page).
+// chromium), ORVELA_BENCH_PAGES (a comma list of paths, default every menu page), ORVELA_BENCH_DIST
+// (the built page the stand-in serves Chromium, default web/dist: another build held against it).
 import { spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
@@ -51,6 +55,9 @@ const OPEN_TIMEOUT_MS = 30000
 const TARGETS = { first: 300, firstWorst: 600, kept: 100, dropped: 400, habit: 300, ratio: 1.2 }
 const cpus = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))?.[1]
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+const distDir = path.resolve(
+  process.env.ORVELA_BENCH_DIST || path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'web', 'dist'),
+)
 
 /* global window, document, performance, requestAnimationFrame, getComputedStyle, XMLHttpRequest, CSS */
 // Runs in the page once per document: every request the page sends is kept with when it left and
@@ -190,10 +197,41 @@ const chromiumRunner =
   (fn, ...args) =>
     page.evaluate(`(${fn}).apply(null, ${JSON.stringify(args)})`)
 
-async function timeOpen(run, how, target) {
+const builtSize = (file) => {
+  try {
+    return fs.statSync(path.join(distDir, 'assets', file)).size
+  } catch {
+    return 0
+  }
+}
+
+/**
+ * The files of the build an engine fetched, as a log that only grows: `mark()` where it stands,
+ * `since(mark)` the names fetched after it.
+ */
+function fileLog(read) {
+  return {
+    mark: () => read().length,
+    since: (mark) =>
+      read()
+        .slice(mark)
+        .map((url) => path.basename(String(url).split(/[?#]/)[0]))
+        .filter((name) => /\.(js|css)$/.test(name)),
+  }
+}
+const programFiles = (proc) => fileLog(() => [...proc.err.matchAll(/^ORVELA-REQUEST (\S+)$/gm)].map((m) => m[1]))
+
+async function timeOpen(run, how, target, files) {
+  const mark = files?.mark()
   const started = await run(startOpen, how, target, HOLD_MS, OPEN_TIMEOUT_MS)
   if (started !== 'started') return { error: started }
-  return waitUntil(() => run(openResult), { timeout: OPEN_TIMEOUT_MS + 10000, interval: 100 })
+  const result = await waitUntil(() => run(openResult), { timeout: OPEN_TIMEOUT_MS + 10000, interval: 100 })
+  if (files) {
+    const fetched = files.since(mark)
+    result.files = fetched.length
+    result.kb = fetched.reduce((sum, name) => sum + builtSize(name), 0) / 1024
+  }
+  return result
 }
 
 /**
@@ -201,19 +239,19 @@ async function timeOpen(run, how, target) {
  * (the pages are taken in the order they were opened, so each was pushed out by the later ones),
  * and again by its tab after one step to the page before it, while it is kept.
  */
-async function walk(run, pages) {
+async function walk(run, pages, files) {
   const results = Object.fromEntries(pages.map((p) => [p.path, {}]))
   for (const page of pages) {
-    results[page.path].first = await timeOpen(run, 'menu', page.path)
+    results[page.path].first = await timeOpen(run, 'menu', page.path, files)
     await sleep(200)
   }
   let previous = '/desktop/index'
   for (const page of pages) {
-    results[page.path].dropped = await timeOpen(run, 'tab', page.path)
+    results[page.path].dropped = await timeOpen(run, 'tab', page.path, files)
     await sleep(200)
     await timeOpen(run, 'tab', previous)
     await sleep(200)
-    results[page.path].kept = await timeOpen(run, 'tab', page.path)
+    results[page.path].kept = await timeOpen(run, 'tab', page.path, files)
     await sleep(200)
     previous = page.path
   }
@@ -232,6 +270,7 @@ async function programWalk(service, pages, user) {
       XDG_CONFIG_HOME: path.join(home, '.config'),
       XDG_RUNTIME_DIR: runtime,
       ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400',
+      ORVELA_LOG_REQUESTS: '1',
     },
   })
   try {
@@ -244,8 +283,9 @@ async function programWalk(service, pages, user) {
     const run = programRunner(session)
     await run(installRecorder)
     await sleep(3000)
-    const results = await walk(run, pages)
-    return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(session, user)) }
+    const files = programFiles(app.proc)
+    const results = await walk(run, pages, files)
+    return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(session, user), files) }
   } finally {
     await app.stop()
     fs.rmSync(home, { recursive: true, force: true })
@@ -256,6 +296,9 @@ async function chromiumWalk(service, pages, user) {
   const browser = await launchBrowser()
   try {
     const page = await browser.context.newPage()
+    const requested = []
+    page.on('request', (request) => requested.push(request.url()))
+    const files = fileLog(() => requested)
     await page.setViewportSize({ width: 1200, height: 800 })
     await page.addInitScript((entries) => {
       if (window === window.top && !window.sessionStorage.getItem('__benchSeeded')) {
@@ -273,8 +316,8 @@ async function chromiumWalk(service, pages, user) {
     const run = chromiumRunner(page)
     await run(installRecorder)
     await sleep(3000)
-    const results = await walk(run, pages)
-    return { results, habit: await habitByNavigation(run, service, open) }
+    const results = await walk(run, pages, files)
+    return { results, habit: await habitByNavigation(run, service, open, files) }
   } finally {
     await browser.close()
   }
@@ -285,7 +328,7 @@ async function chromiumWalk(service, pages, user) {
  * desktop (`reopen` loads the desktop anew, so the page is not kept from the walk). Last in a walk:
  * the walk's own service gets the habits.
  */
-async function habitByNavigation(run, service, reopen) {
+async function habitByNavigation(run, service, reopen, files) {
   const habit = menuPages().find((p) => p.path === '/habit/habitList')
   if (!habit) return null
   seedHabitYear(service)
@@ -294,7 +337,7 @@ async function habitByNavigation(run, service, reopen) {
     await reopen()
     await run(installRecorder)
     await sleep(1500)
-    times.push(await timeOpen(run, 'menu', habit.path))
+    times.push(await timeOpen(run, 'menu', habit.path, files))
   }
   return { path: habit.path, times }
 }
@@ -330,6 +373,8 @@ function combine(walkResults, pages) {
         net: figure('net'),
         after: figure('after'),
         blocked: figure('blocked'),
+        files: figure('files'),
+        kb: figure('kb'),
         timedOut: runs.some((r) => r.timedOut),
         // a kept return that drew the page anew, or a dropped one that found it kept
         wrongInstance: runs.some((r) => (kind === 'kept' ? r.fresh : kind === 'dropped' ? !r.fresh : false)),
@@ -341,10 +386,25 @@ function combine(walkResults, pages) {
 
 function printEngine(name, combined, pages) {
   console.log(`\n${name}: click → data drawn, ms (first open: where its time went)`)
-  const widths = [34, 7, 7, 7, 7, 6, 5, 5, 7, 6, 6, 7]
+  const widths = [34, 7, 7, 7, 7, 6, 5, 5, 7, 6, 6, 7, 5, 6]
   console.log(
     pad(
-      ['page', 'first', 'kept', 'dropped', 'shown', 'first→', 'reqs', 'ser', 'longest', 'net', 'after', 'blocked'],
+      [
+        'page',
+        'first',
+        'kept',
+        'dropped',
+        'shown',
+        'first→',
+        'reqs',
+        'ser',
+        'longest',
+        'net',
+        'after',
+        'blocked',
+        'files',
+        'KB',
+      ],
       widths,
     ),
   )
@@ -368,6 +428,8 @@ function printEngine(name, combined, pages) {
           ms(f.net),
           ms(f.after),
           ms(f.blocked),
+          ms(f.files),
+          ms(f.kb),
         ],
         widths,
       ),
@@ -389,9 +451,10 @@ function printEngine(name, combined, pages) {
 function printHabit(name, habit) {
   if (!habit) return console.log(`${name}: no habit page in the menus`)
   const wholes = habit.times.filter((t) => !t.error).map((t) => t.whole)
-  const firsts = habit.times.filter((t) => !t.error).map((t) => t.first)
+  const done = habit.times.filter((t) => !t.error)
+  const figure = (name) => ms(median(done.map((t) => t[name]).filter((v) => v !== null && v !== undefined)))
   console.log(
-    `${name}: habit page (${HABIT_COUNT} habits, a year) ${habit.path}: ${ms(median(wholes))} ms (runs ${wholes.map(ms).join(', ')}), first request leaves at ${ms(median(firsts))} ms`,
+    `${name}: habit page (${HABIT_COUNT} habits, a year) ${habit.path}: ${ms(median(wholes))} ms (runs ${wholes.map(ms).join(', ')}), shown at ${figure('shown')} ms, first request leaves at ${figure('first')} ms, ${figure('files')} files ${figure('kb')} KB`,
   )
   return median(wholes)
 }
@@ -437,7 +500,7 @@ function judge(program, chromium, pages, habitMs) {
 // Each walk has a stand-in of its own with the demo as `make run` seeds it: no walk sees what
 // another wrote, nor the habits the one before added.
 async function withService(job) {
-  const service = await startService()
+  const service = await startService({ distDir })
   try {
     service.seedDemo()
     return await job(service, service.signIn('demo'))

@@ -66,9 +66,14 @@ export default defineComponent({
       chart.setOption(props.options, { notMerge: true })
     }
     // A chart of a page put aside is out of the document: sized there it would shrink to the
-    // library's fallback and be drawn twice more on the way back. Showing the page resizes it.
+    // library's fallback and be drawn twice more on the way back. Showing the page resizes it, and
+    // only when its box changed: the library's resize lays out and draws the whole chart again, and
+    // a kept page comes back (its box observed again too) at the size it left with.
     const resize = () => {
-      if (el.value?.isConnected) chart?.resize()
+      const box = el.value
+      if (!chart || !box?.isConnected) return
+      if (box.clientWidth === chart.getWidth() && box.clientHeight === chart.getHeight()) return
+      chart.resize()
     }
     const onWindowResize = () => {
       clearTimeout(resizeTimer)

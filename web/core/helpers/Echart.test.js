@@ -3,7 +3,16 @@ import { mount } from '@vue/test-utils'
 import { KeepAlive, defineComponent, h, nextTick, reactive, ref } from 'vue'
 import { createPinia, setActivePinia } from 'pinia'
 
-const chart = { setOption: vi.fn(), resize: vi.fn(), dispose: vi.fn(), on: vi.fn() }
+// the size the chart was last drawn at; a box of another size is drawn again on resize
+const drawnSize = { width: 300, height: 200 }
+const chart = {
+  setOption: vi.fn(),
+  resize: vi.fn(),
+  dispose: vi.fn(),
+  on: vi.fn(),
+  getWidth: vi.fn(() => drawnSize.width),
+  getHeight: vi.fn(() => drawnSize.height),
+}
 vi.mock('./echarts.js', async (importOriginal) => {
   const original = await importOriginal()
   return { ...original, echarts: { init: vi.fn(() => chart) } }
@@ -21,6 +30,7 @@ beforeEach(() => {
   useAppStoreWithOut().setIsDark(false)
   for (const fn of Object.values(chart)) fn.mockClear()
   echarts.init.mockClear()
+  Object.assign(drawnSize, { width: 300, height: 200 })
 })
 afterEach(() => {
   vi.useRealTimers()
@@ -144,6 +154,19 @@ describe('Echart', () => {
     expect(chart.resize).toHaveBeenCalled()
     vi.advanceTimersByTime(ASIDE_RELEASE_MS) // shown meanwhile: the earlier release is off
     expect(chart.dispose).not.toHaveBeenCalled()
+
+    // back at the size it was drawn at: shown as it is, not laid out and drawn again
+    const box = wrapper.find('.v-echart__canvas').element
+    Object.assign(drawnSize, { width: box.clientWidth, height: box.clientHeight })
+    chart.resize.mockClear()
+    shown.value = 'other'
+    await nextTick()
+    shown.value = 'chart'
+    await nextTick()
+    window.dispatchEvent(new Event('resize'))
+    vi.advanceTimersByTime(100)
+    expect(chart.resize).not.toHaveBeenCalled()
+    Object.assign(drawnSize, { width: 300, height: 200 })
 
     shown.value = 'other'
     await nextTick()

@@ -1,57 +1,37 @@
 import * as echarts from 'echarts/core'
-import {
-  BarChart,
-  LineChart,
-  PieChart,
-  HeatmapChart,
-  RadarChart,
-  GaugeChart,
-  ScatterChart,
-  FunnelChart,
-} from 'echarts/charts'
+import { BarChart, LineChart, PieChart, HeatmapChart, FunnelChart } from 'echarts/charts'
 import {
   TitleComponent,
   TooltipComponent,
   LegendComponent,
   GridComponent,
   DatasetComponent,
-  TransformComponent,
-  DataZoomComponent,
   VisualMapComponent,
   MarkLineComponent,
   MarkPointComponent,
   MarkAreaComponent,
-  CalendarComponent,
-  ToolboxComponent,
 } from 'echarts/components'
-import { LabelLayout, UniversalTransition } from 'echarts/features'
+import { LabelLayout } from 'echarts/features'
 import { CanvasRenderer } from 'echarts/renderers'
 
-// The chart types and parts the statistics, habit, learning and usage analytics pages draw.
+// The chart types and parts the statistics, habit, learning, monitor and usage analytics pages
+// draw, and no more: the whole chunk is fetched and run with the first chart a user opens.
 echarts.use([
   BarChart,
   LineChart,
   PieChart,
   HeatmapChart,
-  RadarChart,
-  GaugeChart,
-  ScatterChart,
   FunnelChart,
   TitleComponent,
   TooltipComponent,
   LegendComponent,
   GridComponent,
   DatasetComponent,
-  TransformComponent,
-  DataZoomComponent,
   VisualMapComponent,
   MarkLineComponent,
   MarkPointComponent,
   MarkAreaComponent,
-  CalendarComponent,
-  ToolboxComponent,
   LabelLayout,
-  UniversalTransition,
   CanvasRenderer,
 ])
 

@@ -17,28 +17,15 @@
 // also read after every page, and a walk's growth is judged on the median of its readings, as the
 // least-squares slope over the walks from the third on (the end-of-walk figures' average growth is
 // printed beside it).
-import { spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
 import { childPids, launchOwned, programPath, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { runUnderDisplay } from './lib/display.mjs'
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
-if (!process.env.DISPLAY) {
-  const rerun = spawnSync(
-    'xvfb-run',
-    ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)],
-    {
-      stdio: 'inherit',
-      env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' },
-    },
-  )
-  process.exit(rerun.status ?? 1)
-}
-delete process.env.DBUS_SESSION_BUS_ADDRESS
-delete process.env.WAYLAND_DISPLAY
-process.env.TZ ||= 'Asia/Shanghai'
+runUnderDisplay()
 
 const walks = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 10)
 const binary = process.env.ORVELA_BENCH_BIN || programPath

@@ -24,7 +24,6 @@
 // Environment: ORVELA_BENCH_BIN (program, default build/orvela), ORVELA_BENCH_ONLY (program or
 // chromium), ORVELA_BENCH_PAGES (a comma list of paths, default every menu page), ORVELA_BENCH_DIST
 // (the built page the stand-in serves Chromium, default web/dist: another build held against it).
-import { spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
@@ -33,19 +32,10 @@ import { launchBrowser } from '../tests/lib/browser.mjs'
 import { launchOwned, programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
+import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
 
-if (!process.env.DISPLAY) {
-  const rerun = spawnSync(
-    'xvfb-run',
-    ['-a', '-s', '-screen 0 1280x800x24', process.execPath, ...process.argv.slice(1)],
-    { stdio: 'inherit', env: { ...process.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11' } },
-  )
-  process.exit(rerun.status ?? 1)
-}
-delete process.env.DBUS_SESSION_BUS_ADDRESS
-delete process.env.WAYLAND_DISPLAY
-process.env.TZ ||= 'Asia/Shanghai'
+runUnderDisplay()
 
 const walks = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 1)
 const binary = process.env.ORVELA_BENCH_BIN || programPath

@@ -353,8 +353,8 @@ class DbusMenu {
     this.name = name
   }
 
-  // Ids of the entries under `parent` that can be chosen, in order.
-  async choosable(parent) {
+  // The direct children of `parent` with the properties named, as [id, their properties' text].
+  async layout(parent, properties) {
     const out = await gdbus(
       this.address,
       '--dest',
@@ -365,29 +365,24 @@ class DbusMenu {
       'com.canonical.dbusmenu.GetLayout',
       parent,
       1,
-      "['label', 'type', 'enabled', 'visible']",
+      `[${properties.map((p) => `'${p}'`).join(', ')}]`,
     )
-    return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)]
-      .filter(([, , props]) => !props.includes("'separator'") && !props.includes('<false>'))
-      .map(([, id]) => Number(id))
+    return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)].map(([, id, props]) => [Number(id), props])
+  }
+
+  // Ids of the entries under `parent` that can be chosen, in order.
+  async choosable(parent) {
+    const children = await this.layout(parent, ['label', 'type', 'enabled', 'visible'])
+    return children
+      .filter(([, props]) => !props.includes("'separator'") && !props.includes('<false>'))
+      .map(([id]) => id)
   }
 
   // Every entry under `parent` as {id, label, enabled}.
   async entries(parent) {
-    const out = await gdbus(
-      this.address,
-      '--dest',
-      this.name,
-      '--object-path',
-      '/MenuBar',
-      '--method',
-      'com.canonical.dbusmenu.GetLayout',
-      parent,
-      1,
-      "['label', 'enabled']",
-    )
-    return [...out.matchAll(/<\((\d+), \{(.*?)\}, (?:@av )?\[\]\)>/g)].map(([, id, props]) => ({
-      id: Number(id),
+    const children = await this.layout(parent, ['label', 'enabled'])
+    return children.map(([id, props]) => ({
+      id,
       label: (props.match(/'label': <'([^']*)'>/) || [])[1],
       enabled: !props.includes("'enabled': <false>"),
     }))

@@ -23,7 +23,9 @@
 // is the median over the walks; under Xvfb by itself when no display is set).
 // Environment: ORVELA_BENCH_BIN (program, default build/orvela), ORVELA_BENCH_ONLY (program or
 // chromium), ORVELA_BENCH_PAGES (a comma list of paths, default every menu page), ORVELA_BENCH_DIST
-// (the built page the stand-in serves Chromium, default web/dist: another build held against it).
+// (the built page the stand-in serves Chromium, default web/dist: another build held against it),
+// ORVELA_BENCH_BREAKDOWN (which way of opening the where-it-went columns show: first, kept or
+// dropped; default first).
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
@@ -41,7 +43,9 @@ const walks = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 1)
 const binary = process.env.ORVELA_BENCH_BIN || programPath
 const engines = (process.env.ORVELA_BENCH_ONLY || 'program,chromium').split(',')
 const HOLD_MS = 300
+const SLOW_REQUEST_MS = 200
 const OPEN_TIMEOUT_MS = 30000
+const BREAKDOWN = process.env.ORVELA_BENCH_BREAKDOWN || 'first'
 const TARGETS = { first: 300, firstWorst: 600, kept: 100, dropped: 400, habit: 300, ratio: 1.2 }
 const cpus = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))?.[1]
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
@@ -171,6 +175,9 @@ function openResult() {
     reqs: sorted.length,
     series: sorted.length ? Math.max(...depth) : 0,
     longest: sorted.length ? Math.max(...sorted.map((r) => r.end - r.start)) : 0,
+    longestUrl: sorted.length
+      ? sorted.reduce((a, b) => (b.end - b.start > a.end - a.start ? b : a)).url.replace(/^.*?\/pro\//, '/')
+      : null,
     net,
     after: sorted.length ? end - Math.max(...sorted.map((r) => r.end)) : null,
     blocked,
@@ -363,6 +370,7 @@ function combine(walkResults, pages) {
         net: figure('net'),
         after: figure('after'),
         blocked: figure('blocked'),
+        longestUrl: runs.map((r) => r.longestUrl).find(Boolean) ?? null,
         files: figure('files'),
         kb: figure('kb'),
         timedOut: runs.some((r) => r.timedOut),
@@ -375,7 +383,7 @@ function combine(walkResults, pages) {
 }
 
 function printEngine(name, combined, pages) {
-  console.log(`\n${name}: click → data drawn, ms (first open: where its time went)`)
+  console.log(`\n${name}: click → data drawn, ms (${BREAKDOWN} open: where its time went)`)
   const widths = [34, 7, 7, 7, 7, 6, 5, 5, 7, 6, 6, 7, 5, 6]
   console.log(
     pad(
@@ -402,7 +410,7 @@ function printEngine(name, combined, pages) {
     const r = combined[page.path]
     const cell = (kind) =>
       r[kind].error ? 'ERR' : `${ms(r[kind].whole)}${r[kind].timedOut ? '!' : ''}${r[kind].wrongInstance ? '*' : ''}`
-    const f = r.first
+    const f = r[BREAKDOWN]
     console.log(
       pad(
         [
@@ -428,6 +436,12 @@ function printEngine(name, combined, pages) {
   console.log(
     '  (! not drawn within 30 s; * a kept return drawn anew, or a dropped one found kept; ERR: no item to click)',
   )
+  const slow = pages.filter((p) => combined[p.path][BREAKDOWN].longest >= SLOW_REQUEST_MS)
+  if (slow.length) console.log(`  requests of ${SLOW_REQUEST_MS} ms or more (${BREAKDOWN} open):`)
+  for (const page of slow) {
+    const f = combined[page.path][BREAKDOWN]
+    console.log(`    ${page.title}: ${ms(f.longest)} ms ${f.longestUrl}`)
+  }
   for (const kind of KINDS) {
     const values = pages.map((p) => combined[p.path][kind]).filter((r) => !r.error && r.whole !== null)
     const worst = values.reduce((a, b) => (b.whole > (a?.whole ?? -1) ? b : a), null)

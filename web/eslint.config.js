@@ -23,6 +23,13 @@ const NO_SHARED_REQUEST_SEQ = {
     'ImportSpecifier[imported.name=/^(nextRequestSeq|isLatestRequest|currentRequestSeq|latestRequest|listRequestSeq)$/]',
   message: 'Keep a guard per page: createRequestSeq() where the page is set up, or the current() of usePageLoad.',
 }
+// Loading masks: the library's own directive shows a mask again after a close made in the tick
+// that created it (left over drawn data for 0.4 s); ours closes that race.
+const NO_LIBRARY_LOADING_DIRECTIVE = {
+  selector:
+    "ImportDeclaration[source.value='element-plus'] > ImportSpecifier[imported.name=/^(vLoading|ElLoadingDirective)$/]",
+  message: "Use vLoading of '@/core/directives/loading.js'.",
+}
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
   selector: "MemberExpression[property.name='$api']",
@@ -122,7 +129,7 @@ export default [
   {
     files: ['**/*.{js,vue}'],
     ignores: ['core/utils/date.js', '**/*.test.js'],
-    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_SHARED_REQUEST_SEQ] },
+    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_SHARED_REQUEST_SEQ, NO_LIBRARY_LOADING_DIRECTIVE] },
   },
   // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
   // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
@@ -149,7 +156,13 @@ export default [
         },
       ],
       // A later block replaces a rule's whole list, so the date rule is repeated here.
-      'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_GLOBAL_API, NO_SHARED_REQUEST_SEQ],
+      'no-restricted-syntax': [
+        'error',
+        NO_HAND_PADDING,
+        NO_GLOBAL_API,
+        NO_SHARED_REQUEST_SEQ,
+        NO_LIBRARY_LOADING_DIRECTIVE,
+      ],
     },
   },
 ]

@@ -7,7 +7,12 @@ import fs from 'node:fs'
 import { createRequire } from 'node:module'
 import path from 'node:path'
 
-const DIRECTIVES = Object.freeze({ loading: 'ElLoadingDirective', 'infinite-scroll': 'ElInfiniteScroll' })
+// Directives by name: the library's export, or [export, module] for one of our own in its place
+// (the loading mask closes a race of the library's own directive).
+const DIRECTIVES = Object.freeze({
+  loading: ['vLoading', '@/core/directives/loading.js'],
+  'infinite-scroll': 'ElInfiniteScroll',
+})
 
 /** The library's exported component names (ElButton, ...), read from its component index. */
 export function libraryComponentNames(require = createRequire(import.meta.url)) {
@@ -28,10 +33,12 @@ export function pascalName(tag) {
  * null when there is nothing to rewrite.
  */
 export function rewriteLibraryLookups(code, known, source = 'element-plus') {
-  const imports = new Map() // export name -> local name
-  const local = (name) => {
-    if (!imports.has(name)) imports.set(name, `__lib_${name}`)
-    return imports.get(name)
+  const imports = new Map() // module -> Map(export name -> local name)
+  const local = (name, from = source) => {
+    if (!imports.has(from)) imports.set(from, new Map())
+    const names = imports.get(from)
+    if (!names.has(name)) names.set(name, `__lib_${name}`)
+    return names.get(name)
   }
   let out = code.replace(
     /\b_?resolveComponent\(\s*(["'])((?:el-|El)[A-Za-z0-9-]+)\1\s*(?:,\s*true\s*)?\)/g,
@@ -40,12 +47,17 @@ export function rewriteLibraryLookups(code, known, source = 'element-plus') {
       return known.has(name) ? local(name) : call
     },
   )
-  out = out.replace(/\b_?resolveDirective\(\s*(["'])([a-z-]+)\1\s*\)/g, (call, _q, directive) =>
-    DIRECTIVES[directive] ? local(DIRECTIVES[directive]) : call,
-  )
+  out = out.replace(/\b_?resolveDirective\(\s*(["'])([a-z-]+)\1\s*\)/g, (call, _q, directive) => {
+    const found = DIRECTIVES[directive]
+    if (!found) return call
+    return Array.isArray(found) ? local(...found) : local(found)
+  })
   if (!imports.size) return null
-  const specifiers = [...imports].map(([name, alias]) => `${name} as ${alias}`).join(', ')
-  return `import { ${specifiers} } from '${source}';\n${out}`
+  const lines = [...imports].map(([from, names]) => {
+    const specifiers = [...names].map(([name, alias]) => `${name} as ${alias}`).join(', ')
+    return `import { ${specifiers} } from '${from}';`
+  })
+  return `${lines.join('\n')}\n${out}`
 }
 
 export function elementOnDemand() {

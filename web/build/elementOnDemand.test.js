@@ -21,13 +21,13 @@ describe('component library parts imported where a template names them', () => {
       `<el-table v-loading="busy"><el-table-column /><el-table-column /></el-table><my-widget /><Dialog />`,
     )
     const out = rewriteLibraryLookups(code, known)
-    const [importLine] = out.split('\n')
-    const imported = /^import \{ (.*) \} from 'element-plus';$/.exec(importLine)[1].split(', ').sort()
-    expect(imported).toEqual([
-      'ElLoadingDirective as __lib_ElLoadingDirective',
-      'ElTable as __lib_ElTable',
-      'ElTableColumn as __lib_ElTableColumn',
-    ])
+    const importsFrom = (source) => {
+      const line = out.split('\n').find((l) => l.endsWith(`from '${source}';`))
+      return /^import \{ (.*) \} from /.exec(line)[1].split(', ').sort()
+    }
+    expect(importsFrom('element-plus')).toEqual(['ElTable as __lib_ElTable', 'ElTableColumn as __lib_ElTableColumn'])
+    // the loading directive is our own, which closes the library's show-after-close race
+    expect(importsFrom('@/core/directives/loading.js')).toEqual(['vLoading as __lib_vLoading'])
     expect(out).not.toMatch(/resolveComponent\("el-/)
     expect(out).not.toMatch(/resolveDirective\("loading"\)/)
     // our own globally registered widgets are still looked up by name

@@ -14,7 +14,7 @@ import {
 import { usePageListener } from '../composables/usePageListener.js'
 import { echarts, toCssSize, darkModeOf } from './echarts.js'
 import { useAppStoreWithOut } from '../stores/app.js'
-import { vLoading } from 'element-plus'
+import { vLoading } from '../directives/loading.js'
 import { LOADING_TEXT } from '../constants/loading.js'
 
 const RESIZE_DELAY_MS = 100

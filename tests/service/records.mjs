@@ -154,7 +154,20 @@ export function createRecords(service) {
       owned: !SHARED_MODULES.has(moduleOf(serveUrl)) || OWNED_SHARED.has(serveUrl),
 
       ctx(user) {
-        return { user, userId: user?.id ?? DEFAULT_OWNER, now: service.clock.now(), service, type }
+        const kept = new Map()
+        return {
+          user,
+          userId: user?.id ?? DEFAULT_OWNER,
+          now: service.clock.now(),
+          service,
+          type,
+          /** What `make()` answers, made once per context: a list shown in one context reads the
+           * other records (children, logs, counts) once, not once per row. */
+          once(key, make) {
+            if (!kept.has(key)) kept.set(key, make())
+            return kept.get(key)
+          },
+        }
       },
       ownerOf(record) {
         return record.ownerId || DEFAULT_OWNER
@@ -177,10 +190,15 @@ export function createRecords(service) {
         return sortRecords(rows, query, sort)
       },
       /** A record with the names the lists show. */
-      show(record, user) {
+      show(record, user, ctx = type.ctx(user)) {
         if (!record) return record
-        const extra = type.options.shown ? type.options.shown(record, type.ctx(user)) : null
+        const extra = type.options.shown ? type.options.shown(record, ctx) : null
         return extra ? { ...record, ...extra } : record
+      },
+      /** Records with the names the lists show, all in one context. */
+      showAll(records, user) {
+        const ctx = type.ctx(user)
+        return records.map((r) => type.show(r, user, ctx))
       },
       /**
        * Answers the validation message of a record, or '' when it is valid. The fields the service
@@ -290,11 +308,11 @@ export function createRecords(service) {
     if (has('page'))
       route('GET', `${base}page`, ({ query, user }) => {
         const page = pageOf(type.query(query, user), query)
-        return { data: { ...page, records: page.records.map((r) => type.show(r, user)) } }
+        return { data: { ...page, records: type.showAll(page.records, user) } }
       })
     if (has('list'))
       route('GET', `${base}list`, ({ query, user }) => ({
-        data: type.query(query, user).map((r) => type.show(r, user)),
+        data: type.showAll(type.query(query, user), user),
       }))
     if (has('add'))
       route('POST', base, ({ body, user }) => ({

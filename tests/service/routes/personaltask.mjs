@@ -43,17 +43,35 @@ function registerTasks(service) {
   const reminders = () => records.type(TASK_REMINDER)
   const attachments = () => records.type('/support/attachment/')
 
+  // Per owner, what a task's row shows beside it: its subtasks, hours logged, reminders, attachments.
+  const taskIndex = (user) => {
+    const childrenOf = new Map()
+    for (const t of tasks.all(user)) {
+      if (!t.parentId) continue
+      if (childrenOf.has(t.parentId)) childrenOf.get(t.parentId).push(t)
+      else childrenOf.set(t.parentId, [t])
+    }
+    const hoursLogged = new Map()
+    for (const l of logs().all(user))
+      if (l.taskId) hoursLogged.set(l.taskId, (hoursLogged.get(l.taskId) || 0) + hoursOf(l))
+    const count = (rows, key) => {
+      const counts = new Map()
+      for (const r of rows) if (r[key]) counts.set(r[key], (counts.get(r[key]) || 0) + 1)
+      return counts
+    }
+    return {
+      childrenOf,
+      hoursLogged,
+      remindersOf: count(reminders().all(user), 'taskId'),
+      attachmentsOf: count(attachments().all(user), 'entityId'),
+    }
+  }
+
   records.define(TASK, {
     shown: (task, ctx) => {
-      const mine = tasks.all(ctx.user)
-      const children = mine.filter((t) => t.parentId && t.parentId === task.id)
+      const { childrenOf, hoursLogged, remindersOf, attachmentsOf } = ctx.once('taskIndex', () => taskIndex(ctx.user))
+      const children = childrenOf.get(task.id) || []
       const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
-      const taskLogs = logs()
-        .all(ctx.user)
-        .filter((l) => l.taskId === task.id)
-      const reminderCount = reminders()
-        .all(ctx.user)
-        .filter((r) => r.taskId === task.id).length
       return {
         categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
@@ -61,11 +79,9 @@ function registerTasks(service) {
         parentIdName: parent?.name ?? '',
         childrenCount: children.length,
         handledChildrenCount: children.filter((c) => DONE.has(c.status)).length,
-        actualDuration: round2(taskLogs.reduce((sum, l) => sum + hoursOf(l), 0)),
-        remindFlag: reminderCount > 0 ? 'YES' : 'NO',
-        attachmentCount: attachments()
-          .all(ctx.user)
-          .filter((a) => a.entityId === task.id).length,
+        actualDuration: round2(hoursLogged.get(task.id) || 0),
+        remindFlag: remindersOf.get(task.id) ? 'YES' : 'NO',
+        attachmentCount: attachmentsOf.get(task.id) || 0,
       }
     },
     beforeSave: (task, ctx, previous) => {
@@ -94,7 +110,7 @@ function registerTasks(service) {
 
   // Reminder drafts travel with a new task; they are stored once the task has its id.
   const pendingReminders = new Map()
-  const showAll = (rows, user) => rows.map((t) => tasks.show(t, user))
+  const showAll = (rows, user) => tasks.showAll(rows, user)
   const list = (rows, user) => ({ data: showAll(rows, user) })
 
   service.route('POST', `/pro${TASK}`, ({ body, user }) => {

@@ -14,6 +14,7 @@ const h = useHarness({ closePages: true })
 const box = (page) => page.locator('.el-message-box:visible')
 const QUICK_ADD = '.task-list-page__quick-add .quick-add__input input'
 const habitCard = (name) => `.habit-card:has(.habit-card__name:text-is("${name}"))`
+const anniversaryCard = (name) => `.anniversary-card:has(.anniversary-card__name:has-text("${name}"))`
 const menuEntry = (text) => `.el-dropdown-menu__item:text-is("${text}")`
 const taskRow = (name) => `.task-row:has(.task-row__name:text-is("${name}"))`
 
@@ -79,6 +80,11 @@ const OWN_STEPS = {
       fill: { '.habit-form-name input': '饭后散步' },
       save: '.habit-detail__save',
     }),
+    saveForm('从模板创建', {
+      open: ['.habit-more', menuEntry('从模板创建'), '.template-card:has-text("少刷手机")', '.template-use'],
+      form: '.habit-detail',
+      save: '.habit-detail__save',
+    }),
     // a habit recorded at once, and one that asks for the amount and a reflection
     press('打卡', `${habitCard('喝水')} .habit-check`),
     saveForm('打卡（填写数量与心得）', {
@@ -102,11 +108,30 @@ const OWN_STEPS = {
       fill: { '.anniversary-form__name input': '搬家纪念' },
       save: '.anniversary-form__save',
     }),
+    saveForm('新建纪念日（农历，提前提醒）', {
+      open: [
+        '.anniversary-page__create',
+        '.anniversary-form__date-type .el-radio-button:has-text("农历")',
+        '.anniversary-form__remind',
+        '.anniversary-form__lead',
+      ],
+      form: '.anniversary-form',
+      fill: { '.anniversary-form__name input': '奶奶生日' },
+      save: '.anniversary-form__save',
+    }),
     saveForm('编辑（不改动保存）', {
       open: ['.anniversary-card', '.anniversary-detail__edit'],
       form: '.anniversary-form',
       save: '.anniversary-form__save',
     }),
+    press('归档', [`${anniversaryCard('搬家纪念')} .anniversary-card__menu`, menuEntry('归档')], {
+      shows: '.anniversary-group__title--archived',
+    }),
+    press('启用', [
+      '.anniversary-group__title--archived',
+      `${anniversaryCard('搬家纪念')}.is-archived .anniversary-card__menu`,
+      menuEntry('启用'),
+    ]),
   ],
   // a day's note is saved when the user moves on to another day
   '/dailyNote/note': press('写日悟', [

@@ -407,3 +407,67 @@ test('tasks through spreadsheets and a calendar file: the template imports, a ba
   )
   assert.equal(ics.match(/BEGIN:VEVENT/g).length, 1)
 })
+
+test('task codes follow the tasks as they stand: imports, removals, a refused add, seeded codes and two owners', async () => {
+  const TASKS = '/personaltask/task/'
+  service.store.seed('/system/user/', [{ id: 'u-other', account: 'other', name: '另一位', status: 'NORMAL' }])
+  const other = service.signIn('other').token
+  const ExcelJS = webRequire('exceljs')
+  const importing = async (names, as = token) => {
+    const book = new ExcelJS.Workbook()
+    const sheet = book.addWorksheet('任务')
+    sheet.addRow(['任务名称'])
+    for (const name of names) sheet.addRow([name])
+    const form = new FormData()
+    form.set('file', new Blob([await book.xlsx.writeBuffer()]), 'tasks.xlsx')
+    const res = await fetch(`${service.url}/pro${TASKS}importExcel`, {
+      method: 'POST',
+      headers: { 'X-Token': as },
+      body: form,
+    })
+    assert.equal(res.status, 200, (await res.clone().json()).message)
+  }
+  const add = async (body) => (await data('POST', TASKS, { body: { status: 'PENDING', ...body } })).code
+  const codesOf = (ownerId) =>
+    service.store
+      .all(TASKS)
+      .filter((task) => task.ownerId === ownerId)
+      .map((task) => [task.name, task.code])
+
+  await importing(['一', '二', '三'])
+  assert.deepEqual(codesOf('u-demo'), [
+    ['一', 'T20261216001'],
+    ['二', 'T20261216002'],
+    ['三', 'T20261216003'],
+  ])
+  // each owner numbers the codes of its own tasks
+  await importing(['甲'], other)
+  assert.deepEqual(codesOf('u-other'), [['甲', 'T20261216001']])
+  // the highest code gone, the next task takes its number again
+  const third = service.store.all(TASKS).find((task) => task.name === '三')
+  await data('DELETE', `${TASKS}${third.id}`)
+  assert.equal(await add({ name: '四' }), 'T20261216003')
+  // a refused add (its reminder is invalid) stores nothing, and numbers nothing
+  const refused = await call('POST', TASKS, {
+    body: { name: '五', status: 'PENDING', reminderList: [{ remindType: '' }] },
+  })
+  assert.equal(refused.status, 400)
+  assert.equal(await add({ name: '五' }), 'T20261216004')
+  // codes put in place beside the service count as well, once the tasks changed under it
+  service.store.seed(TASKS, [
+    { id: 'seeded', name: '导入前', code: 'T20261216010', status: 'PENDING', ownerId: 'u-demo' },
+  ])
+  await importing(['六', '七'])
+  assert.deepEqual(codesOf('u-demo').slice(-2), [
+    ['六', 'T20261216011'],
+    ['七', 'T20261216012'],
+  ])
+  // seeded through the service, a task keeps a code no other task of the owner has; a taken one is numbered
+  const demo = { id: 'u-demo' }
+  service.seedTasks(demo, [{ name: '自带', code: 'T20261216500' }], { categories: [] })
+  service.seedTasks(demo, [{ name: '重复', code: 'T20261216500' }], { categories: [] })
+  assert.deepEqual(codesOf('u-demo').slice(-2), [
+    ['自带', 'T20261216500'],
+    ['重复', 'T20261216501'],
+  ])
+})

@@ -9,6 +9,7 @@
 //     sort: [['startTime', 1]],                       // order of list and page without sort keys
 //     filters: { keyword: (record, value) => … },     // query keys of the type's own
 //     beforeSave: (record, ctx, previous) => record,  // last word on a record before it is stored
+//     afterSave: (stored, ctx, previous) => {},       // told of each record it stored (add and modify)
 //     joined: ['serverTime'],                         // what its own routes answer beside a record
 //   })
 //
@@ -236,12 +237,14 @@ export function createRecords(service) {
         const problem = type.check(record)
         if (problem) throw new Refusal(problem)
         if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, null) || record
-        return service.store.put(serveUrl, {
+        const stored = service.store.put(serveUrl, {
           ...record,
           id: record.id || randomUUID(),
           ownerId: type.owned ? ctx.userId : undefined,
           createTime: service.clock.text(),
         })
+        type.options.afterSave?.(stored, ctx, null)
+        return stored
       },
       /** Merges changes into a stored record after validation; null when the record is not the user's. */
       update(id, changes, user) {
@@ -254,13 +257,15 @@ export function createRecords(service) {
         const problem = type.check(record)
         if (problem) throw new Refusal(problem)
         if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, current) || record
-        return service.store.put(serveUrl, {
+        const stored = service.store.put(serveUrl, {
           ...record,
           id: current.id,
           ownerId: current.ownerId,
           createTime: current.createTime,
           updateTime: service.clock.text(),
         })
+        type.options.afterSave?.(stored, ctx, current)
+        return stored
       },
       remove(id, user) {
         if (!type.get(id, user)) return false

@@ -22,18 +22,58 @@ export function statusByTime(startTime, endTime, nowText) {
   return startTime < nowText ? 'IN_PROGRESS' : 'TO_DO'
 }
 
+// A task code: "T", the day the task was created (YYYYMMDD) and its number among that day's codes,
+// three digits or more ("T20261214001").
+const TASK_CODE = /^(T\d{8})(\d{3,})$/
+
 /**
- * The code of a new task: "T", the day it is created (YYYYMMDD) and its number among the codes of
- * that day, three digits ("T20261214001"). `taken` holds the codes the owner already has.
+ * The codes each owner's tasks hold, with the highest number of each day: what numbering a new
+ * task needs, without reading every task of the owner for each one. An owner's entry is read from
+ * the tasks once and then kept while the tasks change only by the new tasks it numbered itself (an
+ * import of thousands of rows numbers each in turn); any other change to the tasks (a modify, a
+ * removal, a rollback, seeded rows) has it read again.
  */
-function nextTaskCode(nowText, taken) {
-  const prefix = `T${nowText.slice(0, 10).replace(/-/g, '')}`
-  let last = 0
-  for (const code of taken) {
-    const m = new RegExp(`^${prefix}(\\d{3,})$`).exec(code ?? '')
-    if (m) last = Math.max(last, Number(m[1]))
+function taskCodeIndex(service, tasks) {
+  const kept = { changes: '', owners: new Map(), numbering: null }
+  // (without a user, the codes of every task count)
+  const entryOf = (user) => {
+    const changes = service.store.changes(TASK)
+    if (kept.changes !== changes) Object.assign(kept, { changes, owners: new Map(), numbering: null })
+    const key = user ? `user ${user.id}` : 'everyone'
+    if (!kept.owners.has(key)) {
+      const entry = { key, taken: new Set(), last: new Map() }
+      for (const task of tasks.all(user)) note(entry, task.code)
+      kept.owners.set(key, entry)
+    }
+    return kept.owners.get(key)
   }
-  return `${prefix}${String(last + 1).padStart(3, '0')}`
+  const note = (entry, code) => {
+    entry.taken.add(code)
+    const m = TASK_CODE.exec(code ?? '')
+    if (m) entry.last.set(m[1], Math.max(entry.last.get(m[1]) ?? 0, Number(m[2])))
+  }
+  return {
+    /** The code a new task of the owner gets: its own when no other task has it, else the day's next. */
+    codeFor(code, ctx) {
+      const entry = entryOf(ctx.user)
+      kept.numbering = { entry, changes: kept.changes }
+      if (code && !entry.taken.has(code)) return code
+      const prefix = `T${formatDateTime(ctx.now).slice(0, 10).replace(/-/g, '')}`
+      return `${prefix}${String((entry.last.get(prefix) ?? 0) + 1).padStart(3, '0')}`
+    },
+    /**
+     * The new task numbered last is stored: its code is taken, and that write is the index's own
+     * (the other entries, which may see that task too, are read again when asked for).
+     */
+    stored(task) {
+      const numbering = kept.numbering
+      kept.numbering = null
+      if (!numbering || numbering.changes !== kept.changes) return
+      note(numbering.entry, task.code)
+      kept.owners = new Map([[numbering.entry.key, numbering.entry]])
+      kept.changes = service.store.changes(TASK)
+    },
+  }
 }
 
 function registerTasks(service) {
@@ -43,17 +83,25 @@ function registerTasks(service) {
   const reminders = () => records.type(TASK_REMINDER)
   const attachments = () => records.type('/support/attachment/')
 
+  const codes = taskCodeIndex(service, tasks)
+
   records.define(TASK, {
     shown: (task, ctx) => {
-      const mine = tasks.all(ctx.user)
-      const children = mine.filter((t) => t.parentId && t.parentId === task.id)
+      // A task not stored yet (the defaults, a body being checked: only the names' keys are asked
+      // of it) has no subtasks, logs, reminders or attachments to read.
+      const stored = Boolean(task.id)
+      const children = stored ? tasks.all(ctx.user).filter((t) => t.parentId && t.parentId === task.id) : []
       const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
-      const taskLogs = logs()
-        .all(ctx.user)
-        .filter((l) => l.taskId === task.id)
-      const reminderCount = reminders()
-        .all(ctx.user)
-        .filter((r) => r.taskId === task.id).length
+      const taskLogs = stored
+        ? logs()
+            .all(ctx.user)
+            .filter((l) => l.taskId === task.id)
+        : []
+      const reminderCount = stored
+        ? reminders()
+            .all(ctx.user)
+            .filter((r) => r.taskId === task.id).length
+        : 0
       return {
         categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
@@ -63,9 +111,11 @@ function registerTasks(service) {
         handledChildrenCount: children.filter((c) => DONE.has(c.status)).length,
         actualDuration: round2(taskLogs.reduce((sum, l) => sum + hoursOf(l), 0)),
         remindFlag: reminderCount > 0 ? 'YES' : 'NO',
-        attachmentCount: attachments()
-          .all(ctx.user)
-          .filter((a) => a.entityId === task.id).length,
+        attachmentCount: stored
+          ? attachments()
+              .all(ctx.user)
+              .filter((a) => a.entityId === task.id).length
+          : 0,
       }
     },
     beforeSave: (task, ctx, previous) => {
@@ -75,12 +125,12 @@ function registerTasks(service) {
       // The code is the service's: a stored task keeps its own; a new one (also a copy) gets the
       // next free one unless it arrives with a code no other task of the owner has (seeded data).
       if (previous) rest.code = previous.code
-      else {
-        const taken = new Set(tasks.all(ctx.user).map((t) => t.code))
-        if (!rest.code || taken.has(rest.code)) rest.code = nextTaskCode(formatDateTime(ctx.now), taken)
-      }
+      else rest.code = codes.codeFor(rest.code, ctx)
       if (Array.isArray(reminderList)) pendingReminders.set(task.id || '', reminderList)
       return rest
+    },
+    afterSave: (task, ctx, previous) => {
+      if (!previous) codes.stored(task)
     },
     afterRemove: (id, ctx) => {
       for (const r of reminders()

@@ -91,6 +91,61 @@ test('tasks: names and counters filled in, one-field changes, status following t
   )
 })
 
+test("a listed task's counters follow each change to its subtasks, logs, reminders and attachments", async () => {
+  const TASKS = '/personaltask/task/'
+  const parent = await data('POST', TASKS, { body: { name: '季度总结', status: 'TO_DO' } })
+  const figures = async () => {
+    const listed = (await data('GET', `${TASKS}list`)).find((t) => t.id === parent.id)
+    return [
+      listed.childrenCount,
+      listed.handledChildrenCount,
+      listed.actualDuration,
+      listed.remindFlag,
+      listed.attachmentCount,
+    ]
+  }
+  let child
+  // [what changes, then the figures: subtasks, handled subtasks, hours logged, reminded, attachments]
+  const steps = [
+    ['nothing yet', () => {}, [0, 0, 0, 'NO', 0]],
+    [
+      'a subtask',
+      async () => {
+        child = await data('POST', TASKS, { body: { name: '收集数据', status: 'PENDING', parentId: parent.id } })
+      },
+      [1, 0, 0, 'NO', 0],
+    ],
+    [
+      'the subtask completed',
+      () => data('PUT', `${TASKS}${child.id}/changeStatus?status=COMPLETED`),
+      [1, 1, 0, 'NO', 0],
+    ],
+    [
+      'a time log',
+      () =>
+        data('POST', '/tasklog/taskLog/', {
+          body: { taskId: parent.id, startTime: '2026-12-16 09:00:00', endTime: '2026-12-16 10:30:00' },
+        }),
+      [1, 1, 1.5, 'NO', 0],
+    ],
+    [
+      'a reminder',
+      () => data('POST', '/personaltask/taskReminder/', { body: { taskId: parent.id, remindType: 'AT_TIME' } }),
+      [1, 1, 1.5, 'YES', 0],
+    ],
+    [
+      'an attachment',
+      () => service.store.put('/support/attachment/', { entityId: parent.id, ownerId: 'u-demo', fileName: 'a.txt' }),
+      [1, 1, 1.5, 'YES', 1],
+    ],
+    ['the subtask removed', () => data('DELETE', `${TASKS}${child.id}`), [0, 0, 1.5, 'YES', 1]],
+  ]
+  for (const [what, change, expected] of steps) {
+    await change()
+    assert.deepEqual(await figures(), expected, what)
+  }
+})
+
 test('time logs: hours from the interval, last progress, changed times, a task created or completed on save', async () => {
   const task = await data('POST', '/personaltask/task/', { body: { name: '写代码', status: 'IN_PROGRESS' } })
   const first = await data('POST', '/tasklog/taskLog/', {

@@ -84,24 +84,55 @@ function registerTasks(service) {
   const attachments = () => records.type('/support/attachment/')
 
   const codes = taskCodeIndex(service, tasks)
+  // What a task's names are read from, grouped by the task they belong to: each grouping is read
+  // once for a user and kept while its family stays as it is, so the tasks of one list answer
+  // read them once rather than once per task.
+  const grouped = (family, rowsOf, keyOf) => {
+    const kept = { changes: '', users: new Map() }
+    return (user, id) => {
+      const changes = service.store.changes(family)
+      if (kept.changes !== changes) Object.assign(kept, { changes, users: new Map() })
+      const key = user ? `user ${user.id}` : 'everyone'
+      if (!kept.users.has(key)) {
+        const groups = new Map()
+        for (const row of rowsOf(user)) {
+          if (!groups.has(keyOf(row))) groups.set(keyOf(row), [])
+          groups.get(keyOf(row)).push(row)
+        }
+        kept.users.set(key, groups)
+      }
+      return kept.users.get(key).get(id) ?? []
+    }
+  }
+  const childrenOf = grouped(
+    TASK,
+    (user) => tasks.all(user),
+    (t) => t.parentId,
+  )
+  const logsOf = grouped(
+    TASK_LOG,
+    (user) => logs().all(user),
+    (l) => l.taskId,
+  )
+  const remindersOf = grouped(
+    TASK_REMINDER,
+    (user) => reminders().all(user),
+    (r) => r.taskId,
+  )
+  const attachmentsOf = grouped(
+    '/support/attachment/',
+    (user) => attachments().all(user),
+    (a) => a.entityId,
+  )
 
   records.define(TASK, {
     shown: (task, ctx) => {
       // A task not stored yet (the defaults, a body being checked: only the names' keys are asked
       // of it) has no subtasks, logs, reminders or attachments to read.
       const stored = Boolean(task.id)
-      const children = stored ? tasks.all(ctx.user).filter((t) => t.parentId && t.parentId === task.id) : []
+      const children = stored ? childrenOf(ctx.user, task.id) : []
       const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
-      const taskLogs = stored
-        ? logs()
-            .all(ctx.user)
-            .filter((l) => l.taskId === task.id)
-        : []
-      const reminderCount = stored
-        ? reminders()
-            .all(ctx.user)
-            .filter((r) => r.taskId === task.id).length
-        : 0
+      const taskLogs = stored ? logsOf(ctx.user, task.id) : []
       return {
         categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
@@ -110,12 +141,8 @@ function registerTasks(service) {
         childrenCount: children.length,
         handledChildrenCount: children.filter((c) => DONE.has(c.status)).length,
         actualDuration: round2(taskLogs.reduce((sum, l) => sum + hoursOf(l), 0)),
-        remindFlag: reminderCount > 0 ? 'YES' : 'NO',
-        attachmentCount: stored
-          ? attachments()
-              .all(ctx.user)
-              .filter((a) => a.entityId === task.id).length
-          : 0,
+        remindFlag: stored && remindersOf(ctx.user, task.id).length > 0 ? 'YES' : 'NO',
+        attachmentCount: stored ? attachmentsOf(ctx.user, task.id).length : 0,
       }
     },
     beforeSave: (task, ctx, previous) => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
-import { ITEM, addressOf, item, openLearning, requestsTo, seed, series } from './learning-fixtures.mjs'
+import { ITEM, SERIES, addressOf, item, openLearning, requestsTo, seed, series } from './learning-fixtures.mjs'
 
 const h = useHarness({ resetEach: true })
 
@@ -45,6 +45,35 @@ test('a new series needs a name, saves with "新增成功", and its first item s
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+// Editing from the series' own page keeps its address, editing from the list's card adds
+// "&mode=edit": either way a saved series is shown in view mode with its new title and its items.
+for (const [how, hash, openForm] of [
+  ['编辑系列 on the series page', '/learning/learningSeriesDetail?id=s1', '.learning-series-info__edit'],
+  ['编辑 on the list card', '/learning/learningSeriesDetail?id=s1&mode=edit', null],
+]) {
+  test(`a series saved after ${how} is shown in view mode with its new title`, async () => {
+    seed(h.service, { seriesList: [series('s1', '旧名称')], items: [item('a', 's1', { title: '第一项' })] })
+    const { page, errors, toasts } = await openLearning(h, hash)
+    if (openForm) {
+      await page.waitForSelector('[data-series-info]')
+      await page.click(openForm)
+    }
+    await waitUntil(async () => (await page.inputValue('.learning-series-form__title input')) === '旧名称')
+    await page.fill('.learning-series-form__title input', '新名称')
+    await page.click('.learning-series-form__save')
+    await toasts.waitFor('修改成功')
+    await page.waitForSelector('.learning-series-form', { state: 'detached' })
+    await waitUntil(async () => /新名称/.test(await page.textContent('[data-series-info]')), {
+      message: 'the new title is not shown',
+    })
+    await page.waitForSelector('.learning-item-card[data-id="a"]')
+    assert.equal(addressOf(page), '/learning/learningSeriesDetail?id=s1')
+    assert.equal(h.service.store.get(SERIES, 's1').title, '新名称')
+    assert.deepEqual(errors, [])
+    await page.close()
+  })
+}
 
 test('with both hide options on, a first page of mastered items fetches up to five more pages', async () => {
   const mastered = Array.from({ length: 200 }, (_, i) =>

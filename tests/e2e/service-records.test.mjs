@@ -91,6 +91,61 @@ test('tasks: names and counters filled in, one-field changes, status following t
   )
 })
 
+test("a listed task's counters follow each change to its subtasks, logs, reminders and attachments", async () => {
+  const TASKS = '/personaltask/task/'
+  const parent = await data('POST', TASKS, { body: { name: '季度总结', status: 'TO_DO' } })
+  const figures = async () => {
+    const listed = (await data('GET', `${TASKS}list`)).find((t) => t.id === parent.id)
+    return [
+      listed.childrenCount,
+      listed.handledChildrenCount,
+      listed.actualDuration,
+      listed.remindFlag,
+      listed.attachmentCount,
+    ]
+  }
+  let child
+  // [what changes, then the figures: subtasks, handled subtasks, hours logged, reminded, attachments]
+  const steps = [
+    ['nothing yet', () => {}, [0, 0, 0, 'NO', 0]],
+    [
+      'a subtask',
+      async () => {
+        child = await data('POST', TASKS, { body: { name: '收集数据', status: 'PENDING', parentId: parent.id } })
+      },
+      [1, 0, 0, 'NO', 0],
+    ],
+    [
+      'the subtask completed',
+      () => data('PUT', `${TASKS}${child.id}/changeStatus?status=COMPLETED`),
+      [1, 1, 0, 'NO', 0],
+    ],
+    [
+      'a time log',
+      () =>
+        data('POST', '/tasklog/taskLog/', {
+          body: { taskId: parent.id, startTime: '2026-12-16 09:00:00', endTime: '2026-12-16 10:30:00' },
+        }),
+      [1, 1, 1.5, 'NO', 0],
+    ],
+    [
+      'a reminder',
+      () => data('POST', '/personaltask/taskReminder/', { body: { taskId: parent.id, remindType: 'AT_TIME' } }),
+      [1, 1, 1.5, 'YES', 0],
+    ],
+    [
+      'an attachment',
+      () => service.store.put('/support/attachment/', { entityId: parent.id, ownerId: 'u-demo', fileName: 'a.txt' }),
+      [1, 1, 1.5, 'YES', 1],
+    ],
+    ['the subtask removed', () => data('DELETE', `${TASKS}${child.id}`), [0, 0, 1.5, 'YES', 1]],
+  ]
+  for (const [what, change, expected] of steps) {
+    await change()
+    assert.deepEqual(await figures(), expected, what)
+  }
+})
+
 test('time logs: hours from the interval, last progress, changed times, a task created or completed on save', async () => {
   const task = await data('POST', '/personaltask/task/', { body: { name: '写代码', status: 'IN_PROGRESS' } })
   const first = await data('POST', '/tasklog/taskLog/', {
@@ -406,4 +461,68 @@ test('tasks through spreadsheets and a calendar file: the template imports, a ba
     /BEGIN:VEVENT\r\nUID:[^\r]+\r\nDTSTART;TZID=Asia\/Shanghai:20261218T090000\r\nDTEND;TZID=Asia\/Shanghai:20261218T100000\r\nSUMMARY:写周报\r\nEND:VEVENT/,
   )
   assert.equal(ics.match(/BEGIN:VEVENT/g).length, 1)
+})
+
+test('task codes follow the tasks as they stand: imports, removals, a refused add, seeded codes and two owners', async () => {
+  const TASKS = '/personaltask/task/'
+  service.store.seed('/system/user/', [{ id: 'u-other', account: 'other', name: '另一位', status: 'NORMAL' }])
+  const other = service.signIn('other').token
+  const ExcelJS = webRequire('exceljs')
+  const importing = async (names, as = token) => {
+    const book = new ExcelJS.Workbook()
+    const sheet = book.addWorksheet('任务')
+    sheet.addRow(['任务名称'])
+    for (const name of names) sheet.addRow([name])
+    const form = new FormData()
+    form.set('file', new Blob([await book.xlsx.writeBuffer()]), 'tasks.xlsx')
+    const res = await fetch(`${service.url}/pro${TASKS}importExcel`, {
+      method: 'POST',
+      headers: { 'X-Token': as },
+      body: form,
+    })
+    assert.equal(res.status, 200, (await res.clone().json()).message)
+  }
+  const add = async (body) => (await data('POST', TASKS, { body: { status: 'PENDING', ...body } })).code
+  const codesOf = (ownerId) =>
+    service.store
+      .all(TASKS)
+      .filter((task) => task.ownerId === ownerId)
+      .map((task) => [task.name, task.code])
+
+  await importing(['一', '二', '三'])
+  assert.deepEqual(codesOf('u-demo'), [
+    ['一', 'T20261216001'],
+    ['二', 'T20261216002'],
+    ['三', 'T20261216003'],
+  ])
+  // each owner numbers the codes of its own tasks
+  await importing(['甲'], other)
+  assert.deepEqual(codesOf('u-other'), [['甲', 'T20261216001']])
+  // the highest code gone, the next task takes its number again
+  const third = service.store.all(TASKS).find((task) => task.name === '三')
+  await data('DELETE', `${TASKS}${third.id}`)
+  assert.equal(await add({ name: '四' }), 'T20261216003')
+  // a refused add (its reminder is invalid) stores nothing, and numbers nothing
+  const refused = await call('POST', TASKS, {
+    body: { name: '五', status: 'PENDING', reminderList: [{ remindType: '' }] },
+  })
+  assert.equal(refused.status, 400)
+  assert.equal(await add({ name: '五' }), 'T20261216004')
+  // codes put in place beside the service count as well, once the tasks changed under it
+  service.store.seed(TASKS, [
+    { id: 'seeded', name: '导入前', code: 'T20261216010', status: 'PENDING', ownerId: 'u-demo' },
+  ])
+  await importing(['六', '七'])
+  assert.deepEqual(codesOf('u-demo').slice(-2), [
+    ['六', 'T20261216011'],
+    ['七', 'T20261216012'],
+  ])
+  // seeded through the service, a task keeps a code no other task of the owner has; a taken one is numbered
+  const demo = { id: 'u-demo' }
+  service.seedTasks(demo, [{ name: '自带', code: 'T20261216500' }], { categories: [] })
+  service.seedTasks(demo, [{ name: '重复', code: 'T20261216500' }], { categories: [] })
+  assert.deepEqual(codesOf('u-demo').slice(-2), [
+    ['自带', 'T20261216500'],
+    ['重复', 'T20261216501'],
+  ])
 })

@@ -2,9 +2,27 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { menuGroup, openDemoWalk, walkPages } from '../lib/write-walk.mjs'
+import { menuGroup, openDemoWalk, saveForm, walkPages } from '../lib/write-walk.mjs'
 
 const h = useHarness({ closePages: true })
+
+// The pages that are not generated lists: the holiday calendar.
+const OWN_STEPS = {
+  '/system/holiday': [
+    saveForm('新增', {
+      open: '.holiday-calendar__add',
+      form: '.holiday-entry-dialog',
+      // a day the demo's calendar has no entry for (the dialog starts on the year's first day, a holiday)
+      fill: { '.holiday-entry__date input': '2026-12-31', '.holiday-entry__name input': '年末调休' },
+      save: '.holiday-entry__save',
+    }),
+    saveForm('修改（不改动保存）', {
+      open: '.holiday-row__modify',
+      form: '.holiday-entry-dialog',
+      save: '.holiday-entry__save',
+    }),
+  ],
+}
 
 for (const [group, prefixes] of [
   ['system', ['/system/']],
@@ -14,7 +32,7 @@ for (const [group, prefixes] of [
   ],
 ]) {
   test(`the ${group} pages take every write their dialogs and row actions send`, async () => {
-    const walk = await walkPages(await openDemoWalk(h), menuGroup(...prefixes))
+    const walk = await walkPages(await openDemoWalk(h), menuGroup(...prefixes), OWN_STEPS)
     assert.deepEqual(walk.problems, [], walk.done.join('\n'))
     assert.deepEqual(walk.errors, [])
   })

@@ -66,6 +66,14 @@ export async function act(walk, where, action, fn, { expectWrite = true } = {}) 
   const { page, writes } = walk
   const from = writes.length
   const label = `${where} · ${action}`
+  // the refused writes of the action: the first cause to name when the action stalled too
+  const refusals = async () => {
+    const named = []
+    for (const write of writes.slice(from))
+      if (write.status >= 400)
+        named.push(`${label}: ${write.method} ${write.path} → ${write.status} ${await write.message}`)
+    return named
+  }
   try {
     await fn()
     if (expectWrite)
@@ -74,24 +82,22 @@ export async function act(walk, where, action, fn, { expectWrite = true } = {}) 
       message: `${label}: requests still open`,
     })
   } catch (error) {
+    const refused = await refusals()
     const shown = await page
       .locator('.el-form-item__error:visible, .el-message--error:visible, .el-message--warning:visible')
       .allInnerTexts()
       .catch(() => [])
     walk.problems.push(
+      ...refused,
       `${label}: ${error.message.split('\n')[0]}${shown.length ? ` (shown: ${shown.join('；')})` : ''}`,
     )
     await closeDialogs(page)
     return false
   }
-  let ok = true
-  for (const write of writes.slice(from)) {
-    if (write.status < 400) continue
-    ok = false
-    walk.problems.push(`${label}: ${write.method} ${write.path} → ${write.status} ${await write.message}`)
-  }
-  if (ok) walk.done.push(label)
-  return ok
+  const refused = await refusals()
+  walk.problems.push(...refused)
+  if (!refused.length) walk.done.push(label)
+  return !refused.length
 }
 
 /** Closes what a failed action left open: message boxes, then dialogs. */
@@ -155,7 +161,9 @@ export async function fillRequired(page, dialog) {
       await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:not(.is-disabled)').first().click()
       await page.keyboard.press('Escape')
     } else if (await content.locator('.el-radio-group').count()) {
-      if (!(await content.locator('.el-radio.is-checked').count())) await content.locator('.el-radio').first().click()
+      // plain radios or radio buttons
+      if (!(await content.locator('.el-radio.is-checked, .el-radio-button.is-active').count()))
+        await content.locator('.el-radio, .el-radio-button').first().click()
     } else if (await content.locator('.el-date-editor').count()) {
       const input = content.locator('input').first()
       if (await input.inputValue()) continue
@@ -283,15 +291,94 @@ export async function walkCrudList(walk, { title }) {
   return true
 }
 
+// ---- Steps of the pages that are not generated lists (walkPages' `own`) ----
+// Each step is `(walk, {title}) => …`; the moves below make the usual ones. Their selectors may use
+// the driver's own forms (`:has-text()`, `:text-is()`); a list of them is taken in turn, each
+// clicked at its first visible match (a menu's entry shows once its button was clicked), and an
+// entry may be a move of its own, `(page) => …` (typing a line, see `typeLine`).
+
+const visibleFirst = (page, selector) => page.locator(selector).filter({ visible: true }).first()
+async function clickInTurn(page, moves) {
+  for (const move of [moves].flat()) {
+    if (typeof move === 'function') await move(page)
+    else await visibleFirst(page, move).click()
+  }
+}
+
+/** A move typing `text` into the line `input` and sending it with `key` (none: only typed). */
+export const typeLine = (input, text, key = 'Enter') =>
+  async function typed(page) {
+    const line = visibleFirst(page, input)
+    await line.fill(text)
+    if (key) await line.press(key)
+  }
+
+/** A move pointing at `selector` (what shows its tools only while pointed at). */
+export const hover = (selector) =>
+  function pointed(page) {
+    return visibleFirst(page, selector).hover()
+  }
+
+/**
+ * Saves a form as a user does: `open` taken, the form (`form`: a dialog or a page's own form)
+ * loaded, `fill` typed in (selector inside the form → text), the required fields still empty
+ * filled, `save` clicked; done once the form went away, and `then` taken (leaving the drawer the
+ * form was opened from).
+ */
+export const saveForm =
+  (action, { open, form, fill = {}, save = '.el-dialog__footer .el-button--primary', then = [] }) =>
+  (walk, { title }) =>
+    act(walk, title, action, async () => {
+      const { page } = walk
+      await clickInTurn(page, open)
+      const shown = visibleFirst(page, form)
+      await shown.waitFor()
+      await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the form loads' })
+      for (const [selector, text] of Object.entries(fill)) {
+        const input = shown.locator(selector).first()
+        await input.fill(text)
+        // a date picker takes a typed date on Enter
+        if (await input.evaluate((el) => Boolean(el.closest('.el-date-editor')))) await input.press('Enter')
+      }
+      await fillRequired(page, shown)
+      await shown.locator(save).first().click()
+      await shown.waitFor({ state: 'hidden' })
+      await clickInTurn(page, then)
+    })
+
+/** Takes `moves` for a write; done once `shows` is shown, when given, and `then` taken. */
+export const press =
+  (action, moves, { shows, then = [] } = {}) =>
+  (walk, { title }) =>
+    act(walk, title, action, async () => {
+      await clickInTurn(walk.page, moves)
+      if (shows) await visibleFirst(walk.page, shows).waitFor()
+      await clickInTurn(walk.page, then)
+    })
+
+/**
+ * Drags `from` onto the lower edge of `to` as a hand does. The target is scrolled into view first:
+ * a list that scrolls while the button is down drops nothing.
+ */
+export const drag =
+  (action, { from, to }) =>
+  (walk, { title }) =>
+    act(walk, title, action, async () => {
+      const target = visibleFirst(walk.page, to)
+      await target.scrollIntoViewIfNeeded()
+      const box = await target.boundingBox()
+      await visibleFirst(walk.page, from).dragTo(target, { targetPosition: { x: 20, y: box.height - 4 } })
+    })
+
 /**
  * Walks `pages` (menu pages {path, title}): the generated list where the page has one, then the
- * page's own steps from `own` (path → async (walk, pageInfo)). Answers the walk.
+ * page's own steps from `own` (path → a step or a list of steps, taken in order). Answers the walk.
  */
 export async function walkPages(walk, pages, own = {}) {
   for (const info of pages) {
     await showMenuPage(walk, info)
     await walkCrudList(walk, info)
-    await own[info.path]?.(walk, info)
+    for (const step of [own[info.path] ?? []].flat()) await step(walk, info)
   }
   return walk
 }

@@ -9,6 +9,7 @@
 //     sort: [['startTime', 1]],                       // order of list and page without sort keys
 //     filters: { keyword: (record, value) => … },     // query keys of the type's own
 //     beforeSave: (record, ctx, previous) => record,  // last word on a record before it is stored
+//     afterSave: (stored, ctx, previous) => {},       // told of each record it stored (add and modify)
 //     joined: ['serverTime'],                         // what its own routes answer beside a record
 //   })
 //
@@ -154,20 +155,7 @@ export function createRecords(service) {
       owned: !SHARED_MODULES.has(moduleOf(serveUrl)) || OWNED_SHARED.has(serveUrl),
 
       ctx(user) {
-        const kept = new Map()
-        return {
-          user,
-          userId: user?.id ?? DEFAULT_OWNER,
-          now: service.clock.now(),
-          service,
-          type,
-          /** What `make()` answers, made once per context: a list shown in one context reads the
-           * other records (children, logs, counts) once, not once per row. */
-          once(key, make) {
-            if (!kept.has(key)) kept.set(key, make())
-            return kept.get(key)
-          },
-        }
+        return { user, userId: user?.id ?? DEFAULT_OWNER, now: service.clock.now(), service, type }
       },
       ownerOf(record) {
         return record.ownerId || DEFAULT_OWNER
@@ -190,15 +178,10 @@ export function createRecords(service) {
         return sortRecords(rows, query, sort)
       },
       /** A record with the names the lists show. */
-      show(record, user, ctx = type.ctx(user)) {
+      show(record, user) {
         if (!record) return record
-        const extra = type.options.shown ? type.options.shown(record, ctx) : null
+        const extra = type.options.shown ? type.options.shown(record, type.ctx(user)) : null
         return extra ? { ...record, ...extra } : record
-      },
-      /** Records with the names the lists show, all in one context. */
-      showAll(records, user) {
-        const ctx = type.ctx(user)
-        return records.map((r) => type.show(r, user, ctx))
       },
       /**
        * Answers the validation message of a record, or '' when it is valid. The fields the service
@@ -254,12 +237,14 @@ export function createRecords(service) {
         const problem = type.check(record)
         if (problem) throw new Refusal(problem)
         if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, null) || record
-        return service.store.put(serveUrl, {
+        const stored = service.store.put(serveUrl, {
           ...record,
           id: record.id || randomUUID(),
           ownerId: type.owned ? ctx.userId : undefined,
           createTime: service.clock.text(),
         })
+        type.options.afterSave?.(stored, ctx, null)
+        return stored
       },
       /** Merges changes into a stored record after validation; null when the record is not the user's. */
       update(id, changes, user) {
@@ -272,13 +257,15 @@ export function createRecords(service) {
         const problem = type.check(record)
         if (problem) throw new Refusal(problem)
         if (type.options.beforeSave) record = type.options.beforeSave(record, ctx, current) || record
-        return service.store.put(serveUrl, {
+        const stored = service.store.put(serveUrl, {
           ...record,
           id: current.id,
           ownerId: current.ownerId,
           createTime: current.createTime,
           updateTime: service.clock.text(),
         })
+        type.options.afterSave?.(stored, ctx, current)
+        return stored
       },
       remove(id, user) {
         if (!type.get(id, user)) return false
@@ -308,11 +295,11 @@ export function createRecords(service) {
     if (has('page'))
       route('GET', `${base}page`, ({ query, user }) => {
         const page = pageOf(type.query(query, user), query)
-        return { data: { ...page, records: type.showAll(page.records, user) } }
+        return { data: { ...page, records: page.records.map((r) => type.show(r, user)) } }
       })
     if (has('list'))
       route('GET', `${base}list`, ({ query, user }) => ({
-        data: type.showAll(type.query(query, user), user),
+        data: type.query(query, user).map((r) => type.show(r, user)),
       }))
     if (has('add'))
       route('POST', base, ({ body, user }) => ({

@@ -97,6 +97,8 @@ function sessionTable(db, clocked) {
  */
 export function createEntityStore(file = ':memory:', { spent = null } = {}) {
   const db = openDatabase(file)
+  // a store opened may take the place of another one, whose records it does not hold
+  wholesaleChanges += 1
   // With `spent` ({sqlite, decode, encode} in ms), the store adds up where its time goes: the
   // service's request timings (ORVELA_SERVICE_TIMING) split a handler's time with it.
   const clocked = spent
@@ -227,6 +229,7 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
     },
     /** Replaces every family by dumped data, in one transaction. */
     load(data) {
+      wholesaleChanges += 1
       store.transaction(() => {
         q.clear.run()
         for (const [url, rows] of Object.entries(data || {})) {

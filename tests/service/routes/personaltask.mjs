@@ -22,18 +22,58 @@ export function statusByTime(startTime, endTime, nowText) {
   return startTime < nowText ? 'IN_PROGRESS' : 'TO_DO'
 }
 
+// A task code: "T", the day the task was created (YYYYMMDD) and its number among that day's codes,
+// three digits or more ("T20261214001").
+const TASK_CODE = /^(T\d{8})(\d{3,})$/
+
 /**
- * The code of a new task: "T", the day it is created (YYYYMMDD) and its number among the codes of
- * that day, three digits ("T20261214001"). `taken` holds the codes the owner already has.
+ * The codes each owner's tasks hold, with the highest number of each day: what numbering a new
+ * task needs, without reading every task of the owner for each one. An owner's entry is read from
+ * the tasks once and then kept while the tasks change only by the new tasks it numbered itself (an
+ * import of thousands of rows numbers each in turn); any other change to the tasks (a modify, a
+ * removal, a rollback, seeded rows) has it read again.
  */
-function nextTaskCode(nowText, taken) {
-  const prefix = `T${nowText.slice(0, 10).replace(/-/g, '')}`
-  let last = 0
-  for (const code of taken) {
-    const m = new RegExp(`^${prefix}(\\d{3,})$`).exec(code ?? '')
-    if (m) last = Math.max(last, Number(m[1]))
+function taskCodeIndex(service, tasks) {
+  const kept = { changes: '', owners: new Map(), numbering: null }
+  // (without a user, the codes of every task count)
+  const entryOf = (user) => {
+    const changes = service.store.changes(TASK)
+    if (kept.changes !== changes) Object.assign(kept, { changes, owners: new Map(), numbering: null })
+    const key = user ? `user ${user.id}` : 'everyone'
+    if (!kept.owners.has(key)) {
+      const entry = { key, taken: new Set(), last: new Map() }
+      for (const task of tasks.all(user)) note(entry, task.code)
+      kept.owners.set(key, entry)
+    }
+    return kept.owners.get(key)
   }
-  return `${prefix}${String(last + 1).padStart(3, '0')}`
+  const note = (entry, code) => {
+    entry.taken.add(code)
+    const m = TASK_CODE.exec(code ?? '')
+    if (m) entry.last.set(m[1], Math.max(entry.last.get(m[1]) ?? 0, Number(m[2])))
+  }
+  return {
+    /** The code a new task of the owner gets: its own when no other task has it, else the day's next. */
+    codeFor(code, ctx) {
+      const entry = entryOf(ctx.user)
+      kept.numbering = { entry, changes: kept.changes }
+      if (code && !entry.taken.has(code)) return code
+      const prefix = `T${formatDateTime(ctx.now).slice(0, 10).replace(/-/g, '')}`
+      return `${prefix}${String((entry.last.get(prefix) ?? 0) + 1).padStart(3, '0')}`
+    },
+    /**
+     * The new task numbered last is stored: its code is taken, and that write is the index's own
+     * (the other entries, which may see that task too, are read again when asked for).
+     */
+    stored(task) {
+      const numbering = kept.numbering
+      kept.numbering = null
+      if (!numbering || numbering.changes !== kept.changes) return
+      note(numbering.entry, task.code)
+      kept.owners = new Map([[numbering.entry.key, numbering.entry]])
+      kept.changes = service.store.changes(TASK)
+    },
+  }
 }
 
 function registerTasks(service) {
@@ -43,35 +83,56 @@ function registerTasks(service) {
   const reminders = () => records.type(TASK_REMINDER)
   const attachments = () => records.type('/support/attachment/')
 
-  // Per owner, what a task's row shows beside it: its subtasks, hours logged, reminders, attachments.
-  const taskIndex = (user) => {
-    const childrenOf = new Map()
-    for (const t of tasks.all(user)) {
-      if (!t.parentId) continue
-      if (childrenOf.has(t.parentId)) childrenOf.get(t.parentId).push(t)
-      else childrenOf.set(t.parentId, [t])
-    }
-    const hoursLogged = new Map()
-    for (const l of logs().all(user))
-      if (l.taskId) hoursLogged.set(l.taskId, (hoursLogged.get(l.taskId) || 0) + hoursOf(l))
-    const count = (rows, key) => {
-      const counts = new Map()
-      for (const r of rows) if (r[key]) counts.set(r[key], (counts.get(r[key]) || 0) + 1)
-      return counts
-    }
-    return {
-      childrenOf,
-      hoursLogged,
-      remindersOf: count(reminders().all(user), 'taskId'),
-      attachmentsOf: count(attachments().all(user), 'entityId'),
+  const codes = taskCodeIndex(service, tasks)
+  // What a task's names are read from, grouped by the task they belong to: each grouping is read
+  // once for a user and kept while its family stays as it is, so the tasks of one list answer
+  // read them once rather than once per task.
+  const grouped = (family, rowsOf, keyOf) => {
+    const kept = { changes: '', users: new Map() }
+    return (user, id) => {
+      const changes = service.store.changes(family)
+      if (kept.changes !== changes) Object.assign(kept, { changes, users: new Map() })
+      const key = user ? `user ${user.id}` : 'everyone'
+      if (!kept.users.has(key)) {
+        const groups = new Map()
+        for (const row of rowsOf(user)) {
+          if (!groups.has(keyOf(row))) groups.set(keyOf(row), [])
+          groups.get(keyOf(row)).push(row)
+        }
+        kept.users.set(key, groups)
+      }
+      return kept.users.get(key).get(id) ?? []
     }
   }
+  const childrenOf = grouped(
+    TASK,
+    (user) => tasks.all(user),
+    (t) => t.parentId,
+  )
+  const logsOf = grouped(
+    TASK_LOG,
+    (user) => logs().all(user),
+    (l) => l.taskId,
+  )
+  const remindersOf = grouped(
+    TASK_REMINDER,
+    (user) => reminders().all(user),
+    (r) => r.taskId,
+  )
+  const attachmentsOf = grouped(
+    '/support/attachment/',
+    (user) => attachments().all(user),
+    (a) => a.entityId,
+  )
 
   records.define(TASK, {
     shown: (task, ctx) => {
-      const { childrenOf, hoursLogged, remindersOf, attachmentsOf } = ctx.once('taskIndex', () => taskIndex(ctx.user))
-      const children = childrenOf.get(task.id) || []
+      // A task not stored yet (the defaults, a body being checked: only the names' keys are asked
+      // of it) has no subtasks, logs, reminders or attachments to read.
+      const stored = Boolean(task.id)
+      const children = stored ? childrenOf(ctx.user, task.id) : []
       const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
+      const taskLogs = stored ? logsOf(ctx.user, task.id) : []
       return {
         categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
@@ -79,9 +140,9 @@ function registerTasks(service) {
         parentIdName: parent?.name ?? '',
         childrenCount: children.length,
         handledChildrenCount: children.filter((c) => DONE.has(c.status)).length,
-        actualDuration: round2(hoursLogged.get(task.id) || 0),
-        remindFlag: remindersOf.get(task.id) ? 'YES' : 'NO',
-        attachmentCount: attachmentsOf.get(task.id) || 0,
+        actualDuration: round2(taskLogs.reduce((sum, l) => sum + hoursOf(l), 0)),
+        remindFlag: stored && remindersOf(ctx.user, task.id).length > 0 ? 'YES' : 'NO',
+        attachmentCount: stored ? attachmentsOf(ctx.user, task.id).length : 0,
       }
     },
     beforeSave: (task, ctx, previous) => {
@@ -91,12 +152,12 @@ function registerTasks(service) {
       // The code is the service's: a stored task keeps its own; a new one (also a copy) gets the
       // next free one unless it arrives with a code no other task of the owner has (seeded data).
       if (previous) rest.code = previous.code
-      else {
-        const taken = new Set(tasks.all(ctx.user).map((t) => t.code))
-        if (!rest.code || taken.has(rest.code)) rest.code = nextTaskCode(formatDateTime(ctx.now), taken)
-      }
+      else rest.code = codes.codeFor(rest.code, ctx)
       if (Array.isArray(reminderList)) pendingReminders.set(task.id || '', reminderList)
       return rest
+    },
+    afterSave: (task, ctx, previous) => {
+      if (!previous) codes.stored(task)
     },
     afterRemove: (id, ctx) => {
       for (const r of reminders()
@@ -110,7 +171,7 @@ function registerTasks(service) {
 
   // Reminder drafts travel with a new task; they are stored once the task has its id.
   const pendingReminders = new Map()
-  const showAll = (rows, user) => tasks.showAll(rows, user)
+  const showAll = (rows, user) => rows.map((t) => tasks.show(t, user))
   const list = (rows, user) => ({ data: showAll(rows, user) })
 
   service.route('POST', `/pro${TASK}`, ({ body, user }) => {

@@ -50,7 +50,7 @@ function registerTimeLogs(service) {
     },
   })
 
-  const showAll = (rows, user) => logs.showAll(rows, user)
+  const showAll = (rows, user) => rows.map((l) => logs.show(l, user))
 
   service.route('GET', `/pro${TASK_LOG}getListByTask`, ({ query, user }) => ({
     data: showAll(

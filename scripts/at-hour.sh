@@ -7,7 +7,7 @@
 # one shifted clock. Two files at a time; results in build/at-hour/<file>.{log,tap}, one line per
 # file in build/at-hour/summary.txt. Fails when a file failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 [ "$#" -ge 2 ] || { echo "usage: $0 'YYYY-MM-DD HH:MM[:SS]' test-file..." >&2; exit 2; }
 command -v faketime >/dev/null || { echo "faketime is missing (apt-get install faketime)" >&2; exit 2; }
 export TZ=Asia/Shanghai

@@ -147,6 +147,36 @@ describe('subtask tree with composer', () => {
     expect(w.findAll('.task-subtask-row:not(.is-composer)')).toHaveLength(2)
   })
 
+  test('a failed reload after an answer keeps the children on show, without the retry line', async () => {
+    const w = mountTree()
+    await flushPromises()
+    api.getChildren.mockRejectedValueOnce(new Error('down'))
+    await w.vm.reload()
+    await flushPromises()
+    expect(w.find('[role="alert"]').exists()).toBe(false)
+    expect(w.findAll('.task-subtask-row:not(.is-composer)')).toHaveLength(2)
+  })
+
+  test('an answer for the task shown before comes too late to be drawn; the hint waits for the new one', async () => {
+    api.records.set('g1', { id: 'g1', name: '孙任务', parentId: 'c2' })
+    const held = []
+    const hold = (id) => new Promise((resolve) => held.push(() => resolve({ data: [{ ...api.records.get(id) }] })))
+    api.getChildren.mockImplementationOnce(() => hold('c1')).mockImplementationOnce(() => hold('g1'))
+    const w = mountTree()
+    await flushPromises()
+    await w.setProps({ taskId: 'c2', expectedCount: 1 })
+    held[0]() // the answer for "p"
+    await flushPromises()
+    expect(w.findAll('.task-subtask-row:not(.is-composer)')).toHaveLength(0)
+    expect(w.find('[role="status"]').text()).toBe('子任务加载中…')
+    held[1]()
+    await flushPromises()
+    expect(w.find('[role="status"]').exists()).toBe(false)
+    expect(w.findAll('.task-subtask-row:not(.is-composer) input.subtask-title').map((i) => i.element.value)).toEqual([
+      '孙任务',
+    ])
+  })
+
   test('a failed creation says so and adds no row', async () => {
     api.add.mockResolvedValueOnce({ data: {} })
     const w = mountTree()

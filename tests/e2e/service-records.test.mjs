@@ -4,6 +4,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useService } from '../lib/suite.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
+import { serviceCalls } from '../lib/helpers.mjs'
 
 const WebSocket = webRequire('ws')
 
@@ -15,24 +16,10 @@ beforeEach(() => {
   service.clock.set('2026-12-16 15:00:00') // a Wednesday
 })
 
-async function call(method, p, { body, form } = {}) {
-  const res = await fetch(`${service.url}/pro${p}`, {
-    method,
-    headers: { ...(form ? {} : { 'Content-Type': 'application/json' }), 'X-Token': token },
-    body: form ?? (body === undefined ? undefined : JSON.stringify(body)),
-  })
-  const type = res.headers.get('content-type') || ''
-  return {
-    status: res.status,
-    headers: res.headers,
-    body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
-  }
-}
-const data = async (...args) => {
-  const res = await call(...args)
-  assert.equal(res.status, 200, JSON.stringify(res.body))
-  return res.body.data
-}
+const { call, data } = serviceCalls(
+  () => service,
+  () => token,
+)
 
 test('tasks: names and counters filled in, one-field changes, status following the clock', async () => {
   service.store.seed('/mconfig/taskCategory/', [{ id: 'c-work', name: '工作' }])

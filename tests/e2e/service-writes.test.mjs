@@ -4,6 +4,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useService } from '../lib/suite.mjs'
 import { webRequire } from '../lib/web-modules.mjs'
+import { serviceCalls } from '../lib/helpers.mjs'
 
 const service = useService()
 let token
@@ -13,19 +14,10 @@ beforeEach(() => {
   service.clock.set('2026-12-16 15:00:00') // a Wednesday
 })
 
-async function call(method, p, { body, form } = {}) {
-  const res = await fetch(`${service.url}/pro${p}`, {
-    method,
-    headers: { ...(form ? {} : { 'Content-Type': 'application/json' }), 'X-Token': token },
-    body: form ?? (body === undefined ? undefined : JSON.stringify(body)),
-  })
-  return { status: res.status, body: await res.json() }
-}
-const data = async (...args) => {
-  const res = await call(...args)
-  assert.equal(res.status, 200, `${args[0]} ${args[1]}: ${JSON.stringify(res.body)}`)
-  return res.body.data
-}
+const { call, data } = serviceCalls(
+  () => service,
+  () => token,
+)
 
 // The generic modify of every record kind, with what `get` answered sent back unchanged.
 const modifiable = () =>

@@ -209,19 +209,25 @@ export function seedStorage(page, entries = {}) {
 }
 
 /**
- * JSON requests under "/pro" to the stand-in `serviceOf()` answers, as the signed-in user whose
- * token `tokenOf()` answers (both read at each call: a file's service starts in its `before`), for
- * tests of the service itself: `call(method, path, body)` answers {status, body}; `data(...)` the
+ * Requests under "/pro" to the stand-in `serviceOf()` answers, as the signed-in user whose token
+ * `tokenOf()` answers (both read at each call: a file's service starts in its `before`), for tests
+ * of the service itself: `call(method, path, {body, form})` sends `body` as JSON or `form` as it is
+ * and answers {status, headers, body} (the parsed JSON, or the bytes of a file); `data(...)` the
  * envelope's data of an answer that must be 200.
  */
-export function jsonCalls(serviceOf, tokenOf) {
-  async function call(method, p, body) {
+export function serviceCalls(serviceOf, tokenOf) {
+  async function call(method, p, { body, form } = {}) {
     const res = await fetch(`${serviceOf().url}/pro${p}`, {
       method,
-      headers: { 'Content-Type': 'application/json', 'X-Token': tokenOf() },
-      body: body === undefined ? undefined : JSON.stringify(body),
+      headers: { ...(form ? {} : { 'Content-Type': 'application/json' }), 'X-Token': tokenOf() },
+      body: form ?? (body === undefined ? undefined : JSON.stringify(body)),
     })
-    return { status: res.status, body: await res.json() }
+    const type = res.headers.get('content-type') || ''
+    return {
+      status: res.status,
+      headers: res.headers,
+      body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
+    }
   }
   async function data(...args) {
     const res = await call(...args)
@@ -229,6 +235,15 @@ export function jsonCalls(serviceOf, tokenOf) {
     return res.body.data
   }
   return { call, data }
+}
+
+/** serviceCalls with the body as the third argument: `call(method, path, body)`. */
+export function jsonCalls(serviceOf, tokenOf) {
+  const calls = serviceCalls(serviceOf, tokenOf)
+  return {
+    call: (method, p, body) => calls.call(method, p, { body }),
+    data: (method, p, body) => calls.data(method, p, { body }),
+  }
 }
 
 /**

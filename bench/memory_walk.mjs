@@ -19,9 +19,9 @@
 // printed beside it).
 import fs from 'node:fs'
 import os from 'node:os'
-import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
 import { childPids, launchOwned, programPath, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { programHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
@@ -115,9 +115,7 @@ async function closeAllTabs(session) {
 }
 
 async function runMode(mode, service, paths) {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-bench-home-'))
-  const runtime = path.join(home, 'run')
-  fs.mkdirSync(runtime, { mode: 0o700 })
+  const home = programHome()
   const user = service.signIn('demo')
   // The program is started first and the driver attached once it is up: on a loaded machine the
   // start alone can outlast the driver's own wait for a new session.
@@ -125,9 +123,7 @@ async function runMode(mode, service, paths) {
     binary,
     env: {
       ORVELA_SERVICE_URL: service.url,
-      HOME: home,
-      XDG_CONFIG_HOME: path.join(home, '.config'),
-      XDG_RUNTIME_DIR: runtime,
+      ...home.env,
       // The driver's clicks are no input to the toolkit, so the quiet-period release would fire
       // during the walks; a user walking the pages is not quiet. Only the hiding releases here.
       ORVELA_WEB_MEMORY_IDLE_SECONDS: process.env.ORVELA_WEB_MEMORY_IDLE_SECONDS || '86400',
@@ -195,7 +191,7 @@ async function runMode(mode, service, paths) {
     results.hidden = memory
   } finally {
     await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
+    home.remove()
   }
   return results
 }

@@ -34,6 +34,7 @@ import { launchBrowser } from '../tests/lib/browser.mjs'
 import { launchOwned, programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
+import { programHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
 
@@ -256,16 +257,12 @@ async function walk(run, pages, files) {
 }
 
 async function programWalk(service, pages, user) {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-bench-home-'))
-  const runtime = path.join(home, 'run')
-  fs.mkdirSync(runtime, { mode: 0o700 })
+  const home = programHome()
   const app = await launchOwned({
     binary,
     env: {
       ORVELA_SERVICE_URL: service.url,
-      HOME: home,
-      XDG_CONFIG_HOME: path.join(home, '.config'),
-      XDG_RUNTIME_DIR: runtime,
+      ...home.env,
       ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400',
       ORVELA_LOG_REQUESTS: '1',
     },
@@ -285,7 +282,7 @@ async function programWalk(service, pages, user) {
     return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(session, user), files) }
   } finally {
     await app.stop()
-    fs.rmSync(home, { recursive: true, force: true })
+    home.remove()
   }
 }
 

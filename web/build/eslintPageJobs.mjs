@@ -105,13 +105,12 @@ function functionName(fn) {
   return null
 }
 
-/** True when `node` (the timer's callback) is, or calls, one of `names`. */
-function callsAny(node, names) {
-  if (node.type === 'Identifier') return names.has(node.name)
+/** True when a call inside `node` (its own included) answers true to `matches`. */
+function containsCall(node, matches) {
   let found = false
   const visit = (n) => {
     if (found || !n || typeof n.type !== 'string') return
-    if (n.type === 'CallExpression' && n.callee.type === 'Identifier' && names.has(n.callee.name)) {
+    if (n.type === 'CallExpression' && matches(n)) {
       found = true
       return
     }
@@ -123,6 +122,12 @@ function callsAny(node, names) {
   }
   visit(node)
   return found
+}
+
+/** True when `node` (the timer's callback) is, or calls, one of `names`. */
+function callsAny(node, names) {
+  if (node.type === 'Identifier') return names.has(node.name)
+  return containsCall(node, (call) => call.callee.type === 'Identifier' && names.has(call.callee.name))
 }
 
 // A name that holds an API object: `api`, `taskApi`, `$api`.
@@ -146,21 +151,10 @@ function isApiObject(context, node, depth = 0) {
 
 /** True when `fn`'s body calls a method of an API object. */
 function callsApi(context, fn) {
-  let found = false
-  const visit = (n) => {
-    if (found || !n || typeof n.type !== 'string') return
-    if (n.type === 'CallExpression' && n.callee.type === 'MemberExpression' && isApiObject(context, n.callee.object)) {
-      found = true
-      return
-    }
-    for (const [key, value] of Object.entries(n)) {
-      if (key === 'parent') continue
-      if (Array.isArray(value)) value.forEach(visit)
-      else if (value && typeof value.type === 'string') visit(value)
-    }
-  }
-  visit(fn.body)
-  return found
+  return containsCall(
+    fn.body,
+    (call) => call.callee.type === 'MemberExpression' && isApiObject(context, call.callee.object),
+  )
 }
 
 /** The function a timer's callback is: written in place, or a local function it names. */

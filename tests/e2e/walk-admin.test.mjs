@@ -1,8 +1,7 @@
 // Every dialog of the demo's administration menus saved as a user would (see write-walk.mjs).
 import { test } from 'node:test'
-import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { menuGroup, openDemoWalk, saveForm, walkPages } from '../lib/write-walk.mjs'
+import { assertEverythingKept, menuGroup, openDemoWalk, saveForm, walkPages } from '../lib/write-walk.mjs'
 
 const h = useHarness({ closePages: true })
 
@@ -33,7 +32,6 @@ for (const [group, prefixes] of [
 ]) {
   test(`the ${group} pages take every write their dialogs and row actions send`, async () => {
     const walk = await walkPages(await openDemoWalk(h), menuGroup(...prefixes), OWN_STEPS)
-    assert.deepEqual(walk.problems, [], walk.done.join('\n'))
-    assert.deepEqual(walk.errors, [])
+    assertEverythingKept(walk)
   })
 }

@@ -5,9 +5,19 @@
 // anniversary, a review, a learning series with an item and a goal each made and saved again
 // unchanged; a day's note written; a favourite's remark.
 import { test } from 'node:test'
-import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { act, drag, hover, menuGroup, openDemoWalk, press, saveForm, typeLine, walkPages } from '../lib/write-walk.mjs'
+import {
+  act,
+  assertEverythingKept,
+  drag,
+  hover,
+  menuGroup,
+  openDemoWalk,
+  press,
+  saveForm,
+  typeLine,
+  walkPages,
+} from '../lib/write-walk.mjs'
 import { waitPageSettled } from '../lib/menu-walk.mjs'
 
 const h = useHarness({ closePages: true })
@@ -203,7 +213,6 @@ for (const [group, prefixes] of [
 ]) {
   test(`the ${group} pages take every write their dialogs and row actions send`, async () => {
     const walk = await walkPages(await openDemoWalk(h), menuGroup(...prefixes), OWN_STEPS)
-    assert.deepEqual(walk.problems, [], walk.done.join('\n'))
-    assert.deepEqual(walk.errors, [])
+    assertEverythingKept(walk)
   })
 }

@@ -2,6 +2,7 @@
 // modify dialog saved unchanged, each add dialog saved with its required fields filled, and each
 // row action that writes taken once. Every write must be accepted; what is refused is named by the
 // page, the action and the service's answer.
+import assert from 'node:assert/strict'
 import { menuPages, showPage, waitPageSettled, watchPageFaults } from './menu-walk.mjs'
 import { waitUntil } from './helpers.mjs'
 
@@ -134,6 +135,7 @@ const freshText = () => `walk${Date.now() % 100000}${++serial}`
 export async function fillRequired(page, dialog) {
   const items = dialog.locator('.el-form-item.is-required:visible')
   const count = await items.count()
+  const openLists = page.locator('.el-select-dropdown:visible')
   for (let i = 0; i < count; i++) {
     const item = items.nth(i)
     const content = item.locator('.el-form-item__content').first()
@@ -158,8 +160,10 @@ export async function fillRequired(page, dialog) {
     } else if (await content.locator('.el-select:not(.is-disabled)').count()) {
       if (await content.locator('.el-select__selected-item:not(.is-transparent) span, .el-tag').count()) continue
       await content.locator('.el-select__wrapper').first().click()
-      await page.locator('.el-select-dropdown:visible .el-select-dropdown__item:not(.is-disabled)').first().click()
+      await openLists.locator('.el-select-dropdown__item:not(.is-disabled)').first().click()
       await page.keyboard.press('Escape')
+      // the list fades out: until it is gone, the next select's first item would be found in it
+      await waitUntil(async () => (await openLists.count()) === 0, { message: 'a select list stays open' })
     } else if (await content.locator('.el-radio-group').count()) {
       // plain radios or radio buttons
       if (!(await content.locator('.el-radio.is-checked, .el-radio-button.is-active').count()))
@@ -381,4 +385,14 @@ export async function walkPages(walk, pages, own = {}) {
     for (const step of [own[info.path] ?? []].flat()) await step(walk, info)
   }
   return walk
+}
+
+/** Fails unless every write of the walk was accepted and the page threw nothing; names what was. */
+export function assertEverythingKept(walk) {
+  assert.deepEqual(
+    walk.problems,
+    [],
+    `refused or stalled:\n${walk.problems.join('\n')}\ndone:\n${walk.done.join('\n')}`,
+  )
+  assert.deepEqual(walk.errors, [])
 }

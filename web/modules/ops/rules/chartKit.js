@@ -70,14 +70,16 @@ export function lineChart({ categories, series, yName, yMax, tooltip }) {
   })
 }
 
-// Module codes are long: every one is shown, slanted. A slanted first code reaches left of the
-// axis: the grid keeps room for it; the axis name stands left of the axis, clear of the max pin.
+// Module codes are long: every one is shown, slanted. A slanted first label (a code, a date)
+// reaches left of the axis: the grid keeps room for it; the axis name stands left of the axis,
+// clear of the max pin.
 export const SLANTED = { interval: 0, rotate: 30 }
 export const SLANTED_GRID = Object.freeze({ ...GRID, left: 64 })
 
 export function barChart({ categories, series, yName, yMax, tooltip, axisLabel, grid }) {
+  const slanted = Boolean(axisLabel?.rotate)
   return defined({
-    grid: grid || (axisLabel === SLANTED ? SLANTED_GRID : GRID),
+    grid: grid || (slanted ? SLANTED_GRID : GRID),
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' }, formatter: tooltip || axisTooltip() },
     legend: series.length > 1 ? { data: series.map((s) => s.name) } : undefined,
     xAxis: defined({ type: 'category', data: categories, axisLabel }),
@@ -85,7 +87,7 @@ export function barChart({ categories, series, yName, yMax, tooltip, axisLabel, 
       type: 'value',
       name: yName,
       max: yMax,
-      nameTextStyle: axisLabel === SLANTED ? { align: 'right' } : undefined,
+      nameTextStyle: slanted ? { align: 'right' } : undefined,
     }),
     series: series.map((s) => ({ type: 'bar', ...s })),
   })

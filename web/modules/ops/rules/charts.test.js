@@ -118,6 +118,13 @@ describe('option builders', () => {
     expect(charts.dauLine([]).grid).toEqual({ left: '3%', right: '4%', bottom: '3%', containLabel: true })
   })
 
+  // a slanted first label reaches left of the axis, whether every label is shown or some skipped
+  it.each(['moduleUserBars', 'newUserBars'])('%s keeps room left of the axis for its slanted labels', (name) => {
+    const option = charts[name]([{ module: 'habit', userCount: 1, date: '2025-06-15', newUsers: 1 }])
+    expect(option.grid.left).toBe(64)
+    expect(option.yAxis.nameTextStyle).toEqual({ align: 'right' })
+  })
+
   it('new users: coloured bars, average line, max and min markers, skipped labels', () => {
     const rows = Array.from({ length: 20 }, (_, i) => ({ date: `d${i}`, newUsers: i === 3 ? 50 : i % 2 ? 10 : 1 }))
     const option = charts.newUserBars(rows)

@@ -33,8 +33,11 @@ describe('a habit card when the cards move on the page', () => {
   test('its open tooltip goes', async () => {
     const layout = ref('todo:h1,h2')
     mountCard(layout)
-    wrapper.findComponent(ElTooltip).vm.onOpen()
+    // made when the pointer first reaches the button, and opened by that same visit
+    expect(wrapper.findComponent(ElTooltip).exists()).toBe(false)
+    await wrapper.find('.habit-check').trigger('mouseenter')
     await vi.waitFor(() => expect(tooltipOpen()).toBe(true))
+    expect(document.querySelector('.habit-check__tip')?.textContent).toContain('今日已完成 0 / 目标 2 次')
     layout.value = 'todo:h2|completed:h1'
     await vi.waitFor(() => expect(tooltipOpen()).toBe(false))
   })

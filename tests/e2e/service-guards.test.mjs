@@ -16,7 +16,7 @@ import { FIELD_LABELS } from '../service/data/field-labels.mjs'
 import { NO_PERMISSION } from '../service/permissions.mjs'
 import { isSharedModule } from '../service/records.mjs'
 import { repoRoot, webRequire } from '../lib/web-modules.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { answerOf, waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
 
 const TASKS = '/pro/personaltask/task/'
@@ -41,12 +41,7 @@ async function call(method, p, { body, raw, headers = {}, as = token, url = serv
     ),
     body: raw ?? (body === undefined ? undefined : JSON.stringify(body)),
   })
-  const type = res.headers.get('content-type') || ''
-  return {
-    status: res.status,
-    headers: res.headers,
-    body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
-  }
+  return answerOf(res)
 }
 
 /** The command line as scripts/run.sh starts it, on a free port, with its data in `home`. */

@@ -208,6 +208,16 @@ export function seedStorage(page, entries = {}) {
   }, entries)
 }
 
+/** A fetch answer as the service tests read it: {status, headers, body} (parsed JSON, or the bytes). */
+export async function answerOf(res) {
+  const type = res.headers.get('content-type') || ''
+  return {
+    status: res.status,
+    headers: res.headers,
+    body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
+  }
+}
+
 /**
  * Requests under "/pro" to the stand-in `serviceOf()` answers, as the signed-in user whose token
  * `tokenOf()` answers (both read at each call: a file's service starts in its `before`), for tests
@@ -222,12 +232,7 @@ export function serviceCalls(serviceOf, tokenOf) {
       headers: { ...(form ? {} : { 'Content-Type': 'application/json' }), 'X-Token': tokenOf() },
       body: form ?? (body === undefined ? undefined : JSON.stringify(body)),
     })
-    const type = res.headers.get('content-type') || ''
-    return {
-      status: res.status,
-      headers: res.headers,
-      body: type.includes('json') ? await res.json() : Buffer.from(await res.arrayBuffer()),
-    }
+    return answerOf(res)
   }
   async function data(...args) {
     const res = await call(...args)

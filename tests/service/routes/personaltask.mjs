@@ -27,6 +27,37 @@ export function statusByTime(startTime, endTime, nowText) {
 const TASK_CODE = /^(T\d{8})(\d{3,})$/
 
 /**
+ * What `build(user)` makes from the records of `family`, kept per user (or for everyone, without
+ * one) while the family stays as it is; any change to it has the values built again when asked.
+ */
+function keptPerUser(service, family, build) {
+  let stamp = ''
+  let byUser = new Map()
+  const keyOf = (user) => (user ? `user ${user.id}` : 'everyone')
+  return {
+    get(user) {
+      const now = service.store.changes(family)
+      if (stamp !== now) {
+        stamp = now
+        byUser = new Map()
+      }
+      if (!byUser.has(keyOf(user))) byUser.set(keyOf(user), build(user))
+      return byUser.get(keyOf(user))
+    },
+    /**
+     * The family's last change was a write `user`'s value already holds: that value alone stays
+     * kept. Nothing is done when the family was seen to change since `stampWas` (a `get`'s stamp).
+     */
+    followed(user, stampWas, value) {
+      if (stamp !== stampWas) return
+      stamp = service.store.changes(family)
+      byUser = new Map([[keyOf(user), value]])
+    },
+    stamp: () => stamp,
+  }
+}
+
+/**
  * The codes each owner's tasks hold, with the highest number of each day: what numbering a new
  * task needs, without reading every task of the owner for each one. An owner's entry is read from
  * the tasks once and then kept while the tasks change only by the new tasks it numbered itself (an
@@ -34,29 +65,22 @@ const TASK_CODE = /^(T\d{8})(\d{3,})$/
  * removal, a rollback, seeded rows) has it read again.
  */
 function taskCodeIndex(service, tasks) {
-  const kept = { changes: '', owners: new Map(), numbering: null }
-  // (without a user, the codes of every task count)
-  const entryOf = (user) => {
-    const changes = service.store.changes(TASK)
-    if (kept.changes !== changes) Object.assign(kept, { changes, owners: new Map(), numbering: null })
-    const key = user ? `user ${user.id}` : 'everyone'
-    if (!kept.owners.has(key)) {
-      const entry = { key, taken: new Set(), last: new Map() }
-      for (const task of tasks.all(user)) note(entry, task.code)
-      kept.owners.set(key, entry)
-    }
-    return kept.owners.get(key)
-  }
   const note = (entry, code) => {
     entry.taken.add(code)
     const m = TASK_CODE.exec(code ?? '')
     if (m) entry.last.set(m[1], Math.max(entry.last.get(m[1]) ?? 0, Number(m[2])))
   }
+  const entries = keptPerUser(service, TASK, (user) => {
+    const entry = { taken: new Set(), last: new Map() }
+    for (const task of tasks.all(user)) note(entry, task.code)
+    return entry
+  })
+  let numbering = null
   return {
     /** The code a new task of the owner gets: its own when no other task has it, else the day's next. */
     codeFor(code, ctx) {
-      const entry = entryOf(ctx.user)
-      kept.numbering = { entry, changes: kept.changes }
+      const entry = entries.get(ctx.user)
+      numbering = { user: ctx.user, entry, stamp: entries.stamp() }
       if (code && !entry.taken.has(code)) return code
       const prefix = `T${formatDateTime(ctx.now).slice(0, 10).replace(/-/g, '')}`
       return `${prefix}${String((entry.last.get(prefix) ?? 0) + 1).padStart(3, '0')}`
@@ -66,12 +90,11 @@ function taskCodeIndex(service, tasks) {
      * (the other entries, which may see that task too, are read again when asked for).
      */
     stored(task) {
-      const numbering = kept.numbering
-      kept.numbering = null
-      if (!numbering || numbering.changes !== kept.changes) return
-      note(numbering.entry, task.code)
-      kept.owners = new Map([[numbering.entry.key, numbering.entry]])
-      kept.changes = service.store.changes(TASK)
+      const last = numbering
+      numbering = null
+      if (!last) return
+      note(last.entry, task.code)
+      entries.followed(last.user, last.stamp, last.entry)
     },
   }
 }
@@ -88,21 +111,15 @@ function registerTasks(service) {
   // once for a user and kept while its family stays as it is, so the tasks of one list answer
   // read them once rather than once per task.
   const grouped = (family, rowsOf, keyOf) => {
-    const kept = { changes: '', users: new Map() }
-    return (user, id) => {
-      const changes = service.store.changes(family)
-      if (kept.changes !== changes) Object.assign(kept, { changes, users: new Map() })
-      const key = user ? `user ${user.id}` : 'everyone'
-      if (!kept.users.has(key)) {
-        const groups = new Map()
-        for (const row of rowsOf(user)) {
-          if (!groups.has(keyOf(row))) groups.set(keyOf(row), [])
-          groups.get(keyOf(row)).push(row)
-        }
-        kept.users.set(key, groups)
+    const groupings = keptPerUser(service, family, (user) => {
+      const groups = new Map()
+      for (const row of rowsOf(user)) {
+        if (!groups.has(keyOf(row))) groups.set(keyOf(row), [])
+        groups.get(keyOf(row)).push(row)
       }
-      return kept.users.get(key).get(id) ?? []
-    }
+      return groups
+    })
+    return (user, id) => groupings.get(user).get(id) ?? []
   }
   const childrenOf = grouped(
     TASK,

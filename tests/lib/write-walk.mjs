@@ -59,6 +59,10 @@ export async function showMenuPage(walk, { path, title }) {
   await waitPageSettled(walk.session, title)
 }
 
+/** Waits until every request the page sent is answered (see watchPageFaults). */
+const requestsAnswered = (page, message) =>
+  waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message })
+
 /**
  * Runs one user action that should write: `fn` clicks its way to the save. Waits for the writes
  * it sends to be answered; notes each refused one, or that none was sent (with the form's errors).
@@ -79,9 +83,7 @@ export async function act(walk, where, action, fn, { expectWrite = true } = {}) 
     await fn()
     if (expectWrite)
       await waitUntil(() => writes.length > from, { message: `${label}: no write was sent`, timeout: 15000 })
-    await waitUntil(() => page.evaluate(() => window.__walkPending === 0), {
-      message: `${label}: requests still open`,
-    })
+    await requestsAnswered(page, `${label}: requests still open`)
   } catch (error) {
     const refused = await refusals()
     const shown = await page
@@ -257,7 +259,7 @@ export async function walkCrudList(walk, { title }) {
       const saved = await act(walk, title, '修改（不改动保存）', async () => {
         await modify.run()
         const dialog = await dialogOpened()
-        await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the dialog loads' })
+        await requestsAnswered(page, 'the dialog loads')
         await saveDialog(page, dialog)
         await dialogClosed()
       })
@@ -276,7 +278,7 @@ export async function walkCrudList(walk, { title }) {
     await act(walk, title, '新增', async () => {
       await add.first().click()
       const dialog = await dialogOpened()
-      await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the dialog loads' })
+      await requestsAnswered(page, 'the dialog loads')
       await fillRequired(page, dialog)
       await saveDialog(page, dialog)
       await dialogClosed()
@@ -337,7 +339,7 @@ export const saveForm =
       await clickInTurn(page, open)
       const shown = visibleFirst(page, form)
       await shown.waitFor()
-      await waitUntil(() => page.evaluate(() => window.__walkPending === 0), { message: 'the form loads' })
+      await requestsAnswered(page, 'the form loads')
       for (const [selector, text] of Object.entries(fill)) {
         const input = shown.locator(selector).first()
         await input.fill(text)

@@ -123,9 +123,56 @@ export class Session {
   }
 }
 
+// A program that could not bind its inspector server says so on its standard error; the port was
+// taken between being found free and being bound.
+const INSPECTOR_PORT_TAKEN = /Failed to start remote inspector server/
+
+class PortTakenError extends Error {}
+
+// One launch at a time on this machine, across test files: from finding a port free to the program
+// listening on it, a port is only known free, and a second launch in that time could be handed the
+// same one (its program then fails to listen, and its driver talks to the first launch's). An
+// abstract socket name is the lock: the kernel lets one listener hold it and frees it when the
+// holder ends, however it ends.
+async function oneLaunchAtATime(body) {
+  const until = Date.now() + 120000
+  let lock
+  for (;;) {
+    lock = await new Promise((resolve, reject) => {
+      const server = net.createServer()
+      server.once('error', (error) => (error.code === 'EADDRINUSE' ? resolve(undefined) : reject(error)))
+      server.listen({ path: '\0orvela-desktop-launch' }, () => resolve(server))
+    })
+    if (lock) break
+    if (Date.now() > until) throw new Error('waiting for another launch of the program to finish')
+    await delay(50)
+  }
+  try {
+    return await body()
+  } finally {
+    await new Promise((resolve) => lock.close(resolve))
+  }
+}
+
+// Runs `once` under the launch lock, again when its program's inspector port was taken by a process
+// outside the lock (a stand-in listening on a port of its own choosing).
+async function launchWithRetry(once) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await oneLaunchAtATime(once)
+    } catch (error) {
+      if (!(error instanceof PortTakenError) || attempt === 3) throw error
+    }
+  }
+}
+
 // Starts WebKitWebDriver, lets it launch `binary --automation`, and answers the session.
 // `env` goes to the driver, which hands its environment to the program.
-export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
+export function launch(options = {}) {
+  return launchWithRetry(() => launchOnce(options))
+}
+
+async function launchOnce({ binary = programPath, env = {}, dataDir } = {}) {
   const ownDataDir = !dataDir
   dataDir ??= fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-desktop-'))
   const port = await freePort()
@@ -133,9 +180,13 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
     env: { ...process.env, ORVELA_DATA_DIR: dataDir, ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
   })
+  // Session creation waits for a program that will never answer when its inspector port was taken:
+  // that is given up at once.
+  const sessionWait = new AbortController()
   let driverLog = ''
   driver.stderr.on('data', (chunk) => {
     driverLog += chunk
+    if (INSPECTOR_PORT_TAKEN.test(driverLog)) sessionWait.abort(new PortTakenError('inspector port taken'))
   })
   const base = `http://127.0.0.1:${port}`
   const launched = { driver, dataDir, appPid: undefined, session: undefined }
@@ -151,10 +202,10 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
   }
 
   try {
-    await waitUntil(async () => (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok, {
-      timeout: 10000,
-      message: 'waiting for WebKitWebDriver',
-    })
+    await waitUntil(
+      async () => driver.exitCode === null && (await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok,
+      { timeout: 10000, message: 'waiting for WebKitWebDriver' },
+    )
     // Session creation hangs silently when the program does not allow automation: bound it.
     const response = await fetch(`${base}/session`, {
       method: 'POST',
@@ -162,16 +213,22 @@ export async function launch({ binary = programPath, env = {}, dataDir } = {}) {
       body: JSON.stringify({
         capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
       }),
-      signal: AbortSignal.timeout(30000),
+      signal: AbortSignal.any([AbortSignal.timeout(30000), sessionWait.signal]),
     })
     const json = await response.json()
     if (!response.ok) throw new Error(`session not created: ${json.value?.message}`)
     launched.session = new Session(base, json.value.sessionId)
     launched.appPid = childPids(driver.pid)[0]
+    // A session made with a program that failed to listen belongs to whatever held its port.
+    if (INSPECTOR_PORT_TAKEN.test(driverLog)) throw new PortTakenError('inspector port taken')
     return launched
   } catch (error) {
     launched.appPid ??= childPids(driver.pid)[0]
+    launched.session = undefined
+    // A driver that ended before answering could not listen on its own port.
+    const portTaken = sessionWait.signal.aborted || error instanceof PortTakenError || driver.exitCode !== null
     await launched.stop()
+    if (portTaken) throw new PortTakenError(driverLog)
     throw new Error(`${error.message}\n${driverLog}`)
   }
 }
@@ -236,12 +293,34 @@ export function startProcess(command, args, env = {}) {
   return proc
 }
 
-async function portOpen(port) {
-  return new Promise((resolve) => {
-    const socket = net.connect(port, '127.0.0.1')
-    socket.once('connect', () => socket.end(() => resolve(true)))
-    socket.once('error', () => resolve(false))
+// Whether `pid` or a process under it listens on 127.0.0.1:`port`: the listening socket's inode,
+// from /proc/net/tcp, is among the processes' open files. A connection alone could reach whatever
+// else took the port.
+function listensOn(pid, port) {
+  const local = `0100007F:${port.toString(16).toUpperCase().padStart(4, '0')}`
+  const inodes = new Set()
+  for (const line of fs.readFileSync('/proc/net/tcp', 'utf8').split('\n').slice(1)) {
+    const fields = line.trim().split(/\s+/)
+    if (fields[1] === local && fields[3] === '0A') inodes.add(`socket:[${fields[9]}]`)
+  }
+  if (inodes.size === 0) return false
+  const pids = [pid]
+  for (let i = 0; i < pids.length; i++) pids.push(...childPids(pids[i]))
+  return pids.some((each) => {
+    try {
+      return fs.readdirSync(`/proc/${each}/fd`).some((fd) => inodes.has(readLink(`/proc/${each}/fd/${fd}`)))
+    } catch {
+      return false // the process ended meanwhile
+    }
   })
+}
+
+function readLink(file) {
+  try {
+    return fs.readlinkSync(file)
+  } catch {
+    return ''
+  }
 }
 
 // Starts the program itself (so its exit code and output are the test's to read) with
@@ -249,7 +328,11 @@ async function portOpen(port) {
 // `env` goes to the program. The answer's `proc` is the program; `stop()` ends both. `startTimeout`:
 // how long the program may take to open its inspector server (a script that starts a service
 // first takes longer).
-export async function launchOwned({ binary = programPath, args = [], env = {}, dataDir, startTimeout = 30000 } = {}) {
+export function launchOwned(options = {}) {
+  return launchWithRetry(() => launchOwnedOnce(options))
+}
+
+async function launchOwnedOnce({ binary = programPath, args = [], env = {}, dataDir, startTimeout = 30000 } = {}) {
   const ownDataDir = !dataDir
   dataDir ??= fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-desktop-'))
   const inspectorPort = await freePort()
@@ -276,10 +359,12 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
       launched.session = undefined
     }
     await endProcess(launched.driver?.pid)
-    await waitUntil(async () => proc.exit === undefined && (await portOpen(inspectorPort)), {
+    const portTaken = () => INSPECTOR_PORT_TAKEN.test(proc.err)
+    await waitUntil(() => portTaken() || (proc.exit === undefined && listensOn(proc.pid, inspectorPort)), {
       message: "waiting for the program's inspector server",
       timeout: startTimeout,
     })
+    if (portTaken()) throw new PortTakenError('inspector port taken')
     const port = await freePort()
     launched.driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspectorPort}`], {
       stdio: ['ignore', 'ignore', 'ignore'],
@@ -298,6 +383,11 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     const json = await response.json()
     if (!response.ok) throw new Error(`session not created: ${json.value?.message}`)
     launched.session = new Session(base, json.value.sessionId)
+    // A session made after the program failed to listen belongs to whatever held its port.
+    if (portTaken()) {
+      launched.session = undefined
+      throw new PortTakenError('inspector port taken')
+    }
     return launched.session
   }
   try {
@@ -305,6 +395,7 @@ export async function launchOwned({ binary = programPath, args = [], env = {}, d
     return launched
   } catch (error) {
     await launched.stop()
+    if (error instanceof PortTakenError) throw new PortTakenError(proc.err)
     throw new Error(`${error.message}\n${proc.err}`)
   }
 }

@@ -298,7 +298,11 @@ test('switching to a whole-number unit saves the amounts the form shows, and a c
   const saved = h.service.store.get(HABIT, 'r')
   assert.deepEqual([saved.goalTotal, saved.goalPerCheckin], [3, 1])
 
+  // Escape closes what is on top: the form first has to be gone, or the key is the form's and
+  // the drawer stays over the cards.
+  await form.waitFor({ state: 'hidden' })
   await page.keyboard.press('Escape')
+  await page.locator('.habit-drawer').waitFor({ state: 'hidden' })
   const check = page.locator('.habit-card[data-habit="r"] .habit-check')
   await waitUntil(async () => (await check.locator('.habit-check__text').textContent()).trim() === '0/3')
   await check.click()

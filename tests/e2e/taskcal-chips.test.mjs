@@ -230,9 +230,12 @@ test('closing the quadrant dialog opened from the menu closes its tab, and the m
   await board.waitFor()
   await board.locator('.quadrant-card', { hasText: '写周报' }).waitFor()
   await board.locator('.el-dialog__headerbtn').click()
-  await waitUntil(async () => !(await tabs(page)).includes('/personaltask/quadrantBoard'), {
-    message: 'the quadrant tab stays open and blank',
-  })
+  // The tab leaves first, then the page moves to another tab: a menu click in between would ask for
+  // the page still shown, and change nothing.
+  await waitUntil(
+    async () => !(await tabs(page)).includes('/personaltask/quadrantBoard') && !page.url().includes('quadrantBoard'),
+    { message: 'the quadrant tab stays open and blank' },
+  )
   await openMenu(page, '/personaltask', '/personaltask/quadrantBoard')
   await board.waitFor()
   await board.locator('.quadrant-card', { hasText: '写周报' }).waitFor()

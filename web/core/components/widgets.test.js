@@ -119,6 +119,24 @@ describe('dictionary options', () => {
     expect(wrapper.emitted('update:modelValue')).toEqual(emitted)
   })
 
+  test('a chosen code shows its label before the list was ever opened; the list is made only when opened', async () => {
+    const dictionaryType = fakeApi({ getItem: { data: items } })
+    const wrapper = mountKit(DictionarySelect, {
+      props: { code: 'Status', modelValue: 'B' },
+      api: { system: { dictionaryType } },
+      attachTo: document.body,
+    })
+    await flushPromises()
+    expect(wrapper.text()).toContain('乙')
+    expect(document.querySelectorAll('.el-select-dropdown__item')).toHaveLength(0)
+    await wrapper.find('.el-select__wrapper').trigger('click')
+    await flushPromises()
+    expect([...document.querySelectorAll('.el-select-dropdown__item')].map((e) => e.textContent.trim())).toEqual(
+      items.map((i) => i.label),
+    )
+    wrapper.unmount()
+  })
+
   test('a single choice emits the code and my-change with its label', async () => {
     const dictionaryType = fakeApi({ getItem: { data: items } })
     const wrapper = mountKit(DictionarySelect, { props: { code: 'Status' }, api: { system: { dictionaryType } } })

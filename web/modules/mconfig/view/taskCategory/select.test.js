@@ -24,6 +24,9 @@ describe('TaskCategorySelect', () => {
     const wrapper = mountSelect({ modelValue: '' })
     await flushPromises()
     expect(list).toHaveBeenCalledTimes(1)
+    // the options are made when the list opens
+    await wrapper.find('.el-select__wrapper').trigger('click')
+    await flushPromises()
     expect(wrapper.findAllComponents({ name: 'ElOption' }).map((o) => o.props('label'))).toEqual(['工作', '生活'])
     expect(wrapper.emitted('update:modelValue')).toBeUndefined()
   })

@@ -252,8 +252,10 @@ test('menu pages open one tab each; tabs close; a reload keeps the session', asy
 test('external links: framed in a sandboxed tab, or opened outside without a tab', async () => {
   const { page, errors } = await openSignedIn('#/desktop/index')
   await page.waitForSelector('[data-page="desktop"]')
-  await page.click('[data-menu-path="/notes"]')
+  // the group's title, not the middle of the group (once open, that is one of its items)
+  await page.click('[data-menu-path="/notes"] > .el-sub-menu__title')
   await page.click('[data-menu-path="/notes/framed"]')
+  await page.waitForFunction(() => location.hash === '#/notes/framed')
   const frame = await page.waitForSelector('[data-external-frame]')
   assert.equal(await frame.getAttribute('src'), `${h.service.url}/logo.png`)
   assert.equal(await frame.getAttribute('sandbox'), 'allow-scripts allow-popups allow-forms')

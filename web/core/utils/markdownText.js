@@ -2,8 +2,9 @@
 // user's own Markdown stays as written: lists, quotes, emphasis, code and tables. Only what would
 // break the file's own structure is neutralised with a backslash: a heading line (the sections are
 // ours), a thematic break or setext underline, a link reference definition (it would reach links
-// elsewhere in the file), raw HTML and link targets other than web and mail addresses. A code
-// fence left open is closed at the end of the text, so it cannot swallow the sections after it.
+// elsewhere in the file), raw HTML and link targets other than web and mail addresses. Code, fenced
+// or indented, is kept as written. A code fence left open is closed at the end of the text, so it
+// cannot swallow the sections after it.
 
 // CommonMark lets a backslash escape any ASCII punctuation character.
 const PUNCTUATION = /[!"#$%&'()*+,\-./:;<=>?@[\\\]^_`{|}~]/
@@ -82,31 +83,96 @@ function closesFence(line, marker) {
   return Boolean(match) && match[1][0] === marker[0] && match[1].length >= marker.length
 }
 
+// A line with its tabs turned into blanks, as CommonMark counts columns: a tab stops at the next
+// multiple of four, counted from where the line starts in the file (`from`).
+function expandTabs(line, from) {
+  let out = ''
+  for (const ch of line) out += ch === '\t' ? ' '.repeat(4 - ((from + out.length) % 4)) : ch
+  return out
+}
+
+const ITEM_START = /^( *)([-+*]|(\d{1,9})[.)])( *)/
+
+/**
+ * The content columns of the list items that may be open after a written line (tabs expanded),
+ * ascending. A bullet or "1." with text always starts an item, which closes the items indented
+ * further; any other marker only adds its item, so the list errs towards items left open.
+ */
+function openItems(items, line) {
+  let open = items
+  let at = 0
+  for (;;) {
+    const m = ITEM_START.exec(line.slice(at))
+    if (!m) return open
+    const empty = at + m[0].length === line.length
+    if (!m[4] && !empty) return open
+    const marker = at + m[1].length
+    const markerEnd = marker + m[2].length
+    // one to four blanks after the marker belong to it; more begin indented code in the item
+    const nested = !empty && m[4].length <= 4
+    if (!empty && (!m[3] || Number(m[3]) === 1)) open = open.filter((column) => column <= marker)
+    const column = nested ? markerEnd + m[4].length : markerEnd + 1
+    open = [...new Set([...open, column])].sort((a, b) => a - b)
+    if (!nested) return open
+    at = column
+  }
+}
+
 /**
  * The lines of a text to write: block starts guarded, inline HTML and links guarded, code left as
- * written and a fence left open closed.
+ * written and a fence left open closed. Indented code is a line four columns past its list item's
+ * content after a blank line (or first in a text that starts a block), and the lines that go on
+ * with it. The walk stays on the safe side: a list item a line may open counts as open until a
+ * blank line and a line less indented close it, so a line is taken as code only where every reader
+ * sees code; one it misses keeps its guards.
  */
-function guardLines(lines, startsLine) {
+function guardLines(lines, startsLine, from) {
   const out = []
+  const code = []
   let fence = null // the marker run of the open fence
+  let items = [] // content columns of the list items that may be open, innermost last
+  let inCode = false
+  let afterBlank = startsLine
   lines.forEach((line, i) => {
-    const atLineStart = startsLine || i > 0
+    code.push(false)
+    if (i === 0 && !startsLine) {
+      // the text follows other text on its line: a paragraph, whatever it holds
+      out.push(guardInline(line))
+      return
+    }
     if (fence) {
       if (closesFence(line, fence)) fence = null
       out.push(line)
       return
     }
-    const opener = atLineStart ? FENCE_OPENER.exec(line) : null
+    if (!line.trim()) {
+      code[i] = inCode
+      afterBlank = true
+      out.push(line)
+      return
+    }
+    const indent = /^ */.exec(expandTabs(line, from))[0].length
+    if (afterBlank) items = items.filter((column) => column <= indent)
+    if ((inCode || afterBlank) && indent - (items.at(-1) ?? 0) >= 4) {
+      code[i] = inCode = true
+      afterBlank = false
+      out.push(line)
+      return
+    }
+    inCode = afterBlank = false
+    const opener = FENCE_OPENER.exec(line)
     // a backtick fence's info text holds no backtick (else the line is inline code)
     if (opener && !(opener[1][0] === '`' && opener[2].includes('`'))) {
       fence = opener[1]
       out.push(line)
       return
     }
-    out.push(guardInline(atLineStart ? guardBlockStart(line) : line))
+    const guarded = guardInline(guardBlockStart(line))
+    items = openItems(items, expandTabs(guarded, from))
+    out.push(guarded)
   })
   if (fence) out.push(fence)
-  return out
+  return { lines: out, code }
 }
 
 /**
@@ -123,10 +189,12 @@ export function markdownText(value, { indent = '', startsLine = true, singleLine
     const line = guardInline(startsLine ? guardBlockStart(joined) : joined)
     return line.replace(/(^|[ \t])#(#*[ \t]*)$/, '$1\\#$2')
   }
-  return guardLines(lines, startsLine)
+  const guarded = guardLines(lines, startsLine, indent.length)
+  return guarded.lines
     .map((line, i) => {
       if (i === 0) return line
-      return line.trim() ? `${indent}${line}` : ''
+      // blanks on an empty line inside code belong to the code
+      return line.trim() || (line && guarded.code[i]) ? `${indent}${line}` : ''
     })
     .join('\n')
 }

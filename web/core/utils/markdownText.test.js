@@ -20,6 +20,11 @@ const tokensOf = (markdown) => {
   return flat
 }
 
+const codeBlocks = (markdown) =>
+  tokensOf(markdown)
+    .filter((t) => t.type === 'code_block')
+    .map((t) => t.content)
+
 describe("a user's text written into Markdown", () => {
   it.each([
     // the user's own Markdown, as written
@@ -82,6 +87,92 @@ describe("a user's text written into Markdown", () => {
     expect(markdownText('```a``` 文字\n# 标题')).toBe('```a``` 文字\n\\# 标题')
     // a fence indented further may sit in a list item a later line ends: its lines stay guarded
     expect(markdownText('- 项\n  ```\n# 标题')).toBe('- 项\n  ```\n\\# 标题')
+  })
+
+  it.each([
+    // indented code, kept as written: first in the text, after a blank line, with a tab, in the
+    // user's own list item, after a quote the blank line ended, with a blank line inside it
+    ['    ## x', '    ## x'],
+    ['说明\n\n    ## x\n    <b>y</b> [a](javascript:z)', '说明\n\n    ## x\n    <b>y</b> [a](javascript:z)'],
+    ['\t## x\n\t---', '\t## x\n\t---'],
+    ['- 项\n\n      ## x', '- 项\n\n      ## x'],
+    ['1. 项\n\n       # x', '1. 项\n\n       # x'],
+    ['- 项\n  - 子项\n\n        ## x', '- 项\n  - 子项\n\n        ## x'],
+    ['> 引用\n\n    ## x', '> 引用\n\n    ## x'],
+    ['    a\n      \n    ## b', '    a\n      \n    ## b'],
+    // lines that only look indented are text, and keep their guards: a paragraph's next line, a
+    // list item's own text, a lazy line that keeps the item open, a nested item's text
+    ['文字\n    <b>x</b>', '文字\n    \\<b>x\\</b>'],
+    ['- 项\n\n    <b>x</b>', '- 项\n\n    \\<b>x\\</b>'],
+    ['- 项\n接着\n\n    <b>x</b>', '- 项\n接着\n\n    \\<b>x\\</b>'],
+    ['- 项\n  - 子项\n\n      <b>x</b>', '- 项\n  - 子项\n\n      \\<b>x\\</b>'],
+    ['    a\n文字\n    <b>x</b>', '    a\n文字\n    \\<b>x\\</b>'],
+  ])('indented code %j → %j', (typed, written) => expect(markdownText(typed)).toBe(written))
+
+  it('keeps indented code inside a list item it is written into', () => {
+    expect(markdownText('第一行\n\n    ## x\n\n    <b>', { indent: '   ', startsLine: false })).toBe(
+      '第一行\n\n       ## x\n\n       <b>',
+    )
+    // a tab after the item's three columns reaches only the fourth: text, guarded
+    expect(markdownText('第一行\n\n\t## x', { indent: '   ', startsLine: false })).toBe('第一行\n\n   \t\\## x')
+    // the first line follows other text: never code
+    expect(markdownText('    <b>', { indent: '   ', startsLine: false })).toBe('    \\<b>')
+  })
+
+  // Each text read back where it is written: under a heading, after a blank line, and (spaces
+  // only) in a numbered item of ours; the code read back is the code of the text read alone.
+  const written = (typed) => [
+    `### 保持\n${markdownText(typed)}\n\n### 下一节\n`,
+    `## 2025-05-03\n\n${markdownText(typed)}\n\n## 2025-05-04\n`,
+  ]
+  const inItem = (typed) => `1. [开始·未验证] 说明\n\n   ${markdownText(typed, { indent: '   ' })}\n2. 下一条\n`
+  it.each([
+    ['    ## 标题\n    <b>粗</b>\n\n    ---', written],
+    ['说明：\n\n    # 注释\n        [a](javascript:x)\n\n结束', written],
+    ['- 步骤\n\n      ## 第一步\n      <i>x</i>\n\n- 下一步', written],
+    ['1. 甲\n   - 乙\n\n         ## 乙的代码', written],
+    ['\t## 制表符\n\t\t<b>', written],
+    ['    ## 标题\n    <b>粗</b>\n\n    ---', (typed) => [inItem(typed)]],
+    ['- 步骤\n\n      ## 第一步\n      <i>x</i>\n\n- 下一步', (typed) => [inItem(typed)]],
+  ])('reads back the code of %j as typed', (typed, places) => {
+    const alone = codeBlocks(typed)
+    expect(alone.length).toBeGreaterThan(0)
+    for (const doc of places(typed)) {
+      expect(codeBlocks(doc)).toEqual(alone)
+      expect(tokensOf(doc).filter((t) => /^(html_block|html_inline|link_open)$/.test(t.type))).toEqual([])
+    }
+  })
+
+  it('keeps the items of ours around the code', () => {
+    const doc = inItem('- 步骤\n\n      ## 第一步')
+    expect(tokensOf(doc).filter((t) => t.type === 'list_item_open' && t.level === 1)).toHaveLength(2)
+  })
+
+  // Lines made of indents, markers and texts that break out, in every mix a seeded walk finds:
+  // what is taken for code must be code to the reader, so nothing breaks out of its place.
+  it('lets no generated text break out of its section or item', () => {
+    const INDENTS = ['', '', ' ', '  ', '   ', '    ', '      ', '        ', '\t']
+    const MARKERS = ['', '', '', '- ', '* ', '1. ', '2. ', '1)  ', '-     ', '> ']
+    const TEXTS = ['## 标题', '<b>x</b>', '[a](javascript:x)', '---', '===', '<div>', '文字', '']
+    let seed = 7
+    const pick = (list) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      return list[seed % list.length]
+    }
+    const breakouts = []
+    for (let n = 0; n < 3000; n++) {
+      const count = 1 + (n % 6)
+      const typed = Array.from({ length: count }, () => pick(INDENTS) + pick(MARKERS) + pick(TEXTS)).join('\n')
+      for (const [doc, headings] of [
+        [`### 保持\n${markdownText(typed)}\n\n### 下一节\n`, 2],
+        [`1. [开始] ${markdownText(typed, { indent: '   ', startsLine: false })}\n2. 下一条\n\n### 下一节\n`, 1],
+      ]) {
+        const types = tokensOf(doc).map((t) => t.type)
+        const broken = types.filter((type) => /^(html_block|html_inline|link_open|hr)$/.test(type))
+        if (broken.length || types.filter((type) => type === 'heading_open').length !== headings) breakouts.push(doc)
+      }
+    }
+    expect(breakouts.slice(0, 3)).toEqual([])
   })
 
   it('keeps a heading on one line and its closing hashes as text', () => {

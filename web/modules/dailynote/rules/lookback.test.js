@@ -103,8 +103,13 @@ describe('the export of notes typed to break out of their day, and of notes in M
     { noteDate: '2025-05-03', content: '晨跑\n## 2025-05-04\n假装是第二天\n---\n\n<script>alert(1)</script>' },
     { noteDate: '2025-05-04', content: '[点我](javascript:alert(1))\n标题下划线\n===\n```\n没有闭合\n## 2025-05-05' },
     { noteDate: '2025-05-05', content: '- 晨跑 **五公里**\n- 读书\n\n| 项 | 用时 |\n| --- | --- |\n| 写作 | 1h |' },
+    // code indented by four columns, first in the note and inside the note's own list item
+    {
+      noteDate: '2025-05-06',
+      content: '    ## 不是标题\n    <b>不是标签</b>\n\n步骤：\n\n- 构建\n\n      ## 注释\n      make <all>\n- 完成',
+    },
   ]
-  const doc = exportDocument(NOTES, '2025-05-03', '2025-05-05')
+  const doc = exportDocument(NOTES, '2025-05-03', '2025-05-06')
   const md = new MarkdownIt({ html: true, linkify: true })
   md.validateLink = () => true
   const tokens = md.parse(doc, {})
@@ -116,8 +121,14 @@ describe('the export of notes typed to break out of their day, and of notes in M
     const heads = tokens.flatMap((t, i) =>
       t.type === 'heading_open' ? [`${t.tag} ${tokens[i + 1].children.map((c) => c.content).join('')}`] : [],
     )
-    expect(heads).toEqual(['h1 日悟 2025-05-03 ~ 2025-05-05', 'h2 2025-05-03', 'h2 2025-05-04', 'h2 2025-05-05'])
-    expect(tokens.map((t) => t.type).filter((type) => /^(hr|html_block|code_block)$/.test(type))).toEqual([])
+    expect(heads).toEqual([
+      'h1 日悟 2025-05-03 ~ 2025-05-06',
+      'h2 2025-05-03',
+      'h2 2025-05-04',
+      'h2 2025-05-05',
+      'h2 2025-05-06',
+    ])
+    expect(tokens.map((t) => t.type).filter((type) => /^(hr|html_block)$/.test(type))).toEqual([])
     expect(children.filter((c) => /html|link/.test(c.type))).toEqual([])
     // the fence left open is code of its own day
     expect(tokens.filter((t) => t.type === 'fence').map((t) => t.content)).toEqual(['没有闭合\n## 2025-05-05\n'])
@@ -129,13 +140,23 @@ describe('the export of notes typed to break out of their day, and of notes in M
       expect(shown).toContain(typed)
   })
 
+  it("keeps the note's indented code as typed, outside its list and in it", () => {
+    const code = tokens.filter((t) => t.type === 'code_block')
+    expect(code.map((t) => t.content)).toEqual(['## 不是标题\n<b>不是标签</b>\n', '## 注释\nmake <all>\n'])
+    // the same code the note reads as alone, the second inside the note's list item
+    const alone = md.parse(NOTES[3].content, {}).filter((t) => t.type === 'code_block')
+    expect(code.map((t) => [t.content, t.level])).toEqual(alone.map((t) => [t.content, t.level]))
+    expect(code[1].level).toBe(2)
+  })
+
   it("keeps the note's own list, bold and table under its day", () => {
     const day = tokens.findIndex((t) => t.type === 'inline' && t.content === '2025-05-05')
-    const blocks = tokens.slice(day + 2).filter((t) => t.level === 0 && t.type.endsWith('_open'))
+    const next = tokens.findIndex((t, i) => i > day && t.type === 'heading_open')
+    const blocks = tokens.slice(day + 2, next).filter((t) => t.level === 0 && t.type.endsWith('_open'))
     expect(blocks.map((t) => t.type)).toEqual(['bullet_list_open', 'table_open'])
     expect(
       tokens
-        .slice(day)
+        .slice(day, next)
         .filter((t) => t.type === 'inline' && t.level === 3)
         .map((t) => t.content),
     ).toEqual(['晨跑 **五公里**', '读书'])

@@ -25,6 +25,13 @@ function itemLabel(resolve, code, serviceName, fallback) {
   return !label || (label === code && blank(serviceName)) ? fallback : label
 }
 
+// A text without its blank lines and white space around it; its first line keeps its indent,
+// which may make it code.
+const trimLines = (value) =>
+  text(value)
+    .replace(/^(?:[ \t]*(?:\r\n|\r|\n))+/, '')
+    .trimEnd()
+
 // Text from the user or the service inside a line we write: a heading, a list line, a value.
 const inline = (value) => markdownText(value, { singleLine: true, startsLine: false })
 
@@ -55,7 +62,7 @@ export function buildReviewMarkdown(review) {
   if (!blank(r.summaryCalculatedAt)) lines.push(`- 汇总计算于：${inline(text(r.summaryCalculatedAt))}`)
   lines.push('')
   for (const field of resolveReviewReflectionFields(r.periodType, r.reflectionTemplate)) {
-    lines.push(`### ${field.label}`, blank(r[field.key]) ? '（未填写）' : markdownText(text(r[field.key]).trim()), '')
+    lines.push(`### ${field.label}`, blank(r[field.key]) ? '（未填写）' : markdownText(trimLines(r[field.key])), '')
   }
   const items = Array.isArray(r.actionItemList) ? r.actionItemList : []
   if (items.length) {

@@ -193,6 +193,15 @@ const HOSTILE_REVIEWS = [
     periodType: 'DAILY',
     reflectionTemplate: 'GENERAL',
     wellDone: '- 晨跑 **五公里**\n- 读书 `30` 分钟\n\n| 项 | 用时 |\n| --- | --- |\n| 写作 | 1h |',
+    // code indented by four columns: a reflection that starts with it, and an action item's
+    needImprove: '\n    ## 不是标题\n    <b>不是标签</b>\n\n说明文字\n',
+    actionItemList: [
+      {
+        content: '命令如下：\n\n    # 注释\n    make <all>\n\n之后验证',
+        actionType: 'START',
+        closeStatus: 'UNVERIFIED',
+      },
+    ],
   },
 ]
 
@@ -258,8 +267,7 @@ describe('texts in reviews', () => {
     const fences = tokens.filter((t) => t.type === 'fence')
     expect(fences.map((t) => t.content)).toEqual(['没有闭合的代码块\n> 不是引用\n'])
     expect(sectionUnder(tokens, '问题（Problem）').some((t) => t.type === 'fence')).toBe(true)
-    for (const type of ['html_block', 'html_inline', 'code_block'])
-      expect(tokens.filter((t) => t.type === type)).toEqual([])
+    for (const type of ['html_block', 'html_inline']) expect(tokens.filter((t) => t.type === type)).toEqual([])
     // the count line is the document's only quote
     expect(tokens.filter((t) => t.type === 'blockquote_open')).toHaveLength(1)
     expect(tokens.filter((t) => t.type === 'link_open').map((t) => t.attrGet('href'))).toEqual(['https://example.com'])
@@ -284,6 +292,21 @@ describe('texts in reviews', () => {
     ]) {
       expect(shown).toContain(typed)
     }
+  })
+
+  it('keep code indented by four columns as typed, in a reflection and in an action item', () => {
+    const third = tokens.slice(tokens.findIndex((t) => t.content === '第三篇'))
+    expect(sectionUnder(third, '需要改进的方面').filter((t) => t.type === 'code_block')).toMatchObject([
+      { content: '## 不是标题\n<b>不是标签</b>\n', level: 0 },
+    ])
+    // inside the numbered item: the item's paragraph, then the code, then the item's next paragraph
+    const item = sectionUnder(third, '行动项').filter((t) => t.type === 'inline' || t.type === 'code_block')
+    expect(item.map((t) => [t.type, t.level, t.content])).toEqual([
+      ['inline', 3, '[开始·未验证] 命令如下：'],
+      ['code_block', 2, '# 注释\nmake <all>\n'],
+      ['inline', 3, '之后验证'],
+    ])
+    expect(tokens.filter((t) => t.type === 'code_block')).toHaveLength(2)
   })
 
   it("keep the user's own Markdown: a list, bold, code and a table under the reflection's heading", () => {

@@ -63,6 +63,30 @@ test('"明天下午3点开会" shows its chips, Enter adds the task and "撤销"
   await page.close()
 })
 
+test('a range and an evening typed in the box are stored as their chips show', async () => {
+  const { page, errors, input } = await openQuickAdd()
+  const cases = [
+    ['周日下午2点到4点打球', ['12月20日 14:00', '2 小时'], ['打球', '2026-12-20 14:00:00', '2026-12-20 16:00:00']],
+    ['今晚8点看电影', ['12月16日 20:00'], ['看电影', '2026-12-16 20:00:00', '2026-12-16 21:00:00']],
+  ]
+  for (const [i, [line, shown, stored]] of cases.entries()) {
+    await input.pressSequentially(line)
+    await waitUntil(async () => JSON.stringify(await chips(page)) === JSON.stringify(shown), {
+      message: `chips of ${line}`,
+    })
+    await input.press('Enter')
+    const id = await waitUntil(async () => (await quick(page)).created[i], { message: `no task for ${line}` })
+    const task = h.service.records.type('/personaltask/task/').get(id, null)
+    assert.deepEqual([task.name, task.startTime, task.endTime], stored, line)
+  }
+  assert.deepEqual(
+    h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body.text),
+    cases.map(([line]) => line),
+  )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('a line the service asks to confirm opens the add form prefilled', async () => {
   const { page, errors, input } = await openQuickAdd()
   await input.fill('下周整理书架')

@@ -3,6 +3,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useService } from '../lib/suite.mjs'
+import { QUICK_ADD_LINES, QUICK_ADD_NOW } from './quickadd-fixtures.mjs'
 
 const TASK = '/personaltask/task/'
 const service = useService()
@@ -10,7 +11,7 @@ let token
 
 beforeEach(() => {
   token = service.signIn().token
-  service.clock.set('2026-12-16 10:00:00') // a Wednesday
+  service.clock.set(QUICK_ADD_NOW) // a Wednesday
 })
 
 async function post(path, body) {
@@ -76,4 +77,34 @@ test('one line is created when it places a time on a day, else handed back to co
     ['交周报', '2026-12-21 00:00:00', '2026-12-22 00:00:00', 'YES'],
   )
   assert.equal((await post('/voicetask/quickAdd', { text: '下周整理书架' })).intent.name, '下周整理书架')
+})
+
+// "12月17日 15:00" of "2026-12-17 15:00:00": the preview's label of a task's start
+const labelOf = (time) => {
+  const [, month, day, clock] = /^\d{4}-(\d{2})-(\d{2}) (\d{2}:\d{2})/.exec(time)
+  return `${Number(month)}月${Number(day)}日 ${clock}`
+}
+
+test('each line is stored or handed back as the page previews it', async (t) => {
+  for (const [line, [timeLabel, name, durationLabel], [status, startTime, endTime]] of QUICK_ADD_LINES) {
+    await t.test(line, async () => {
+      const answer = await post('/voicetask/quickAdd', { text: line })
+      const hours = durationLabel ? Number.parseFloat(durationLabel) : 0
+      if (status === 'CREATED') {
+        const task = service.records.type(TASK).get(answer.taskId, null)
+        assert.deepEqual(
+          [answer.status, task.name, task.startTime, task.endTime, Number(task.plannedDuration) || 0],
+          [status, name, startTime, endTime, hours],
+        )
+        // the chip the user saw names the start of the task stored
+        if (timeLabel !== '每天') assert.equal(labelOf(task.startTime), timeLabel)
+      } else {
+        const { intent } = answer
+        assert.deepEqual(
+          [answer.status, intent.name, intent.startTime, intent.endTime, intent.plannedHours ?? 0],
+          [status, name, startTime, endTime, hours],
+        )
+      }
+    })
+  }
 })

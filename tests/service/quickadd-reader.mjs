@@ -1,6 +1,7 @@
 // The stand-in's own reading of a one-line task ("明天下午3点开会", "每天早上8点跑步", "周一交周报"):
 // its date, time of day, repetition, duration and reminder words, and the task fields they give.
 // A time of day needs a day to land on: a date, or a repetition whose next occurrence gives one.
+// "今晚8点" is eight in the evening, and "下午2点到4点" is a task from two to four.
 
 const DIGITS = '０１２３４５６７８９'
 const WEEKDAY = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 日: 0, 天: 0 }
@@ -15,6 +16,8 @@ const PERIODS = [
   [['傍晚'], 18],
   [['晚上', '夜里', '夜晚'], 19],
 ]
+// Words that name an evening: a bare hour after one of them is an evening hour.
+const EVENING = /今晚|明晚|今天晚上/
 const VAGUE = /下周|本周|这周|下个月|这个月|月底|月初|今年|明年|周末|明早|明晚/
 const RELATIVE_DAYS = [
   ['大后天', 3],
@@ -98,25 +101,61 @@ function findPeriod(text) {
   return null
 }
 
+// An hour of the clock read in a period of the day.
+function inPeriod(hour, word) {
+  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) return hour + 12
+  if (word === '中午' && hour < 11) return hour + 12
+  if (word === '凌晨' && hour === 12) return 0
+  return hour
+}
+
+const CLOCK = '(\\d{1,2}|[一二两三四五六七八九十]{1,3})[点時时](半|一刻|(\\d{1,2})分?)?'
+const PERIOD_WORDS = `(${PERIODS.map(([words]) => words.join('|')).join('|')})`
+const CLOCK_RANGE = new RegExp(`${PERIOD_WORDS}?${CLOCK}\\s*(?:到|至|-)\\s*${PERIOD_WORDS}?${CLOCK}`)
+
+// Hour and minute of "<hour>点…" from a match's groups; null beyond 24 o'clock.
+function clock(hourText, tail, minutes) {
+  const hour = numberOf(hourText)
+  if (Number.isNaN(hour) || hour > 24) return null
+  return { hour, minute: tail === '半' ? 30 : tail === '一刻' ? 15 : minutes ? Math.min(59, +minutes) : 0 }
+}
+
+// The period a time at `at` is read in: the line's period, or the evening a word before it names.
+function periodFor(text, period, at) {
+  if (period) return period.word
+  const evening = EVENING.exec(text)
+  return evening && evening.index < at ? '晚上' : null
+}
+
+// "X点到Y点", "X点-Y点", "X点至Y点": the start in its own period (else the line's); the end in
+// its own period, else at the first of its hour and that hour after noon that follows the start,
+// on the next day when neither does.
+function findClockRange(text, period) {
+  const m = CLOCK_RANGE.exec(text)
+  if (!m) return null
+  const from = clock(m[2], m[3], m[4])
+  const to = clock(m[6], m[7], m[8])
+  if (!from || !to) return null
+  const hour = inPeriod(from.hour, m[1] || periodFor(text, period, m.index))
+  const start = hour * 60 + from.minute
+  const endHours = m[5] ? [inPeriod(to.hour, m[5])] : to.hour < 12 ? [to.hour, to.hour + 12] : [to.hour]
+  const ends = [...endHours, endHours[0] + 24].map((h) => h * 60 + to.minute)
+  const end = ends.find((minutes) => minutes > start)
+  return { hour: hour % 24, minute: from.minute, minutes: end - start, match: [m.index, m.index + m[0].length] }
+}
+
 function findTime(text, period) {
-  let hour
-  let minute = 0
+  let found
   let m = /(\d{1,2}):(\d{1,2})/.exec(text)
   if (m && +m[1] <= 24 && +m[2] <= 59) {
-    hour = +m[1]
-    minute = +m[2]
+    found = { hour: +m[1], minute: +m[2] }
   } else {
-    m = /(\d{1,2}|[一二两三四五六七八九十]{1,3})[点時时](半|一刻|(\d{1,2})分?)?/.exec(text)
-    if (!m) return null
-    hour = numberOf(m[1])
-    if (Number.isNaN(hour) || hour > 24) return null
-    minute = m[2] === '半' ? 30 : m[2] === '一刻' ? 15 : m[3] ? Math.min(59, +m[3]) : 0
+    m = new RegExp(CLOCK).exec(text)
+    found = m && clock(m[1], m[2], m[3])
+    if (!found) return null
   }
-  const word = period?.word
-  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) hour += 12
-  if (word === '中午' && hour < 11) hour += 12
-  if (word === '凌晨' && hour === 12) hour = 0
-  return { hour: hour % 24, minute, match: [m.index, m.index + m[0].length] }
+  const hour = inPeriod(found.hour, periodFor(text, period, m.index))
+  return { hour: hour % 24, minute: found.minute, match: [m.index, m.index + m[0].length] }
 }
 
 function findDuration(text) {
@@ -178,8 +217,11 @@ export function readTaskLine(line, now) {
   const repetition = findRepetition(text)
   const date = findDate(text, today)
   const period = findPeriod(text)
-  const time = findTime(text, period)
-  const duration = findDuration(text)
+  const range = findClockRange(text, period)
+  const time = range || findTime(text, period)
+  const spoken = findDuration(text)
+  // a range's length is the task's length; a duration word beside it only leaves the name
+  const duration = range || spoken
   const reminder = findReminder(text)
   const vague = VAGUE.test(text)
   const hint = Boolean(repetition || date || time || duration || period || vague)
@@ -197,7 +239,7 @@ export function readTaskLine(line, now) {
   if (!hint) return empty
 
   // Removes the matched pieces (overlaps merged) from the name.
-  const cut = [repetition, date, time, period, duration, reminder].filter(Boolean).map((p) => p.match)
+  const cut = [repetition, date, time, period, spoken, reminder].filter(Boolean).map((p) => p.match)
   const keep = [...text].map((_, i) => !cut.some(([from, to]) => i >= from && i < to))
   const name = [...text]
     .filter((_, i) => keep[i])

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { needsCompletion, parseQuickAddText, readChineseNumber, splitLines } from './parseQuickAddText.js'
+import { QUICK_ADD_LINES, QUICK_ADD_NOW } from '../../../../tests/e2e/quickadd-fixtures.mjs'
 
 // Wednesday 16 December 2026, 10:00 local time (Asia/Shanghai)
 const NOW = new Date(2026, 11, 16, 10, 0, 0)
@@ -14,8 +15,10 @@ describe('dates, times, periods, durations and repetition', () => {
     ['明日复盘', '12月17日 全天', '复盘', null],
     ['今天跑步', '12月16日 全天', '跑步', null],
     ['今日阅读', '12月16日 全天', '阅读', null],
-    // "今晚" is a day word, not a period: 8点 stays 08:00 (the reader's contract)
-    ['今晚8点看电影', '12月16日 08:00', '看电影', null],
+    // "今晚" is a day word, and the evening of that day for an hour after it
+    ['今晚8点看电影', '12月16日 20:00', '看电影', null],
+    // an hour before the word is not read in the evening
+    ['8点今晚看电影', '12月16日 08:00', '看电影', null],
     ['昨天补记账', '12月15日 全天', '补记账', null],
     ['昨日总结', '12月15日 全天', '总结', null],
     ['前天的事', '12月14日 全天', '的事', null],
@@ -108,6 +111,15 @@ describe('dates, times, periods, durations and repetition', () => {
     ['每天晨跑', false],
   ])('%s is day-precise: %s', (line, dayPrecision) => {
     expect(read(line).dayPrecision).toBe(dayPrecision)
+  })
+})
+
+// The same lines the stand-in's own reading is held to (tests/e2e/quickadd-service.test.mjs).
+describe('the lines both readings share', () => {
+  const now = new Date(QUICK_ADD_NOW.replace(' ', 'T'))
+  it.each(QUICK_ADD_LINES)('%s previews %j', (line, [timeLabel, name, durationLabel]) => {
+    const p = parseQuickAddText(line, now)
+    expect([p.timeLabel, p.name, p.durationLabel]).toEqual([timeLabel, name, durationLabel])
   })
 })
 

@@ -1,9 +1,9 @@
 // The page's own reading of a one-line task ("明天下午3点开会"): what it recognises is shown as
 // chips marked as a preview; the service's reading of the line is the one that counts. The rules
-// are literal on purpose (see the table test): "今晚8点" is 08:00, "明早9点" has no date, "24:30"
-// is 00:30 and "本周一" may lie in the past. The stand-in service reads this file too: imports stay
-// relative.
-import { hourMinuteText } from '../../../../core/utils/date.js'
+// are literal on purpose (see the table test): "明早9点" has no date, "24:30" is 00:30 and "本周一"
+// may lie in the past. Two readings mend what a literal one gets plainly wrong: an hour after
+// "今晚", "明晚" or "今天晚上" is an evening hour, and a range ("下午2点到4点") sets the end.
+import { hourMinuteText } from '@/core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
 const RELATIVE_DAYS = [
@@ -27,12 +27,17 @@ const PERIODS = [
   [['傍晚'], 18],
   [['晚上', '夜里', '夜晚'], 19],
 ]
+const EVENING_WORDS = ['今晚', '明晚', '今天晚上']
 const VAGUE_WORDS = ['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚']
 const REMINDER = /提醒我|别忘了|别忘记|记得/
 const REPETITION = /每天|每日|每周[一二三四五六日天]?|每月\d{1,2}[日号]|每年/
 const CN = '[一二两三四五六七八九十]'
 const TIME_COLON = /(\d{1,2}):(\d{1,2})/
-const TIME_WORD = new RegExp(`(\\d{1,2}|${CN}{1,3})[点時时](半|一刻|\\d{1,2}分?)?`)
+const CLOCK = `(\\d{1,2}|${CN}{1,3})[点時时](半|一刻|\\d{1,2}分?)?`
+const TIME_WORD = new RegExp(CLOCK)
+const PERIOD_WORD = `(${PERIODS.flatMap(([words]) => words).join('|')})`
+// "下午2点到4点", "9点-11点", "上午10点至下午2点": each side may name its own period
+const RANGE = new RegExp(`${PERIOD_WORD}?${CLOCK}\\s*(?:到|至|-)\\s*${PERIOD_WORD}?${CLOCK}`)
 const STRIP = /^[\s，,。.、:：;；!！?？-]+|[\s，,。.、:：;；!！?？-]+$/g
 
 const CN_DIGIT = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 七: 7, 八: 8, 九: 9 }
@@ -94,29 +99,63 @@ function findPeriod(text) {
   return null
 }
 
+// The hour of a clock reading in a period of the day: after noon for the afternoon and evening
+// groups, 12 o'clock at night for "凌晨".
+function hourInPeriod(hour, word) {
+  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) return hour + 12
+  if (word === '中午' && hour < 11) return hour + 12
+  if (word === '凌晨' && hour === 12) return 0
+  return hour
+}
+
+// The period that places a time found at `at`: the line's period word, else the evening named by
+// "今晚", "明晚" or "今天晚上" before it.
+function periodAt(text, period, at) {
+  if (period) return period.word
+  return EVENING_WORDS.some((w) => text.includes(w) && text.indexOf(w) < at) ? '晚上' : undefined
+}
+
+// A clock reading "<hour>点" with its optional "半", "一刻" or minutes; null when unreadable.
+function clockOf(hourText, tail) {
+  const hour = readChineseNumber(hourText)
+  if (!Number.isFinite(hour)) return null
+  return { hour, minute: !tail ? 0 : tail === '半' ? 30 : tail === '一刻' ? 15 : Number.parseInt(tail, 10) }
+}
+
+/**
+ * A range of two clock readings. The start takes its own period word, else the line's; the end
+ * takes its own, else the first of its hour and that hour after noon that lies after the start.
+ * An end not after the start lies on the next day. `minutes` is the length.
+ */
+function findRange(text, period) {
+  const m = RANGE.exec(text)
+  if (!m) return null
+  const from = clockOf(m[2], m[3])
+  const to = clockOf(m[5], m[6])
+  if (!from || !to || from.hour > 24 || to.hour > 24) return null
+  const hour = hourInPeriod(from.hour, m[1] ?? periodAt(text, period, m.index))
+  const start = hour * 60 + from.minute
+  const hours = m[4] ? [hourInPeriod(to.hour, m[4])] : to.hour < 12 ? [to.hour, to.hour + 12] : [to.hour]
+  let end = hours.map((h) => h * 60 + to.minute).find((t) => t > start) ?? hours[0] * 60 + to.minute
+  if (end <= start) end += 24 * 60
+  return { hour, minute: from.minute, minutes: end - start, span: span(m) }
+}
+
 function findTime(text, period) {
-  let hour
-  let minute
-  let found = null
-  const colon = TIME_COLON.exec(text)
-  if (colon && Number(colon[1]) <= 24 && Number(colon[2]) <= 59) {
-    hour = Number(colon[1])
-    minute = Number(colon[2])
-    found = colon
+  let clock
+  let found = TIME_COLON.exec(text)
+  if (found && Number(found[1]) <= 24 && Number(found[2]) <= 59) {
+    clock = { hour: Number(found[1]), minute: Number(found[2]) }
   } else {
-    const m = TIME_WORD.exec(text)
-    if (!m) return null
-    hour = readChineseNumber(m[1])
-    if (!Number.isFinite(hour)) return null
-    const tail = m[2]
-    minute = !tail ? 0 : tail === '半' ? 30 : tail === '一刻' ? 15 : Number.parseInt(tail, 10)
-    found = m
+    found = TIME_WORD.exec(text)
+    clock = found && clockOf(found[1], found[2])
+    if (!clock) return null
   }
-  const group = period?.word
-  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(group) && hour < 12) hour += 12
-  else if (group === '中午' && hour < 11) hour += 12
-  else if (group === '凌晨' && hour === 12) hour = 0
-  return { hour, minute, span: span(found) }
+  return {
+    hour: hourInPeriod(clock.hour, periodAt(text, period, found.index)),
+    minute: clock.minute,
+    span: span(found),
+  }
 }
 
 function findDuration(text) {
@@ -208,8 +247,10 @@ export function parseQuickAddText(input, now = new Date()) {
   const repetition = findRepetition(text)
   const reminderMatch = REMINDER.exec(text)
   const period = findPeriod(text)
-  const time = findTime(text, period)
-  const duration = findDuration(text)
+  const range = findRange(text, period)
+  const time = range ?? findTime(text, period)
+  const durationWords = findDuration(text)
+  const duration = range ?? durationWords
   const date = findDate(text, now)
   const vague = VAGUE_WORDS.some((w) => text.includes(w))
   if (!repetition && !date && !time && !duration && !period && !vague) return { ...EMPTY, name: text }
@@ -219,7 +260,7 @@ export function parseQuickAddText(input, now = new Date()) {
     date?.span,
     time?.span,
     period?.span,
-    duration?.span,
+    durationWords?.span,
     span(reminderMatch),
   ])
     .replace(STRIP, '')

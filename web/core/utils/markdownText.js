@@ -19,8 +19,9 @@ const STRUCTURE_BREAKERS = [
 ]
 const CONTAINER_MARKER = /^(?:>[ \t]?|[-+*](?:[ \t]+|$)|\d{1,9}[.)](?:[ \t]+|$))/
 const LEADING_SPACE = /^[ \t]*/
-// A fence at the start of the line is always a fence of the text's own level, whatever came before;
-// one indented further may belong to a list item that a later line ends, so its lines are guarded.
+// A fence left of every list item that may be open is always a fence of the text's own level,
+// whatever came before; one indented into an item may belong to an item that a later line ends, so
+// its lines are guarded.
 const FENCE_OPENER = /^(`{3,}|~{3,})(.*)$/
 const SAFE_AUTOLINK = /^<(?:https?:\/\/|mailto:)[^\s<>]*>/i
 const HTML_START = /^<[A-Za-z/!?]/
@@ -160,7 +161,10 @@ function guardLines(lines, startsLine, from) {
       return
     }
     inCode = afterBlank = false
-    const opener = FENCE_OPENER.exec(line)
+    // a fence up to three columns in is the text's own where it lies left of every item that may
+    // be open (a fence never continues a paragraph lazily)
+    const outside = indent <= 3 && !(items[0] <= indent)
+    const opener = FENCE_OPENER.exec(outside ? line.replace(/^[ \t]+/, '') : line)
     // a backtick fence's info text holds no backtick (else the line is inline code)
     if (opener && !(opener[1][0] === '`' && opener[2].includes('`'))) {
       fence = opener[1]

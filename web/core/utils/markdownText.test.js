@@ -87,6 +87,9 @@ describe("a user's text written into Markdown", () => {
     expect(markdownText('```a``` 文字\n# 标题')).toBe('```a``` 文字\n\\# 标题')
     // a fence indented further may sit in a list item a later line ends: its lines stay guarded
     expect(markdownText('- 项\n  ```\n# 标题')).toBe('- 项\n  ```\n\\# 标题')
+    // one up to three columns in, left of every item, is the text's own
+    expect(markdownText('   ```\n# 没有闭合')).toBe('   ```\n# 没有闭合\n```')
+    expect(markdownText('- 项\n ~~~\n<b>')).toBe('- 项\n ~~~\n<b>\n~~~')
   })
 
   it.each([
@@ -149,11 +152,14 @@ describe("a user's text written into Markdown", () => {
   })
 
   // Lines made of indents, markers and texts that break out, in every mix a seeded walk finds:
-  // what is taken for code must be code to the reader, so nothing breaks out of its place.
-  it('lets no generated text break out of its section or item', () => {
+  // what is taken for code must be code to the reader, so nothing breaks out of its place. Fences
+  // go with quotes only: one indented into a list item is left as it was (see above).
+  const BREAKERS = ['## 标题', '<b>x</b>', '[a](javascript:x)', '---', '===', '<div>', '文字', '']
+  it.each([
+    ['list items', ['', '', '', '- ', '* ', '1. ', '2. ', '1)  ', '-     ', '> '], BREAKERS],
+    ['fences', ['', '', '> '], [...BREAKERS, '```', '~~~~', '```js']],
+  ])('lets no generated text with %s break out of its section or item', (_, markers, texts) => {
     const INDENTS = ['', '', ' ', '  ', '   ', '    ', '      ', '        ', '\t']
-    const MARKERS = ['', '', '', '- ', '* ', '1. ', '2. ', '1)  ', '-     ', '> ']
-    const TEXTS = ['## 标题', '<b>x</b>', '[a](javascript:x)', '---', '===', '<div>', '文字', '']
     let seed = 7
     const pick = (list) => {
       seed = (seed * 1103515245 + 12345) % 2147483648
@@ -162,7 +168,7 @@ describe("a user's text written into Markdown", () => {
     const breakouts = []
     for (let n = 0; n < 3000; n++) {
       const count = 1 + (n % 6)
-      const typed = Array.from({ length: count }, () => pick(INDENTS) + pick(MARKERS) + pick(TEXTS)).join('\n')
+      const typed = Array.from({ length: count }, () => pick(INDENTS) + pick(markers) + pick(texts)).join('\n')
       for (const [doc, headings] of [
         [`### 保持\n${markdownText(typed)}\n\n### 下一节\n`, 2],
         [`1. [开始] ${markdownText(typed, { indent: '   ', startsLine: false })}\n2. 下一条\n\n### 下一节\n`, 1],

@@ -46,6 +46,12 @@ const KEPT = [
     asks: '**/pro/personaltask/task/listWithChildren*',
   },
   {
+    name: '任务四象限',
+    hash: '/personaltask/quadrantBoard',
+    task: (page) => page.locator(`.quadrant-card[data-id="${GONE.id}"]`),
+    asks: '**/pro/personaltask/task/page*',
+  },
+  {
     name: '任务日历',
     hash: '/personaltask/listByCalendar',
     task: (page) => page.locator('.fc-event', { hasText: GONE.name }).first(),
@@ -88,5 +94,91 @@ test('a task deleted elsewhere leaves each kept page when it is shown again, ref
     await kept.task(page).waitFor({ state: 'detached' })
     await page.unroute(kept.asks, hold)
   }
+  assert.deepEqual(errors, [])
+})
+
+const dialog = (page, title) =>
+  page.locator('.el-dialog').filter({ has: page.locator(`.el-dialog__title:text-is("${title}")`) })
+const widthOf = (box) => box.evaluate((el) => el.style.getPropertyValue('--el-dialog-width') || el.style.width)
+
+test('the entry style and a category saved on their pages reach a task list already open', async () => {
+  const { page, errors } = await h.openPage('/assistive/task', {
+    signedIn: true,
+    clock: NOW,
+    ready: '.task-table-page__toolbar',
+    beforeOpen: () => h.service.seedDemo(),
+  })
+  const add = dialog(page, '创建任务')
+  await page.getByRole('button', { name: '新增', exact: true }).click()
+  await add.waitFor()
+  assert.equal(await widthOf(add), '800px')
+  await add.getByRole('button', { name: '取消' }).click()
+  await add.waitFor({ state: 'hidden' })
+
+  await show(page, '/mconfig/tavikConfig')
+  await page.locator('[data-field="entryStyle"]').getByText('轻简').click()
+  await page.click('[data-action="save"]')
+  await waitUntil(() => h.service.calls('PUT', '/pro/mconfig/tavikConfig/').length === 1)
+  // saved, the settings close their own tab
+  await page.locator('[data-tab-path="/mconfig/tavikConfig"]').waitFor({ state: 'detached' })
+
+  await show(page, '/mconfig/taskCategory')
+  await page.locator('.crud-list__add').click()
+  const category = page.locator('.el-dialog', { has: page.locator('input[placeholder="请输入类别名称"]') })
+  await category.locator('input[placeholder="请输入类别名称"]').fill('旅行计划')
+  await category.getByRole('button', { name: '保存' }).click()
+  await category.waitFor({ state: 'hidden' })
+
+  await show(page, '/assistive/task')
+  await page.getByRole('button', { name: '新增', exact: true }).click()
+  await add.waitFor()
+  assert.equal(await widthOf(add), '440px', 'the open task list still opened the full form')
+  await add.getByRole('button', { name: '取消' }).click()
+  await add.waitFor({ state: 'hidden' })
+
+  await page.locator('.task-table-page .task-category-select').first().click()
+  await page.locator('.el-select-dropdown__item:visible', { hasText: '旅行计划' }).waitFor()
+  assert.deepEqual(errors, [])
+})
+
+test('a page the live-page bound dropped comes back with its filters, page, view and day', async () => {
+  const { page, errors } = await h.openPage('/support/noticeViewList', {
+    signedIn: true,
+    clock: NOW,
+    ready: '.notice-view-list',
+    beforeOpen: () => h.service.seedDemo(),
+  })
+  const viewList = () => h.service.requests('/pro/support/notice/viewList')
+  await page.locator('.notice-view-list input[data-filter="title"]').fill('系统')
+  const asked = viewList().length
+  await page.click('[data-action="query"]')
+  await waitUntil(() => viewList().length > asked)
+
+  await show(page, '/personaltask/listByCalendar')
+  await page.locator('.fc-dayGridMonth-button').click()
+  await page.locator('.fc-next-button').click()
+  const title = page.locator('.fc-toolbar-title')
+  await waitUntil(async () => (await title.textContent()).includes('2025年7月'))
+  const left = await title.textContent()
+
+  // as many other pages as the bound keeps: both are dropped
+  const { livePageLimit, menuPagePaths } = await import('../lib/menu-walk.mjs')
+  const others = menuPagePaths()
+    .filter((p) => p.startsWith('/system/'))
+    .slice(0, livePageLimit())
+  for (const other of others) {
+    await show(page, other)
+    await page.locator(`.tags-view__tab.is-active[data-tab-path="${other}"]`).waitFor()
+  }
+
+  const drawnAgain = viewList().length
+  await show(page, '/support/noticeViewList')
+  await waitUntil(() => viewList().length > drawnAgain, { message: 'the notice list was not drawn anew' })
+  assert.equal(await page.locator('.notice-view-list input[data-filter="title"]').inputValue(), '系统')
+  assert.equal(viewList().at(-1).query.title, '(LK)系统')
+
+  await show(page, '/personaltask/listByCalendar')
+  await waitUntil(async () => (await title.textContent()) === left, { message: 'the calendar came back elsewhere' })
+  assert.equal(await page.locator('.fc-dayGridMonth-button.fc-button-active').count(), 1)
   assert.deepEqual(errors, [])
 })

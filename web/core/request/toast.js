@@ -6,7 +6,10 @@
 //   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
 // - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
 //   page says something in the meantime, the page's own text speaks for the action alone;
-// - a text already on screen or about to show is not shown again, whatever its type.
+// - a text already on screen or about to show is not shown again, whatever its type;
+// - while the service does not answer, one action (a navigation, a click, a key) says one failure:
+//   every request of a page opened during an outage fails, and its first message is the one
+//   that counts (the page itself says 加载失败 where its data would be).
 import { nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
@@ -23,6 +26,18 @@ let upcoming = null // the options shown at the next render
 let scheduled = false
 const afterFailure = [] // plain messages of a burst whose failure shows first
 const held = new Set() // the service's messages waiting for the page's own text: { options, timer }
+let serviceOut = () => false
+let actionFailed = false // a failure was shown during an outage since the action began
+
+/** How the toasts learn whether the service is out (set once where the HTTP client is built). */
+export function setOutageCheck(isOut) {
+  serviceOut = isOut
+}
+
+/** A new action of the user's begins (a navigation, a click, a key): it may say one failure. */
+export function startAction() {
+  actionFailed = false
+}
 
 function show() {
   scheduled = false
@@ -100,6 +115,10 @@ function hold(options) {
  */
 export function showToast(type, text, { fromService = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
+  if (isFailure(queued) && serviceOut()) {
+    if (actionFailed) return { close() {} }
+    actionFailed = true
+  }
   let heldEntry = null
   if (fromService) heldEntry = hold(queued)
   else {

@@ -7,12 +7,11 @@
 // - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
 //   page says something in the meantime, the page's own text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
-// - while the service does not answer, one action (a navigation, a click, a key) says one failure:
-//   every request of a page opened during an outage fails, and its first message is the one
-//   that counts (the page itself says 加载失败 where its data would be).
+// - while the service does not answer, one action says one failure (actions.js).
 import { nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
+import { mayShowFailure } from './actions.js'
 
 /** How long the service's message after a change waits for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
@@ -26,18 +25,6 @@ let upcoming = null // the options shown at the next render
 let scheduled = false
 const afterFailure = [] // plain messages of a burst whose failure shows first
 const held = new Set() // the service's messages waiting for the page's own text: { options, timer }
-let serviceOut = () => false
-let actionFailed = false // a failure was shown during an outage since the action began
-
-/** How the toasts learn whether the service is out (set once where the HTTP client is built). */
-export function setOutageCheck(isOut) {
-  serviceOut = isOut
-}
-
-/** A new action of the user's begins (a navigation, a click, a key): it may say one failure. */
-export function startAction() {
-  actionFailed = false
-}
 
 function show() {
   scheduled = false
@@ -115,10 +102,7 @@ function hold(options) {
  */
 export function showToast(type, text, { fromService = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
-  if (isFailure(queued) && serviceOut()) {
-    if (actionFailed) return { close() {} }
-    actionFailed = true
-  }
+  if (isFailure(queued) && !mayShowFailure()) return { close() {} }
   let heldEntry = null
   if (fromService) heldEntry = hold(queued)
   else {

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
-import { SERVICE_MESSAGE_HOLD_MS, setOutageCheck, showToast, startAction } from './toast.js'
+import { SERVICE_MESSAGE_HOLD_MS, showToast } from './toast.js'
+import { setOutageCheck, startAction } from './actions.js'
 
 // The application's provider allows one toast at a time; a toast stays 3 seconds.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })

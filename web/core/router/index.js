@@ -9,7 +9,7 @@ import { filterFeatureMenuRouters } from '@/core/features/menus.js'
 import { setRouteBuilder } from '@/core/stores'
 import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
 import { installPageDialogHiding } from './pageDialogs.js'
-import { startAction } from '@/core/request/toast.js'
+import { startAction } from '@/core/request/actions.js'
 
 // The permission store builds, flattens and filters routes with these (it cannot import the router).
 setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRoutes: filterFeatureMenuRouters })

@@ -156,8 +156,12 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
     await signInOnDesktop(session, user, PAGE_WAIT)
 
     const kept = [
-      { path: '/personaltask/listByCalendar', shows: calendarEvent },
-      { path: '/personaltask/quadrantBoard', shows: () => present(`.quadrant-card[data-id="${gone.id}"]`) },
+      { path: '/personaltask/listByCalendar', shows: calendarEvent, asks: '/pro/personaltask/task/listWithScope' },
+      {
+        path: '/personaltask/quadrantBoard',
+        shows: () => present(`.quadrant-card[data-id="${gone.id}"]`),
+        asks: '/pro/personaltask/task/page',
+      },
       { path: '/personaltask/listByStatus', shows: () => present(`.status-card[data-id="${gone.id}"]`) },
     ]
     for (const { path, shows } of kept) {
@@ -188,8 +192,14 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
     await waitUntil(async () => !(await kept[2].shows()), { message: 'the board kept the deleted task' })
     await session.screenshot('live-pages-board-after-deletion')
 
-    for (const { path, shows } of kept.slice(0, 2)) {
+    for (const { path, shows, asks } of kept.slice(0, 2)) {
+      const asked = service.calls('GET', asks).length
       assert.deepEqual(await showPage(session, path, { byTab: true, ...PAGE_WAIT }), { fresh: false, mark: path })
+      // the kept page asks the service again, and draws what it answers
+      await waitUntil(() => service.calls('GET', asks).length > asked, {
+        message: `${path} did not ask again when shown again`,
+        ...PAGE_WAIT,
+      })
       await waitUntil(async () => !(await shows()), { message: `${path} still shows the deleted task`, ...PAGE_WAIT })
       await session.screenshot(`live-pages-${path.split('/').pop()}-after-deletion`)
     }

@@ -122,3 +122,88 @@ test('a running Pomodoro stays alive beyond the bound while its tab is open, wit
     await app.stop()
   }
 })
+
+test('a task deleted on the board is gone from the kept calendar and quadrants when each is shown again', async () => {
+  const user = service.signIn('demo')
+  // a task running now: on this week's calendar, among the open quadrants and on the board,
+  // whatever the day and hour the test runs at
+  const local = (ms) => {
+    const d = new Date(ms)
+    const p = (n) => String(n).padStart(2, '0')
+    return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())} ${p(d.getHours())}:${p(d.getMinutes())}:00`
+  }
+  const now = Date.now()
+  const gone = { id: 'kept-gone', name: '核对保险单据' }
+  service.seedTasks(user, [
+    {
+      ...gone,
+      status: 'IN_PROGRESS',
+      priority: 'HIGH',
+      startTime: local(now - 3600000),
+      endTime: local(now + 2 * 3600000),
+    },
+  ])
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
+  try {
+    const { session } = app
+    const page = (script, args) => session.execute(script, args)
+    const present = (selector) => page('return !!document.querySelector(arguments[0])', [selector])
+    const calendarEvent = () =>
+      page(`return [...document.querySelectorAll('.fc-event')].some((el) => el.textContent.includes(arguments[0]))`, [
+        gone.name,
+      ])
+    await mainPageReady(session)
+    await signInOnDesktop(session, user, PAGE_WAIT)
+
+    const kept = [
+      { path: '/personaltask/listByCalendar', shows: calendarEvent, asks: '/pro/personaltask/task/listWithScope' },
+      {
+        path: '/personaltask/quadrantBoard',
+        shows: () => present(`.quadrant-card[data-id="${gone.id}"]`),
+        asks: '/pro/personaltask/task/page',
+      },
+      { path: '/personaltask/listByStatus', shows: () => present(`.status-card[data-id="${gone.id}"]`) },
+    ]
+    for (const { path, shows } of kept) {
+      assert.equal((await showPage(session, path, PAGE_WAIT)).fresh, true, path)
+      await waitUntil(shows, { message: `waiting for ${path} to show the task`, ...PAGE_WAIT })
+    }
+
+    // deleted on the board, through its card's menu
+    await page(`document.querySelector('.status-card[data-id="${gone.id}"] .status-card__more').click()`)
+    await waitUntil(
+      () =>
+        page(`const item = [...document.querySelectorAll('.el-dropdown-menu__item')]
+          .find((el) => el.textContent.trim() === '删除任务' && el.getClientRects().length)
+        item?.click()
+        return !!item`),
+      { message: 'waiting for the card menu' },
+    )
+    await waitUntil(
+      () =>
+        page(`const ok = document.querySelector('.el-message-box .el-button--primary')
+        ok?.click()
+        return !!ok`),
+      { message: 'waiting for the confirmation' },
+    )
+    await waitUntil(() => service.calls('DELETE', `/pro/personaltask/task/${gone.id}`).length === 1, {
+      message: 'waiting for the deletion',
+    })
+    await waitUntil(async () => !(await kept[2].shows()), { message: 'the board kept the deleted task' })
+    await session.screenshot('live-pages-board-after-deletion')
+
+    for (const { path, shows, asks } of kept.slice(0, 2)) {
+      const asked = service.calls('GET', asks).length
+      assert.deepEqual(await showPage(session, path, { byTab: true, ...PAGE_WAIT }), { fresh: false, mark: path })
+      // the kept page asks the service again, and draws what it answers
+      await waitUntil(() => service.calls('GET', asks).length > asked, {
+        message: `${path} did not ask again when shown again`,
+        ...PAGE_WAIT,
+      })
+      await waitUntil(async () => !(await shows()), { message: `${path} still shows the deleted task`, ...PAGE_WAIT })
+      await session.screenshot(`live-pages-${path.split('/').pop()}-after-deletion`)
+    }
+  } finally {
+    await app.stop()
+  }
+})

@@ -52,6 +52,27 @@ const PAGES = [
     emptyText: '暂无数据',
     recovered: async (page) => (await page.locator('.review-page .el-table__row').count()) > 0,
   },
+  {
+    name: 'the notice list',
+    hash: '/support/noticeViewList',
+    failed: '.notice-view-list .el-table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.notice-view-list .el-table__row').count()) > 0,
+  },
+  {
+    name: 'the task table',
+    hash: '/assistive/task',
+    failed: '.task-table-page .el-table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.task-table-page .el-table__row').count()) > 0,
+  },
+  {
+    name: 'the time-log table',
+    hash: '/assistive/taskLog',
+    failed: '.task-log-list__table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.task-log-list__table .el-table__row').count()) > 0,
+  },
 ]
 
 for (const spec of PAGES) {
@@ -148,3 +169,32 @@ test('a page whose load was refused says 加载失败 with 重试; 重试, or sh
   assert.equal(await listFailed.count(), 0)
   assert.deepEqual(errors, [])
 })
+
+// Counts the requests of the page not answered yet (a failed one included once it settled).
+const countPending = () => {
+  window.__pending = 0
+  const send = XMLHttpRequest.prototype.send
+  XMLHttpRequest.prototype.send = function (...args) {
+    window.__pending++
+    this.addEventListener('loadend', () => window.__pending--, { once: true })
+    return send.apply(this, args)
+  }
+}
+
+for (const { name, hash, asks } of [
+  { name: '日志日历', hash: '/assistive/logList', asks: '/pro/tasklog/taskLog/listWithScope' },
+  { name: '任务日历', hash: '/personaltask/listByCalendar', asks: '/pro/personaltask/task/listWithScope' },
+]) {
+  test(`${name} opened during an outage says one message`, async () => {
+    const { page, toasts, errors, serviceBack } = await openDuringOutage(hash)
+    await page.evaluate(countPending)
+    // every request the page made failed, and what follows a failure ran (two frames later)
+    await waitUntil(() => h.service.calls('GET', asks).length > 0, { message: `${name} never asked` })
+    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
+    const shown = (await toasts.all()).map((t) => t.text)
+    assert.equal(shown.length, 1, `messages: ${JSON.stringify(shown)}`)
+    serviceBack()
+    assert.deepEqual(errors, [])
+  })
+}

@@ -53,7 +53,6 @@ describe('a page whose load failed', () => {
   it.each([
     ['loads again when it is shown again', ['fail'], 'show again', ['load', 'load']],
     ['loads again when the service answers again', ['fail'], 'service back', ['load', 'load']],
-    ['is left alone when its load succeeded, shown again', ['ok'], 'show again', ['load']],
     ['is left alone when its load succeeded, service back', ['ok'], 'service back', ['load']],
   ])('%s', async (_, script, event, expected) => {
     const calls = []
@@ -83,5 +82,69 @@ describe('a page whose load failed', () => {
     app = null
     await serviceBack()
     expect(calls).toEqual(['load'])
+  })
+})
+
+// A page that shows rows loaded through usePageLoad; every load waits for the test to answer it.
+function keptPage(seen) {
+  return defineComponent({
+    name: 'Kept',
+    setup() {
+      const { load, loading, failed } = usePageLoad({ reload: () => run() })
+      const rows = shallowRef(['stale'])
+      function run() {
+        return load(
+          'rows',
+          (current) =>
+            new Promise((resolve, reject) => seen.answers.push({ resolve, reject })).then((answer) => {
+              if (current()) rows.value = answer
+            }),
+          '加载失败：',
+          () => (rows.value = []),
+        )
+      }
+      seen.state = { rows, loading, failed }
+      onMounted(run)
+      return () => h('div', 'kept')
+    },
+  })
+}
+
+describe('a kept page that loaded well, shown again', () => {
+  async function shownAgain() {
+    const seen = { answers: [] }
+    const Page = keptPage(seen)
+    const show = await mountTabs(Page)
+    seen.answers.shift().resolve(['first'])
+    await settle()
+    await show(Other)
+    await show(Page)
+    return { seen, show, Page }
+  }
+
+  it('asks again without a busy flag and shows the rows it had until the answer', async () => {
+    const { seen } = await shownAgain()
+    expect(seen.answers).toHaveLength(1)
+    expect(seen.state.loading.rows).toBe(false)
+    expect(seen.state.rows.value).toEqual(['first'])
+    seen.answers.shift().resolve(['second'])
+    await settle()
+    expect(seen.state.rows.value).toEqual(['second'])
+  })
+
+  it('keeps its rows when the quiet load fails', async () => {
+    const { seen } = await shownAgain()
+    seen.answers.shift().reject(new Error('down'))
+    await settle()
+    expect(seen.state.rows.value).toEqual(['first'])
+    expect(seen.state.failed.rows).toBe(false)
+  })
+
+  it('drops an answer that comes after the user left it again', async () => {
+    const { seen, show } = await shownAgain()
+    await show(Other)
+    seen.answers.shift().resolve(['late'])
+    await settle()
+    expect(seen.state.rows.value).toEqual(['first'])
   })
 })

@@ -5,10 +5,13 @@
 // When a part is loaded again before its previous load settled, the newest load owns its flags:
 // the mask stays up until that one settles, whatever the older one does.
 // With `reload`, a page whose part failed loads again when it is shown again or when the service
-// answers again (useLoadRecovery).
+// answers again (useLoadRecovery), and a kept page shown again runs `reload` quietly: the loads it
+// starts raise no loading flag, a failure of theirs leaves what is shown, and their answers are
+// dropped when the user left the page before they came (current() is false).
 import { reactive, ref } from 'vue'
 import { createRequestSeq } from '../helpers/requestSeq.js'
 import { useLoadRecovery } from './useLoadRecovery.js'
+import { useShownAgain } from './useShownAgain.js'
 
 /** `prefix` + the failure's own message ("未知错误" when it has none). */
 export const failureText = (prefix, err) => `${prefix}${err?.message || '未知错误'}`
@@ -27,6 +30,9 @@ export function usePageLoad({ reload } = {}) {
     if (!seqs.has(key)) seqs.set(key, createRequestSeq())
     return seqs.get(key)
   }
+  // true while `reload` runs for a page shown again: the loads it starts are quiet
+  let revalidating = false
+  const shown = useShownAgain()
   /** True while the part named `key` waits for its first answer or a load of it runs. */
   const pending = (key) => Boolean(loading[key]) || !loaded[key]
 
@@ -44,16 +50,20 @@ export function usePageLoad({ reload } = {}) {
    * came after a newer load started is not applied.
    */
   async function load(key, fn, failText = '', onFail = undefined) {
+    const quiet = revalidating
     const seq = seqOf(key)
     const mine = seq.next()
-    loading[key] = true
+    const shownAt = shown.mark()
+    const current = () => seq.isLatest(mine) && !(quiet && shown.leftSince(shownAt))
+    if (!quiet) loading[key] = true
     try {
-      const answer = await fn(() => seq.isLatest(mine))
-      if (seq.isLatest(mine)) failed[key] = false
+      const answer = await fn(current)
+      if (current()) failed[key] = false
       return answer
     } catch (err) {
-      // a failure that a newer load of the part overtook changes nothing
-      if (!seq.isLatest(mine)) return undefined
+      // a failure that a newer load of the part overtook changes nothing, nor does a quiet one:
+      // the page keeps what it showed
+      if (!seq.isLatest(mine) || quiet) return undefined
       failed[key] = true
       onFail?.(err)
       if (failText) fail(failText, err)
@@ -68,7 +78,17 @@ export function usePageLoad({ reload } = {}) {
 
   /** True while a part's last load failed and no new load of it runs. */
   const anyFailed = () => Object.keys(failed).some((key) => failed[key] && !loading[key])
-  if (reload) useLoadRecovery(anyFailed, reload)
+  // a page shown again while a load of its own still runs gets that load's answer
+  function revalidate() {
+    if (Object.keys(loading).some((key) => loading[key])) return
+    revalidating = true
+    try {
+      reload()
+    } finally {
+      revalidating = false
+    }
+  }
+  if (reload) useLoadRecovery(anyFailed, reload, revalidate)
 
   return { error, loading, loaded, failed, pending, fail, load, anyFailed }
 }

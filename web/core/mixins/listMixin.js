@@ -7,6 +7,7 @@ import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { useLoadRecovery } from '@/core/composables/useLoadRecovery.js'
+import { useShownAgain } from '@/core/composables/useShownAgain.js'
 import { showToast } from '@/core/request/toast.js'
 import { useTabViewState } from '@/core/composables/useTabViewState.js'
 import {
@@ -99,26 +100,46 @@ export function listMixin(page, ctx = {}) {
   const hook = (name) => page[name]
   const dialog = (name) => unref(refs[name])
 
-  async function loadData() {
+  const shown = instance ? useShownAgain() : null
+  // whether a load of this list ever ran: a list that loads itself later is not loaded by a return
+  let asked = false
+
+  // A quiet load refreshes the rows a kept page shows again: no busy mask, the highlighted row
+  // kept, the rows replaced in place (the table keeps its selection and scroll), a failure leaves
+  // the rows shown, and an answer that comes after the user left the page is dropped.
+  async function fetchPage(quiet) {
+    asked = true
     const n = seq.next()
-    list.loading = true
+    const shownAt = shown?.mark()
+    const current = () => seq.isLatest(n) && !(quiet && shown?.leftSince(shownAt))
+    if (!quiet) list.loading = true
     try {
       const res = await list.api.page(buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo))
-      if (!seq.isLatest(n)) return false
-      list.tableData = res?.data?.records || []
+      if (!current()) return false
+      const records = res?.data?.records || []
+      if (quiet) list.tableData.splice(0, list.tableData.length, ...records)
+      else list.tableData = records
       list.pageTotal = res?.data?.total || 0
       list.failed = false
       return true
     } catch {
-      if (seq.isLatest(n)) list.failed = true
+      if (seq.isLatest(n) && !quiet) list.failed = true
       return false
     } finally {
       if (seq.isLatest(n)) {
         list.loading = false
         list.loaded = true
-        list.currentId = NO_ITEM_SELECTED
+        if (!quiet) list.currentId = NO_ITEM_SELECTED
       }
     }
+  }
+
+  const loadData = () => fetchPage(false)
+
+  /** Refreshes the rows in place (a kept page shown again); not while a load of them runs. */
+  function revalidate() {
+    if (list.loading) return Promise.resolve(false)
+    return fetchPage(true)
   }
 
   async function init(arg) {
@@ -295,6 +316,7 @@ export function listMixin(page, ctx = {}) {
   Object.assign(list, {
     init,
     loadData,
+    revalidate,
     refresh,
     query,
     pageChange,
@@ -350,8 +372,15 @@ export function listMixin(page, ctx = {}) {
     onMounted(() => {
       if (page.isInit !== false) initQuietly()
     })
-    // a failed list loads its page again when shown again or when the service is back
-    useLoadRecovery(() => list.failed && !list.loading, loadData)
+    // a failed list loads its page again when shown again or when the service is back; a list
+    // that loaded well refreshes its rows in place when shown again
+    useLoadRecovery(
+      () => list.failed && !list.loading,
+      loadData,
+      () => {
+        if (asked) revalidate()
+      },
+    )
   }
   return list
 }

@@ -6,10 +6,12 @@
 //   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
 // - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
 //   page says something in the meantime, the page's own text speaks for the action alone;
-// - a text already on screen or about to show is not shown again, whatever its type.
+// - a text already on screen or about to show is not shown again, whatever its type;
+// - while the service does not answer, one action says one failure (actions.js).
 import { nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
+import { mayShowFailure } from './actions.js'
 
 /** How long the service's message after a change waits for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
@@ -100,6 +102,7 @@ function hold(options) {
  */
 export function showToast(type, text, { fromService = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
+  if (isFailure(queued) && !mayShowFailure()) return { close() {} }
   let heldEntry = null
   if (fromService) heldEntry = hold(queued)
   else {

@@ -3,6 +3,7 @@ import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
 import { SERVICE_MESSAGE_HOLD_MS, showToast } from './toast.js'
+import { setOutageCheck, startAction } from './actions.js'
 
 // The application's provider allows one toast at a time; a toast stays 3 seconds.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
@@ -208,5 +209,71 @@ describe('the toast queue (one toast at a time)', () => {
     held.close()
     await vi.advanceTimersByTimeAsync(3_100)
     expect(shown()).toEqual([])
+  })
+})
+
+describe('failures while the service is out', () => {
+  let wrapper
+  let out = true
+  beforeEach(() => {
+    vi.useFakeTimers()
+    out = true
+    setOutageCheck(() => out)
+    startAction()
+    wrapper = mount(Provider, { attachTo: document.body })
+  })
+  afterEach(async () => {
+    setOutageCheck(() => false)
+    await vi.advanceTimersByTimeAsync(60_000)
+    ElMessage.closeAll()
+    await vi.advanceTimersByTimeAsync(1_000)
+    wrapper.unmount()
+    vi.useRealTimers()
+  })
+
+  // every toast shown over the action, in order: a later one would replace an earlier on screen
+  async function allShown(run) {
+    const texts = []
+    const observer = new MutationObserver(() => {
+      for (const text of shown()) if (texts.at(-1) !== text) texts.push(text)
+    })
+    observer.observe(document.body, { childList: true, subtree: true })
+    await run()
+    await vi.advanceTimersByTimeAsync(10_000)
+    observer.disconnect()
+    return texts
+  }
+
+  it.each([
+    ['an action says its first failure only', true, ['请求远程服务器失败']],
+    [
+      'with the service answering, each failure is said',
+      false,
+      ['请求远程服务器失败', '加载任务失败', '日志数据加载失败'],
+    ],
+  ])('%s', async (_, isOut, expected) => {
+    out = isOut
+    const texts = await allShown(async () => {
+      showToast('error', '请求远程服务器失败')
+      await vi.advanceTimersByTimeAsync(3_500)
+      showToast('error', '加载任务失败')
+      await vi.advanceTimersByTimeAsync(3_500)
+      showToast('warning', '日志数据加载失败')
+    })
+    expect(texts).toEqual(expected)
+  })
+
+  it('a new action may say a failure again, and plain messages are not held back', async () => {
+    const texts = await allShown(async () => {
+      showToast('error', '请求远程服务器失败')
+      await vi.advanceTimersByTimeAsync(3_500)
+      showToast('info', '已取消')
+      await vi.advanceTimersByTimeAsync(3_500)
+      showToast('error', '加载任务失败')
+      await vi.advanceTimersByTimeAsync(3_500)
+      startAction()
+      showToast('error', '删除任务失败')
+    })
+    expect(texts).toEqual(['请求远程服务器失败', '已取消', '删除任务失败'])
   })
 })

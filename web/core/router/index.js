@@ -9,6 +9,7 @@ import { filterFeatureMenuRouters } from '@/core/features/menus.js'
 import { setRouteBuilder } from '@/core/stores'
 import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
 import { installPageDialogHiding } from './pageDialogs.js'
+import { startAction } from '@/core/request/actions.js'
 
 // The permission store builds, flattens and filters routes with these (it cannot import the router).
 setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRoutes: filterFeatureMenuRouters })
@@ -125,6 +126,10 @@ export function setupRouter(app) {
 }
 
 const deps = createGuardDeps({ addRoute: addAccessRoute })
+// a navigation is a new action of the user's: the failures of the page it opens may say one thing
+router.beforeEach(() => {
+  startAction()
+})
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))
 installPageDialogHiding(router, nextTick)

@@ -42,6 +42,15 @@ export function useTaskForm(dlg, formRef, { modify = false } = {}) {
     entryStyle.value = normalizeEntryStyle(settings?.entryStyle)
   }
 
+  // Settings saved meanwhile (on their page, which reloads the store) reach a form already made:
+  // it opens in the entry style saved, not the one it read when it was first made.
+  watch(
+    () => config.tavikConfig && config.getEntryStyle,
+    (style) => {
+      if (style) entryStyle.value = style
+    },
+  )
+
   async function loadFeatures() {
     try {
       const settings = await loadTaskSettings({

@@ -100,12 +100,13 @@ describe('chip list loads', () => {
     expect(w.find('.task-chip-list__error').exists()).toBe(false)
   })
 
+  // shown again it asks again: in place (the chips stay, no mask) after an answer, afresh after a failure
   test.each([
-    ['answers', (l) => l.answer(0, ['买胶带']), (w) => expect(chips(w)).toEqual(['买胶带'])],
-    ['fails', (l) => l.refuse(0), (w) => expect(w.find('.task-chip-list__error').exists()).toBe(true)],
+    ['answers', (l) => l.answer(0, ['买胶带']), false, (w) => expect(chips(w)).toEqual(['买胶带'])],
+    ['fails', (l) => l.refuse(0), true, () => {}],
   ])(
-    'a list put aside while its load runs is current, not masked, when it is back (the load %s)',
-    async (_, settle, check) => {
+    'a list put aside while its load runs asks again when it is back (the load %s)',
+    async (_, settle, maskedAgain, check) => {
       const l = handLoad()
       const shown = ref(true)
       const Other = defineComponent({ setup: () => () => h('p', 'other') })
@@ -121,9 +122,9 @@ describe('chip list loads', () => {
       expect(showToast).not.toHaveBeenCalled() // nothing speaks for a list that is not shown
       shown.value = true
       await flushPromises()
-      expect(masked(wrapper)).toBe(false)
+      expect(l.load).toHaveBeenCalledTimes(2)
+      expect(masked(wrapper)).toBe(maskedAgain)
       check(wrapper)
-      expect(l.load).toHaveBeenCalledTimes(1)
     },
   )
 })

@@ -1,7 +1,10 @@
 // Keeping the task list current: a silent reload at local midnight (the day groups and "today"
-// move on), and when the page comes back into view after the answers went stale or the day changed.
-import { onActivated, onBeforeUnmount, onMounted } from 'vue'
+// move on), when the window comes back into view after the answers went stale or the day changed,
+// and whenever the kept page is shown again (another page may have changed its tasks): the list
+// and its counts are asked afresh while the rows shown stay.
+import { onBeforeUnmount, onMounted } from 'vue'
 import { usePageListener } from '@/core/composables/usePageListener.js'
+import { useShownAgain } from '@/core/composables/useShownAgain.js'
 import { REQUEST_TTL_MS } from '../useTaskListLoader.js'
 
 /** `now` is the moment the list's date rules read; midnight moves it on. */
@@ -22,7 +25,6 @@ export function useKeepCurrent({ loader, now }) {
     )
   }
 
-  // A kept page hears the window only while shown, so a return to it runs the same check.
   function reloadIfStale() {
     const last = loader.lastLoadedAt.value
     const current = new Date()
@@ -32,9 +34,8 @@ export function useKeepCurrent({ loader, now }) {
   usePageListener(document, 'visibilitychange', () => {
     if (document.visibilityState === 'visible') reloadIfStale()
   })
-  let activations = 0
-  onActivated(() => {
-    if (activations++ > 0) reloadIfStale()
+  useShownAgain(() => {
+    loader.loadTasks(true, { silent: true, keepCounts: true })
   })
 
   onMounted(scheduleMidnight)

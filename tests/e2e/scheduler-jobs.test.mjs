@@ -5,6 +5,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import { useHarness } from '../lib/suite.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { dialog, formItem, messageBox, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
 import { SCHEDULER_DEMO } from '../service/routes/scheduler.mjs'
@@ -16,7 +17,7 @@ async function openScheduler(hash, options = {}) {
   h.service.reset()
   h.service.store.seed('/scheduler/job/', SCHEDULER_DEMO.JOBS)
   h.service.store.seed('/scheduler/jobParam/', SCHEDULER_DEMO.JOB_PARAMS)
-  h.service.store.seed('/scheduler/schedulerJob/', SCHEDULER_DEMO.SCHEDULER_JOBS)
+  h.service.store.seed('/scheduler/schedulerJob/', [...SCHEDULER_DEMO.SCHEDULER_JOBS, ...(options.jobs ?? [])])
   h.service.store.seed('/scheduler/schedulerJobParam/', SCHEDULER_DEMO.SCHEDULER_JOB_PARAMS)
   const { page, errors } = await h.newPage({ signedIn: true, clock: '2026-12-14 09:00:00', ...options })
   const toasts = await captureToasts(page)
@@ -90,6 +91,46 @@ test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Fr
   await waitForRows(page, (rows) =>
     rows.some((r) => r.includes('早间提醒') && r.includes('每日摘要邮件') && r.includes('正常')),
   )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a job on named weekdays, opened in the cron editor and confirmed untouched, is saved to fire as before', async () => {
+  const { Cron } = webRequire('croner')
+  const written = '0 0 8 ? * MON-FRI'
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-weekdays', name: '工作日早报', cronExpression: written }
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('工作日早报')))
+  await tableRow(list(page), '工作日早报').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
+  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+
+  // the week tab shows Monday to Friday as a range, in the editor's numbering
+  await modify.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  await popover.locator('.el-tabs__item', { hasText: '周' }).click()
+  const range = popover.locator('[data-cron-field="week"] .cron-field__row', { hasText: '周期' })
+  await waitUntil(async () => (await range.locator('.el-radio').getAttribute('class')).includes('is-checked'), {
+    message: 'the week on "周期"',
+  })
+  const numbers = await range.locator('.el-input-number input').evaluateAll((inputs) => inputs.map((i) => i.value))
+  assert.deepEqual(numbers, ['1', '5'])
+  await popover.locator('[data-action="cron-apply"]').click()
+  await popover.waitFor({ state: 'hidden' })
+  assert.equal(await cron.inputValue(), written)
+
+  await modify.locator('.crud-form__save').click()
+  await toasts.waitFor('修改成功')
+  const [saved] = requestsTo(h, 'PUT', '/pro/scheduler/schedulerJob/')
+  const from = new Date(2026, 11, 14, 9, 0, 0)
+  const nextTen = (text) =>
+    new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' }).nextRuns(10, from).map((d) => d.getTime())
+  const stored = h.service.store.get('/scheduler/schedulerJob/', 'sj-weekdays').cronExpression
+  assert.deepEqual([saved.body.cronExpression, stored], [written, written])
+  assert.deepEqual(nextTen(stored), nextTen(written))
+  assert.deepEqual(new Set(nextTen(stored).map((t) => new Date(t).getDay())), new Set([1, 2, 3, 4, 5]))
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -21,7 +21,9 @@ export const FIELDS = {
   year: { min: 2000, max: 2099 },
 }
 
-// The number boxes' bounds per field: "周期" from/to, "循环" start/interval, the ticked values.
+// The number boxes' bounds per field: "周期" from/to, "循环" start/interval, the ticked values,
+// the day's "工作日" and the week's "本月最后一个" and "指定周" (weekday, week in the month). A part
+// is read within them: a box holds a number outside them to its bound as it is drawn.
 export const RANGES = {
   second: {
     cycle: [

@@ -10,7 +10,7 @@ import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { dialog, formItem, messageBox, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
 import { SCHEDULER_DEMO } from '../service/routes/scheduler.mjs'
 
-/* global getComputedStyle */
+/* global document, window, getComputedStyle */
 const h = useHarness()
 
 async function openScheduler(hash, options = {}) {
@@ -172,6 +172,109 @@ test('the cron editor shows the words between its number boxes on every tab in a
       if (!span || span.size < 12 || span.width < 8) found.push(`${tab}: "${word}" ${JSON.stringify(span)}`)
     }
     await page.screenshot({ path: `build/artifacts/cron-editor-${tab}.png` })
+  }
+  assert.deepEqual(found, [])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+// Runs in the page: what keeps the user from seeing or using one option row of the open cron editor,
+// `scroll` after bringing it into view by scrolling only the area it scrolls in (never the page):
+// the pop-over or the row reaching past the window, the row lying on the preview table or the
+// buttons, or a point of it (its top and bottom edges, the middle of each of its controls and words) showing
+// something else. Answers {problems, cut, scrolls, popBottom}: `cut` when that last kind is all
+// there is, `scrolls` whether the row has an area of its own to scroll it into view.
+function lookAtCronRow(row, scroll) {
+  const pop = row.closest('[data-cron-popover]')
+  const scrolling = (el) => /auto|scroll/.test(getComputedStyle(el).overflowY) && el.scrollHeight > el.clientHeight + 1
+  let area = row.parentElement
+  while (area && area !== pop.parentElement && !scrolling(area)) area = area.parentElement
+  if (area === pop.parentElement) area = null
+  if (area && scroll) {
+    const a = area.getBoundingClientRect()
+    const r = row.getBoundingClientRect()
+    if (r.top < a.top) area.scrollTop -= a.top - r.top
+    else if (r.bottom > a.bottom) area.scrollTop += r.bottom - a.bottom
+  }
+  const name = row.textContent.replace(/\s+/g, ' ').trim().slice(0, 12)
+  const outside = (b) => b.top < 0 || b.left < 0 || b.bottom > window.innerHeight || b.right > window.innerWidth
+  const problems = []
+  const popBox = pop.parentElement.getBoundingClientRect()
+  if (outside(popBox)) problems.push(`the pop-over reaches past the window: ${JSON.stringify(popBox)}`)
+  const r = row.getBoundingClientRect()
+  if (outside(r)) problems.push(`"${name}" reaches past the window: ${JSON.stringify(r)}`)
+  const others = [
+    ['the preview table', pop.querySelector('[data-cron-preview]')],
+    ['the buttons', pop.querySelector('[data-action="cron-apply"]').parentElement],
+  ]
+  for (const [what, el] of others) {
+    const o = el.getBoundingClientRect()
+    const hit = document.elementFromPoint(o.left + o.width / 2, o.top + o.height / 2)
+    if (!el.contains(hit)) problems.push(`${what} is covered while "${name}" is in view`)
+  }
+  const covered = []
+  const at = (x, y, what) => {
+    const hit = document.elementFromPoint(x, y)
+    if (!row.contains(hit)) covered.push(`"${name}": ${what} shows ${hit?.className || hit?.tagName}`)
+  }
+  // the row's top and bottom edges, then the middle of each control and word
+  at(r.left + r.width / 2, r.top + 2, 'its top edge')
+  at(r.left + r.width / 2, r.bottom - 2, 'its bottom edge')
+  for (const el of row.querySelectorAll(':scope > *, .el-checkbox')) {
+    const b = el.getBoundingClientRect()
+    if (b.width && b.height) at(b.left + b.width / 2, b.top + b.height / 2, el.textContent.trim() || el.className)
+  }
+  return {
+    problems: [...problems, ...covered],
+    cut: problems.length === 0 && covered.length > 0,
+    scrolls: Boolean(area),
+    popBottom: popBox.bottom,
+  }
+}
+
+test('at 1200x800 every option of every cron editor tab is shown whole or comes into view within its own area, clear of the preview table and the buttons', async () => {
+  const written = '0 0 8 ? * MON-FRI'
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-weekdays', name: '工作日早报', cronExpression: written }
+  const { page, errors } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await page.setViewportSize({ width: 1200, height: 800 })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('工作日早报')))
+  await tableRow(list(page), '工作日早报').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  await modify.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  await popover.waitFor()
+  const TABS = { 秒: 4, 分: 4, 时: 4, 日: 7, 月: 4, 周: 7, 年: 3 }
+  const found = []
+  // asked again until the pop-over has come to rest; what remains is what a user would meet
+  const look = async (row, scroll, accept) => {
+    let seen
+    await waitUntil(
+      async () => {
+        seen = await row.evaluate(lookAtCronRow, scroll)
+        return accept(seen)
+      },
+      { timeout: 3000 },
+    ).catch(() => {})
+    return seen
+  }
+  for (const [tab, count] of Object.entries(TABS)) {
+    await popover.locator('.el-tabs__item', { hasText: tab }).click()
+    const rows = popover.locator('.el-tab-pane:visible .cron-field__row')
+    await waitUntil(async () => (await rows.count()) === count, { message: `the options of ${tab}` })
+    // as the tab opens: an option is cut only by the edge of an area that scrolls, and only when
+    // the window has no more room below for the pop-over to show it whole
+    for (let i = 0; i < count; i++) {
+      const seen = await look(rows.nth(i), false, (s) => s.problems.length === 0 || s.cut)
+      if (!seen.cut) found.push(...seen.problems.map((p) => `${tab}, at rest: ${p}`))
+      else if (!seen.scrolls || seen.popBottom < 800 - 16)
+        found.push(`${tab}, at rest: ${seen.problems[0]}, with the pop-over ending at ${seen.popBottom}`)
+    }
+    // brought into view within its own area, every option is whole and uncovered
+    for (let i = 0; i < count; i++) {
+      const seen = await look(rows.nth(i), true, (s) => s.problems.length === 0)
+      found.push(...seen.problems.map((p) => `${tab}: ${p}`))
+    }
   }
   assert.deepEqual(found, [])
   assert.deepEqual(errors, [])

@@ -5,18 +5,19 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import { useHarness } from '../lib/suite.mjs'
+import { webRequire } from '../lib/web-modules.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
 import { dialog, formItem, messageBox, requestsTo, rowTexts, tableRow, waitForRows } from '../lib/admin-pages.mjs'
 import { SCHEDULER_DEMO } from '../service/routes/scheduler.mjs'
 
-/* global getComputedStyle */
+/* global document, window, getComputedStyle */
 const h = useHarness()
 
 async function openScheduler(hash, options = {}) {
   h.service.reset()
   h.service.store.seed('/scheduler/job/', SCHEDULER_DEMO.JOBS)
   h.service.store.seed('/scheduler/jobParam/', SCHEDULER_DEMO.JOB_PARAMS)
-  h.service.store.seed('/scheduler/schedulerJob/', SCHEDULER_DEMO.SCHEDULER_JOBS)
+  h.service.store.seed('/scheduler/schedulerJob/', [...SCHEDULER_DEMO.SCHEDULER_JOBS, ...(options.jobs ?? [])])
   h.service.store.seed('/scheduler/schedulerJobParam/', SCHEDULER_DEMO.SCHEDULER_JOB_PARAMS)
   const { page, errors } = await h.newPage({ signedIn: true, clock: '2026-12-14 09:00:00', ...options })
   const toasts = await captureToasts(page)
@@ -94,6 +95,46 @@ test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Fr
   await page.close()
 })
 
+test('a job on named weekdays, opened in the cron editor and confirmed untouched, is saved to fire as before', async () => {
+  const { Cron } = webRequire('croner')
+  const written = '0 0 8 ? * MON-FRI'
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-weekdays', name: '工作日早报', cronExpression: written }
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('工作日早报')))
+  await tableRow(list(page), '工作日早报').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
+  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+
+  // the week tab shows Monday to Friday as a range, in the editor's numbering
+  await modify.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  await popover.locator('.el-tabs__item', { hasText: '周' }).click()
+  const range = popover.locator('[data-cron-field="week"] .cron-field__row', { hasText: '周期' })
+  await waitUntil(async () => (await range.locator('.el-radio').getAttribute('class')).includes('is-checked'), {
+    message: 'the week on "周期"',
+  })
+  const numbers = await range.locator('.el-input-number input').evaluateAll((inputs) => inputs.map((i) => i.value))
+  assert.deepEqual(numbers, ['1', '5'])
+  await popover.locator('[data-action="cron-apply"]').click()
+  await popover.waitFor({ state: 'hidden' })
+  assert.equal(await cron.inputValue(), written)
+
+  await modify.locator('.crud-form__save').click()
+  await toasts.waitFor('修改成功')
+  const [saved] = requestsTo(h, 'PUT', '/pro/scheduler/schedulerJob/')
+  const from = new Date(2026, 11, 14, 9, 0, 0)
+  const nextTen = (text) =>
+    new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' }).nextRuns(10, from).map((d) => d.getTime())
+  const stored = h.service.store.get('/scheduler/schedulerJob/', 'sj-weekdays').cronExpression
+  assert.deepEqual([saved.body.cronExpression, stored], [written, written])
+  assert.deepEqual(nextTen(stored), nextTen(written))
+  assert.deepEqual(new Set(nextTen(stored).map((t) => new Date(t).getDay())), new Set([1, 2, 3, 4, 5]))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('the cron editor shows the words between its number boxes on every tab in a readable size', async () => {
   const { page, errors } = await openScheduler('/scheduler/schedulerJob')
   await page.setViewportSize({ width: 1200, height: 800 })
@@ -131,6 +172,109 @@ test('the cron editor shows the words between its number boxes on every tab in a
       if (!span || span.size < 12 || span.width < 8) found.push(`${tab}: "${word}" ${JSON.stringify(span)}`)
     }
     await page.screenshot({ path: `build/artifacts/cron-editor-${tab}.png` })
+  }
+  assert.deepEqual(found, [])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+// Runs in the page: what keeps the user from seeing or using one option row of the open cron editor,
+// `scroll` after bringing it into view by scrolling only the area it scrolls in (never the page):
+// the pop-over or the row reaching past the window, the row lying on the preview table or the
+// buttons, or a point of it (its top and bottom edges, the middle of each of its controls and words) showing
+// something else. Answers {problems, cut, scrolls, popBottom}: `cut` when that last kind is all
+// there is, `scrolls` whether the row has an area of its own to scroll it into view.
+function lookAtCronRow(row, scroll) {
+  const pop = row.closest('[data-cron-popover]')
+  const scrolling = (el) => /auto|scroll/.test(getComputedStyle(el).overflowY) && el.scrollHeight > el.clientHeight + 1
+  let area = row.parentElement
+  while (area && area !== pop.parentElement && !scrolling(area)) area = area.parentElement
+  if (area === pop.parentElement) area = null
+  if (area && scroll) {
+    const a = area.getBoundingClientRect()
+    const r = row.getBoundingClientRect()
+    if (r.top < a.top) area.scrollTop -= a.top - r.top
+    else if (r.bottom > a.bottom) area.scrollTop += r.bottom - a.bottom
+  }
+  const name = row.textContent.replace(/\s+/g, ' ').trim().slice(0, 12)
+  const outside = (b) => b.top < 0 || b.left < 0 || b.bottom > window.innerHeight || b.right > window.innerWidth
+  const problems = []
+  const popBox = pop.parentElement.getBoundingClientRect()
+  if (outside(popBox)) problems.push(`the pop-over reaches past the window: ${JSON.stringify(popBox)}`)
+  const r = row.getBoundingClientRect()
+  if (outside(r)) problems.push(`"${name}" reaches past the window: ${JSON.stringify(r)}`)
+  const others = [
+    ['the preview table', pop.querySelector('[data-cron-preview]')],
+    ['the buttons', pop.querySelector('[data-action="cron-apply"]').parentElement],
+  ]
+  for (const [what, el] of others) {
+    const o = el.getBoundingClientRect()
+    const hit = document.elementFromPoint(o.left + o.width / 2, o.top + o.height / 2)
+    if (!el.contains(hit)) problems.push(`${what} is covered while "${name}" is in view`)
+  }
+  const covered = []
+  const at = (x, y, what) => {
+    const hit = document.elementFromPoint(x, y)
+    if (!row.contains(hit)) covered.push(`"${name}": ${what} shows ${hit?.className || hit?.tagName}`)
+  }
+  // the row's top and bottom edges, then the middle of each control and word
+  at(r.left + r.width / 2, r.top + 2, 'its top edge')
+  at(r.left + r.width / 2, r.bottom - 2, 'its bottom edge')
+  for (const el of row.querySelectorAll(':scope > *, .el-checkbox')) {
+    const b = el.getBoundingClientRect()
+    if (b.width && b.height) at(b.left + b.width / 2, b.top + b.height / 2, el.textContent.trim() || el.className)
+  }
+  return {
+    problems: [...problems, ...covered],
+    cut: problems.length === 0 && covered.length > 0,
+    scrolls: Boolean(area),
+    popBottom: popBox.bottom,
+  }
+}
+
+test('at 1200x800 every option of every cron editor tab is shown whole or comes into view within its own area, clear of the preview table and the buttons', async () => {
+  const written = '0 0 8 ? * MON-FRI'
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-weekdays', name: '工作日早报', cronExpression: written }
+  const { page, errors } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await page.setViewportSize({ width: 1200, height: 800 })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('工作日早报')))
+  await tableRow(list(page), '工作日早报').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  await modify.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  await popover.waitFor()
+  const TABS = { 秒: 4, 分: 4, 时: 4, 日: 7, 月: 4, 周: 7, 年: 3 }
+  const found = []
+  // asked again until the pop-over has come to rest; what remains is what a user would meet
+  const look = async (row, scroll, accept) => {
+    let seen
+    await waitUntil(
+      async () => {
+        seen = await row.evaluate(lookAtCronRow, scroll)
+        return accept(seen)
+      },
+      { timeout: 3000 },
+    ).catch(() => {})
+    return seen
+  }
+  for (const [tab, count] of Object.entries(TABS)) {
+    await popover.locator('.el-tabs__item', { hasText: tab }).click()
+    const rows = popover.locator('.el-tab-pane:visible .cron-field__row')
+    await waitUntil(async () => (await rows.count()) === count, { message: `the options of ${tab}` })
+    // as the tab opens: an option is cut only by the edge of an area that scrolls, and only when
+    // the window has no more room below for the pop-over to show it whole
+    for (let i = 0; i < count; i++) {
+      const seen = await look(rows.nth(i), false, (s) => s.problems.length === 0 || s.cut)
+      if (!seen.cut) found.push(...seen.problems.map((p) => `${tab}, at rest: ${p}`))
+      else if (!seen.scrolls || seen.popBottom < 800 - 16)
+        found.push(`${tab}, at rest: ${seen.problems[0]}, with the pop-over ending at ${seen.popBottom}`)
+    }
+    // brought into view within its own area, every option is whole and uncovered
+    for (let i = 0; i < count; i++) {
+      const seen = await look(rows.nth(i), true, (s) => s.problems.length === 0)
+      found.push(...seen.problems.map((p) => `${tab}: ${p}`))
+    }
   }
   assert.deepEqual(found, [])
   assert.deepEqual(errors, [])

@@ -4,6 +4,9 @@
 // "执行" and their "全部" forms change what the lists show.
 import { Refusal, textField } from '../records.mjs'
 import { DICTIONARIES } from '../data/dictionaries.mjs'
+import { webRequire } from '../../lib/web-modules.mjs'
+
+const { Cron } = webRequire('croner')
 
 const JOB = '/scheduler/job/'
 const JOB_PARAM = '/scheduler/jobParam/'
@@ -69,6 +72,19 @@ function cronItemProblem(item, part) {
   const values = bounds.map(number)
   if (values.some(Number.isNaN)) return invalid
   return values.every(inRange) ? '' : outOfRange
+}
+
+// How the scheduler reads a timetable: seconds first, an optional year, "?" for the day or week
+// left open, weekdays 1 = Sunday … 7 = Saturday, and a start before "/" that need not be "*".
+const TIMETABLE = { alternativeWeekdays: true, mode: '6-or-7-parts', sloppyRanges: true }
+
+/** The first time after `now` that a timetable fires, or null when it never fires again. */
+function nextRun(text, now) {
+  try {
+    return new Cron(text, TIMETABLE).nextRun(now)
+  } catch {
+    throw new Refusal(`【调度触发】的写法无效：${text}`)
+  }
 }
 
 /**
@@ -214,6 +230,12 @@ export default function register(service) {
     beforeSave: (row, ctx, previous) => {
       const problem = cronProblem(row.cronExpression)
       if (problem) throw new Refusal(problem)
+      // A timetable set now must fire at some time from now on (30 February, a year gone by, …);
+      // one kept as it was may have run its course, and its job can still be paused or edited.
+      const timetable = row.cronExpression.trim()
+      if (timetable !== previous?.cronExpression?.trim() && !nextRun(timetable, service.clock.now())) {
+        throw new Refusal('【调度触发】不会在任何时间触发')
+      }
       if (!store.get(JOB, row.job)) throw new Refusal('【任务】不存在')
       return { ...row, lastExecuteTime: previous?.lastExecuteTime ?? '' }
     },

@@ -32,6 +32,19 @@ describe('CronExpression', { timeout: 120000 }, () => {
     wrapper.unmount()
   })
 
+  // Named days and parts whose numbers lie outside the editor's boxes (the boxes hold them to
+  // their bounds as they are drawn): applied untouched, each is given back as written.
+  it.each(['0 0 8 ? * MON-FRI', '0 0 12 1 JAN,JUL ?', '0 0 0-1 ? * 2#5'])(
+    'opened on %j and applied untouched, gives it back',
+    async (text) => {
+      const wrapper = await open(text)
+      button('cron-apply').click()
+      await flushPromises()
+      expect(wrapper.emitted('update:modelValue').at(-1)).toEqual([text])
+      wrapper.unmount()
+    },
+  )
+
   it('ticking weekdays in the week editor builds the week part', async () => {
     const wrapper = mount(CronFieldEditor, {
       props: { field: 'week', modelValue: '*', 'onUpdate:modelValue': (v) => wrapper.setProps({ modelValue: v }) },

@@ -2,6 +2,9 @@
 // year; day of week 1 = Sunday … 7 = Saturday, "?" = not specified). Each part is edited as an
 // option (`type`) with its numbers; these functions turn a part's text into that state and back.
 // The week field shows 1..7 as Monday..Sunday and maps them to the expression's numbers.
+// Opened and confirmed untouched, a part is given back as it was written: the editor's options
+// cannot show every form a timetable may take (names, steps over a range, L-3, …), and what it
+// would build from such a part fires at other times.
 
 /** Shown weekday (1 = Monday … 7 = Sunday) to the expression's number (1 = Sunday … 7 = Saturday). */
 export const toCronWeekday = (shown) => (Number(shown) % 7) + 1
@@ -18,7 +21,115 @@ export const FIELDS = {
   year: { min: 2000, max: 2099 },
 }
 
+// The number boxes' bounds per field: "周期" from/to, "循环" start/interval, the ticked values,
+// the day's "工作日" and the week's "本月最后一个" and "指定周" (weekday, week in the month). A part
+// is read within them: a box holds a number outside them to its bound as it is drawn.
+export const RANGES = {
+  second: {
+    cycle: [
+      [0, 59],
+      [1, 59],
+    ],
+    loop: [
+      [0, 59],
+      [1, 59],
+    ],
+    pick: [0, 59],
+  },
+  minute: {
+    cycle: [
+      [0, 59],
+      [1, 59],
+    ],
+    loop: [
+      [0, 59],
+      [1, 59],
+    ],
+    pick: [0, 59],
+  },
+  hour: {
+    cycle: [
+      [0, 23],
+      [2, 23],
+    ],
+    loop: [
+      [0, 23],
+      [1, 23],
+    ],
+    pick: [0, 23],
+  },
+  day: {
+    cycle: [
+      [1, 31],
+      [2, 31],
+    ],
+    loop: [
+      [1, 31],
+      [1, 31],
+    ],
+    pick: [1, 31],
+    workday: [1, 31],
+  },
+  month: {
+    cycle: [
+      [1, 12],
+      [2, 12],
+    ],
+    loop: [
+      [1, 12],
+      [1, 12],
+    ],
+    pick: [1, 12],
+  },
+  week: {
+    cycle: [
+      [1, 7],
+      [2, 7],
+    ],
+    loop: [
+      [1, 7],
+      [1, 7],
+    ],
+    pick: [1, 7],
+    last: [1, 7],
+    nth: [
+      [1, 7],
+      [1, 4],
+    ],
+  },
+  year: {
+    cycle: [
+      [2000, 9999],
+      [2000, 2099],
+    ],
+    loop: [
+      [2000, 2099],
+      [1, 99],
+    ],
+    pick: [2000, 2099],
+  },
+}
+
+// Names of months and weekdays, in the expression's numbering (JAN = 1, SUN = 1).
+const NAMES = {
+  month: ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'],
+  week: ['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT'],
+}
+
+/** A part with its month or weekday names (any case) written as the numbers they name. */
+export function namesToNumbers(field, text) {
+  const names = NAMES[field]
+  if (!names) return text
+  return text.replace(/[a-z]{3}/gi, (word) => {
+    const i = names.indexOf(word.toUpperCase())
+    return i < 0 ? word : String(i + 1)
+  })
+}
+
 export const TYPE = { EVERY: 1, CYCLE: 2, LOOP: 3, PICK: 4, NONE: 5, LAST: 6, NTH_WEEK: 7, WORKDAY: 8 }
+
+const clamp = (n, [lo, hi]) => Math.min(Math.max(n, lo), hi)
+const clampPair = (pair, bounds) => pair.map((n, i) => clamp(n, bounds[i]))
 
 const whole = (text, fallback) => {
   const n = Number.parseInt(String(text).trim(), 10)
@@ -37,15 +148,27 @@ export function initialState(field, now = new Date()) {
     workday: 1,
     last: 1,
     nth: { weekday: 1, week: 1 },
+    kept: null,
   }
 }
 
 /**
  * Reads one part into a field editor's state, by the first rule that applies. `state` is the
- * editor's current state (kept where the text leaves it open). A start that is not a number
- * ("*" before a step) becomes the field's smallest value, so applying never writes it back.
+ * editor's current state (kept where the text leaves it open). Names read as the numbers they
+ * name, and numbers are held to the bounds of the boxes that show them. A start that is not a
+ * number ("*" before a step) becomes the field's smallest value, so applying never writes it back.
+ * The part as written is kept beside the options, and given back while they are left as read.
  */
 export function readPart(field, text, state = initialState(field)) {
+  const written = String(text ?? '').trim()
+  const next = readOptions(field, namesToNumbers(field, written), state)
+  if (!written) return { ...next, kept: null }
+  const first = FIELDS[field].min
+  const keptText = field === 'year' ? written : written.replace(/^\*\//, `${first}/`)
+  return { ...next, kept: { text: keptText, as: optionsText(field, next) } }
+}
+
+function readOptions(field, value, state) {
   const next = {
     ...state,
     cycle: [...state.cycle],
@@ -53,9 +176,9 @@ export function readPart(field, text, state = initialState(field)) {
     picked: [...state.picked],
     nth: { ...state.nth },
   }
-  const value = String(text ?? '').trim()
   const week = field === 'week'
   const min = FIELDS[field].min
+  const bounds = RANGES[field]
   if (!value) {
     if (field === 'year') next.type = TYPE.NONE
     return next
@@ -67,14 +190,14 @@ export function readPart(field, text, state = initialState(field)) {
   if (value.includes('-') && value.split('-').length === 2) {
     const [a, b] = value.split('-').map((p) => whole(p, min))
     next.type = TYPE.CYCLE
-    next.cycle = week ? [modSeven(a), modSeven(b)] : [a, b]
+    next.cycle = clampPair(week ? [modSeven(a), modSeven(b)] : [a, b], bounds.cycle)
     return next
   }
   if (value.includes('/') && value.split('/').length === 2) {
     const [a, b] = value.split('/')
     const start = whole(a, min)
     next.type = TYPE.LOOP
-    next.loop = [week ? modSeven(start) : start, whole(b, 1)]
+    next.loop = clampPair([week ? modSeven(start) : start, whole(b, 1)], bounds.loop)
     return next
   }
   if (value.includes('*')) {
@@ -84,18 +207,19 @@ export function readPart(field, text, state = initialState(field)) {
   if (value.includes('L')) {
     const rest = whole(value.replace('L', ''), min)
     next.type = TYPE.LAST
-    next.last = week ? modSeven(rest) : rest
+    next.last = week ? clamp(modSeven(rest), bounds.last) : rest
     return next
   }
   if (value.includes('#') && value.split('#').length === 2) {
     const [d, n] = value.split('#')
     next.type = TYPE.NTH_WEEK
-    next.nth = { weekday: modSeven(whole(d, 1)), week: whole(n, 1) }
+    const [weekday, nth] = clampPair([modSeven(whole(d, 1)), whole(n, 1)], bounds.nth)
+    next.nth = { weekday, week: nth }
     return next
   }
   if (value.includes('W')) {
     next.type = TYPE.WORKDAY
-    next.workday = whole(value.replace('W', ''), 1)
+    next.workday = clamp(whole(value.replace('W', ''), 1), bounds.workday)
     return next
   }
   next.type = TYPE.PICK
@@ -107,8 +231,14 @@ export function readPart(field, text, state = initialState(field)) {
   return next
 }
 
-/** The part's text for a field editor's state. */
+/** The part's text for a field editor's state: as written while the options are left as read. */
 export function buildPart(field, state) {
+  const built = optionsText(field, state)
+  return state.kept && built === state.kept.as ? state.kept.text : built
+}
+
+/** The part's text that the chosen option and its numbers make. */
+function optionsText(field, state) {
   const week = field === 'week'
   const W = (x) => (week ? toCronWeekday(x) : x)
   switch (state.type) {
@@ -139,9 +269,11 @@ export function buildPart(field, state) {
 
 export const PART_ORDER = ['second', 'minute', 'hour', 'day', 'month', 'week', 'year']
 
-/** Splits the box's text at single blanks: six parts and an optional year. */
+/** Splits the box's text at blanks (a run of them is one): six parts and an optional year. */
 export function splitExpression(text) {
-  const pieces = String(text ?? '').split(' ')
+  const pieces = String(text ?? '')
+    .trim()
+    .split(/\s+/)
   const out = {}
   PART_ORDER.forEach((field, i) => {
     out[field] = pieces[i] ?? ''

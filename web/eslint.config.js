@@ -94,10 +94,11 @@ export default [
     },
   },
   // Messages: toasts and notices go through core/request/toast.js (one toast on screen, queued,
-  // a failure never replaced by a later success), boxes through core/mixins/feedback.js. No other
-  // page module reaches the component library's message services, by name, namespace or dynamic
-  // import. Outside core/ a confirmation is asked through confirmed() or confirmThen(), never the
-  // raw box with a try/catch of its own. Unit tests may, to read what is on screen.
+  // a failure never replaced by a later success), boxes and loading masks through
+  // core/mixins/feedback.js (openLoading, openMask). No other page module reaches the component
+  // library's message services or its mask service, by name, namespace or dynamic import. Outside
+  // core/ a confirmation is asked through confirmed() or confirmThen(), never the raw box with a
+  // try/catch of its own. Unit tests may, to read what is on screen.
   {
     files: ['**/*.js', '**/*.mjs', '**/*.vue'],
     ignores: ['**/*.test.js'],
@@ -111,6 +112,8 @@ export default [
               ElMessage: 'core/request/toast.js',
               ElNotification: 'core/request/toast.js',
               ElMessageBox: 'core/mixins/feedback.js',
+              'ElLoading.service': 'core/mixins/feedback.js',
+              ElLoadingService: 'core/mixins/feedback.js',
             },
             'core/mixins/feedback': { confirm: 'core/' },
           },

@@ -66,9 +66,11 @@ export default [
   // Polling: asking again and again goes through createPoller (core/helpers/poller.js), which keeps
   // one request in flight, waits while the window is hidden and ends with the page; waiting for a
   // component's ref goes through until() of @vueuse/core. Caught: a setTimeout at a fixed beat that
-  // re-arms the function it lies in or waits in a loop of an async function, and a setInterval
-  // with an async callback. A timer whose wait is computed each time (the midnight reload) is a
-  // single event, not a poll. The poller itself is the one exception.
+  // re-arms the function or method it lies in or waits in a loop of an async function, a
+  // setInterval whose callback is async or calls an API object (itself or through a function of its
+  // own), each also through a local name or wrapper of the timer, and a useTimeoutFn that starts
+  // itself again. A timer whose wait is computed each time (the midnight reload) is a single event,
+  // not a poll. The poller itself is the one exception.
   {
     files: ['**/*.{js,mjs,vue}'],
     ignores: ['core/helpers/poller.js', '**/*.test.js'],
@@ -77,7 +79,8 @@ export default [
   },
   // Endpoints, by hand: the HTTP facade (request, service) is used by the API objects and the
   // request layer; the HTTP library by the client; the window's fetch by the download helpers (a
-  // file fetched with the token in its address, then saved). Everything else calls apiOf().
+  // file fetched with the token in its address, then saved); its XMLHttpRequest by the upload to
+  // the storage host the service hands out (no client, no token). Everything else calls apiOf().
   {
     files: ['**/*.{js,mjs,vue}'],
     ignores: ['**/*.test.js'],
@@ -89,6 +92,7 @@ export default [
           facade: ['core/api/', 'core/request/'],
           library: ['core/request/client.js', 'core/request/testing/'],
           fetch: ['core/request/download.js'],
+          xhr: ['modules/contentextraction/rules/upload.js'],
         },
       ],
     },

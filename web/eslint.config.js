@@ -30,6 +30,17 @@ const NO_LIBRARY_LOADING_DIRECTIVE = {
     "ImportDeclaration[source.value='element-plus'] > ImportSpecifier[imported.name=/^(vLoading|ElLoadingDirective)$/]",
   message: "Use vLoading of '@/core/directives/loading.js'.",
 }
+// The component library by its name: a file inside it (element-plus/es/…, /lib/…) reaches its
+// message services, masks and parts past the rules here and past the on-demand build. Its locale
+// texts are published only as files and are the exception.
+const LIBRARY_FILES = {
+  regex: '^element-plus/(es|lib)(/(?!locale/lang/).*)?$',
+  message: "Import the component library as 'element-plus' (a file inside it passes the rules on its parts).",
+}
+const NO_LIBRARY_FILE_IMPORT = {
+  selector: 'ImportExpression[source.value=/^element-plus\\/(es|lib)(\\/|$)/]',
+  message: "Import the component library as 'element-plus' (a file inside it passes the rules on its parts).",
+}
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
   selector: "MemberExpression[property.name='$api']",
@@ -125,18 +136,32 @@ export default [
       ],
     },
   },
-  // Page size: no file of the modules is longer than 600 lines as formatted (blank lines and
-  // comments count, so the figure is the formatted file's); a longer one is split by job into
-  // composables, components or rule modules beside it. Style sheets are kept small by hand.
+  // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
+  // (blank lines and comments count, so the figure is the formatted file's); a longer one is split
+  // by job into composables, components or rule modules beside it. Style sheets are kept small by hand.
   {
-    files: ['modules/**/*.{js,mjs,vue}'],
+    files: ['modules/**/*.{js,mjs,vue}', 'core/**/*.{js,mjs,vue}', 'layout/**/*.{js,mjs,vue}'],
     rules: { 'max-lines': ['error', { max: 600, skipBlankLines: false, skipComments: false }] },
   },
   // Dates: the date module alone pads date and time parts (tests write their expected texts by hand).
   {
     files: ['**/*.{js,vue}'],
     ignores: ['core/utils/date.js', '**/*.test.js'],
-    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_SHARED_REQUEST_SEQ, NO_LIBRARY_LOADING_DIRECTIVE] },
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        NO_HAND_PADDING,
+        NO_SHARED_REQUEST_SEQ,
+        NO_LIBRARY_LOADING_DIRECTIVE,
+        NO_LIBRARY_FILE_IMPORT,
+      ],
+    },
+  },
+  // The component library by its name everywhere (the endpoint rule below repeats it for its files).
+  {
+    files: ['**/*.{js,mjs,vue}'],
+    ignores: ['**/*.test.js'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [LIBRARY_FILES] }] },
   },
   // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
   // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
@@ -159,6 +184,7 @@ export default [
               group: ['@/core/api/*'],
               message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.',
             },
+            LIBRARY_FILES,
           ],
         },
       ],
@@ -169,6 +195,7 @@ export default [
         NO_GLOBAL_API,
         NO_SHARED_REQUEST_SEQ,
         NO_LIBRARY_LOADING_DIRECTIVE,
+        NO_LIBRARY_FILE_IMPORT,
       ],
     },
   },

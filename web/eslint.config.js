@@ -4,6 +4,7 @@ import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
 import messageServices from './build/eslintMessageServices.mjs'
+import scopedStyles from './build/eslintScopedStyles.mjs'
 
 // The sign-in pages build their few API objects from their own small table, so the sign-in screen
 // does not load the whole endpoint table.
@@ -142,6 +143,13 @@ export default [
   {
     files: ['modules/**/*.{js,mjs,vue}', 'core/**/*.{js,mjs,vue}', 'layout/**/*.{js,mjs,vue}'],
     rules: { 'max-lines': ['error', { max: 600, skipBlankLines: false, skipComments: false }] },
+  },
+  // Scoped styles: a :global() is the whole selector (the style compiler drops what stands beside
+  // it, so `:global(.page.is-busy) .button` hid the whole page).
+  {
+    files: ['**/*.vue'],
+    plugins: { styles: scopedStyles },
+    rules: { 'styles/global-whole-selector': 'error' },
   },
   // Dates: the date module alone pads date and time parts (tests write their expected texts by hand).
   {

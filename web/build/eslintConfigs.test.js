@@ -55,6 +55,12 @@ describe('the page config', () => {
     ],
     ['modules/a/b.js', "window['fetch']('/pro/x')", 'jobs/no-hand-requests'],
     ['layout/a.js', 'new XMLHttpRequest()', 'jobs/no-hand-requests'],
+    // a scoped style whose :global() has more beside it
+    [
+      'modules/a/Card.vue',
+      '<template><div /></template>\n<style scoped>\n:global(.page.is-busy) .button { display: none; }\n</style>\n',
+      'styles/global-whole-selector',
+    ],
     // the size bound in every folder of the page
     ['modules/a/b.js', LONG, 'max-lines'],
     ['core/a/b.js', LONG, 'max-lines'],

@@ -62,7 +62,6 @@ const board = createNoticeBoard({
       title: NEW_MESSAGE_TITLE,
       message: () => moreMessagesText(count.value),
       position: 'bottom-right',
-      customClass: 'push-notice-more',
       onClose,
     })
     return { setCount: (n) => (count.value = n) }

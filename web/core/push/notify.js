@@ -9,12 +9,19 @@ import { SHOWN_BODY_MAX, SHOWN_TITLE_MAX, createNoticeBoard, moreMessagesText, s
 export const NEW_MESSAGE_TITLE = '收到新消息'
 export const DEFAULT_ICON = '/logo.png'
 
+// The permission asked for, while the question is open: messages arriving meanwhile wait for the
+// same answer (a burst asked the browser once per message).
+let asking = null
+
 async function browserNotification({ title, body, icon }) {
   const Api = typeof window !== 'undefined' ? window.Notification : undefined
   if (typeof Api !== 'function') return false
   if (Api.permission === 'default') {
+    asking ??= Promise.resolve()
+      .then(() => Api.requestPermission())
+      .finally(() => (asking = null))
     try {
-      await Api.requestPermission()
+      await asking
     } catch {
       return false
     }

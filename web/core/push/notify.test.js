@@ -90,6 +90,14 @@ describe('showSystemNotification', () => {
     expect(args.title.endsWith('…')).toBe(true)
   })
 
+  it('asks for the permission once for messages arriving while the question is open', async () => {
+    const ask = vi.spyOn(FakeNotification, 'requestPermission')
+    const answers = await Promise.all([1, 2, 3].map((n) => showSystemNotification({ title: `m${n}`, body: '' })))
+    expect(ask).toHaveBeenCalledTimes(1)
+    expect(answers).toEqual([true, true, true])
+    expect(FakeNotification.shown.map((n) => n.title)).toEqual(['m1', 'm2', 'm3'])
+  })
+
   it('without the notification interface answers false', async () => {
     vi.stubGlobal('Notification', undefined)
     expect(await showSystemNotification(MESSAGE)).toBe(false)

@@ -40,7 +40,7 @@ const LIBRARY_FILES = {
 }
 const NO_LIBRARY_FILE_IMPORT = {
   selector: 'ImportExpression[source.value=/^element-plus\\/(es|lib)(\\/|$)/]',
-  message: "Import the component library as 'element-plus' (a file inside it passes the rules on its parts).",
+  message: LIBRARY_FILES.message,
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {

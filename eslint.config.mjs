@@ -9,6 +9,10 @@ const globals = await load('globals')
 // Layout belongs to the formatter (.prettierrc.json): this turns off the rules that would argue with it.
 const formatterOwnsLayout = await load('eslint-config-prettier/flat')
 
+const STAND_IN = 'The stand-in service writes its own rules; it never imports the page (web/).'
+const WRITTEN_PATHS = 'Import by a written path (no computed import, no createRequire).'
+const PACKAGES = `${STAND_IN} webRequire loads a package by its name, never a file by its path.`
+
 const nodeFiles = ['tests/**/*.{js,mjs,cjs}', 'tools/**/*.{js,mjs,cjs}', 'bench/**/*.{js,mjs,cjs}']
 // Test and benchmark files hand functions to a browser page (page.evaluate, init scripts): those
 // bodies run there, with the page's globals.
@@ -34,25 +38,25 @@ export default [
   {
     // The stand-in service is the browser tests' oracle: it computes what it serves with rules of
     // its own, so a fault in the page's rules shows as a failing test instead of agreeing with itself.
+    // It imports by written paths only: a path computed at run time, or a require made with
+    // createRequire, could reach the page where no rule sees it.
     files: ['tests/service/**'],
     rules: {
       'no-restricted-imports': [
         'error',
         {
-          patterns: [
-            {
-              regex: '(^|/)web/',
-              message: 'The stand-in service writes its own rules; it never imports the page (web/).',
-            },
-          ],
+          paths: ['module', 'node:module'].map((name) => ({ name, importNames: ['createRequire'], message: STAND_IN })),
+          patterns: [{ regex: '(^|/)web/', message: STAND_IN }],
         },
       ],
       'no-restricted-syntax': [
         'error',
-        {
-          selector: 'ImportExpression[source.value=/(^|\\/)web\\//]',
-          message: 'The stand-in service writes its own rules; it never imports the page (web/).',
-        },
+        { selector: 'ImportExpression[source.value=/(^|\\/)web\\//]', message: STAND_IN },
+        { selector: "ImportExpression[source.type!='Literal']", message: `${STAND_IN} ${WRITTEN_PATHS}` },
+        { selector: "MemberExpression[property.name='createRequire']", message: `${STAND_IN} ${WRITTEN_PATHS}` },
+        // webRequire (tests/lib/web-modules.mjs) loads packages by name, never a file by its path.
+        { selector: "CallExpression[callee.name='webRequire'][arguments.0.type!='Literal']", message: PACKAGES },
+        { selector: "CallExpression[callee.name='webRequire'][arguments.0.value=/^[./]/]", message: PACKAGES },
       ],
     },
   },

@@ -4,6 +4,7 @@ import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
 import messageServices from './build/eslintMessageServices.mjs'
+import scopedStyles from './build/eslintScopedStyles.mjs'
 
 // The sign-in pages build their few API objects from their own small table, so the sign-in screen
 // does not load the whole endpoint table.
@@ -29,6 +30,17 @@ const NO_LIBRARY_LOADING_DIRECTIVE = {
   selector:
     "ImportDeclaration[source.value='element-plus'] > ImportSpecifier[imported.name=/^(vLoading|ElLoadingDirective)$/]",
   message: "Use vLoading of '@/core/directives/loading.js'.",
+}
+// The component library by its name: a file inside it (element-plus/es/…, /lib/…) reaches its
+// message services, masks and parts past the rules here and past the on-demand build. Its locale
+// texts are published only as files and are the exception.
+const LIBRARY_FILES = {
+  regex: '^element-plus/(es|lib)(/(?!locale/lang/).*)?$',
+  message: "Import the component library as 'element-plus' (a file inside it passes the rules on its parts).",
+}
+const NO_LIBRARY_FILE_IMPORT = {
+  selector: 'ImportExpression[source.value=/^element-plus\\/(es|lib)(\\/|$)/]',
+  message: LIBRARY_FILES.message,
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
@@ -66,9 +78,11 @@ export default [
   // Polling: asking again and again goes through createPoller (core/helpers/poller.js), which keeps
   // one request in flight, waits while the window is hidden and ends with the page; waiting for a
   // component's ref goes through until() of @vueuse/core. Caught: a setTimeout at a fixed beat that
-  // re-arms the function it lies in or waits in a loop of an async function, and a setInterval
-  // with an async callback. A timer whose wait is computed each time (the midnight reload) is a
-  // single event, not a poll. The poller itself is the one exception.
+  // re-arms the function or method it lies in or waits in a loop of an async function, a
+  // setInterval whose callback is async or calls an API object (itself or through a function of its
+  // own), each also through a local name or wrapper of the timer, and a useTimeoutFn that starts
+  // itself again. A timer whose wait is computed each time (the midnight reload) is a single event,
+  // not a poll. The poller itself is the one exception.
   {
     files: ['**/*.{js,mjs,vue}'],
     ignores: ['core/helpers/poller.js', '**/*.test.js'],
@@ -77,7 +91,8 @@ export default [
   },
   // Endpoints, by hand: the HTTP facade (request, service) is used by the API objects and the
   // request layer; the HTTP library by the client; the window's fetch by the download helpers (a
-  // file fetched with the token in its address, then saved). Everything else calls apiOf().
+  // file fetched with the token in its address, then saved); its XMLHttpRequest by the upload to
+  // the storage host the service hands out (no client, no token). Everything else calls apiOf().
   {
     files: ['**/*.{js,mjs,vue}'],
     ignores: ['**/*.test.js'],
@@ -89,15 +104,17 @@ export default [
           facade: ['core/api/', 'core/request/'],
           library: ['core/request/client.js', 'core/request/testing/'],
           fetch: ['core/request/download.js'],
+          xhr: ['modules/contentextraction/rules/upload.js'],
         },
       ],
     },
   },
   // Messages: toasts and notices go through core/request/toast.js (one toast on screen, queued,
-  // a failure never replaced by a later success), boxes through core/mixins/feedback.js. No other
-  // page module reaches the component library's message services, by name, namespace or dynamic
-  // import. Outside core/ a confirmation is asked through confirmed() or confirmThen(), never the
-  // raw box with a try/catch of its own. Unit tests may, to read what is on screen.
+  // a failure never replaced by a later success), boxes and loading masks through
+  // core/mixins/feedback.js (openLoading, openMask). No other page module reaches the component
+  // library's message services or its mask service, by name, namespace or dynamic import. Outside
+  // core/ a confirmation is asked through confirmed() or confirmThen(), never the raw box with a
+  // try/catch of its own. Unit tests may, to read what is on screen.
   {
     files: ['**/*.js', '**/*.mjs', '**/*.vue'],
     ignores: ['**/*.test.js'],
@@ -111,6 +128,8 @@ export default [
               ElMessage: 'core/request/toast.js',
               ElNotification: 'core/request/toast.js',
               ElMessageBox: 'core/mixins/feedback.js',
+              'ElLoading.service': 'core/mixins/feedback.js',
+              ElLoadingService: 'core/mixins/feedback.js',
             },
             'core/mixins/feedback': { confirm: 'core/' },
           },
@@ -118,18 +137,39 @@ export default [
       ],
     },
   },
-  // Page size: no file of the modules is longer than 600 lines as formatted (blank lines and
-  // comments count, so the figure is the formatted file's); a longer one is split by job into
-  // composables, components or rule modules beside it. Style sheets are kept small by hand.
+  // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
+  // (blank lines and comments count, so the figure is the formatted file's); a longer one is split
+  // by job into composables, components or rule modules beside it. Style sheets are kept small by hand.
   {
-    files: ['modules/**/*.{js,mjs,vue}'],
+    files: ['modules/**/*.{js,mjs,vue}', 'core/**/*.{js,mjs,vue}', 'layout/**/*.{js,mjs,vue}'],
     rules: { 'max-lines': ['error', { max: 600, skipBlankLines: false, skipComments: false }] },
+  },
+  // Scoped styles: a :global() is the whole selector (the style compiler drops what stands beside
+  // it, so `:global(.page.is-busy) .button` hid the whole page).
+  {
+    files: ['**/*.vue'],
+    plugins: { styles: scopedStyles },
+    rules: { 'styles/global-whole-selector': 'error' },
   },
   // Dates: the date module alone pads date and time parts (tests write their expected texts by hand).
   {
     files: ['**/*.{js,vue}'],
     ignores: ['core/utils/date.js', '**/*.test.js'],
-    rules: { 'no-restricted-syntax': ['error', NO_HAND_PADDING, NO_SHARED_REQUEST_SEQ, NO_LIBRARY_LOADING_DIRECTIVE] },
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        NO_HAND_PADDING,
+        NO_SHARED_REQUEST_SEQ,
+        NO_LIBRARY_LOADING_DIRECTIVE,
+        NO_LIBRARY_FILE_IMPORT,
+      ],
+    },
+  },
+  // The component library by its name everywhere (the endpoint rule below repeats it for its files).
+  {
+    files: ['**/*.{js,mjs,vue}'],
+    ignores: ['**/*.test.js'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [LIBRARY_FILES] }] },
   },
   // Endpoints: a page reaches an API object one way, apiOf(moduleCode, entityType) of '@/core/api'
   // (the endpoint table); no named objects or the aggregate from it, no file inside it, no `$api`.
@@ -152,6 +192,7 @@ export default [
               group: ['@/core/api/*'],
               message: 'Reach an endpoint through apiOf(moduleCode, entityType) of @/core/api.',
             },
+            LIBRARY_FILES,
           ],
         },
       ],
@@ -162,6 +203,7 @@ export default [
         NO_GLOBAL_API,
         NO_SHARED_REQUEST_SEQ,
         NO_LIBRARY_LOADING_DIRECTIVE,
+        NO_LIBRARY_FILE_IMPORT,
       ],
     },
   },

@@ -267,3 +267,64 @@ test("a card's tooltip goes when a check-in moves the cards under it", async () 
   await tip.waitFor({ state: 'hidden' })
   assert.deepEqual(errors, [])
 })
+
+// The scroll of the element that scrolls the habit page; `toEnd` scrolls it to its end first, again
+// until a frame changes nothing (cards drawn for the first time take their size then).
+function scrollOf(page, { toEnd = false } = {}) {
+  return page.evaluate(async (toEnd) => {
+    let el = document.querySelector('.habit-page')
+    while (el && !(el.scrollHeight > el.clientHeight && /auto|scroll/.test(getComputedStyle(el).overflowY))) {
+      el = el.parentElement
+    }
+    if (!el) return null
+    for (let settled = 0, last = -1; toEnd && settled < 2;) {
+      el.scrollTop = el.scrollHeight
+      await new Promise((resolve) => requestAnimationFrame(resolve))
+      settled = el.scrollTop === last ? settled + 1 : 0
+      last = el.scrollTop
+    }
+    return { top: el.scrollTop, max: el.scrollHeight - el.clientHeight }
+  }, toEnd)
+}
+
+test('while a check-in is in flight only the buttons wait: the page stays drawn and keeps its scroll', async () => {
+  const habits = Array.from({ length: 100 }, (_, i) =>
+    habit(`h${i + 1}`, `习惯 ${i + 1}`, { orderNo: String(i + 1).padStart(3, '0') }),
+  )
+  h.service.store.seed(HABIT, habits)
+  const { page, errors } = await openPage()
+  const last = card(page, 'h100')
+  await last.waitFor()
+  // The check-in waits at the page's edge until the test lets it go on to the stand-in.
+  let release
+  const held = new Promise((resolve) => (release = resolve))
+  let arrived
+  const arrival = new Promise((resolve) => (arrived = resolve))
+  await page.route('**/pro/habit/habitCheckin/checkin', async (route) => {
+    arrived()
+    await held
+    await route.continue()
+  })
+  await scrollOf(page, { toEnd: true })
+  const bottom = await scrollOf(page)
+  assert.ok(bottom && bottom.top > 1000 && bottom.top >= bottom.max - 1, JSON.stringify(bottom))
+
+  await last.locator('.habit-check').click()
+  await arrival
+  const during = await page.evaluate(() => {
+    const pageEl = document.querySelector('.habit-page')
+    return {
+      drawn: getComputedStyle(pageEl).display !== 'none' && pageEl.getBoundingClientRect().height > 0,
+      waiting: document.querySelectorAll('.habit-check.is-busy').length,
+    }
+  })
+  assert.deepEqual(during, { drawn: true, waiting: 100 })
+  assert.equal((await scrollOf(page)).top, bottom.top, 'the scroll stays while the check-in is in flight')
+
+  release()
+  await waitUntil(async () => (await groupOf(page, 'h100')) === 'completed', { message: 'never recorded' })
+  await page.waitForSelector('.habit-check.is-busy', { state: 'detached' })
+  assert.equal(h.service.calls('POST', `/pro${CHECKIN}checkin`).length, 1)
+  assert.ok(Math.abs((await scrollOf(page)).top - bottom.top) <= 1, 'the scroll stays after the check-in')
+  assert.deepEqual(errors, [])
+})

@@ -604,8 +604,11 @@ export async function startService({
     serveStatic(dirs, url.pathname, res)
   })
 
-  // Plug-ins: every *.mjs of each routes folder, folder by folder, in name order.
+  // Plug-ins: every *.mjs of each routes folder, folder by folder, in name order. Their paths are
+  // listed, not written, so a folder of the page is refused here (lint sees no computed path).
+  const pageDir = path.join(repoRoot, 'web')
   for (const dir of [].concat(routesDir)) {
+    if (!path.relative(pageDir, path.resolve(dir)).startsWith('..')) throw new Error(`not a plug-in folder: ${dir}`)
     const files = fs.existsSync(dir)
       ? fs
           .readdirSync(dir)
@@ -613,6 +616,7 @@ export async function startService({
           .sort()
       : []
     for (const file of files) {
+      // eslint-disable-next-line no-restricted-syntax -- a listed plug-in, its folder checked above
       const mod = await import(pathToFileURL(path.join(dir, file)).href)
       if (typeof mod.default === 'function') await mod.default(service)
     }

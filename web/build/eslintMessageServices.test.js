@@ -15,6 +15,8 @@ const SOURCES = {
     ElMessage: 'core/request/toast.js',
     ElNotification: 'core/request/toast.js',
     ElMessageBox: 'core/mixins/feedback.js',
+    'ElLoading.service': 'core/mixins/feedback.js',
+    ElLoadingService: 'core/mixins/feedback.js',
   },
   'core/mixins/feedback': { confirm: 'core/' },
 }
@@ -32,6 +34,10 @@ tester.run('only-in-owner', messageServices.rules['only-in-owner'], {
     ["import * as feedback from './feedback.js'; feedback.confirm('?')", 'core/mixins/listMixin.js'],
     // a confirm of another module is none of this rule's business
     ["import { confirm } from './dialogs.js'", PAGE],
+    // the mask service in its helper; the library's directive registered for a designed form's app
+    ["import { ElLoading } from 'element-plus'; ElLoading.service({ lock: true })", 'core/mixins/feedback.js'],
+    ["import { ElLoading } from 'element-plus'; app.directive('loading', ElLoading.directive)", PAGE],
+    ["import * as EP from 'element-plus'; app.directive('loading', EP.ElLoading.directive)", PAGE],
   ].map(([code, file]) => ({ code, filename: at(file), options: [{ sources: SOURCES }] })),
   invalid: [
     ["import { ElMessage } from 'element-plus'", 'elsewhere'],
@@ -45,6 +51,14 @@ tester.run('only-in-owner', messageServices.rules['only-in-owner'], {
     ["import { confirm as ask } from '../../../../core/mixins/feedback'", 'outside'],
     ["import * as feedback from '@/core/mixins/feedback.js'; feedback.confirm('?')", 'outside'],
     ["const { confirm } = await import('@/core/mixins/feedback.js')", 'whole'],
+    // a mask made past its helper
+    ["import { ElLoading } from 'element-plus'; ElLoading.service({ lock: true, text: '正在导入' })", 'elsewhere'],
+    ["import { ElLoading as L } from 'element-plus'; L['service']({})", 'elsewhere'],
+    ["import { ElLoading } from 'element-plus'; const { service } = ElLoading", 'elsewhere'],
+    ["import * as EP from 'element-plus'; EP.ElLoading.service({})", 'elsewhere'],
+    ["import { ElLoadingService } from 'element-plus'", 'elsewhere'],
+    ["import { ElLoading } from 'element-plus'; open(ElLoading)", 'handedOn'],
+    ["export { ElLoading } from 'element-plus'", 'handedOn'],
   ].map(([code, messageId]) => ({
     code,
     filename: at(PAGE),

@@ -45,21 +45,25 @@ const noChartLibrary = {
 }
 
 const TIMERS = new Set(['setTimeout', 'setInterval'])
+const WINDOW_NAMES = new Set(['window', 'globalThis', 'self'])
 
-/** `setTimeout` / `window.setTimeout` (and the same for setInterval): the timer's name, else null. */
-function timerName(call) {
-  const callee = call.callee
-  if (callee.type === 'Identifier' && TIMERS.has(callee.name)) return callee.name
-  if (
-    callee.type === 'MemberExpression' &&
-    !callee.computed &&
-    TIMERS.has(callee.property.name) &&
-    ['window', 'globalThis'].includes(callee.object.name)
-  ) {
-    return callee.property.name
-  }
-  return null
+/** The name `member` reads (`a.name`, `a['name']`), else null. */
+const memberName = (member) =>
+  member.computed ? (typeof member.property.value === 'string' ? member.property.value : null) : member.property.name
+
+/** True when `node` is `name` of the window: the global itself, or read off window/globalThis/self. */
+function isWindowMember(context, node, names) {
+  if (node?.type === 'Identifier') return names.has(node.name) && !variableOf(context, node, node.name)
+  return (
+    node?.type === 'MemberExpression' &&
+    node.object.type === 'Identifier' &&
+    WINDOW_NAMES.has(node.object.name) &&
+    names.has(memberName(node))
+  )
 }
+
+const timerOf = (context, node) =>
+  isWindowMember(context, node, TIMERS) ? (node.type === 'Identifier' ? node.name : memberName(node)) : null
 
 /** The variable `name` stands for where `node` lies, or null for a global (declared by no code). */
 function variableOf(context, node, name) {
@@ -124,10 +128,15 @@ function containsCall(node, matches) {
   return found
 }
 
+/** True when `node` names one of `names`: `name`, or `this.name` (a method of the same object). */
+const namesAny = (node, names) =>
+  (node.type === 'Identifier' && names.has(node.name)) ||
+  (node.type === 'MemberExpression' && node.object.type === 'ThisExpression' && names.has(memberName(node)))
+
 /** True when `node` (the timer's callback) is, or calls, one of `names`. */
 function callsAny(node, names) {
-  if (node.type === 'Identifier') return names.has(node.name)
-  return containsCall(node, (call) => call.callee.type === 'Identifier' && names.has(call.callee.name))
+  if (namesAny(node, names)) return true
+  return containsCall(node, (call) => namesAny(call.callee, names))
 }
 
 // A name that holds an API object: `api`, `taskApi`, `$api`.
@@ -157,6 +166,51 @@ function callsApi(context, fn) {
   )
 }
 
+/**
+ * A call that starts a timer: {timer, callback, delay} as the call gives them, else null. The timer
+ * is called by its name or off the window, through a local name for it (`const every = setInterval`)
+ * or through a local function that hands its own parameters on to one
+ * (`const every = (fn, ms) => setInterval(fn, ms)`).
+ */
+function timerCall(context, call, depth = 0) {
+  const direct = timerOf(context, call.callee)
+  const [first, second] = call.arguments
+  if (direct) return { timer: direct, callback: first, delay: second }
+  if (depth > 4 || call.callee.type !== 'Identifier') return null
+  const definition = variableOf(context, call.callee, call.callee.name)?.defs[0]
+  let wrapper = null
+  if (definition?.type === 'FunctionName') wrapper = definition.node
+  else if (definition?.type === 'Variable' && definition.node.init) {
+    const alias = timerOf(context, definition.node.init)
+    if (alias) return { timer: alias, callback: first, delay: second }
+    if (isFunction(definition.node.init)) wrapper = definition.node.init
+  }
+  if (!wrapper) return null
+  const params = wrapper.params.map((p) => (p.type === 'AssignmentPattern' ? p.left : p)).map((p) => p.name)
+  const given = (node) =>
+    node?.type === 'Identifier' && params.includes(node.name) ? call.arguments[params.indexOf(node.name)] : node
+  let inner = null
+  containsCall(wrapper.body, (c) => {
+    const found = timerCall(context, c, depth + 1)
+    if (found?.callback?.type === 'Identifier' && params.includes(found.callback.name)) inner = found
+    return Boolean(inner)
+  })
+  return inner && { timer: inner.timer, callback: given(inner.callback), delay: given(inner.delay) }
+}
+
+/** True when `fn` calls an API object, itself or through the local functions it calls (a few deep). */
+function asksService(context, fn, seen = new Set()) {
+  if (!fn || seen.has(fn) || seen.size > 8) return false
+  seen.add(fn)
+  if (callsApi(context, fn)) return true
+  let found = false
+  containsCall(fn.body, (call) => {
+    if (call.callee.type === 'Identifier') found = asksService(context, callbackFunction(context, call.callee), seen)
+    return found
+  })
+  return found
+}
+
 /** The function a timer's callback is: written in place, or a local function it names. */
 function callbackFunction(context, callback) {
   if (isFunction(callback)) return callback
@@ -170,6 +224,48 @@ function callbackFunction(context, callback) {
 // The timers of @vueuse/core that repeat: only the poller builds on them.
 const REPEATING_HELPERS = new Set(['useIntervalFn', 'useTimeoutPoll'])
 
+/**
+ * The names that start a useTimeoutFn again, for its call: `start` of `const { start } = …`, or
+ * `t.start` of `const t = …`. Empty when its handle is not kept.
+ */
+function restartersOf(call) {
+  const declarator = call.parent
+  if (declarator?.type !== 'VariableDeclarator' || declarator.init !== call) return { names: new Set(), handle: null }
+  if (declarator.id.type === 'Identifier') return { names: new Set(), handle: declarator.id.name }
+  const names = new Set()
+  for (const p of declarator.id.properties ?? []) {
+    if (p.type === 'Property' && !p.computed && p.key.name === 'start' && p.value.type === 'Identifier') {
+      names.add(p.value.name)
+    }
+  }
+  return { names, handle: null }
+}
+
+/** True when `node` (a useTimeoutFn's callback) starts the same timer again. */
+function restartsItself(node, { names, handle }) {
+  return containsCall(
+    node,
+    (call) =>
+      (call.callee.type === 'Identifier' && names.has(call.callee.name)) ||
+      (call.callee.type === 'MemberExpression' &&
+        call.callee.object.type === 'Identifier' &&
+        call.callee.object.name === handle &&
+        memberName(call.callee) === 'start'),
+  )
+}
+
+/** True when `callee` is useTimeoutFn of @vueuse/core (imported by name, or read off its namespace). */
+function isUseTimeoutFn(context, callee) {
+  if (callee.type === 'MemberExpression') return memberName(callee) === 'useTimeoutFn'
+  if (callee.type !== 'Identifier') return false
+  const definition = variableOf(context, callee, callee.name)?.defs[0]
+  return (
+    definition?.type === 'ImportBinding' &&
+    definition.parent.source.value === '@vueuse/core' &&
+    definition.node.imported?.name === 'useTimeoutFn'
+  )
+}
+
 const noHandPolling = {
   meta: {
     type: 'problem',
@@ -180,8 +276,11 @@ const noHandPolling = {
         '{{timer}} re-arms {{name}}() from inside itself at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       loop: '{{timer}} at a fixed beat inside a loop that waits: a polling loop; use createPoller (core/helpers/poller.js), or until() of @vueuse/core to wait for a ref',
       interval: 'setInterval with an async callback polls by hand; use createPoller (core/helpers/poller.js)',
-      intervalApi: 'setInterval calling an API object polls by hand; use createPoller (core/helpers/poller.js)',
+      intervalApi:
+        'setInterval whose callback calls an API object (itself or through a function of its own) polls by hand; use createPoller (core/helpers/poller.js)',
       helper: '{{name}} repeats by hand; poll with createPoller (core/helpers/poller.js)',
+      restart:
+        'useTimeoutFn starts itself again from its callback at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js)',
     },
   },
   create(context) {
@@ -202,17 +301,22 @@ const noHandPolling = {
         }
       },
       CallExpression(node) {
-        const timer = timerName(node)
-        if (!timer) return
-        const [callback, delay] = node.arguments
-        if (!callback) return
+        if (isUseTimeoutFn(context, node.callee)) {
+          const [callback, delay] = node.arguments
+          if (callback && isFixedDelay(context, delay) && restartsItself(callback, restartersOf(node))) {
+            context.report({ node, messageId: 'restart' })
+          }
+          return
+        }
+        const { timer, callback, delay } = timerCall(context, node) ?? {}
+        if (!timer || !callback) return
         if (timer === 'setInterval') {
           const fn = callbackFunction(context, callback)
           if (fn?.async) {
             context.report({ node, messageId: 'interval' })
             return
           }
-          if (fn && callsApi(context, fn)) {
+          if (fn && asksService(context, fn)) {
             context.report({ node, messageId: 'intervalApi' })
             return
           }
@@ -251,7 +355,8 @@ const FACADE_MODULES = new Set(['core/request', 'core/request/facade', 'core/req
 // What of core/request is the facade; its other exports (saveTextFile, the status texts) are for everyone.
 const FACADE_NAMES = new Set(['request', 'service', 'default'])
 const HTTP_LIBRARY = /^axios(\/|$)/
-const FETCH_OWNERS = new Set(['window', 'globalThis', 'self'])
+const FETCH = new Set(['fetch'])
+const XHR = new Set(['XMLHttpRequest'])
 
 /** The module an import names: a package, or a path from web/ without extension or index. */
 function moduleOf(source, file) {
@@ -275,6 +380,7 @@ const noHandRequests = {
           facade: { type: 'array', items: { type: 'string' } },
           library: { type: 'array', items: { type: 'string' } },
           fetch: { type: 'array', items: { type: 'string' } },
+          xhr: { type: 'array', items: { type: 'string' } },
         },
         additionalProperties: false,
       },
@@ -286,6 +392,7 @@ const noHandRequests = {
         "'{{source}}' is imported by the HTTP client only: reach the endpoint through apiOf(moduleCode, entityType)",
       fetch:
         'fetch is called by the download helpers only (core/request/download.js): reach the endpoint through apiOf(moduleCode, entityType), save a file through the helpers',
+      xhr: "the window's XMLHttpRequest is for the storage upload only: reach the endpoint through apiOf(moduleCode, entityType)",
     },
   },
   create(context) {
@@ -331,16 +438,17 @@ const noHandRequests = {
       ExportNamedDeclaration: checkImport,
       ExportAllDeclaration: checkImport,
       ImportExpression: checkImport,
-      CallExpression(node) {
-        if (mayUse('fetch')) return
-        const callee = node.callee
-        const isFetch =
-          (callee.type === 'Identifier' && callee.name === 'fetch' && !variableOf(context, callee, 'fetch')) ||
-          (callee.type === 'MemberExpression' &&
-            !callee.computed &&
-            callee.property.name === 'fetch' &&
-            FETCH_OWNERS.has(callee.object.name))
-        if (isFetch) context.report({ node, messageId: 'fetch' })
+      // The window's fetch and XMLHttpRequest, called or not (a name for them is as good as a call).
+      Identifier(node) {
+        const parent = node.parent
+        if (parent.type === 'MemberExpression' && parent.property === node && !parent.computed) return
+        if (parent.type === 'Property' && parent.key === node && !parent.computed) return
+        if (isWindowMember(context, node, FETCH) && !mayUse('fetch')) context.report({ node, messageId: 'fetch' })
+        if (isWindowMember(context, node, XHR) && !mayUse('xhr')) context.report({ node, messageId: 'xhr' })
+      },
+      MemberExpression(node) {
+        if (isWindowMember(context, node, FETCH) && !mayUse('fetch')) context.report({ node, messageId: 'fetch' })
+        if (isWindowMember(context, node, XHR) && !mayUse('xhr')) context.report({ node, messageId: 'xhr' })
       },
     }
   },

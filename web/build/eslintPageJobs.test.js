@@ -31,6 +31,13 @@ tester.run('no-hand-polling', pageJobs.rules['no-hand-polling'], {
     'const tasks = apiOf("personaltask", "task"); setInterval(() => { seconds.value += 1 }, 1000)',
     'async function f(items) { for (const item of items) await save(item) }',
     "import { useTimeoutFn, until } from '@vueuse/core'",
+    // a countdown that ends in one call of its own
+    'const close = async () => {}; setInterval(() => { left -= 1; if (!left) close() }, 1000)',
+    // a wrapper the page is told to use (a window function never stored off the window)
+    'const later = (fn, ms) => setTimeout(fn, ms); later(() => close(), 2000)',
+    // a single delay, and one started again from outside its callback
+    "import { useTimeoutFn } from '@vueuse/core'; const { start } = useTimeoutFn(() => hide(), 3000)",
+    "import { useTimeoutFn } from '@vueuse/core'; const { start } = useTimeoutFn(() => hide(), 3000); watch(x, start)",
   ],
   invalid: [
     ['function poll() { load(); setTimeout(poll, 2000) }', 'rearm'],
@@ -52,6 +59,41 @@ tester.run('no-hand-polling', pageJobs.rules['no-hand-polling'], {
     ["import { useIntervalFn } from '@vueuse/core'", 'helper'],
     ["import { useTimeoutPoll as poll } from '@vueuse/core'", 'helper'],
     ["import * as vueuse from '@vueuse/core'; vueuse.useIntervalFn(load, 5000)", 'helper'],
+    // the timer through a local function or a local name for it
+    ['const every = (fn, ms) => setInterval(fn, ms); every(async () => { await load() }, 2000)', 'interval'],
+    [
+      'function every(fn, ms) { return window.setInterval(fn, ms) }; every(() => taskApi().list(), 5000)',
+      'intervalApi',
+    ],
+    ['const every = setInterval; every(async () => { await load() }, 2000)', 'interval'],
+    ["const later = window['setTimeout']; function poll() { load(); later(poll, 2000) }", 'rearm'],
+    ['const later = (fn, ms) => setTimeout(fn, ms); function poll() { load(); later(poll, 2000) }', 'rearm'],
+    // an interval whose callback asks the service through a function of its own
+    [
+      'const api = apiOf("monitor", "systemMonitor"); const load = () => api.info(); setInterval(() => load(), 5000)',
+      'intervalApi',
+    ],
+    // a method of a component that re-arms itself
+    ['export default { methods: { poll() { this.load(); setTimeout(this.poll, 2000) } } }', 'rearm'],
+    [
+      'export default { methods: { poll() { this.load(); this.timer = setTimeout(() => this.poll(), 2000) } } }',
+      'rearm',
+    ],
+    ['class Watcher { poll() { this.load(); setTimeout(() => this.poll(), 2000) } }', 'rearm'],
+    // a useTimeoutFn that starts itself again
+    [
+      "import { useTimeoutFn } from '@vueuse/core'; const { start } = useTimeoutFn(() => { load(); start() }, 2000)",
+      'restart',
+    ],
+    [
+      "import { useTimeoutFn as later } from '@vueuse/core'; const { start: again } = later(async () => { await load(); again() }, 2000)",
+      'restart',
+    ],
+    ["import { useTimeoutFn } from '@vueuse/core'; const t = useTimeoutFn(() => { load(); t.start() })", 'restart'],
+    [
+      "import * as vueuse from '@vueuse/core'; const { start } = vueuse.useTimeoutFn(() => { load(); start() }, 2000)",
+      'restart',
+    ],
   ].map(([code, messageId]) => ({ code, errors: [{ messageId }] })),
 })
 
@@ -61,6 +103,7 @@ const REQUEST_OWNERS = {
   facade: ['core/api/', 'core/request/'],
   library: ['core/request/client.js', 'core/request/testing/'],
   fetch: ['core/request/download.js'],
+  xhr: ['modules/contentextraction/rules/upload.js'],
 }
 const at = (file) => path.join(WEB_ROOT, file)
 
@@ -74,6 +117,8 @@ tester.run('no-hand-requests', pageJobs.rules['no-hand-requests'], {
     ['const fetchFn = (...a) => fetch(...a)', 'core/request/download.js'],
     // a function of its own that happens to be called fetch
     ['function load(fetch) { return fetch() }', 'modules/a/b.js'],
+    ['const task = { fetch: 1 }; task.fetch', 'modules/a/b.js'],
+    ['const createRequest = () => new XMLHttpRequest()', 'modules/contentextraction/rules/upload.js'],
   ].map(([code, file]) => ({ code, filename: at(file), options: [REQUEST_OWNERS] })),
   invalid: [
     ["import { request } from '@/core/request'; request.get({ url: '/pro/x' })", 'facade'],
@@ -86,6 +131,12 @@ tester.run('no-hand-requests', pageJobs.rules['no-hand-requests'], {
     ["const http = await import('axios')", 'library'],
     ["fetch('/pro/goal/goal/list')", 'fetch'],
     ["window.fetch('/pro/goal/goal/list')", 'fetch'],
+    ["window['fetch']('/pro/goal/goal/list')", 'fetch'],
+    ["globalThis['fetch']('/pro/goal/goal/list')", 'fetch'],
+    ["const get = fetch; get('/pro/goal/goal/list')", 'fetch'],
+    ['const xhr = new XMLHttpRequest()', 'xhr'],
+    ["const xhr = new window['XMLHttpRequest']()", 'xhr'],
+    ['const Request = self.XMLHttpRequest', 'xhr'],
   ].map(([code, messageId]) => ({
     code,
     filename: at('modules/goal/view/goal/index.vue'),

@@ -1,9 +1,8 @@
 // The manual update check: a store build is sent to its store; otherwise the update client is
 // asked, the user chooses, the release downloads behind a progress overlay, and the program
 // restarts into it.
-import { ElLoading } from 'element-plus'
 import * as native from '@/core/native'
-import { alert, confirm } from '@/core/mixins/feedback.js'
+import { alert, confirm, openMask } from '@/core/mixins/feedback.js'
 import { abbreviate } from '@/core/utils/string.js'
 import { getChannel } from './channel.js'
 import { openExternalUrl } from './externalUrl.js'
@@ -73,7 +72,7 @@ export const elementUi = {
   alert,
   confirm: (message, title, options) => confirm(message, { title, ...options }),
   overlay(text) {
-    const instance = ElLoading.service({ lock: true, text, background: 'rgba(0, 0, 0, 0.7)' })
+    const instance = openMask({ lock: true, text, background: 'rgba(0, 0, 0, 0.7)' })
     return { setText: (next) => instance.setText(next), close: () => instance.close() }
   },
 }

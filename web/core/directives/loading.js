@@ -6,13 +6,13 @@
 // Reads `element-loading-text` and `element-loading-background` from the element; `.body`,
 // `.fullscreen` and `.lock` as the library's own directive does.
 import { nextTick } from 'vue'
-import { ElLoading } from 'element-plus'
+import { openMask } from '@/core/mixins/feedback.js'
 
 const masks = new WeakMap()
 const attribute = (el, name) => el.getAttribute(`element-loading-${name}`) || ''
 
 function open(el, { modifiers }) {
-  const mask = ElLoading.service({
+  const mask = openMask({
     target: modifiers.fullscreen ? undefined : el,
     body: Boolean(modifiers.body),
     fullscreen: Boolean(modifiers.fullscreen),

@@ -56,7 +56,15 @@ export function prompt(message, title, options) {
   return ElMessageBox.prompt(message, title, options)
 }
 
-/** Locking mask over `target`; returns a handle with close(). */
+/**
+ * A loading mask with the component library's options: every mask of the page is made here (the
+ * `v-loading` directive, the full-window overlays, the import masks). Returns the library's handle.
+ */
+export function openMask(options) {
+  return ElLoading.service(options)
+}
+
+/** Locking mask over `target` (the whole window without one); returns a handle with close(). */
 export function openLoading(target, text) {
-  return ElLoading.service({ target, text, lock: true })
+  return openMask({ target, text, lock: true })
 }

@@ -1,18 +1,27 @@
 // Showing a pushed message: a pop-up window of the desktop shell, else a browser notification,
 // else an in-page notification. Texts are always given as plain text, never as markup.
+import { ref } from 'vue'
 import * as native from '@/core/native'
 import { showNotice } from '@/core/request/toast.js'
 import { useNotificationStoreWithOut } from '@/core/stores/notification.js'
+import { SHOWN_BODY_MAX, SHOWN_TITLE_MAX, createNoticeBoard, moreMessagesText, shownText } from './noticeBoard.js'
 
 export const NEW_MESSAGE_TITLE = '收到新消息'
 export const DEFAULT_ICON = '/logo.png'
+
+// The permission asked for, while the question is open: messages arriving meanwhile wait for the
+// same answer (a burst asked the browser once per message).
+let asking = null
 
 async function browserNotification({ title, body, icon }) {
   const Api = typeof window !== 'undefined' ? window.Notification : undefined
   if (typeof Api !== 'function') return false
   if (Api.permission === 'default') {
+    asking ??= Promise.resolve()
+      .then(() => Api.requestPermission())
+      .finally(() => (asking = null))
     try {
-      await Api.requestPermission()
+      await asking
     } catch {
       return false
     }
@@ -39,8 +48,8 @@ async function browserNotification({ title, body, icon }) {
  * of kind `type`; when the shell cannot open it, or outside the shell, a browser notification.
  */
 export async function showSystemNotification({ title, body, type = 'reminder', icon = DEFAULT_ICON } = {}) {
-  const safeTitle = String(title ?? '')
-  const safeBody = String(body ?? '')
+  const safeTitle = shownText(title, SHOWN_TITLE_MAX)
+  const safeBody = shownText(body, SHOWN_BODY_MAX)
   if (native.isInShell()) {
     try {
       await native.createTomatoNotification({ title: safeTitle, body: safeBody, notificationType: type })
@@ -52,10 +61,24 @@ export async function showSystemNotification({ title, body, type = 'reminder', i
   return browserNotification({ title: safeTitle, body: safeBody, icon })
 }
 
-/** The in-page notification of the last resort, at the bottom right. */
+const board = createNoticeBoard({
+  open: (title, onClose) => showNotice({ title: NEW_MESSAGE_TITLE, message: title, position: 'bottom-right', onClose }),
+  openSummary(first, onClose) {
+    const count = ref(first)
+    showNotice({
+      title: NEW_MESSAGE_TITLE,
+      message: () => moreMessagesText(count.value),
+      position: 'bottom-right',
+      onClose,
+    })
+    return { setCount: (n) => (count.value = n) }
+  },
+})
+
+/** The in-page notification of the last resort, at the bottom right (a few at a time). */
 export function showInPageNotice(title) {
   try {
-    showNotice({ title: NEW_MESSAGE_TITLE, message: title, position: 'bottom-right' })
+    board.add(shownText(title, SHOWN_TITLE_MAX))
   } catch (error) {
     console.warn('页面通知失败:', error)
   }

@@ -4,6 +4,7 @@ import { installFakeShell } from '@/core/native/testing.js'
 import { useNotificationStore } from '@/core/stores/notification.js'
 import { presentNotice, showSystemNotification } from './notify.js'
 import { parseEventData } from './message.js'
+import { SHOWN_BODY_MAX, SHOWN_TITLE_MAX } from './noticeBoard.js'
 
 class FakeNotification {
   static permission = 'default'
@@ -78,6 +79,23 @@ describe('showSystemNotification', () => {
     expect(FakeNotification.shown.map((n) => [n.title, n.options])).toEqual(
       shown ? [['任务提醒', { body: '写周报', icon: '/logo.png' }]] : [],
     )
+  })
+
+  it('a megabyte title and body reach the pop-up cut to their bounds', async () => {
+    shell = installFakeShell()
+    const title = '标'.repeat(1_048_576)
+    await showSystemNotification({ title, body: title })
+    const [{ args }] = shell.calls('create_tomato_notification')
+    expect([args.title.length, args.body.length]).toEqual([SHOWN_TITLE_MAX, SHOWN_BODY_MAX])
+    expect(args.title.endsWith('…')).toBe(true)
+  })
+
+  it('asks for the permission once for messages arriving while the question is open', async () => {
+    const ask = vi.spyOn(FakeNotification, 'requestPermission')
+    const answers = await Promise.all([1, 2, 3].map((n) => showSystemNotification({ title: `m${n}`, body: '' })))
+    expect(ask).toHaveBeenCalledTimes(1)
+    expect(answers).toEqual([true, true, true])
+    expect(FakeNotification.shown.map((n) => n.title)).toEqual(['m1', 'm2', 'm3'])
   })
 
   it('without the notification interface answers false', async () => {

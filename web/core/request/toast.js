@@ -8,7 +8,7 @@
 //   page says something in the meantime, the page's own text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
 // - while the service does not answer, one action says one failure (actions.js).
-import { nextTick } from 'vue'
+import { h, nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
 import { mayShowFailure } from './actions.js'
@@ -120,12 +120,15 @@ export function showToast(type, text, { fromService = false, ...options } = {}) 
   }
 }
 
-/** A notice card in a corner with a title (pushed messages, reminders): these stack, unlike toasts. */
+/**
+ * A notice card in a corner with a title (pushed messages, reminders): these stack, unlike toasts.
+ * `message` is a text, or a function giving it whose reactive reads keep the card up to date.
+ */
 export function showNotice({ title, message, ...options }) {
   return ElNotification({
     ...options,
     title: String(title ?? ''),
-    message: String(message ?? ''),
+    message: typeof message === 'function' ? () => h('p', String(message())) : String(message ?? ''),
     dangerouslyUseHTMLString: false,
   })
 }

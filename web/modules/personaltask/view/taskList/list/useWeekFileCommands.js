@@ -2,10 +2,9 @@
 // first, and the spreadsheets of that week (the template, an import through a file the user picks,
 // the export of the week's tasks). The service reads and writes the files.
 import { ref } from 'vue'
-import { ElLoading } from 'element-plus'
 import { usePermissionCheck } from '@/core/directives/permission.js'
 import { dayKeyOf, weekRange } from '@/core/utils/date.js'
-import { confirmed, OK_CANCEL } from '@/core/mixins/feedback.js'
+import { confirmed, OK_CANCEL, openLoading } from '@/core/mixins/feedback.js'
 import { weekRangeText } from '../taskCalendarRules.js'
 import { importFailureReason, importFileProblem } from '../listActions.js'
 
@@ -106,11 +105,7 @@ export function useWeekFileCommands({ api, loader, now, weekOffset, pageElement,
   }
   function openImportMask() {
     try {
-      const mask = ElLoading.service({
-        lock: true,
-        text: '正在导入，请稍候…',
-        ...(pageElement.value ? { target: pageElement.value } : { fullscreen: true }),
-      })
+      const mask = openLoading(pageElement.value, '正在导入，请稍候…')
       return () => {
         try {
           mask.close()

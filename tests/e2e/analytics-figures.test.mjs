@@ -4,6 +4,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import * as f from '../service/routes/analytics-figures.mjs'
 import { deviceOf, paramsText } from '../service/routes/analytics.mjs'
+import { startService } from '../service/server.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
 
@@ -204,4 +205,99 @@ test('what a usage record keeps of a request', () => {
     deviceOf('Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148 Safari/604.1'),
     { os: 'iOS', browser: 'Safari', device: '移动设备' },
   )
+})
+
+// Every figure of the pages over one index, by name.
+const FIGURES = {
+  dashboardSummary: (x) => f.dashboardSummary(x),
+  dashboardTrendDays: (x) => f.dashboardTrend(x, 'day', 7),
+  dashboardTrendWeeks: (x) => f.dashboardTrend(x, 'week', 2),
+  dauTrend: (x) => f.dauTrend(x, 7),
+  mauTrend: (x) => f.mauTrend(x, 2),
+  ratioTrend: (x) => f.ratioTrend(x, 7),
+  sessionDurationTrend: (x) => f.sessionDurationTrend(x, 7),
+  growthTrend: (x) => f.growthTrend(x, 7),
+  growthChannels: (x) => f.growthChannels(x),
+  retentionTrend: (x) => f.retentionTrend(x, 7),
+  retentionFunnel: (x) => f.retentionFunnel(x),
+  retentionByPlatform: (x) => f.retentionByPlatform(x, 7),
+  platformDistribution: (x) => f.platformDistribution(x, '2025-06-14', '2025-06-15'),
+  moduleDistribution: (x) => f.moduleDistribution(x, '2025-06-01', '2025-06-14'),
+  moduleWeekComparison: (x) => f.moduleWeekComparison(x),
+  moduleRetention: (x) => f.moduleRetention(x, ''),
+  activeHours: (x) => f.activeHours(x, '2025-06-14'),
+  activeHoursByWeekday: (x) => f.activeHoursByWeekday(x, '2025-06-01'),
+  regions: (x) => f.regions(x),
+  durationBuckets: (x) => f.durationBuckets(x),
+  frequencyBuckets: (x) => f.frequencyBuckets(x, ''),
+  topUsers: (x) => f.topUsers(x, '2025-06', 10),
+  userDetail: (x) => f.userDetail(x, 'a'),
+  loginRecords: (x) => f.loginRecords(x, 'a', 10),
+  functionUsage: (x) => f.functionUsage(x, 'a', 10),
+  moduleStatsByDate: (x) => f.moduleStatsByDate(x, 'a', '2025-06-13', '2025-06-15'),
+  userSessions: (x) => f.userSessions(x, 'a', 10),
+  dailyStatsCsv: (x) => f.dailyStatsCsv(x, '2025-06-12', '2025-06-15'),
+}
+
+// the figures the later uses below leave as they were
+const UNCHANGED = new Set(['growthChannels', 'userDetail'])
+
+test('a usage log kept up to date use by use gives the figures of one built from every use at once', async (t) => {
+  // recorded out of time order: a use of a session earlier than the one before it, a province
+  // named late, and a user seen first by a later use
+  const later = [
+    use('a', '2025-06-14 19:55:00', 'tasklog', { province: '广东' }),
+    use('b', '2025-06-15 07:00:00', 'review', { platform: 'WEB', session: 'b-late' }),
+    use('d', '2025-06-12 23:59:59', 'goal', { platform: 'WEB', province: '上海' }),
+    use('a', '2025-06-13 09:10:00', 'learning', { action: 'LOGIN' }),
+  ]
+  const all = [...events, ...later]
+  const fresh = f.usageIndex(users, all, NOW)
+  const log = f.usageLog(events)
+  f.usageIndex(users, log, NOW) // figures read before the later uses keep nothing stale
+  for (const e of later) f.addUse(log, e)
+  const kept = f.usageIndex(users, log, NOW)
+  for (const [name, figure] of Object.entries(FIGURES)) {
+    await t.test(name, () => {
+      const before = figure(f.usageIndex(users, events, NOW))
+      const now = figure(fresh)
+      assert.deepEqual(figure(kept), now)
+      if (!UNCHANGED.has(name)) assert.notDeepEqual(now, before, 'the later uses change the figure')
+    })
+  }
+})
+
+test('the service keeps the use it records and answers the figures of its stored records', async () => {
+  const service = await startService()
+  try {
+    service.clock.set('2025-06-15 10:00:00')
+    service.store.seed('/system/user/', users)
+    service.store.seed(
+      '/__usage/',
+      events.map((e, i) => ({ id: `u${i}`, ...e })),
+    )
+    const { token, id: demo } = service.signIn('demo')
+    const ask = async (p) => (await fetch(`${service.url}/pro${p}`, { headers: { 'X-Token': token } })).json()
+    const summary = () => ask('/ops/dashboard/summary')
+    await summary() // the records are indexed
+    // use recorded after that, one request at a time, and the figures asked between them
+    for (const p of ['/habit/habit/list', '/tasklog/taskLog/list', '/review/review/list']) {
+      await ask(p)
+      await summary()
+    }
+    const stored = f.usageIndex(service.store.all('/system/user/'), service.store.all('/__usage/'), service.clock.now())
+    assert.equal(service.store.all('/__usage/').length, events.length + 3)
+    assert.deepEqual((await summary()).data, f.dashboardSummary(stored))
+    assert.deepEqual((await ask('/ops/dashboard/trend?dimension=day&days=7')).data, f.dashboardTrend(stored, 'day', 7))
+    // as the answer carries it: a field without a value is left out
+    const sent = (value) => JSON.parse(JSON.stringify(value))
+    assert.deepEqual(
+      (await ask(`/ops/user/functionUsage?userId=${demo}&limit=10`)).data,
+      sent(f.functionUsage(stored, demo, 10)),
+    )
+    assert.equal((await ask(`/ops/user/functionUsage?userId=${demo}&limit=10`)).data.length, 3)
+    assert.deepEqual((await ask('/ops/user/sessions?userId=a&limit=10')).data, f.userSessions(stored, 'a', 10))
+  } finally {
+    await service.close()
+  }
 })

@@ -13,20 +13,31 @@
 // as an overlap: a record counts when its [start, end] meets (from, to), touching ends excluded;
 // a record with one time only is a point at that time; a record without either never overlaps.
 // Sorting: `sort_field` + `sort_sortType` (ascending/descending), or `orderBy` + `order` (asc/desc).
-// Paging: `pageNum` (from 1) and `pageSize`.
+// Paging: `pageNum` (from 1) and `pageSize`. The control names (CONTROL_KEYS below) never filter.
 
-const CONTROL_KEYS = new Set([
+// Query keys that steer a request and never name a record field: paging, sorting, the session
+// token a file download carries in its address (the page fetches files with `X-Token=` in the
+// query), the page's switch for its success toast, the list's "all levels" box and cache-busting
+// stamps. One list: every reader of a list query skips them as filters.
+export const CONTROL_KEYS = Object.freeze([
   'pageNum',
   'pageSize',
-  'showInfo',
   'sort_field',
   'sort_sortType',
   'sort',
   'order',
   'orderBy',
+  'X-Token',
+  'token',
+  'showInfo',
   'ignoreParent',
+  '_',
   '_t',
 ])
+const CONTROLS = new Set(CONTROL_KEYS)
+
+/** Whether a query key steers the request (see CONTROL_KEYS) instead of naming a field. */
+export const isControlKey = (key) => CONTROLS.has(key)
 
 const OPERATOR = /^\((LK|EQ|NE|GT|GE|LT|LE|IN)\)(.*)$/is
 
@@ -97,7 +108,7 @@ export function filterRecords(records, query = {}, { interval, filters = {}, own
     notFields.add(s).add(e)
   }
   for (const [key, value] of Object.entries(query)) {
-    if (CONTROL_KEYS.has(key) || notFields.has(key)) continue
+    if (isControlKey(key) || notFields.has(key)) continue
     if (filters[key]) {
       if (value !== '' && value != null) conditions.push((r) => filters[key](r, value, query))
       continue

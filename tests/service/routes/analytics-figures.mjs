@@ -1,6 +1,7 @@
 // The usage figures of the analytics pages, computed from the service's own records: its users
 // and the use it saw (sign-ins and requests, see analytics.mjs). Plain functions of
-// (users, events, now); days are local calendar days "YYYY-MM-DD".
+// (users, events, now), the events indexed once and kept (usageLog, addUse); days are local
+// calendar days "YYYY-MM-DD".
 
 const FEATURE_MODULES = [
   'personaltask',
@@ -73,15 +74,67 @@ export function periods(today, dimension, n) {
   return lastDays(today, count).map((d) => ({ label: d, from: d, to: d }))
 }
 
-/** Everything the figures need, indexed once per request. */
-export function usageIndex(users, events, now) {
-  const today = dayOf(now)
-  const byUser = new Map()
-  for (const e of events) {
-    if (!byUser.has(e.userId)) byUser.set(e.userId, [])
-    byUser.get(e.userId).push(e)
+const byTime = (a, b) => a.time.localeCompare(b.time)
+
+/** Puts `e` after the events of its time or earlier: where a stable sort by time puts it. */
+function insertByTime(list, e) {
+  let low = 0
+  let high = list.length
+  while (low < high) {
+    const mid = (low + high) >> 1
+    if (byTime(list[mid], e) <= 0) low = mid + 1
+    else high = mid
   }
-  for (const list of byUser.values()) list.sort((a, b) => a.time.localeCompare(b.time))
+  list.splice(low, 0, e)
+}
+
+function listIn(map, key) {
+  let list = map.get(key)
+  if (!list) map.set(key, (list = []))
+  return list
+}
+
+/**
+ * The recorded use indexed for the figures: the events in the order recorded, each user's and each
+ * session's by time, the users active on each day. Built once from the records (`usageLog`) and
+ * kept up to date as use is recorded (`addUse`), so that a figure costs what it reads, not a
+ * reading of every record.
+ */
+export function usageLog(events = []) {
+  const log = { events: [], byUser: new Map(), bySession: new Map(), sessionRows: new Map(), activeByDay: new Map() }
+  for (const e of events) {
+    log.events.push(e)
+    listIn(log.byUser, e.userId).push(e)
+    if (e.session) listIn(log.bySession, e.session).push(e)
+    noteActive(log, e)
+  }
+  for (const list of log.byUser.values()) list.sort(byTime)
+  for (const list of log.bySession.values()) list.sort(byTime)
+  return log
+}
+
+/** Adds one recorded use to a log, as if the log had been built with it last. */
+export function addUse(log, e) {
+  log.events.push(e)
+  insertByTime(listIn(log.byUser, e.userId), e)
+  if (e.session) {
+    insertByTime(listIn(log.bySession, e.session), e)
+    log.sessionRows.delete(e.session)
+  }
+  noteActive(log, e)
+}
+
+function noteActive(log, e) {
+  const day = e.time.slice(0, 10)
+  if (!log.activeByDay.has(day)) log.activeByDay.set(day, new Set())
+  log.activeByDay.get(day).add(e.userId)
+}
+
+/** Everything the figures need at `now`: the users' profiles over a usage log (or the events). */
+export function usageIndex(users, events, now) {
+  const log = Array.isArray(events) ? usageLog(events) : events
+  const today = dayOf(now)
+  const { byUser } = log
   const profiles = new Map()
   const known = new Map(users.map((u) => [u.id, u]))
   for (const id of new Set([...known.keys(), ...byUser.keys()])) {
@@ -91,13 +144,15 @@ export function usageIndex(users, events, now) {
     const last = own[own.length - 1]
     // An account from before the service kept creation times has no day of registration.
     const registerTime = user.createTime || first?.time || ''
+    let province = ''
+    for (let i = own.length - 1; i >= 0 && !province; i -= 1) province = own[i].province || ''
     profiles.set(id, {
       userId: id,
       registerTime,
       registerDay: registerTime.slice(0, 10),
       platform: last?.platform || first?.platform || '',
       firstPlatform: first?.platform || '',
-      province: [...own].reverse().find((e) => e.province)?.province || '',
+      province,
       channel: user.wxOpenId
         ? '微信'
         : first?.platform === 'DESKTOP'
@@ -108,13 +163,7 @@ export function usageIndex(users, events, now) {
       events: own,
     })
   }
-  const activeByDay = new Map()
-  for (const e of events) {
-    const day = e.time.slice(0, 10)
-    if (!activeByDay.has(day)) activeByDay.set(day, new Set())
-    activeByDay.get(day).add(e.userId)
-  }
-  return { today, now, profiles, events, activeByDay }
+  return { today, now, profiles, events: log.events, activeByDay: log.activeByDay, log }
 }
 
 const activeOn = (ix, day) => ix.activeByDay.get(day) || new Set()
@@ -145,28 +194,37 @@ const cohortRow = (ix, day, cohort = registeredOn(ix, day)) => ({
 
 // ---- sessions ----
 
+/** One session's row from its events in time order. */
+function sessionRow(list) {
+  const startTime = list[0].time
+  const endTime = list[list.length - 1].time
+  const modules = [...new Set(list.map((e) => e.module).filter((m) => FEATURE_MODULES.includes(m)))]
+  return {
+    userId: list[0].userId,
+    sessionDate: startTime.slice(0, 10),
+    startTime,
+    endTime,
+    duration: secondsBetween(startTime, endTime),
+    modulesUsed: modules.join(', '),
+  }
+}
+
 /** Sign-in sessions: the span of a session's events. */
 function sessionsOf(events) {
   const bySession = new Map()
-  for (const e of events) {
-    if (!e.session) continue
-    if (!bySession.has(e.session)) bySession.set(e.session, [])
-    bySession.get(e.session).push(e)
+  for (const e of events) if (e.session) listIn(bySession, e.session).push(e)
+  return [...bySession.values()].map((list) => sessionRow(list.sort(byTime)))
+}
+
+/** Every session of a log, each row kept until its session gets another event. */
+function sessionsOfLog(log) {
+  const rows = []
+  for (const [id, list] of log.bySession) {
+    let row = log.sessionRows.get(id)
+    if (!row) log.sessionRows.set(id, (row = sessionRow(list)))
+    rows.push(row)
   }
-  return [...bySession.values()].map((list) => {
-    list.sort((a, b) => a.time.localeCompare(b.time))
-    const startTime = list[0].time
-    const endTime = list[list.length - 1].time
-    const modules = [...new Set(list.map((e) => e.module).filter((m) => FEATURE_MODULES.includes(m)))]
-    return {
-      userId: list[0].userId,
-      sessionDate: startTime.slice(0, 10),
-      startTime,
-      endTime,
-      duration: secondsBetween(startTime, endTime),
-      modulesUsed: modules.join(', '),
-    }
-  })
+  return rows
 }
 
 // ---- the pages' figures ----
@@ -191,10 +249,28 @@ export function dashboardSummary(ix) {
   }
 }
 
+/** The events of a list in time order whose day lies in [from, to], found by halving. */
+function eventsBetween(list, from, to) {
+  const firstAfter = (below) => {
+    let low = 0
+    let high = list.length
+    while (low < high) {
+      const mid = (low + high) >> 1
+      if (below(list[mid].time.slice(0, 10))) low = mid + 1
+      else high = mid
+    }
+    return low
+  }
+  return list.slice(
+    firstAfter((day) => day < from),
+    firstAfter((day) => day <= to),
+  )
+}
+
 function usersPer(ix, keyOf, from, to) {
   const counts = new Map()
   for (const p of ix.profiles.values()) {
-    const used = p.events.filter((e) => e.time.slice(0, 10) >= from && e.time.slice(0, 10) <= to)
+    const used = eventsBetween(p.events, from, to)
     for (const key of new Set(used.map(keyOf).filter((k) => k !== null))) counts.set(key, (counts.get(key) || 0) + 1)
   }
   return counts
@@ -234,13 +310,16 @@ export const ratioTrend = (ix, days) =>
   lastDays(ix.today, days).map((date) => ({ date, ratio: percent(activeOn(ix, date).size, mau30(ix, date)) }))
 
 export function sessionDurationTrend(ix, days) {
-  const sessions = sessionsOf(ix.events)
+  const perDay = new Map()
+  for (const s of sessionsOfLog(ix.log)) {
+    const sum = perDay.get(s.sessionDate) || { total: 0, count: 0 }
+    sum.total += s.duration
+    sum.count += 1
+    perDay.set(s.sessionDate, sum)
+  }
   return lastDays(ix.today, days).map((date) => {
-    const those = sessions.filter((s) => s.sessionDate === date)
-    return {
-      date,
-      avgSessionDuration: those.length ? Math.round(those.reduce((n, s) => n + s.duration, 0) / those.length) : 0,
-    }
+    const sum = perDay.get(date)
+    return { date, avgSessionDuration: sum ? Math.round(sum.total / sum.count) : 0 }
   })
 }
 
@@ -342,9 +421,12 @@ export function activeHours(ix, from) {
 
 export function activeHoursByWeekday(ix, from) {
   const cells = new Map()
+  const weekdays = new Map()
   for (const e of ix.events) {
-    if (e.time.slice(0, 10) < from) continue
-    const dayOfWeek = ((parseDay(e.time.slice(0, 10)).getDay() + 6) % 7) + 1
+    const day = e.time.slice(0, 10)
+    if (day < from) continue
+    if (!weekdays.has(day)) weekdays.set(day, ((parseDay(day).getDay() + 6) % 7) + 1)
+    const dayOfWeek = weekdays.get(day)
     const key = `${Number(e.time.slice(11, 13))}|${dayOfWeek}`
     if (!cells.has(key)) cells.set(key, new Set())
     cells.get(key).add(e.userId)
@@ -362,12 +444,14 @@ export function regions(ix) {
 }
 
 function usageInWindow(ix, from, to) {
-  const sessions = sessionsOf(ix.events).filter((s) => s.sessionDate >= from && s.sessionDate <= to)
+  const durations = new Map()
+  for (const s of sessionsOfLog(ix.log))
+    if (s.sessionDate >= from && s.sessionDate <= to)
+      durations.set(s.userId, (durations.get(s.userId) || 0) + s.duration)
   return [...ix.profiles.values()]
     .map((p) => {
-      const days = new Set(p.events.map((e) => e.time.slice(0, 10)).filter((d) => d >= from && d <= to))
-      const totalDuration = sessions.filter((s) => s.userId === p.userId).reduce((n, s) => n + s.duration, 0)
-      return { profile: p, activeDays: days.size, totalDuration }
+      const days = new Set(eventsBetween(p.events, from, to).map((e) => e.time.slice(0, 10)))
+      return { profile: p, activeDays: days.size, totalDuration: durations.get(p.userId) || 0 }
     })
     .filter((u) => u.activeDays)
 }

@@ -63,12 +63,23 @@ export default function register(service) {
     for (const event of service.store.all(USAGE)) if (event.time < cutoff) service.store.delete(USAGE, event.id)
   }
 
+  // The use indexed for the figures is kept between requests: each use the service records is
+  // added to it, and anything else that changed the records (a reset, a rollback, records seeded or
+  // pruned) has it built afresh from them.
+  let kept = null
+  const usageLog = () => {
+    const changes = service.store.changes(USAGE)
+    if (kept?.changes !== changes) kept = { changes, log: figures.usageLog(service.store.all(USAGE)) }
+    return kept.log
+  }
+
   service.onAnswered(({ method, path, query, headers, status, user, token, data }) => {
     if (status >= 400 || NOT_USE.some((p) => p.test(path))) return
     const login = method === 'POST' && path === LOGIN
     const userId = login ? data?.id : user?.id
     if (!userId) return
-    service.store.put(USAGE, {
+    const current = kept?.changes === service.store.changes(USAGE)
+    const stored = service.store.put(USAGE, {
       userId,
       time: service.clock.text(),
       platform: String(headers['x-platform'] || 'WEB').slice(0, 20),
@@ -80,13 +91,17 @@ export default function register(service) {
       ...deviceOf(headers['user-agent']),
       session: sessionOf(login ? data?.token : token),
     })
+    if (current) {
+      figures.addUse(kept.log, stored)
+      kept.changes = service.store.changes(USAGE)
+    }
     written += 1
     if (written % PRUNE_EVERY === 0) prune()
   })
 
   // The back office's own records (a family without an entity part) are the dashboard's to keep.
   service.records.define('/ops/', { pageCode: 'ops:dashboard' })
-  const index = () => figures.usageIndex(service.store.all(USERS), service.store.all(USAGE), now())
+  const index = () => figures.usageIndex(service.store.all(USERS), usageLog(), now())
   const ops = (path, compute) =>
     service.route('GET', `/pro/ops/${path}`, ({ query }) => ({ data: compute(index(), query) }), {
       access: 'ops:dashboard:query',

@@ -4,6 +4,7 @@ import globals from 'globals'
 import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
 import messageServices from './build/eslintMessageServices.mjs'
+import pageLoads from './build/eslintPageLoads.mjs'
 
 // The sign-in pages build their few API objects from their own small table, so the sign-in screen
 // does not load the whole endpoint table.
@@ -117,6 +118,14 @@ export default [
         },
       ],
     },
+  },
+  // Loads and dialogs: a page loads through usePageLoad or the list mixin (no loading flag of its
+  // own around a request), and a dialog made on first use goes through useDialogOnDemand.
+  {
+    files: ['modules/*/view/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
+    ignores: ['**/*.test.js'],
+    plugins: { loads: pageLoads },
+    rules: { 'loads/no-hand-loading': 'error', 'loads/no-hand-dialog-on-demand': 'error' },
   },
   // Page size: no file of the modules is longer than 600 lines as formatted (blank lines and
   // comments count, so the figure is the formatted file's); a longer one is split by job into

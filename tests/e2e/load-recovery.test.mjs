@@ -52,6 +52,27 @@ const PAGES = [
     emptyText: '暂无数据',
     recovered: async (page) => (await page.locator('.review-page .el-table__row').count()) > 0,
   },
+  {
+    name: 'the notice list',
+    hash: '/support/noticeViewList',
+    failed: '.notice-view-list .el-table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.notice-view-list .el-table__row').count()) > 0,
+  },
+  {
+    name: 'the week plan',
+    hash: '/weekPlan/index',
+    failed: '.week-plan .week-plan__table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.week-plan .week-plan__table .el-table__row').count()) > 0,
+  },
+  {
+    name: "the statistics page's trend",
+    hash: '/statistic/index',
+    failed: '[data-section="trend"] .statistic-error',
+    emptyText: '暂无记录',
+    recovered: async (page) => (await page.locator('[data-section="trend"] canvas').count()) > 0,
+  },
 ]
 
 for (const spec of PAGES) {

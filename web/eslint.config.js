@@ -120,10 +120,11 @@ export default [
     },
   },
   // Loads and dialogs: a page loads through usePageLoad or the list mixin (no loading flag of its
-  // own around a request), and a dialog made on first use goes through useDialogOnDemand.
+  // own around a request), and a dialog made on first use goes through useDialogOnDemand. Rule
+  // modules are plain state machines a page drives and tests without a component: not pages.
   {
-    files: ['modules/*/view/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
-    ignores: ['**/*.test.js'],
+    files: ['modules/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
+    ignores: ['**/*.test.js', 'modules/*/rules/**'],
     plugins: { loads: pageLoads },
     rules: { 'loads/no-hand-loading': 'error', 'loads/no-hand-dialog-on-demand': 'error' },
   },

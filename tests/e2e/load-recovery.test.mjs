@@ -67,6 +67,15 @@ const PAGES = [
     recovered: async (page) => (await page.locator('.week-plan .week-plan__table .el-table__row').count()) > 0,
   },
   {
+    name: "a series' item list",
+    hash: '/learning/learningSeriesDetail?id=demo-ls1',
+    // the series itself is there; its items get no answer
+    fault: { path: '/pro/learning/learningItem/listBySeriesPaged', drop: true },
+    failed: '.learning-items__list [data-empty-state="failed"]',
+    emptyText: '暂无项目',
+    recovered: async (page) => (await page.locator('.learning-items__list .learning-item-card').count()) > 0,
+  },
+  {
     name: "the statistics page's trend",
     hash: '/statistic/index',
     failed: '[data-section="trend"] .statistic-error',
@@ -77,7 +86,7 @@ const PAGES = [
 
 for (const spec of PAGES) {
   test(`${spec.name} says 加载失败 during an outage and loads again on its own when the service answers`, async () => {
-    const { page, errors, serviceBack } = await openDuringOutage(spec.hash)
+    const { page, errors, serviceBack } = await openDuringOutage(spec.hash, spec.fault)
     const failed = page.locator(spec.failed)
     await failed.waitFor()
     assert.equal(await textOf(failed.locator('> span')), '加载失败')

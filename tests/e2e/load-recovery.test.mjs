@@ -1,5 +1,6 @@
 // Pages whose loads failed recover without a reload of the page: after an outage of the service
-// (every /pro request dropped) the habit page, the review list, the desktop with its cards and the
+// (every /pro request dropped, or a series' items alone) the habit page, the review list, the notice
+// list, the week plan, a series' items, the statistics trend, the desktop with its cards and the
 // header bell say that their load failed, never that they are empty, and load again on their own
 // once the service answers (on the real clock: the HTTP client's probe finds the service back). A
 // page whose load was refused says 加载失败 with 重试, and loads again on 重试 or when shown again.

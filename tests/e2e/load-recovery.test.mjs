@@ -1,5 +1,5 @@
 // Pages whose loads failed recover without a reload of the page: after an outage of the service
-// (every /pro request dropped, or a series' items alone) the habit page, the review list, the notice
+// (every /pro request dropped, but for the series a series' page is about) the habit page, the review list, the notice
 // list, the week plan, a series' items, the statistics trend, the desktop with its cards and the
 // header bell say that their load failed, never that they are empty, and load again on their own
 // once the service answers (on the real clock: the HTTP client's probe finds the service back). A
@@ -70,8 +70,8 @@ const PAGES = [
   {
     name: "a series' item list",
     hash: '/learning/learningSeriesDetail?id=demo-ls1',
-    // the series itself is there; its items get no answer
-    fault: { path: '/pro/learning/learningItem/listBySeriesPaged', drop: true },
+    // the series itself comes; everything else gets no answer
+    fault: { path: /^\/pro\/(?!learning\/learningSeries\/)/, drop: true },
     failed: '.learning-items__list [data-empty-state="failed"]',
     emptyText: '暂无项目',
     recovered: async (page) => (await page.locator('.learning-items__list .learning-item-card').count()) > 0,
@@ -91,7 +91,8 @@ for (const spec of PAGES) {
     const failed = page.locator(spec.failed)
     await failed.waitFor()
     assert.equal(await textOf(failed.locator('> span')), '加载失败')
-    assert.equal(await failed.getByRole('button', { name: '重试' }).count(), 1)
+    // one 重试 (a partial outage may retry on its own meanwhile: the block comes back with it)
+    await failed.getByRole('button', { name: '重试' }).waitFor()
     assert.doesNotMatch(await textOf(page.locator('#app')), new RegExp(spec.emptyText))
 
     serviceBack()

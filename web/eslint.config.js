@@ -5,6 +5,7 @@ import importCycles from './build/eslintImportCycles.mjs'
 import pageJobs from './build/eslintPageJobs.mjs'
 import messageServices from './build/eslintMessageServices.mjs'
 import scopedStyles from './build/eslintScopedStyles.mjs'
+import pageLoads from './build/eslintPageLoads.mjs'
 
 // The sign-in pages build their few API objects from their own small table, so the sign-in screen
 // does not load the whole endpoint table.
@@ -136,6 +137,15 @@ export default [
         },
       ],
     },
+  },
+  // Loads and dialogs: a page loads through usePageLoad or the list mixin (no loading flag of its
+  // own around a request), and a dialog made on first use goes through useDialogOnDemand. Rule
+  // modules are plain state machines a page drives and tests without a component: not pages.
+  {
+    files: ['modules/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
+    ignores: ['**/*.test.js', 'modules/*/rules/**'],
+    plugins: { loads: pageLoads },
+    rules: { 'loads/no-hand-loading': 'error', 'loads/no-hand-dialog-on-demand': 'error' },
   },
   // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
   // (blank lines and comments count, so the figure is the formatted file's); a longer one is split

@@ -1,5 +1,6 @@
 // Pages whose loads failed recover without a reload of the page: after an outage of the service
-// (every /pro request dropped) the habit page, the review list, the desktop with its cards and the
+// (every /pro request dropped, but for the series a series' page is about) the habit page, the review list, the notice
+// list, the week plan, a series' items, the statistics trend, the desktop with its cards and the
 // header bell say that their load failed, never that they are empty, and load again on their own
 // once the service answers (on the real clock: the HTTP client's probe finds the service back). A
 // page whose load was refused says 加载失败 with 重试, and loads again on 重试 or when shown again.
@@ -73,15 +74,39 @@ const PAGES = [
     emptyText: '暂无数据',
     recovered: async (page) => (await page.locator('.task-log-list__table .el-table__row').count()) > 0,
   },
+  {
+    name: 'the week plan',
+    hash: '/weekPlan/index',
+    failed: '.week-plan .week-plan__table [data-empty-state="failed"]',
+    emptyText: '暂无数据',
+    recovered: async (page) => (await page.locator('.week-plan .week-plan__table .el-table__row').count()) > 0,
+  },
+  {
+    name: "a series' item list",
+    hash: '/learning/learningSeriesDetail?id=demo-ls1',
+    // the series itself comes; everything else gets no answer
+    fault: { path: /^\/pro\/(?!learning\/learningSeries\/)/, drop: true },
+    failed: '.learning-items__list [data-empty-state="failed"]',
+    emptyText: '暂无项目',
+    recovered: async (page) => (await page.locator('.learning-items__list .learning-item-card').count()) > 0,
+  },
+  {
+    name: "the statistics page's trend",
+    hash: '/statistic/index',
+    failed: '[data-section="trend"] .statistic-error',
+    emptyText: '暂无记录',
+    recovered: async (page) => (await page.locator('[data-section="trend"] canvas').count()) > 0,
+  },
 ]
 
 for (const spec of PAGES) {
   test(`${spec.name} says 加载失败 during an outage and loads again on its own when the service answers`, async () => {
-    const { page, errors, serviceBack } = await openDuringOutage(spec.hash)
+    const { page, errors, serviceBack } = await openDuringOutage(spec.hash, spec.fault)
     const failed = page.locator(spec.failed)
     await failed.waitFor()
     assert.equal(await textOf(failed.locator('> span')), '加载失败')
-    assert.equal(await failed.getByRole('button', { name: '重试' }).count(), 1)
+    // one 重试 (a partial outage may retry on its own meanwhile: the block comes back with it)
+    await failed.getByRole('button', { name: '重试' }).waitFor()
     assert.doesNotMatch(await textOf(page.locator('#app')), new RegExp(spec.emptyText))
 
     serviceBack()

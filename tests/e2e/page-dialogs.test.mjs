@@ -49,6 +49,55 @@ for (const { hash, title } of [
   })
 }
 
+// The centre of a menu entry once a user could aim at it: its sub-menu done opening (the entry
+// wholly inside its list, not clipped by the list's growing height) and the menu still.
+function menuEntryCentre(page, path) {
+  let last = ''
+  return waitUntil(async () => {
+    const at = await page.evaluate((entry) => {
+      const item = document.querySelector(`.el-menu-item[data-menu-path="${entry}"]`)
+      const own = item?.getBoundingClientRect()
+      const list = item?.parentElement.getBoundingClientRect()
+      if (!own?.height || own.top < list.top || own.bottom > list.bottom) return null
+      return { x: own.x + own.width / 2, y: own.y + own.height / 2 }
+    }, path)
+    const same = at && JSON.stringify(at) === last
+    last = JSON.stringify(at)
+    return same && at
+  })
+}
+
+// The menu stays usable while a page shown as a dialog is open: one click on another entry shows
+// that entry (the click is made where a user clicks, whatever lies there).
+for (const { hash, title, entry, opens } of [
+  { hash: '/mconfig/tavikConfig', title: '修改配置', entry: '/mconfig/taskCategory', opens: '任务类别' },
+  { hash: '/personaltask/quadrantBoard', title: '任务四象限', entry: '/personaltask/listByStatus', opens: '任务看板' },
+]) {
+  test(`one click on another menu entry while "${title}" is open shows that entry`, async () => {
+    const { page, errors } = await h.newPage({ signedIn: true, shell: {}, clock: '2026-12-14 10:00:00' })
+    await page.setViewportSize({ width: 1366, height: 900 })
+    await page.goto(`${h.service.url}/index.html#/desktop/index`)
+    await page.waitForSelector('[data-page="desktop"]')
+    await page.goto(`${h.service.url}/index.html#${hash}`)
+    await page.locator('.el-dialog__title', { hasText: title }).waitFor()
+
+    const { x, y } = await menuEntryCentre(page, entry)
+    await page.mouse.click(x, y)
+    const activeTab = page.locator('.tags-view__tab.is-active')
+    let shown = ''
+    await waitUntil(
+      async () =>
+        (shown = `${(await activeTab.innerText()).trim()} ${new URL(page.url()).hash}`) === `${opens} #${entry}`,
+      { timeout: 10000 },
+    ).catch(() => assert.fail(`after one click on ${opens} the page shows ${shown}`))
+    await waitUntil(async () => (await visibleDialogs(page)).length === 0, {
+      message: `${JSON.stringify(await visibleDialogs(page))} still shown over ${opens}`,
+    })
+    assert.deepEqual(errors, [])
+    await page.close()
+  })
+}
+
 test('a dialog opened on an ordinary page does not stay over the next page, and is there again on return', async () => {
   const { page, shell, errors } = await h.newPage({ signedIn: true, shell: {}, clock: '2026-12-14 10:00:00' })
   await page.setViewportSize({ width: 1366, height: 900 })

@@ -228,3 +228,24 @@ test('the statistics cards on the desktop follow the time-log switch', async () 
   assert.equal(await page.$('[data-desktop-empty]'), null)
   await page.close()
 })
+
+// The forms reached from a ranking row are made when first asked for: the row opens the task's
+// detail, its 编辑 the task's form, and a subtask's 修改 in that form the subtask's own form.
+test("a ranking row's detail, its 编辑 and a subtask's own form each open with their task", async () => {
+  h.service.store.seed('/personaltask/task/', [{ id: 't3', name: '列提纲', status: 'TO_DO', parentId: 't1' }])
+  const { page, errors } = await open('/statistic/index')
+  await page.locator('[data-ranking-row]', { hasText: '写报告' }).click()
+  const detail = page.locator('.task-detail-dialog')
+  await detail.locator('.task-detail__name', { hasText: '写报告' }).waitFor()
+  await detail.locator('.el-dialog__footer button', { hasText: '编辑' }).click()
+
+  const forms = page.locator('.task-modify-dialog:visible')
+  const nameOf = (form) => form.locator('.el-form-item', { hasText: '任务名称' }).locator('input').first()
+  await waitUntil(async () => (await nameOf(forms.first()).inputValue()) === '写报告')
+  const subtask = forms.first().locator('.task-list-by-parent .el-table__row', { hasText: '列提纲' })
+  await subtask.getByRole('button', { name: '修改' }).click()
+  await waitUntil(async () => (await forms.count()) === 2 && (await nameOf(forms.nth(1)).inputValue()) === '列提纲', {
+    message: "the subtask's own form did not open with it",
+  })
+  assert.deepEqual(errors, [])
+})

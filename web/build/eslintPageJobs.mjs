@@ -66,7 +66,7 @@ const timerOf = (context, node) =>
   isWindowMember(context, node, TIMERS) ? (node.type === 'Identifier' ? node.name : memberName(node)) : null
 
 /** The variable `name` stands for where `node` lies, or null for a global (declared by no code). */
-function variableOf(context, node, name) {
+export function variableOf(context, node, name) {
   for (let scope = context.sourceCode.getScope(node); scope; scope = scope.upper) {
     const variable = scope.set.get(name)
     if (variable) return variable.defs.length ? variable : null
@@ -96,7 +96,7 @@ function isFixedDelay(context, delay, depth = 0) {
   return !assignedAgain && isFixedDelay(context, definition.node.init, depth + 1)
 }
 
-const isFunction = (node) =>
+export const isFunction = (node) =>
   ['FunctionDeclaration', 'FunctionExpression', 'ArrowFunctionExpression'].includes(node?.type)
 
 /** The name a function is called by: its own, or that of the variable or property holding it. */
@@ -110,7 +110,7 @@ function functionName(fn) {
 }
 
 /** True when a call inside `node` (its own included) answers true to `matches`. */
-function containsCall(node, matches) {
+export function containsCall(node, matches) {
   let found = false
   const visit = (n) => {
     if (found || !n || typeof n.type !== 'string') return
@@ -143,7 +143,7 @@ function callsAny(node, names) {
 const API_NAME = /^(\$?api|\w+Api)$/
 
 /** True when `node` is an API object: apiOf(...), a name holding one, or a value made from one. */
-function isApiObject(context, node, depth = 0) {
+export function isApiObject(context, node, depth = 0) {
   if (!node || depth > 8) return false
   if (node.type === 'MemberExpression') {
     return (!node.computed && node.property.name === '$api') || isApiObject(context, node.object, depth + 1)

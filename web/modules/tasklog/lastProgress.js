@@ -27,7 +27,7 @@ export function describeLastProgress(record) {
 
 /**
  * The cached, shared lookup of the log forms over a reactive `state` ({lastProgress,
- * lastProgressResolved, lastProgressLoading, lastProgressKey}); `send(query)` sends the request.
+ * lastProgressResolved, lastProgressPending, lastProgressKey}); `send(query)` sends the request.
  * A lookup answers the record or null; an answer for a key that is no longer current is dropped.
  */
 export function createLastProgressLookup(state, send) {
@@ -36,15 +36,15 @@ export function createLastProgressLookup(state, send) {
   function load(params) {
     const key = lastProgressCacheKey(params)
     if (state.lastProgressResolved && key === state.lastProgressKey) return Promise.resolve(state.lastProgress)
-    if (pending && pending.key === key && state.lastProgressLoading) return pending.promise
-    state.lastProgressLoading = true
+    if (pending && pending.key === key && state.lastProgressPending) return pending.promise
+    state.lastProgressPending = true
     state.lastProgressKey = key
     state.lastProgressResolved = false
     let request
     try {
       request = Promise.resolve(send(params))
     } catch {
-      state.lastProgressLoading = false
+      state.lastProgressPending = false
       state.lastProgressKey = ''
       return Promise.resolve(null)
     }
@@ -67,7 +67,7 @@ export function createLastProgressLookup(state, send) {
       .finally(() => {
         if (pending?.promise === promise) {
           pending = null
-          state.lastProgressLoading = false
+          state.lastProgressPending = false
         }
       })
     pending = { key, promise }

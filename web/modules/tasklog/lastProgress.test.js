@@ -43,7 +43,7 @@ function setup() {
   const state = reactive({
     lastProgress: null,
     lastProgressResolved: false,
-    lastProgressLoading: false,
+    lastProgressPending: false,
     lastProgressKey: '',
   })
   const answers = []
@@ -64,13 +64,13 @@ describe('last-progress state machine', () => {
     const first = lookup.load(A)
     const second = lookup.load(A)
     expect(send).toHaveBeenCalledTimes(1)
-    expect(state.lastProgressLoading).toBe(true)
+    expect(state.lastProgressPending).toBe(true)
     answers[0].resolve({ data: { progress: 'def' } })
     expect(await first).toEqual({ progress: 'def' })
     expect(await second).toEqual({ progress: 'def' })
     expect(await lookup.load(A)).toEqual({ progress: 'def' })
     expect(send).toHaveBeenCalledTimes(1)
-    expect(state.lastProgressLoading).toBe(false)
+    expect(state.lastProgressPending).toBe(false)
   })
 
   it('disables the buttons for a task without progress, and enables them for another task', async () => {
@@ -113,7 +113,7 @@ describe('last-progress state machine', () => {
     const p = lookup.load(A)
     answers[0].reject(new Error('down'))
     expect(await p).toBeNull()
-    expect(state).toMatchObject({ lastProgressResolved: false, lastProgressKey: '', lastProgressLoading: false })
+    expect(state).toMatchObject({ lastProgressResolved: false, lastProgressKey: '', lastProgressPending: false })
     expect(lookup.isDisabled(A)).toBe(false)
     lookup.load(A)
     expect(send).toHaveBeenCalledTimes(2)
@@ -123,13 +123,13 @@ describe('last-progress state machine', () => {
     const state = reactive({
       lastProgress: null,
       lastProgressResolved: false,
-      lastProgressLoading: false,
+      lastProgressPending: false,
       lastProgressKey: '',
     })
     const lookup = createLastProgressLookup(state, () => {
       throw new Error('no api')
     })
     expect(await lookup.load(A)).toBeNull()
-    expect(state).toMatchObject({ lastProgressLoading: false, lastProgressKey: '' })
+    expect(state).toMatchObject({ lastProgressPending: false, lastProgressKey: '' })
   })
 })

@@ -5,12 +5,12 @@ import { showToast } from '@/core/request/toast.js'
 import { PASSWORD_MISMATCH, requiredMessage } from './rules.js'
 
 /**
- * `save(password)` sends the new password; while it runs `loading` is on and a second submit is
+ * `save(password)` sends the new password; while it runs `submitting` is on and a second submit is
  * ignored. A failed save keeps the form as it is: the request layer has shown the service's message.
  */
 export function useNewPasswordForm(save) {
   const formRef = ref(null)
-  const loading = ref(false)
+  const submitting = ref(false)
   const form = reactive({ password: '', checkPassword: '' })
   const rules = {
     password: [{ required: true, message: requiredMessage('新密码') }],
@@ -18,22 +18,22 @@ export function useNewPasswordForm(save) {
   }
 
   async function submit() {
-    if (loading.value) return
+    if (submitting.value) return
     const valid = await formRef.value?.validate().catch(() => false)
     if (!valid) return
     if (form.password !== form.checkPassword) {
       showToast('warning', PASSWORD_MISMATCH)
       return
     }
-    loading.value = true
+    submitting.value = true
     try {
       await save(form.password)
     } catch {
       // shown by the request layer
     } finally {
-      loading.value = false
+      submitting.value = false
     }
   }
 
-  return { formRef, loading, form, rules, submit }
+  return { formRef, submitting, form, rules, submit }
 }

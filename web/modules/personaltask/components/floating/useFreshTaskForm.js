@@ -1,4 +1,5 @@
-import { reactive, ref } from 'vue'
+import { computed, reactive, ref } from 'vue'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showToast } from '@/core/request/toast.js'
 import { taskApi } from '../../api.js'
 import { fetchedTask } from './panelForms.js'
@@ -15,22 +16,23 @@ import { fetchedTask } from './panelForms.js'
 export function useFreshTaskForm(taskOf, formOf, { onLoaded } = {}) {
   const api = taskApi()
   const form = reactive(formOf(taskOf()))
-  const loading = ref(false)
-  const loadFailed = ref(false)
+  // only the newest load applies; a failed one keeps the detail's copy and says so with a retry
+  const { loading: loadingOf, failed: failedOf, load: loadPart } = usePageLoad()
+  const loading = computed(() => Boolean(loadingOf.task))
+  const loadFailed = computed(() => Boolean(failedOf.task) && !loadingOf.task)
   const saving = ref(false)
 
   async function load() {
-    loading.value = true
-    loadFailed.value = false
-    try {
-      Object.assign(form, formOf(fetchedTask(await api.get(taskOf().id)) || taskOf()))
-    } catch {
-      Object.assign(form, formOf(taskOf()))
-      loadFailed.value = true
-    } finally {
-      loading.value = false
-      onLoaded?.()
-    }
+    await loadPart(
+      'task',
+      async (current) => {
+        const fetched = fetchedTask(await api.get(taskOf().id))
+        if (current()) Object.assign(form, formOf(fetched || taskOf()))
+      },
+      '',
+      () => Object.assign(form, formOf(taskOf())),
+    )
+    onLoaded?.()
   }
 
   /**

@@ -1,6 +1,7 @@
 // Loads the task list's views: the three date views share one `listWithChildren` answer for a
 // minute, inbox and long-term keep their own; counts for the rail; newer loads win over older ones.
-import { ref } from 'vue'
+import { computed, ref } from 'vue'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
 import { listOf } from '@/core/utils/answer.js'
@@ -24,8 +25,11 @@ export function useTaskListLoader({
   clock = () => Date.now(),
 }) {
   const tasks = ref([])
-  const loading = ref(false)
-  const loadError = ref(false)
+  // A shown load (`tasks`) owns the skeleton and the failure; a silent one (`quiet`) keeps what is
+  // shown whatever it answers.
+  const { loading: loadingOf, failed, load } = usePageLoad()
+  const loading = computed(() => Boolean(loadingOf.tasks))
+  const loadError = computed(() => Boolean(failed.tasks) && !loadingOf.tasks)
   const loadedCounts = ref({})
   const lastLoadedAt = ref(0)
   const viewCounts = loadedCounts
@@ -101,31 +105,27 @@ export function useTaskListLoader({
     const seq = loadSeq.next()
     const view = activeView.value
     const startedAt = new Date(clock())
-    if (!silent) {
-      loading.value = true
-      loadError.value = false
+    const emptied = () => {
+      if (!silent) tasks.value = []
     }
-    let list
-    try {
-      list = await getViewRequest(view)
-    } catch {
-      if (!loadSeq.isLatest(seq)) return false
-      loading.value = false
-      if (!silent) {
-        tasks.value = []
-        loadError.value = true
-      }
-      return false
-    }
-    if (!loadSeq.isLatest(seq)) return false
-    now.value = startedAt
-    lastLoadedAt.value = startedAt.getTime()
-    tasks.value = filterView(list, view, filterOptions(startedAt))
-    writeCount(view, list, startedAt)
-    loading.value = false
-    loadError.value = false
-    if (withCounts) refreshCounts(force, countViews ?? visibleViews.value, keepCounts)
-    return true
+    const shown = await load(
+      silent ? 'quiet' : 'tasks',
+      async () => {
+        const list = await getViewRequest(view)
+        if (!loadSeq.isLatest(seq)) return false
+        now.value = startedAt
+        lastLoadedAt.value = startedAt.getTime()
+        tasks.value = filterView(list, view, filterOptions(startedAt))
+        writeCount(view, list, startedAt)
+        // tasks drawn by a silent load replace a failure shown before
+        if (silent) failed.tasks = false
+        return true
+      },
+      '',
+      emptied,
+    )
+    if (shown && withCounts) refreshCounts(force, countViews ?? visibleViews.value, keepCounts)
+    return shown === true
   }
 
   const countText = (view) => formatCount(loadedCounts.value[view])

@@ -83,7 +83,7 @@ export function useLogForm(kind, { emit, refs, overlapPrefill, now = () => Date.
     autoCompleteRecurringTask: isAdd,
     lastProgress: null,
     lastProgressResolved: false,
-    lastProgressLoading: false,
+    lastProgressPending: false,
     lastProgressKey: '',
     lastProgressVisible: false,
     overlapDialogVisible: false,

@@ -2,7 +2,7 @@
 // loaded again after each saved log; only the newest load is shown.
 import { computed, ref, watch } from 'vue'
 import { apiOf } from '@/core/api'
-import { createRequestSeq } from '@/core/helpers/requestSeq.js'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { formatDateTime } from '@/core/utils/date.js'
 import { buildFocusRows, dailyTargetText, focusPieOption } from '../../tomatoClockUtils.js'
 
@@ -20,48 +20,46 @@ const emptyStats = () => ({
 /** The switches say whether logs and tasks are on. */
 export function useFocusStats({ taskEnabled, taskLogEnabled }) {
   const focusStats = ref(emptyStats())
-  const statsLoading = ref(false)
-  const statsFailed = ref(false)
+  // only the newest load of this page's figures applies; a failed one loads again when the page is
+  // shown again or the service is back
+  const { loading, failed, load } = usePageLoad({ reload: () => loadStats() })
+  const statsLoading = computed(() => Boolean(loading.stats))
+  const statsFailed = computed(() => Boolean(failed.stats) && !loading.stats)
   const statsRefreshing = ref(false)
   // The category pie's options, drawn by the chart component.
   const pieOption = computed(() => focusPieOption(focusStats.value.categoryChartData))
-  // only the newest load of this page's figures may change them
-  const requests = createRequestSeq()
 
   async function loadStats() {
     if (!taskLogEnabled.value) return
-    const seq = requests.next()
-    statsLoading.value = true
-    statsFailed.value = false
     const today = new Date()
-    try {
-      const [overview, ranking] = await Promise.all([
-        apiOf('statistic', 'taskLog').getOverview(),
-        taskEnabled.value
-          ? apiOf('statistic', 'taskLog').getTaskRanking(
-              formatDateTime(today, 'YYYY-MM-DD 00:00:00'),
-              formatDateTime(today, 'YYYY-MM-DD 23:59:59'),
-            )
-          : Promise.resolve({ data: [] }),
-      ])
-      if (!requests.isLatest(seq)) return
-      const data = overview?.data ?? {}
-      focusStats.value = {
-        todayDuration: data.todayDuration,
-        todayTargetText: dailyTargetText(data),
-        weekDuration: data.weekDuration,
-        dailyAverage: data.dailyAverage,
-        monthDuration: data.monthDuration,
-        monthDailyAverage: data.monthDailyAverage,
-        ...buildFocusRows(ranking?.data),
-      }
-      statsLoading.value = false
-    } catch (error) {
-      if (!requests.isLatest(seq)) return
-      console.error('番茄钟统计加载失败:', error)
-      statsFailed.value = true
-      statsLoading.value = false
-    }
+    const logged = (error) => console.error('番茄钟统计加载失败:', error)
+    await load(
+      'stats',
+      async (current) => {
+        const [overview, ranking] = await Promise.all([
+          apiOf('statistic', 'taskLog').getOverview(),
+          taskEnabled.value
+            ? apiOf('statistic', 'taskLog').getTaskRanking(
+                formatDateTime(today, 'YYYY-MM-DD 00:00:00'),
+                formatDateTime(today, 'YYYY-MM-DD 23:59:59'),
+              )
+            : Promise.resolve({ data: [] }),
+        ])
+        if (!current()) return
+        const data = overview?.data ?? {}
+        focusStats.value = {
+          todayDuration: data.todayDuration,
+          todayTargetText: dailyTargetText(data),
+          weekDuration: data.weekDuration,
+          dailyAverage: data.dailyAverage,
+          monthDuration: data.monthDuration,
+          monthDailyAverage: data.monthDailyAverage,
+          ...buildFocusRows(ranking?.data),
+        }
+      },
+      '',
+      logged,
+    )
   }
 
   async function refreshStats() {

@@ -8,14 +8,8 @@ import { showToast } from '@/core/request/toast.js'
 
 /** `progress` is the note it fills, `limit` the note's length limit. */
 export function useLastProgress({ taskId, startTime, startTimeText, progress, limit, taskLogEnabled }) {
-  const lastProgress = reactive({
-    result: null,
-    resolved: false,
-    failed: false,
-    loading: false,
-    key: '',
-    pending: null,
-  })
+  // a lookup per task and start: the answer once resolved, the request while it runs
+  const lastProgress = reactive({ result: null, resolved: false, key: '', pending: null })
   const lastDialogVisible = ref(false)
   const lastQuery = computed(() => buildLastProgressQuery({ taskId: taskId.value, startTime: startTimeText.value }))
   const lastProgressEmpty = computed(
@@ -29,8 +23,6 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
     if (lastProgress.key === key && lastProgress.pending) return lastProgress.pending
     lastProgress.key = key
     lastProgress.resolved = false
-    lastProgress.failed = false
-    lastProgress.loading = true
     const pending = apiOf('tasklog', 'taskLog')
       .lastProgress(query.taskId, query.beforeTime)
       .then((answer) => {
@@ -43,16 +35,12 @@ export function useLastProgress({ taskId, startTime, startTimeText, progress, li
       .catch((error) => {
         if (lastProgress.key === key) {
           lastProgress.key = ''
-          lastProgress.failed = true
           lastProgress.result = null
         }
         throw error
       })
       .finally(() => {
-        if (lastProgress.pending === pending) {
-          lastProgress.pending = null
-          lastProgress.loading = false
-        }
+        if (lastProgress.pending === pending) lastProgress.pending = null
       })
     lastProgress.pending = pending
     return pending

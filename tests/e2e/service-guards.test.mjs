@@ -897,6 +897,142 @@ test('the storage server answers what it cannot read with one 400 and goes on se
   })
 })
 
+// Raw WebSocket frames, written and read by hand so that a test can send what no client library would.
+/** A client frame: FIN, reserved bits, opcode, length, and the payload masked unless `masked` is false. */
+function frame({ opcode = 0x1, payload = Buffer.alloc(0), rsv = 0, masked = true } = {}) {
+  const data = Buffer.isBuffer(payload) ? payload : Buffer.from(payload)
+  const length =
+    data.length < 126
+      ? Buffer.from([data.length])
+      : data.length < 65536
+        ? Buffer.from([126, data.length >> 8, data.length & 0xff])
+        : Buffer.concat([Buffer.from([127]), Buffer.alloc(4), Buffer.from([0, 0, 0, 0])])
+  if (data.length >= 65536) length.writeUInt32BE(data.length, 5)
+  length[0] |= masked ? 0x80 : 0
+  const head = Buffer.from([0x80 | (rsv << 4) | opcode])
+  if (!masked) return Buffer.concat([head, length, data])
+  const key = Buffer.from([0x37, 0xfa, 0x21, 0x3d])
+  const body = Buffer.from(data.map((byte, i) => byte ^ key[i % 4]))
+  return Buffer.concat([head, length, key, body])
+}
+
+/** The frames a server sent (unmasked): [{opcode, payload}], and the bytes left over. */
+function framesIn(bytes) {
+  const frames = []
+  let at = 0
+  while (at + 2 <= bytes.length) {
+    let length = bytes[at + 1] & 0x7f
+    let start = at + 2
+    if (length === 126) {
+      length = bytes.readUInt16BE(at + 2)
+      start = at + 4
+    } else if (length === 127) {
+      length = Number(bytes.readBigUInt64BE(at + 2))
+      start = at + 10
+    }
+    if (start + length > bytes.length) break
+    frames.push({ opcode: bytes[at] & 0x0f, payload: bytes.subarray(start, start + length) })
+    at = start + length
+  }
+  return frames
+}
+
+/** A raw socket upgraded to the WebSocket: `send(bytes)`, `closed` (the frames the server sent until it closed). */
+async function rawSocket(url) {
+  const { port } = new URL(url)
+  const socket = net.connect(Number(port), '127.0.0.1')
+  let received = Buffer.alloc(0)
+  const closed = new Promise((resolve) => socket.once('close', () => resolve(framesIn(received))))
+  socket.on('error', () => {})
+  await new Promise((resolve) => socket.once('connect', resolve))
+  socket.write(
+    'GET /pro/webSocket HTTP/1.1\r\n' +
+      `Host: 127.0.0.1:${port}\r\n` +
+      'Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n' +
+      'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n',
+  )
+  await new Promise((resolve, reject) => {
+    let head = Buffer.alloc(0)
+    const onData = (chunk) => {
+      head = Buffer.concat([head, chunk])
+      const end = head.indexOf('\r\n\r\n')
+      if (end < 0) return
+      socket.off('data', onData)
+      if (!/^HTTP\/1\.1 101/.test(head.toString('latin1'))) reject(new Error(head.toString('latin1')))
+      received = head.subarray(end + 4)
+      socket.on('data', (more) => (received = Buffer.concat([received, more])))
+      resolve()
+    }
+    socket.on('data', onData)
+  })
+  return { send: (bytes) => socket.write(bytes), closed, end: () => socket.end() }
+}
+
+const closeCodeOf = (frames) => {
+  const close = frames.find((f) => f.opcode === 0x8)
+  return close && close.payload.length >= 2 ? close.payload.readUInt16BE(0) : null
+}
+const textsOf = (frames) => frames.filter((f) => f.opcode === 0x1).map((f) => JSON.parse(f.payload.toString('utf8')))
+
+/** The service process still answers HTTP, and a signed-in socket answers its heartbeat. */
+async function stillAnswering(url, token) {
+  const res = await fetch(`${url}/pro/mconfig/tavikConfig/getMyConfig`, { headers: { 'X-Token': token } })
+  assert.equal(res.status, 200)
+  const other = await rawSocket(url)
+  other.send(frame({ payload: JSON.stringify({ type: 'LOGIN_REQUEST', content: token }) }))
+  other.send(frame({ payload: JSON.stringify({ type: 'HEARTBEAT_REQUEST' }) }))
+  other.send(frame({ opcode: 0x8, payload: Buffer.from([0x03, 0xe8]) }))
+  assert.deepEqual(
+    textsOf(await other.closed).map((m) => [m.type, m.success]),
+    [
+      ['LOGIN_RESPONSE', true],
+      ['HEARTBEAT_RESPONSE', undefined],
+    ],
+  )
+}
+
+test(
+  'one WebSocket frame sent before any sign-in closes that socket only, and the service goes on answering',
+  withHome(async (home) => {
+    const cli = await startCommandLine(home, ['--memory'])
+    try {
+      const { token } = await signInOver(cli.url)
+      const invalidUtf8 = Buffer.from([0x7b, 0x22, 0xc3, 0x28, 0x22, 0x7d])
+      const refused = [
+        // [what, frame bytes, close code]
+        ['a text frame over 64 kB', frame({ payload: 'x'.repeat(70000) }), 1009],
+        ['invalid UTF-8', frame({ payload: invalidUtf8 }), 1007],
+        ['a reserved bit set', frame({ payload: '{}', rsv: 0b010 }), 1002],
+        ['an unmasked client frame', frame({ payload: '{}', masked: false }), 1002],
+        ['an unknown opcode', frame({ opcode: 0x3, payload: '{}' }), 1002],
+      ]
+      for (const [what, bytes, code] of refused) {
+        const socket = await rawSocket(cli.url)
+        socket.send(bytes)
+        assert.equal(closeCodeOf(await socket.closed), code, what)
+        await stillAnswering(cli.url, token)
+      }
+      // a token that is no text is a wrong token
+      for (const content of [{ toString: 1 }, { valueOf: 1, toString: 1 }, ['t'], 42, null]) {
+        const socket = await rawSocket(cli.url)
+        socket.send(frame({ payload: JSON.stringify({ type: 'LOGIN_REQUEST', content }) }))
+        const frames = await socket.closed
+        const what = JSON.stringify(content)
+        assert.deepEqual(
+          textsOf(frames).map((m) => [m.type, m.success]),
+          [['LOGIN_RESPONSE', false]],
+          what,
+        )
+        assert.equal(closeCodeOf(frames), 4001, what)
+        await stillAnswering(cli.url, token)
+      }
+      assert.equal(cli.child.exitCode, null)
+    } finally {
+      await cli.stop()
+    }
+  }),
+)
+
 test("the service's WebSocket answers to its own names and origins only", async () => {
   const upgrade = (headers) =>
     new Promise((resolve, reject) => {

@@ -468,6 +468,74 @@ test('a body field of the wrong kind is refused with 400 naming it, on every add
   }
 })
 
+/** The records, without the service's own usage log (which counts every answered request). */
+const recordsOf = (store) => JSON.stringify(Object.entries(store.dump()).filter(([family]) => family !== '/__usage/'))
+
+/** A body holding `value` at a field path the service logged as read ("fields.seriesId", "items.0.name"). */
+function bodyWith(fieldPath, value) {
+  const parts = fieldPath.split('.')
+  const body = {}
+  let at = body
+  parts.forEach((part, i) => {
+    if (i === parts.length - 1) at[part] = value
+    else at = at[part] = /^\d+$/.test(parts[i + 1]) ? [] : {}
+  })
+  return body
+}
+
+test('every write route: a value of another kind in any field it reads, or a body that is no record, answers 400 and keeps nothing', async () => {
+  service.seedSystem()
+  const unconvertible = [{ toString: 1 }, { toString: 1, valueOf: 1 }]
+  const otherKinds = [{}, [1, 2], 5, true]
+  const notRecords = [
+    ['a list', JSON.stringify([1, 2, 3])],
+    ['a number', '5'],
+    ['a JSON text', '"x"'],
+    ['null', 'null'],
+    ['XML', '<config><a>1</a></config>', 'application/xml'],
+  ]
+  const problems = []
+  const send = async (method, p, raw, contentType = 'application/json') => {
+    const before = recordsOf(service.store)
+    const res = await call(method, p, { raw, headers: { 'Content-Type': contentType } })
+    const entry = service.calls(method, p).at(-1)
+    return { ...res, changed: recordsOf(service.store) !== before, reads: entry.bodyReads ?? [] }
+  }
+  let tried = 0
+  for (const { method, pattern } of service.routeTable()) {
+    if (method === 'GET' || typeof pattern !== 'string' || !pattern.startsWith('/pro/')) continue
+    const p = pattern.replace(/:\w+/g, 'r1')
+    const route = `${method} ${pattern}`
+    // every field the route reads, those it reads only once an earlier one holds something included
+    const fields = [...new Set((await send(method, p, '{}')).reads)]
+    for (const field of fields) {
+      for (const value of [...unconvertible, ...otherKinds]) {
+        const res = await send(method, p, JSON.stringify(bodyWith(field, value)))
+        tried += 1
+        for (const read of res.reads) if (!fields.includes(read)) fields.push(read)
+        const what = `${route} ${field}=${JSON.stringify(value)}: ${res.status} ${res.body.message}`
+        if (res.status >= 500) problems.push(what)
+        else if (res.changed && (res.status >= 400 || unconvertible.includes(value))) problems.push(`${what} (kept)`)
+      }
+    }
+    // a route that reads fields takes a record: anything else is refused before it is read
+    if (!fields.length) continue
+    for (const [kind, raw, contentType] of notRecords) {
+      const res = await send(method, p, raw, contentType)
+      tried += 1
+      if (res.status !== 400 || res.changed) problems.push(`${route} ${kind}: ${res.status} ${res.body.message}`)
+    }
+  }
+  assert.ok(tried > 500, `${tried} requests`)
+  assert.deepEqual(problems, [])
+  // a route open without a session reads its body the same way
+  const res = await call('POST', '/pro/system/user/register', {
+    body: { account: { toString: 1 }, password: 'x' },
+    as: null,
+  })
+  assert.deepEqual([res.status, res.body.message], [400, '【账号】格式不正确'])
+})
+
 test('record bodies: display names are ignored, fields no record has are refused, text is not JSON', async () => {
   const category = (await call('POST', '/pro/mconfig/taskCategory/', { body: { name: '工作' } })).body.data
   const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body

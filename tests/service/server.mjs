@@ -29,8 +29,8 @@ import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
-import { readRequestBody, BodyError, answerWhileDraining } from './body.mjs'
-import { bodyShapeProblem } from './body-shape.mjs'
+import { readRequestBody, BodyError, answerWhileDraining, isUpload } from './body.mjs'
+import { bodyShapeProblem, guardBody } from './body-shape.mjs'
 import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
@@ -494,7 +494,11 @@ export async function startService({
     } else if (shapeProblem) {
       out = { status: 400, message: shapeProblem }
     } else {
-      const request = { ...entry, params: found.params, token, user, service }
+      // the handler reads the body through its guard; the log keeps the body as it came and the
+      // record fields the handler read
+      entry.bodyReads = []
+      const handed = isUpload(body) ? body : guardBody(body, entry.bodyReads)
+      const request = { ...entry, body: handed, params: found.params, token, user, service }
       const handle = () => store.inRequest(() => found.route.handler(request), { keep: (out) => !isRefusal(out) })
       const run = spent ? timed(entry, handle) : handle
       try {

@@ -15,6 +15,7 @@ import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
 import { FIELD_LABELS } from '../service/data/field-labels.mjs'
 import { NO_PERMISSION } from '../service/permissions.mjs'
 import { isSharedModule } from '../service/records.mjs'
+import { attachmentName, NAME_BYTES } from '../service/file-name.mjs'
 import { repoRoot, webRequire } from '../lib/web-modules.mjs'
 import { answerOf, waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
@@ -671,6 +672,58 @@ async function attach(target, name, bytes, { as = token, fields = {}, chunks = 1
     headers: { 'Content-Type': undefined },
   })
 }
+
+const LONG_STEM = 'a'.repeat(5000)
+// [the name as sent, the name stored]
+const ATTACHMENT_NAMES = [
+  ['../../../../tmp/x', 'x'],
+  ['..\\..\\win.ini', 'win.ini'],
+  ['/etc/passwd', 'passwd'],
+  ['报告/', ''],
+  ['..', ''],
+  ['照片\u202egnp.exe', '照片gnp.exe'],
+  ['\u200e左\u200f右\u2066隔\u2069离\u061c.txt', '左右隔离.txt'],
+  ['line\nbreak\u0000.txt', 'linebreak.txt'],
+  [`${LONG_STEM}.txt`, `${'a'.repeat(NAME_BYTES - 4)}.txt`],
+  ['任'.repeat(100) + '.xlsx', '任'.repeat(83) + '.xlsx'], // 3 bytes each: 249 + 5
+  ['😀'.repeat(70), '😀'.repeat(63)], // never half a character
+  [`${'b'.repeat(300)}.${'c'.repeat(40)}`, 'b'.repeat(255)], // a tail that long is no extension
+  ['季度报告.txt', '季度报告.txt'],
+]
+
+test("an attachment's name is the upload's last path part, without direction marks, within a file system's length", async () => {
+  for (const [sent, stored] of ATTACHMENT_NAMES) assert.equal(attachmentName(sent), stored, JSON.stringify(sent))
+  assert.ok(ATTACHMENT_NAMES.every(([, stored]) => Buffer.byteLength(stored) <= NAME_BYTES))
+  // every way a name arrives: the part header, the upload's filename field, a merge, a change of the record
+  const target = { entityId: 't1', entityType: 'task' }
+  const ways = {
+    'part header': (name) => attach(target, name, Buffer.from('x')),
+    'filename field': (name) => attach(target, 'plain.txt', Buffer.from('x'), { fields: { filename: name } }),
+    merge: async (name) => {
+      const identifier = `merge-${Math.random()}`
+      for (const chunkNumber of [1, 2])
+        await attach(target, 'part.bin', Buffer.from('x'), { chunks: 2, fields: { chunkNumber, identifier } })
+      return call('POST', '/pro/support/attachment/mergeChunks', {
+        body: { identifier, filename: name, entityId: 't1' },
+      })
+    },
+    rename: async (name) => {
+      const { id } = (await attach(target, 'before.txt', Buffer.from('x'))).body.data
+      return call('PUT', '/pro/support/attachment/', { body: { id, name } })
+    },
+  }
+  for (const [way, send] of Object.entries(ways)) {
+    for (const [sent, stored] of [ATTACHMENT_NAMES[0], ATTACHMENT_NAMES[5], ATTACHMENT_NAMES[8]]) {
+      const res = await send(sent)
+      assert.equal(res.status, 200, `${way} ${sent}`)
+      assert.equal(
+        service.store.get('/support/attachment/', res.body.data.id).name,
+        stored,
+        `${way} ${sent.slice(0, 40)}`,
+      )
+    }
+  }
+})
 
 test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
   service.store.seed('/support/notice/', [

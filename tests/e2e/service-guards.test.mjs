@@ -472,6 +472,10 @@ test('a body field of the wrong kind is refused with 400 naming it, on every add
 /** The records, without the service's own usage log (which counts every answered request). */
 const recordsOf = (store) => JSON.stringify(Object.entries(store.dump()).filter(([family]) => family !== '/__usage/'))
 
+// A field path worth a try: a few levels deep (a record's list of records at most), and never a
+// part that names what every object has (the sweep's own values are objects).
+const isField = (path) => path.split('.').length <= 3 && path.split('.').every((part) => !(part in Object.prototype))
+
 /** A body holding `value` at a field path the service logged as read ("fields.seriesId", "items.0.name"). */
 function bodyWith(fieldPath, value) {
   const parts = fieldPath.split('.')
@@ -486,6 +490,16 @@ function bodyWith(fieldPath, value) {
 
 test('every write route: a value of another kind in any field it reads, or a body that is no record, answers 400 and keeps nothing', async () => {
   service.seedSystem()
+  // the fields of each family's demo records: what an add or modify copies before it reads them
+  const demo = await startService()
+  demo.seedDemo()
+  const demoFields = new Map(
+    [...demo.records.types.keys()].map((family) => [
+      family,
+      [...new Set(demo.store.all(family).flatMap((record) => Object.keys(record)))],
+    ]),
+  )
+  await demo.close()
   const unconvertible = [{ toString: 1 }, { toString: 1, valueOf: 1 }]
   const otherKinds = [{}, [1, 2], 5, true]
   const notRecords = [
@@ -507,20 +521,30 @@ test('every write route: a value of another kind in any field it reads, or a bod
     if (method === 'GET' || typeof pattern !== 'string' || !pattern.startsWith('/pro/')) continue
     const p = pattern.replace(/:\w+/g, 'r1')
     const route = `${method} ${pattern}`
-    // every field the route reads, those it reads only once an earlier one holds something included
-    const fields = [...new Set((await send(method, p, '{}')).reads)]
+    const type = service.records.types.get(pattern.slice('/pro'.length))
+    const addOrModify = Boolean(type) && (method === 'POST' || method === 'PUT')
+    // the fields the route reads of an empty body, then those it reads once another one holds
+    // something; an add or modify also every field its family's schema or demo records have
+    token = service.signIn().token // an earlier route may have signed the session out
+    const probe = await send(method, p, '{}')
+    if (probe.status === 403) continue // no code of the demo account reaches it: its body is never read
+    const read = [...new Set(probe.reads)].filter(isField)
+    const copied = addOrModify
+      ? [...Object.keys(type.options.schema?.properties ?? {}), ...(demoFields.get(type.serveUrl) ?? [])]
+      : []
+    const fields = [...new Set([...read, ...copied])]
     for (const field of fields) {
-      for (const value of [...unconvertible, ...otherKinds]) {
+      for (const value of read.includes(field) ? [...unconvertible, ...otherKinds] : unconvertible) {
         const res = await send(method, p, JSON.stringify(bodyWith(field, value)))
         tried += 1
-        for (const read of res.reads) if (!fields.includes(read)) fields.push(read)
+        for (const more of res.reads.filter(isField)) if (!fields.includes(more)) fields.push(more) && read.push(more)
         const what = `${route} ${field}=${JSON.stringify(value)}: ${res.status} ${res.body.message}`
         if (res.status >= 500) problems.push(what)
         else if (res.changed && (res.status >= 400 || unconvertible.includes(value))) problems.push(`${what} (kept)`)
       }
     }
     // a route that reads fields takes a record: anything else is refused before it is read
-    if (!fields.length) continue
+    if (!read.length && !addOrModify) continue
     for (const [kind, raw, contentType] of notRecords) {
       const res = await send(method, p, raw, contentType)
       tried += 1

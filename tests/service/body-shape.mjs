@@ -73,6 +73,33 @@ export function bodyShapeProblem(type, body) {
   return `【${type.options.labels?.[field] ?? FIELD_LABELS[field] ?? field}】格式不正确`
 }
 
+/**
+ * The field holding an object that redefines what every object has ({"toString": 1}, a
+ * "__proto__" or "constructor" key), or null; at the top, the key itself. No text can be made of
+ * such an object and code that asks it what any object answers is misled: no record takes one.
+ */
+function shadowingField(value, field) {
+  if (value === null || typeof value !== 'object') return null
+  if (!Array.isArray(value)) {
+    const own = Object.keys(value).find((key) => key in Object.prototype)
+    if (own !== undefined) return field || own
+  }
+  for (const [key, inner] of Object.entries(value)) {
+    const found = shadowingField(inner, Array.isArray(value) ? field : key)
+    if (found !== null) return found
+  }
+  return null
+}
+
+/**
+ * Why a JSON body cannot be read at all, or '': an object in it redefines what every object has.
+ * Asked of every body before any handler; `labels` are the record type's own names for fields.
+ */
+export function unreadableBodyProblem(body, labels = {}) {
+  const field = shadowingField(body, '')
+  return field === null ? '' : `【${labels[field] ?? FIELD_LABELS[field] ?? field}】格式不正确`
+}
+
 export const NOT_A_RECORD = '请求体必须是一条记录'
 export const NOT_A_LIST = '请求体必须是一个列表'
 

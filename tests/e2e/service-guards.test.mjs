@@ -514,7 +514,7 @@ test('every write route: a value of another kind in any field it reads, or a bod
     const before = recordsOf(service.store)
     const res = await call(method, p, { raw, headers: { 'Content-Type': contentType } })
     const entry = service.calls(method, p).at(-1)
-    return { ...res, changed: recordsOf(service.store) !== before, reads: entry.bodyReads ?? [] }
+    return { ...res, changed: recordsOf(service.store) !== before, reads: [...(entry.bodyReads ?? [])] }
   }
   let tried = 0
   for (const { method, pattern } of service.routeTable()) {

@@ -135,13 +135,14 @@ function guarded(value, path, reads, seen) {
       // a JSON body is never an upload, whatever it says
       if (!path.length && key === 'multipart') return undefined
       if (Object.hasOwn(target, key)) {
-        if (!list) reads.push([...path, key].join('.'))
-        return guarded(target[key], [...path, list ? Number(key) : key], reads, seen)
+        if (!list) reads.add([...path, key].join('.'))
+        // every position of a list is read as its first: one field, however long the list
+        return guarded(target[key], [...path, list ? 0 : key], reads, seen)
       }
       if (key in target) return Reflect.get(target, key, receiver)
       if (PROBES.has(key)) return undefined
       if (list ? !/^\d+$/.test(key) : isListOrTextMember(key)) throw misuse(path, list)
-      if (!list) reads.push([...path, key].join('.'))
+      if (!list) reads.add([...path, key].join('.'))
       return undefined
     },
   })
@@ -159,7 +160,7 @@ function boxed(value, reads) {
       if (key === Symbol.toPrimitive || key === 'toJSON') return value === null ? notARecord : () => value
       if (key === Symbol.iterator) throw new Refusal(NOT_A_LIST)
       if (typeof key === 'symbol' || key === 'multipart' || key === 'then') return undefined
-      reads.push(key)
+      reads.add(key)
       return notARecord()
     },
     has: notARecord,
@@ -172,7 +173,7 @@ function boxed(value, reads) {
  * handler uses it (see the head of this file). The record fields the handler read, in the order
  * it read them, are added to `reads`.
  */
-export function guardBody(body, reads = []) {
+export function guardBody(body, reads = new Set()) {
   if (body === undefined) return undefined
   if (body !== null && typeof body === 'object') return guarded(body, [], reads, new WeakMap())
   return boxed(body, reads)

@@ -498,7 +498,7 @@ export async function startService({
     } else {
       // the handler reads the body through its guard; the log keeps the body as it came and the
       // record fields the handler read
-      entry.bodyReads = []
+      entry.bodyReads = new Set()
       const handed = isUpload(body) ? body : guardBody(body, entry.bodyReads)
       const request = { ...entry, body: handed, params: found.params, token, user, service }
       const handle = () => store.inRequest(() => found.route.handler(request), { keep: (out) => !isRefusal(out) })

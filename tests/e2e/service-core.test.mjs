@@ -407,3 +407,66 @@ test('make run keeps records in a database file: seeded once, kept across restar
     fs.rmSync(dir, { recursive: true, force: true })
   }
 })
+
+test('a request refused after its first writes keeps none of them, however its handler refuses', async () => {
+  const { Refusal } = service.records
+  const TYPE = '/mconfig/taskCategory/'
+  service.store.seed('/__probe/', [{ id: 'p1', n: 0 }])
+  const kept = await call('POST', `/pro${TYPE}`, { body: { name: '原有' } })
+  const category = kept.body.data
+  // writes of each kind a handler makes: a raw store put, a typed insert and a typed update
+  const write = ({ user }) => {
+    service.store.put('/__probe/', { id: 'p1', n: 1 })
+    service.store.put('/__probe/', { id: 'p2', n: 2 })
+    const type = service.records.type(TYPE)
+    type.insert({ name: '拒绝前写的' }, user)
+    type.update(category.id, { name: '拒绝前改的' }, user)
+  }
+  const cases = [
+    // [how it refuses, handler, status]
+    ['throws a refusal later', (r) => (write(r), Promise.reject(new Refusal('不行'))), 400],
+    [
+      'throws a refusal at once',
+      (r) => {
+        write(r)
+        throw new Refusal('不行')
+      },
+      400,
+    ],
+    [
+      'throws an error',
+      (r) => {
+        write(r)
+        throw new Error('坏了')
+      },
+      500,
+    ],
+    ['returns a refusal', (r) => (write(r), { status: 400, message: '不行' }), 400],
+    ['returns a refusal later', async (r) => (write(r), await null, { status: 403, message: '不行' }), 403],
+    ['returns a raw refusal', (r) => (write(r), { raw: { status: 409, headers: {}, body: '冲突' } }), 409],
+  ]
+  const before = JSON.stringify(service.store.dump())
+  for (const [how, handler, status] of cases) {
+    for (const method of ['POST', 'DELETE']) {
+      const remove = service.route(method, '/pro/probe/refusing', handler)
+      try {
+        const res = await fetch(`${service.url}/pro/probe/refusing`, {
+          method,
+          headers: { 'X-Token': token },
+        })
+        assert.equal(res.status, status, `${method} ${how}`)
+      } finally {
+        remove()
+      }
+      assert.equal(JSON.stringify(service.store.dump()), before, `${method} ${how}`)
+    }
+  }
+  // the same writes in a request that is answered are kept
+  const remove = service.route('POST', '/pro/probe/refusing', (r) => (write(r), { data: true }))
+  try {
+    assert.equal((await call('POST', '/pro/probe/refusing')).status, 200)
+  } finally {
+    remove()
+  }
+  assert.deepEqual(service.store.get('/__probe/', 'p2'), { id: 'p2', n: 2 })
+})

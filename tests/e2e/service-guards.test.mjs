@@ -15,6 +15,7 @@ import { HABIT_TEMPLATES } from '../service/data/habits.mjs'
 import { FIELD_LABELS } from '../service/data/field-labels.mjs'
 import { NO_PERMISSION } from '../service/permissions.mjs'
 import { isSharedModule } from '../service/records.mjs'
+import { attachmentName, NAME_BYTES } from '../service/file-name.mjs'
 import { repoRoot, webRequire } from '../lib/web-modules.mjs'
 import { answerOf, waitUntil } from '../lib/helpers.mjs'
 import { useService } from '../lib/suite.mjs'
@@ -468,6 +469,98 @@ test('a body field of the wrong kind is refused with 400 naming it, on every add
   }
 })
 
+/** The records, without the service's own usage log (which counts every answered request). */
+const recordsOf = (store) => JSON.stringify(Object.entries(store.dump()).filter(([family]) => family !== '/__usage/'))
+
+// A field path worth a try: a few levels deep (a record's list of records at most), and never a
+// part that names what every object has (the sweep's own values are objects).
+const isField = (path) => path.split('.').length <= 3 && path.split('.').every((part) => !(part in Object.prototype))
+
+/** A body holding `value` at a field path the service logged as read ("fields.seriesId", "items.0.name"). */
+function bodyWith(fieldPath, value) {
+  const parts = fieldPath.split('.')
+  const body = {}
+  let at = body
+  parts.forEach((part, i) => {
+    if (i === parts.length - 1) at[part] = value
+    else at = at[part] = /^\d+$/.test(parts[i + 1]) ? [] : {}
+  })
+  return body
+}
+
+test('every write route: a value of another kind in any field it reads, or a body that is no record, answers 400 and keeps nothing', async () => {
+  service.seedSystem()
+  // the fields of each family's demo records: what an add or modify copies before it reads them
+  const demo = await startService()
+  demo.seedDemo()
+  const demoFields = new Map(
+    [...demo.records.types.keys()].map((family) => [
+      family,
+      [...new Set(demo.store.all(family).flatMap((record) => Object.keys(record)))],
+    ]),
+  )
+  await demo.close()
+  const unconvertible = [{ toString: 1 }, { toString: 1, valueOf: 1 }]
+  const otherKinds = [{}, [1, 2], 5, true]
+  const notRecords = [
+    ['a list', JSON.stringify([1, 2, 3])],
+    ['a number', '5'],
+    ['a JSON text', '"x"'],
+    ['null', 'null'],
+    ['XML', '<config><a>1</a></config>', 'application/xml'],
+  ]
+  const problems = []
+  const send = async (method, p, raw, contentType = 'application/json') => {
+    const before = recordsOf(service.store)
+    const res = await call(method, p, { raw, headers: { 'Content-Type': contentType } })
+    const entry = service.calls(method, p).at(-1)
+    return { ...res, changed: recordsOf(service.store) !== before, reads: [...(entry.bodyReads ?? [])] }
+  }
+  let tried = 0
+  for (const { method, pattern } of service.routeTable()) {
+    if (method === 'GET' || typeof pattern !== 'string' || !pattern.startsWith('/pro/')) continue
+    const p = pattern.replace(/:\w+/g, 'r1')
+    const route = `${method} ${pattern}`
+    const type = service.records.types.get(pattern.slice('/pro'.length))
+    const addOrModify = Boolean(type) && (method === 'POST' || method === 'PUT')
+    // the fields the route reads of an empty body, then those it reads once another one holds
+    // something; an add or modify also every field its family's schema or demo records have
+    token = service.signIn().token // an earlier route may have signed the session out
+    const probe = await send(method, p, '{}')
+    if (probe.status === 403) continue // no code of the demo account reaches it: its body is never read
+    const read = [...new Set(probe.reads)].filter(isField)
+    const copied = addOrModify
+      ? [...Object.keys(type.options.schema?.properties ?? {}), ...(demoFields.get(type.serveUrl) ?? [])]
+      : []
+    const fields = [...new Set([...read, ...copied])]
+    for (const field of fields) {
+      for (const value of read.includes(field) ? [...unconvertible, ...otherKinds] : unconvertible) {
+        const res = await send(method, p, JSON.stringify(bodyWith(field, value)))
+        tried += 1
+        for (const more of res.reads.filter(isField)) if (!fields.includes(more)) fields.push(more) && read.push(more)
+        const what = `${route} ${field}=${JSON.stringify(value)}: ${res.status} ${res.body.message}`
+        if (res.status >= 500) problems.push(what)
+        else if (res.changed && (res.status >= 400 || unconvertible.includes(value))) problems.push(`${what} (kept)`)
+      }
+    }
+    // a route that reads fields takes a record: anything else is refused before it is read
+    if (!read.length && !addOrModify) continue
+    for (const [kind, raw, contentType] of notRecords) {
+      const res = await send(method, p, raw, contentType)
+      tried += 1
+      if (res.status !== 400 || res.changed) problems.push(`${route} ${kind}: ${res.status} ${res.body.message}`)
+    }
+  }
+  assert.ok(tried > 500, `${tried} requests`)
+  assert.deepEqual(problems, [])
+  // a route open without a session reads its body the same way
+  const res = await call('POST', '/pro/system/user/register', {
+    body: { account: { toString: 1 }, password: 'x' },
+    as: null,
+  })
+  assert.deepEqual([res.status, res.body.message], [400, '【账号】格式不正确'])
+})
+
 test('record bodies: display names are ignored, fields no record has are refused, text is not JSON', async () => {
   const category = (await call('POST', '/pro/mconfig/taskCategory/', { body: { name: '工作' } })).body.data
   const task = (await call('POST', TASKS, { body: { name: '写周报', status: 'PENDING', category: category.id } })).body
@@ -603,6 +696,58 @@ async function attach(target, name, bytes, { as = token, fields = {}, chunks = 1
     headers: { 'Content-Type': undefined },
   })
 }
+
+const LONG_STEM = 'a'.repeat(5000)
+// [the name as sent, the name stored]
+const ATTACHMENT_NAMES = [
+  ['../../../../tmp/x', 'x'],
+  ['..\\..\\win.ini', 'win.ini'],
+  ['/etc/passwd', 'passwd'],
+  ['报告/', ''],
+  ['..', ''],
+  ['照片\u202egnp.exe', '照片gnp.exe'],
+  ['\u200e左\u200f右\u2066隔\u2069离\u061c.txt', '左右隔离.txt'],
+  ['line\nbreak\u0000.txt', 'linebreak.txt'],
+  [`${LONG_STEM}.txt`, `${'a'.repeat(NAME_BYTES - 4)}.txt`],
+  ['任'.repeat(100) + '.xlsx', '任'.repeat(83) + '.xlsx'], // 3 bytes each: 249 + 5
+  ['😀'.repeat(70), '😀'.repeat(63)], // never half a character
+  [`${'b'.repeat(300)}.${'c'.repeat(40)}`, 'b'.repeat(255)], // a tail that long is no extension
+  ['季度报告.txt', '季度报告.txt'],
+]
+
+test("an attachment's name is the upload's last path part, without direction marks, within a file system's length", async () => {
+  for (const [sent, stored] of ATTACHMENT_NAMES) assert.equal(attachmentName(sent), stored, JSON.stringify(sent))
+  assert.ok(ATTACHMENT_NAMES.every(([, stored]) => Buffer.byteLength(stored) <= NAME_BYTES))
+  // every way a name arrives: the part header, the upload's filename field, a merge, a change of the record
+  const target = { entityId: 't1', entityType: 'task' }
+  const ways = {
+    'part header': (name) => attach(target, name, Buffer.from('x')),
+    'filename field': (name) => attach(target, 'plain.txt', Buffer.from('x'), { fields: { filename: name } }),
+    merge: async (name) => {
+      const identifier = `merge-${Math.random()}`
+      for (const chunkNumber of [1, 2])
+        await attach(target, 'part.bin', Buffer.from('x'), { chunks: 2, fields: { chunkNumber, identifier } })
+      return call('POST', '/pro/support/attachment/mergeChunks', {
+        body: { identifier, filename: name, entityId: 't1' },
+      })
+    },
+    rename: async (name) => {
+      const { id } = (await attach(target, 'before.txt', Buffer.from('x'))).body.data
+      return call('PUT', '/pro/support/attachment/', { body: { id, name } })
+    },
+  }
+  for (const [way, send] of Object.entries(ways)) {
+    for (const [sent, stored] of [ATTACHMENT_NAMES[0], ATTACHMENT_NAMES[5], ATTACHMENT_NAMES[8]]) {
+      const res = await send(sent)
+      assert.equal(res.status, 200, `${way} ${sent}`)
+      assert.equal(
+        service.store.get('/support/attachment/', res.body.data.id).name,
+        stored,
+        `${way} ${sent.slice(0, 40)}`,
+      )
+    }
+  }
+})
 
 test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
   service.store.seed('/support/notice/', [
@@ -896,6 +1041,142 @@ test('the storage server answers what it cannot read with one 400 and goes on se
     )
   })
 })
+
+// Raw WebSocket frames, written and read by hand so that a test can send what no client library would.
+/** A client frame: FIN, reserved bits, opcode, length, and the payload masked unless `masked` is false. */
+function frame({ opcode = 0x1, payload = Buffer.alloc(0), rsv = 0, masked = true } = {}) {
+  const data = Buffer.isBuffer(payload) ? payload : Buffer.from(payload)
+  const length =
+    data.length < 126
+      ? Buffer.from([data.length])
+      : data.length < 65536
+        ? Buffer.from([126, data.length >> 8, data.length & 0xff])
+        : Buffer.concat([Buffer.from([127]), Buffer.alloc(4), Buffer.from([0, 0, 0, 0])])
+  if (data.length >= 65536) length.writeUInt32BE(data.length, 5)
+  length[0] |= masked ? 0x80 : 0
+  const head = Buffer.from([0x80 | (rsv << 4) | opcode])
+  if (!masked) return Buffer.concat([head, length, data])
+  const key = Buffer.from([0x37, 0xfa, 0x21, 0x3d])
+  const body = Buffer.from(data.map((byte, i) => byte ^ key[i % 4]))
+  return Buffer.concat([head, length, key, body])
+}
+
+/** The frames a server sent (unmasked): [{opcode, payload}], and the bytes left over. */
+function framesIn(bytes) {
+  const frames = []
+  let at = 0
+  while (at + 2 <= bytes.length) {
+    let length = bytes[at + 1] & 0x7f
+    let start = at + 2
+    if (length === 126) {
+      length = bytes.readUInt16BE(at + 2)
+      start = at + 4
+    } else if (length === 127) {
+      length = Number(bytes.readBigUInt64BE(at + 2))
+      start = at + 10
+    }
+    if (start + length > bytes.length) break
+    frames.push({ opcode: bytes[at] & 0x0f, payload: bytes.subarray(start, start + length) })
+    at = start + length
+  }
+  return frames
+}
+
+/** A raw socket upgraded to the WebSocket: `send(bytes)`, `closed` (the frames the server sent until it closed). */
+async function rawSocket(url) {
+  const { port } = new URL(url)
+  const socket = net.connect(Number(port), '127.0.0.1')
+  let received = Buffer.alloc(0)
+  const closed = new Promise((resolve) => socket.once('close', () => resolve(framesIn(received))))
+  socket.on('error', () => {})
+  await new Promise((resolve) => socket.once('connect', resolve))
+  socket.write(
+    'GET /pro/webSocket HTTP/1.1\r\n' +
+      `Host: 127.0.0.1:${port}\r\n` +
+      'Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n' +
+      'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n',
+  )
+  await new Promise((resolve, reject) => {
+    let head = Buffer.alloc(0)
+    const onData = (chunk) => {
+      head = Buffer.concat([head, chunk])
+      const end = head.indexOf('\r\n\r\n')
+      if (end < 0) return
+      socket.off('data', onData)
+      if (!/^HTTP\/1\.1 101/.test(head.toString('latin1'))) reject(new Error(head.toString('latin1')))
+      received = head.subarray(end + 4)
+      socket.on('data', (more) => (received = Buffer.concat([received, more])))
+      resolve()
+    }
+    socket.on('data', onData)
+  })
+  return { send: (bytes) => socket.write(bytes), closed, end: () => socket.end() }
+}
+
+const closeCodeOf = (frames) => {
+  const close = frames.find((f) => f.opcode === 0x8)
+  return close && close.payload.length >= 2 ? close.payload.readUInt16BE(0) : null
+}
+const textsOf = (frames) => frames.filter((f) => f.opcode === 0x1).map((f) => JSON.parse(f.payload.toString('utf8')))
+
+/** The service process still answers HTTP, and a signed-in socket answers its heartbeat. */
+async function stillAnswering(url, token) {
+  const res = await fetch(`${url}/pro/mconfig/tavikConfig/getMyConfig`, { headers: { 'X-Token': token } })
+  assert.equal(res.status, 200)
+  const other = await rawSocket(url)
+  other.send(frame({ payload: JSON.stringify({ type: 'LOGIN_REQUEST', content: token }) }))
+  other.send(frame({ payload: JSON.stringify({ type: 'HEARTBEAT_REQUEST' }) }))
+  other.send(frame({ opcode: 0x8, payload: Buffer.from([0x03, 0xe8]) }))
+  assert.deepEqual(
+    textsOf(await other.closed).map((m) => [m.type, m.success]),
+    [
+      ['LOGIN_RESPONSE', true],
+      ['HEARTBEAT_RESPONSE', undefined],
+    ],
+  )
+}
+
+test(
+  'one WebSocket frame sent before any sign-in closes that socket only, and the service goes on answering',
+  withHome(async (home) => {
+    const cli = await startCommandLine(home, ['--memory'])
+    try {
+      const { token } = await signInOver(cli.url)
+      const invalidUtf8 = Buffer.from([0x7b, 0x22, 0xc3, 0x28, 0x22, 0x7d])
+      const refused = [
+        // [what, frame bytes, close code]
+        ['a text frame over 64 kB', frame({ payload: 'x'.repeat(70000) }), 1009],
+        ['invalid UTF-8', frame({ payload: invalidUtf8 }), 1007],
+        ['a reserved bit set', frame({ payload: '{}', rsv: 0b010 }), 1002],
+        ['an unmasked client frame', frame({ payload: '{}', masked: false }), 1002],
+        ['an unknown opcode', frame({ opcode: 0x3, payload: '{}' }), 1002],
+      ]
+      for (const [what, bytes, code] of refused) {
+        const socket = await rawSocket(cli.url)
+        socket.send(bytes)
+        assert.equal(closeCodeOf(await socket.closed), code, what)
+        await stillAnswering(cli.url, token)
+      }
+      // a token that is no text is a wrong token
+      for (const content of [{ toString: 1 }, { valueOf: 1, toString: 1 }, ['t'], 42, null]) {
+        const socket = await rawSocket(cli.url)
+        socket.send(frame({ payload: JSON.stringify({ type: 'LOGIN_REQUEST', content }) }))
+        const frames = await socket.closed
+        const what = JSON.stringify(content)
+        assert.deepEqual(
+          textsOf(frames).map((m) => [m.type, m.success]),
+          [['LOGIN_RESPONSE', false]],
+          what,
+        )
+        assert.equal(closeCodeOf(frames), 4001, what)
+        await stillAnswering(cli.url, token)
+      }
+      assert.equal(cli.child.exitCode, null)
+    } finally {
+      await cli.stop()
+    }
+  }),
+)
 
 test("the service's WebSocket answers to its own names and origins only", async () => {
   const upgrade = (headers) =>

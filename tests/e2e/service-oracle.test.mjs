@@ -99,3 +99,19 @@ test('the service keeps a record family for every API object of the page, with t
   assert.deepEqual([...mine.keys()].sort(), [...page.keys()].sort())
   for (const [base, operations] of page) assert.deepEqual(mine.get(base), operations, base)
 })
+
+test("every operation of its own a route serves under a family is one of the family's words", () => {
+  // A word missing from the list would be read as a record id by the family's generic routes.
+  const bases = [...RECORD_FAMILIES.keys()].sort((a, b) => b.length - a.length)
+  const unlisted = []
+  for (const { method, pattern } of service.routeTable()) {
+    if (typeof pattern !== 'string' || !pattern.startsWith('/pro/')) continue
+    const p = pattern.slice('/pro'.length)
+    const base = bases.find((b) => p.startsWith(b))
+    const word = base && p.slice(base.length).split('/')[0]
+    if (!word || word.startsWith(':')) continue
+    const family = RECORD_FAMILIES.get(base)
+    if (!family.reserved.has(word) && !GENERIC_OPERATIONS.includes(word)) unlisted.push(`${method} ${pattern}`)
+  }
+  assert.deepEqual(unlisted, [])
+})

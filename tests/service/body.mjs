@@ -43,6 +43,11 @@ export function answerWhileDraining(req, res, status, text, headers = {}) {
   req.resume()
 }
 
+// The uploads this reader parsed: a JSON body saying `multipart: true` is not one of them.
+const uploads = new WeakSet()
+/** Whether a body is an upload this reader parsed (its files are bytes, its fields texts). */
+export const isUpload = (body) => uploads.has(body)
+
 function isMultipart(contentType) {
   return /multipart\/form-data/i.test(contentType || '')
 }
@@ -117,7 +122,9 @@ export async function readRequestBody(req) {
   if (!buffer.length) return undefined
   if (multipart) {
     const { fields, files } = await parseMultipart(buffer, req.headers)
-    return { multipart: true, fields, files, size: buffer.length }
+    const upload = { multipart: true, fields, files, size: buffer.length }
+    uploads.add(upload)
+    return upload
   }
   const text = buffer.toString('utf8')
   if (/application\/x-www-form-urlencoded/i.test(contentType)) return Object.fromEntries(new URLSearchParams(text))

@@ -32,7 +32,7 @@ const FAMILIES = {
   '/system/param/': COMMON,
   '/system/log/': 'page get remove',
   '/system/organization/': `${COMMON} tree cascader ${ON_OFF} ${IMPORT_EXPORT}`,
-  '/system/user/': `${COMMON} ${ON_OFF} selfResetPassword changePassword userGroup login logout getUser ${IMPORT_EXPORT} retrievePassword getAccoutByCode`,
+  '/system/user/': `${COMMON} ${ON_OFF} selfResetPassword changePassword userGroup login logout register getUser ${IMPORT_EXPORT} retrievePassword getAccoutByCode`,
   '/system/permissionItem/': `${COMMON} tree ${ON_OFF}`,
   '/system/userGroup/': `${COMMON} tree cascader ${ON_OFF} getByIdList`,
   '/system/dictionaryType/': `${COMMON} tree getByCode getItem`,
@@ -42,7 +42,7 @@ const FAMILIES = {
   '/system/module/': COMMON,
   '/system/queryPlan/': COMMON,
   '/support/notice/': `${COMMON} ${ON_OFF} portlet viewList`,
-  '/support/attachment/': `${COMMON} mergeChunks uploadImage`,
+  '/support/attachment/': `${COMMON} uploadChunk mergeChunks uploadImage`,
   '/support/serialNo/': COMMON,
   '/support/contentTemplate/': COMMON,
   '/support/portlet/': `${COMMON} ${ON_OFF} getPortletList`,
@@ -83,7 +83,7 @@ const FAMILIES = {
   '/statistic/taskLog/':
     `${COMMON} getDayStatistic getHourlyStatistic getWeekStatistic getWeekDailyStatistic getMonthStatistic ` +
     'getTrendStatistic getTaskRanking getOverview getGoalInvestment',
-  '/contentextraction/shortVedioContentExtraction/': `${COMMON} parse extract getBiliVideoCover downloadVideo downloadAudio getAudioUrl textCorrect`,
+  '/contentextraction/shortVedioContentExtraction/': `${COMMON} parse extract getBiliVideoCover downloadVideo downloadAudio getAudioUrl textCorrect cover`,
   '/contentextraction/oss/': 'getUploadCredentials',
   '/contentextraction/dashscope/': 'processFile',
   '/contentextraction/audioConvertLog/': 'myLogs',

@@ -29,8 +29,8 @@ import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
-import { readRequestBody, BodyError, answerWhileDraining } from './body.mjs'
-import { bodyShapeProblem } from './body-shape.mjs'
+import { readRequestBody, BodyError, answerWhileDraining, isUpload } from './body.mjs'
+import { bodyShapeProblem, guardBody, unreadableBodyProblem } from './body-shape.mjs'
 import { attachWebSocket } from './websocket.mjs'
 
 const MIME = {
@@ -332,12 +332,14 @@ export async function startService({
     return best
   }
 
-  // A body sent to add or change a record of a family (POST or PUT to its base path, whichever
-  // route answers it) is looked at before any handler reads it.
+  // Before any handler reads it, every JSON body is looked at for objects no record takes, and a
+  // body sent to add or change a record of a family (POST or PUT to its base path, whichever route
+  // answers it) for fields of kinds its schema does not allow.
   function recordBodyProblem(method, pattern, body) {
-    if ((method !== 'POST' && method !== 'PUT') || typeof pattern !== 'string' || !pattern.startsWith('/pro/'))
-      return ''
-    const type = service.records.type(pattern.slice('/pro'.length))
+    const family = typeof pattern === 'string' && pattern.startsWith('/pro/') ? pattern.slice('/pro'.length) : null
+    const type = family && service.records.type(family)
+    const unreadable = isUpload(body) ? '' : unreadableBodyProblem(body, type?.options.labels)
+    if (unreadable || (method !== 'POST' && method !== 'PUT')) return unreadable
     return type ? bodyShapeProblem(type, body) : ''
   }
 
@@ -494,7 +496,11 @@ export async function startService({
     } else if (shapeProblem) {
       out = { status: 400, message: shapeProblem }
     } else {
-      const request = { ...entry, params: found.params, token, user, service }
+      // the handler reads the body through its guard; the log keeps the body as it came and the
+      // record fields the handler read
+      entry.bodyReads = new Set()
+      const handed = isUpload(body) ? body : guardBody(body, entry.bodyReads)
+      const request = { ...entry, body: handed, params: found.params, token, user, service }
       const handle = () => store.inRequest(() => found.route.handler(request), { keep: (out) => !isRefusal(out) })
       const run = spent ? timed(entry, handle) : handle
       try {

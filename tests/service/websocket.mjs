@@ -29,43 +29,57 @@ export function attachWebSocket(server, service) {
 
   wss.on('connection', (ws) => {
     clients.set(ws, null)
+    // A frame that breaks the protocol (too long, not UTF-8, reserved bits, unmasked, an unknown
+    // opcode) has already made ws close this socket with the matching code; the error is this
+    // socket's alone, and unheard it would end the whole service.
+    ws.on('error', () => {})
     ws.on('message', (data) => {
-      let frame
       try {
-        frame = JSON.parse(String(data))
+        answer(ws, data)
       } catch {
-        ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
-        return
-      }
-      frames.push({
-        type: frame?.type,
-        content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content,
-        userId: clients.get(ws),
-      })
-      switch (frame?.type) {
-        case 'LOGIN_REQUEST': {
-          const user = service.userOfToken(frame.content)
-          if (!user && service.requireToken) {
-            ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: false, content: '未登录或登录已过期' }))
-            ws.close(4001, 'unauthorised')
-            return
-          }
-          clients.set(ws, user?.id ?? null)
-          ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: true }))
-          break
-        }
-        case 'HEARTBEAT_REQUEST':
-          ws.send(JSON.stringify({ type: 'HEARTBEAT_RESPONSE' }))
-          break
-        case 'LOGOUT_REQUEST':
-          ws.close(1000, 'logout')
-          break
-        default:
-          break
+        ws.close(1011, 'unexpected condition')
       }
     })
     ws.on('close', () => clients.delete(ws))
   })
+
+  /** Answers one message of a socket. */
+  function answer(ws, data) {
+    let frame
+    try {
+      frame = JSON.parse(String(data))
+    } catch {
+      ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
+      return
+    }
+    frames.push({
+      type: frame?.type,
+      content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content,
+      userId: clients.get(ws),
+    })
+    switch (frame?.type) {
+      case 'LOGIN_REQUEST': {
+        // a token is a text; anything else ({"toString": 1}, a list) is a wrong token
+        const user = typeof frame.content === 'string' ? service.userOfToken(frame.content) : null
+        if (!user && service.requireToken) {
+          ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: false, content: '未登录或登录已过期' }))
+          ws.close(4001, 'unauthorised')
+          return
+        }
+        clients.set(ws, user?.id ?? null)
+        ws.send(JSON.stringify({ type: 'LOGIN_RESPONSE', success: true }))
+        break
+      }
+      case 'HEARTBEAT_REQUEST':
+        ws.send(JSON.stringify({ type: 'HEARTBEAT_RESPONSE' }))
+        break
+      case 'LOGOUT_REQUEST':
+        ws.close(1000, 'logout')
+        break
+      default:
+        break
+    }
+  }
 
   /**
    * Sends a business message to every signed-in socket (or only to `userId`'s); a frame object is

@@ -7,6 +7,7 @@
 // bytes, not by what the upload claims) are ever shown inline; SVG, HTML and everything else is
 // an attachment to save.
 import { Refusal } from '../records.mjs'
+import { attachmentName } from '../file-name.mjs'
 
 const ATTACHMENT = '/support/attachment/'
 const FILES = '/__files/' // id -> {id, base64}
@@ -54,7 +55,8 @@ export default function register(service) {
     beforeSave: (record, ctx) => {
       const refusal = refusalFor(record, ctx.user)
       if (refusal) throw new Refusal(refusal, 403)
-      return record
+      // every way a name arrives (upload, merge, a change of the record) passes here
+      return record.name === undefined ? record : { ...record, name: attachmentName(record.name) }
     },
   })
   // Attachments belong to their uploader; a record other users read (a published notice) lets
@@ -70,7 +72,7 @@ export default function register(service) {
     if (data.length > MAX_FILE) return { status: 413, message: '文件大小超过限制' }
     const record = attachments.insert(
       {
-        name: String(name ?? ''),
+        name: String(name ?? ''), // made a bare file name when stored
         size: sizeText(data.length),
         length: data.length,
         mimeType: mimeType || 'application/octet-stream',

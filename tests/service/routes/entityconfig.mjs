@@ -5,6 +5,7 @@
 // for the sample configuration; `make run` gets it with the demo.
 import { DICTIONARIES } from '../data/dictionaries.mjs'
 import { Refusal, numberField, textField } from '../records.mjs'
+import { bodyText } from '../body-shape.mjs'
 import { ENTITY_CONFIG_DEMO } from './entityconfig-demo.mjs'
 
 const base = (entity) => `/entityconfig/${entity}/`
@@ -743,9 +744,10 @@ export default function register(service) {
   service.route('POST', '/pro/entityconfig/entityModelDataPermission/:modelId/generateSqlPart', ({ params, body }) => {
     if (!store.get(B.entityModel, params.modelId)) return { status: 400, message: '记录不存在' }
     let rule = body
-    if (typeof body === 'string') {
+    const text = bodyText(body) // the page sends the rule as its JSON text
+    if (text !== null) {
       try {
-        rule = JSON.parse(body || '{}')
+        rule = JSON.parse(text || '{}')
       } catch {
         return { status: 400, message: '规则不是有效的 JSON' }
       }

@@ -289,7 +289,7 @@ export default function register(service) {
     excelAnswer('学习项目导入模板', service.clock.now(), TEMPLATE_COLUMNS, []),
   )
 
-  const uploadedFile = (body) => body?.files?.find((f) => f.field === 'file')
+  const uploadedFile = (body) => (body?.multipart ? body.files.find((f) => f.field === 'file') : undefined)
   // The workbook is read before the request waits its turn to write: {rows} or {unreadable}.
   const readUpload = async ({ body }) => {
     if (!uploadedFile(body)) return {}

@@ -90,7 +90,7 @@ export default function register(service) {
   )
   service.route('GET', `/pro${SETTINGS}getMyConfig`, ({ user }) => ({ data: settingsOf(user) || defaultSettings() }))
   service.route('PUT', `/pro${SETTINGS}`, ({ body, user }) => {
-    const { id, ...changes } = body && typeof body === 'object' && !Array.isArray(body) ? body : {}
+    const { id, ...changes } = body ?? {} // a body that is no record is refused as it is read
     return { data: saveSettings(changes, user), message: '保存成功' }
   })
   service.route('GET', `/pro${FEATURES}getMyConfig`, ({ user }) => ({

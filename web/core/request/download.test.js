@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createDownloader, buildDownloadAddress } from './download.js'
-import { fileNameFromDisposition, safeFileName, joinPath, folderOf } from './file-name.js'
+import { fileNameFromDisposition, safeFileName, joinPath, folderOf, FILE_NAME_BYTES } from './file-name.js'
 import { createService } from './client.js'
 import { createFakeTransport } from './testing/fake-transport.js'
 
@@ -35,8 +35,21 @@ describe('file names', () => {
     ['con:tr?l*.txt', 'con_tr_l_.txt'],
     ['line\nbreak.txt', 'linebreak.txt'],
     ['任务20261214093000.xlsx', '任务20261214093000.xlsx'],
+    ['照片\u202egnp.exe', '照片gnp.exe'],
+    ['\u200e左\u200f右\u2066隔\u2069离\u061c.txt', '左右隔离.txt'],
   ])('safeFileName(%j) is %j', (name, expected) => {
     expect(safeFileName(name)).toBe(expected)
+  })
+
+  it.each([
+    ['5,004 characters keep their extension', `${'a'.repeat(5000)}.txt`, `${'a'.repeat(251)}.txt`],
+    ['three-byte characters are counted in bytes', `${'任'.repeat(100)}.xlsx`, `${'任'.repeat(83)}.xlsx`],
+    ['a name is never cut inside a character', '😀'.repeat(70), '😀'.repeat(63)],
+    ['a tail that long is no extension', `${'b'.repeat(300)}.${'c'.repeat(40)}`, 'b'.repeat(255)],
+    ['a long name with folders', `../../${'d'.repeat(400)}.pdf`, `${'d'.repeat(251)}.pdf`],
+  ])('safeFileName bounds a name to %s', (_, name, expected) => {
+    expect(safeFileName(name)).toBe(expected)
+    expect(new TextEncoder().encode(expected).length).toBeLessThanOrEqual(FILE_NAME_BYTES)
   })
 
   it.each([

@@ -28,24 +28,50 @@ export function fileNameFromDisposition(header) {
 }
 
 export const FALLBACK_FILE_NAME = 'download'
+// Bytes of one name a file system takes (NAME_MAX).
+export const FILE_NAME_BYTES = 255
+// A tail after the last dot longer than this is part of the name, not an extension.
+const EXTENSION_CHARS = 16
+// Left-to-right and right-to-left marks, embeddings, overrides and isolates, the Arabic letter mark:
+// they make a name read otherwise than it is ("…txt.exe" shown backwards).
+const DIRECTION_MARKS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g
+
+const bytesOf = (text) => new TextEncoder().encode(text).length
+
+/** `name` cut to `limit` UTF-8 bytes at a character boundary, its extension kept whole. */
+function boundedName(name, limit = FILE_NAME_BYTES) {
+  if (bytesOf(name) <= limit) return name
+  const dot = name.lastIndexOf('.')
+  const extension = dot > 0 && name.length - dot <= EXTENSION_CHARS + 1 ? name.slice(dot) : ''
+  let kept = ''
+  let used = bytesOf(extension)
+  for (const char of name.slice(0, name.length - extension.length)) {
+    used += bytesOf(char)
+    if (used > limit) break
+    kept += char
+  }
+  return kept + extension
+}
 
 /**
- * A name that is safe as the last part of a path: control characters removed, only the part after
- * the last "/" or "\" kept, characters that file systems refuse replaced, trailing dots and spaces dropped (so "." and
- * ".." are refused).
+ * A name that is safe as the last part of a path: control characters and direction marks removed,
+ * only the part after the last "/" or "\" kept, characters that file systems refuse replaced,
+ * trailing dots and spaces dropped (so "." and ".." are refused), and no longer than a file system
+ * takes, its extension kept.
  */
 export function safeFileName(name) {
   if (name === undefined || name === null) return FALLBACK_FILE_NAME
   const base = String(name)
     // eslint-disable-next-line no-control-regex
     .replace(/[\u0000-\u001f\u007f]/g, '')
+    .replace(DIRECTION_MARKS, '')
     .split(/[/\\]/)
     .pop()
     .replace(/[<>:"|?*]/g, '_')
     .trim()
     .replace(/[. ]+$/, '')
   if (base === '') return FALLBACK_FILE_NAME
-  return base
+  return boundedName(base)
 }
 
 function separatorOf(path) {

@@ -29,7 +29,8 @@ const expireSession = createSessionExpiry({
 export const service = createService({
   getToken,
   isDesktop: native.isInShell,
-  toast: showToast,
+  // the client's failure texts are generic: a page's own text about the same action says more
+  toast: (type, text) => showToast(type, text, { generic: true }),
   onUnauthorized: expireSession,
   onAnswer: serviceWatch.noteAnswer,
   onOutage: serviceWatch.noteOutage,
@@ -39,7 +40,7 @@ setOutageCheck(serviceWatch.isOut)
 // Each press of a key or a pointer is a new action of the user's (navigations start one too,
 // in the router): during an outage each action says one failure.
 if (typeof window !== 'undefined') {
-  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, startAction, true)
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => startAction('input'), true)
 }
 
 const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })

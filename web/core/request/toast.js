@@ -97,12 +97,13 @@ function hold(options) {
 /**
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
- * which the page's own text replaces). Returns a handle whose close() takes the message away,
+ * which the page's own text replaces) and `generic` (the HTTP client's own failure text, which a
+ * page's text about the same action may follow during an outage). Returns a handle whose close() takes the message away,
  * whether it is on screen or still waiting.
  */
-export function showToast(type, text, { fromService = false, ...options } = {}) {
+export function showToast(type, text, { fromService = false, generic = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
-  if (isFailure(queued) && !mayShowFailure()) return { close() {} }
+  if (isFailure(queued) && !mayShowFailure({ generic })) return { close() {} }
   let heldEntry = null
   if (fromService) heldEntry = hold(queued)
   else {

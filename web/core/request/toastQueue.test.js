@@ -263,6 +263,32 @@ describe('failures while the service is out', () => {
     expect(texts).toEqual(expected)
   })
 
+  it.each([
+    ["a page's own text follows the client's once", [true, false, false], ['请求远程服务器失败', '保存任务备注失败']],
+    ["the client's text after a page's own says nothing more", [false, true], ['保存任务备注失败']],
+    ["the client's text says a failure once", [true, true], ['请求远程服务器失败']],
+  ])('after a click: %s', async (_, generics, expected) => {
+    startAction('input')
+    const texts = ['保存任务备注失败', '删除任务失败']
+    const shownTexts = await allShown(async () => {
+      for (const generic of generics) {
+        showToast('error', generic ? '请求远程服务器失败' : texts.shift(), { generic })
+        await vi.advanceTimersByTimeAsync(3_500)
+      }
+    })
+    expect(shownTexts).toEqual(expected)
+  })
+
+  it('a page opened says the first failure only, whoever says it', async () => {
+    startAction('navigation')
+    const texts = await allShown(async () => {
+      showToast('error', '请求远程服务器失败', { generic: true })
+      await vi.advanceTimersByTimeAsync(3_500)
+      showToast('error', '加载长期任务失败')
+    })
+    expect(texts).toEqual(['请求远程服务器失败'])
+  })
+
   it('a new action may say a failure again, and plain messages are not held back', async () => {
     const texts = await allShown(async () => {
       showToast('error', '请求远程服务器失败')

@@ -128,7 +128,7 @@ export function setupRouter(app) {
 const deps = createGuardDeps({ addRoute: addAccessRoute })
 // a navigation is a new action of the user's: the failures of the page it opens may say one thing
 router.beforeEach(() => {
-  startAction()
+  startAction('navigation')
 })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))

@@ -78,7 +78,8 @@ test('every menu page opened during an outage says 加载失败 with 重试 and 
       const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)
       if (messages.length > 1) problems.push(`${title}: ${messages.length} messages ${JSON.stringify(messages)}`)
       if (!ownAsks.length) continue
-      if (!seen.failed.length || !seen.retry) problems.push(`${title}: no 加载失败 with 重试 (${JSON.stringify(seen)})`)
+      if (!seen.failed.length || !seen.retry)
+        problems.push(`${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`)
       if (seen.empty.length) problems.push(`${title}: says 暂无数据 during the outage in ${seen.empty}`)
     }
 

@@ -1,6 +1,8 @@
 // While the service does not answer, one action of the user's (a navigation, a click, a key) says
 // one failure: every request of a page opened during an outage fails, and its first message is
-// the one that counts (the page itself says 加载失败 where its data would be).
+// the one that counts (the page itself says 加载失败 where its data would be). A page's own text
+// of the failure (a save that kept what the user typed) says more than the HTTP client's: the
+// client's waits a turn, and is dropped when the page spoke meanwhile.
 
 let serviceOut = () => false
 let actionFailed = false
@@ -9,6 +11,9 @@ let actionFailed = false
 export function setOutageCheck(isOut) {
   serviceOut = isOut
 }
+
+/** True while the service does not answer. */
+export const isServiceOut = () => serviceOut()
 
 /** A new action of the user's begins: it may say one failure. */
 export function startAction() {

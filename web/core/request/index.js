@@ -29,7 +29,8 @@ const expireSession = createSessionExpiry({
 export const service = createService({
   getToken,
   isDesktop: native.isInShell,
-  toast: showToast,
+  // the client's failure texts give way to a page's own during an outage (toast.js)
+  toast: (type, text) => showToast(type, text, { fromClient: true }),
   onUnauthorized: expireSession,
   onAnswer: serviceWatch.noteAnswer,
   onOutage: serviceWatch.noteOutage,

@@ -7,11 +7,12 @@
 // - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
 //   page says something in the meantime, the page's own text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
-// - while the service does not answer, one action says one failure (actions.js).
+// - while the service does not answer, one action says one failure (actions.js): the HTTP
+//   client's own (`fromClient`) waits a turn, so that the page's text of it speaks first.
 import { nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
-import { mayShowFailure } from './actions.js'
+import { isServiceOut, mayShowFailure } from './actions.js'
 
 /** How long the service's message after a change waits for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
@@ -97,11 +98,28 @@ function hold(options) {
 /**
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
- * which the page's own text replaces). Returns a handle whose close() takes the message away,
+ * which the page's own text replaces) and `fromClient` (the HTTP client's text of a failure). Returns a handle whose close() takes the message away,
  * whether it is on screen or still waiting.
  */
-export function showToast(type, text, { fromService = false, ...options } = {}) {
+export function showToast(type, text, { fromService = false, fromClient = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
+  if (fromClient && isFailure(queued) && isServiceOut()) return sayAfterATurn(queued)
+  return say(queued, fromService)
+}
+
+// The client's failure during an outage: said once the page had its turn (and only if it said none).
+function sayAfterATurn(queued) {
+  let said = null
+  const timer = setTimeout(() => (said = say(queued, false)), 0)
+  return {
+    close() {
+      clearTimeout(timer)
+      said?.close()
+    },
+  }
+}
+
+function say(queued, fromService) {
   if (isFailure(queued) && !mayShowFailure()) return { close() {} }
   let heldEntry = null
   if (fromService) heldEntry = hold(queued)

@@ -263,6 +263,21 @@ describe('failures while the service is out', () => {
     expect(texts).toEqual(expected)
   })
 
+  it.each([
+    ['the page says why, its text is the one said', true, ['保存任务备注失败，已保留输入的内容，请重试']],
+    ['the page says nothing, the client text is said', false, ['服务暂时不可用']],
+  ])(
+    "the HTTP client's failure gives way to the page's own text of the action: %s",
+    async (_, pageSpeaks, expected) => {
+      const texts = await allShown(async () => {
+        showToast('error', '服务暂时不可用', { fromClient: true })
+        await Promise.resolve()
+        if (pageSpeaks) showToast('error', '保存任务备注失败，已保留输入的内容，请重试')
+      })
+      expect(texts).toEqual(expected)
+    },
+  )
+
   it('a new action may say a failure again, and plain messages are not held back', async () => {
     const texts = await allShown(async () => {
       showToast('error', '请求远程服务器失败')

@@ -11,8 +11,15 @@ import { livePageLimit, menuPages, pageFaults, showPage, waitPageSettled } from 
 import { openDemoWalk } from '../lib/write-walk.mjs'
 
 const h = useHarness({ closePages: true })
-// the header's bell asks this too, and the HTTP client probes the service with it: not the page's
-const BELL = '/pro/notification/systemMessage/getUnreadMessageCount'
+// What the shell asks whatever page is shown, not the page: the bell's count (the HTTP client probes
+// the service with it too), and the settings and feature switches, asked again on each page shown
+// while the settings store has none. The settings page's own data is the settings themselves.
+const SHELL_READS = new Set([
+  '/pro/notification/systemMessage/getUnreadMessageCount',
+  '/pro/mconfig/tavikConfig/getMyConfig',
+  '/pro/mconfig/featureConfig/getMyConfig',
+])
+const SHOWS_SETTINGS = '/mconfig/tavikConfig'
 
 // What the page shows: where it says that a load failed (a text holding 加载失败 of its own), its
 // 重试 buttons, where it says 暂无数据, and whether a busy mask is up.
@@ -72,7 +79,7 @@ test('every menu page opened during an outage says 加载失败 with 重试 and 
       const ownAsks = h.service
         .requests('/pro/')
         .slice(before)
-        .filter((r) => r.path !== BELL)
+        .filter((r) => path === SHOWS_SETTINGS || !SHELL_READS.has(r.path))
       asked.set(path, ownAsks.length > 0)
       const seen = await page.evaluate(LOOK)
       const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)

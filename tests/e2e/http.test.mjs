@@ -98,6 +98,9 @@ test('failures show the exact toast of their kind', async (t) => {
   for (const [name, fault, text] of cases) {
     await t.test(name, async () => {
       const remove = harness.service.fault({ method: 'POST', path: '/pro/system/param/', ...fault })
+      // each case is an action of its own (a key pressed): after the 502 the service counts as out,
+      // and one action says one failure while it is
+      await page.keyboard.press('Shift')
       await callInPage(page, 'system', 'param', 'add', [{ name: 'x' }])
       remove()
       // one toast at a time: the previous case's toast leaves, only this one stays

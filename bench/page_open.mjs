@@ -5,7 +5,8 @@
 // the stand-in, as the reference. Per page and way of opening: click → the page's data drawn (a new
 // page element shown, no request of its own pending, no loading mask or skeleton, every table with
 // its rows or its empty text, every chart with its canvas: the memory walk's sign, plus charts),
-// held for 300 ms; and where that time went:
+// held for 300 ms (a kept page asks the service again when shown, quietly: its return is drawn with
+// what it had, without waiting for that answer); and where that time went:
 //   shown    click → the page's element in the view (chunk fetch and evaluation, set-up, first render)
 //   first    click → its first request leaves
 //   reqs     requests it sent; series: the longest chain of requests that waited for another's answer
@@ -104,7 +105,8 @@ function startOpen(how, target, holdMs, timeoutMs) {
     timedOut: false,
   }
   const drawn = () => {
-    if (bench.requests.some((r) => r.start >= run.t0 && r.end === null)) return false
+    const refreshing = run.fresh === false
+    if (!refreshing && bench.requests.some((r) => r.start >= run.t0 && r.end === null)) return false
     if ([...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible)) return false
     const tables = [...document.querySelectorAll('.el-table')].filter(visible)
     if (tables.some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))) return false

@@ -155,18 +155,36 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
     await mainPageReady(session)
     await signInOnDesktop(session, user, PAGE_WAIT)
 
+    // `drawn`: an element of the page's own (a page shown as a dialog has no root element of its
+    // own in the content view), marked when first shown: a page made anew would not carry the mark
     const kept = [
-      { path: '/personaltask/listByCalendar', shows: calendarEvent, asks: '/pro/personaltask/task/listWithScope' },
+      {
+        path: '/personaltask/listByCalendar',
+        shows: calendarEvent,
+        asks: '/pro/personaltask/task/listWithScope',
+        drawn: '.task-calendar__calendar .fc',
+      },
       {
         path: '/personaltask/quadrantBoard',
         shows: () => present(`.quadrant-card[data-id="${gone.id}"]`),
         asks: '/pro/personaltask/task/page',
+        drawn: '.quadrant-board',
       },
       { path: '/personaltask/listByStatus', shows: () => present(`.status-card[data-id="${gone.id}"]`) },
     ]
-    for (const { path, shows } of kept) {
+    const markDrawn = (selector) =>
+      page(
+        `const el = document.querySelector(arguments[0])
+        if (el) el.dataset.keptMark = 'first'
+        return !!el`,
+        [selector],
+      )
+    const drawnWithMark = (selector) =>
+      page(`return document.querySelector(arguments[0])?.dataset.keptMark === 'first'`, [selector])
+    for (const { path, shows, drawn } of kept) {
       assert.equal((await showPage(session, path, PAGE_WAIT)).fresh, true, path)
       await waitUntil(shows, { message: `waiting for ${path} to show the task`, ...PAGE_WAIT })
+      if (drawn) assert.equal(await markDrawn(drawn), true, `${path} has no ${drawn}`)
     }
 
     // deleted on the board, through its card's menu
@@ -192,15 +210,17 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
     await waitUntil(async () => !(await kept[2].shows()), { message: 'the board kept the deleted task' })
     await session.screenshot('live-pages-board-after-deletion')
 
-    for (const { path, shows, asks } of kept.slice(0, 2)) {
+    for (const { path, shows, asks, drawn } of kept.slice(0, 2)) {
       const asked = service.calls('GET', asks).length
       assert.deepEqual(await showPage(session, path, { byTab: true, ...PAGE_WAIT }), { fresh: false, mark: path })
-      // the kept page asks the service again, and draws what it answers
+      // the kept page asks the service again, and draws what it answers, in place: the instance
+      // first drawn, not one made anew
       await waitUntil(() => service.calls('GET', asks).length > asked, {
         message: `${path} did not ask again when shown again`,
         ...PAGE_WAIT,
       })
       await waitUntil(async () => !(await shows()), { message: `${path} still shows the deleted task`, ...PAGE_WAIT })
+      assert.equal(await drawnWithMark(drawn), true, `${path} was made anew, not refreshed in place`)
       await session.screenshot(`live-pages-${path.split('/').pop()}-after-deletion`)
     }
   } finally {

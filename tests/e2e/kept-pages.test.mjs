@@ -182,3 +182,45 @@ test('a page the live-page bound dropped comes back with its filters, page, view
   assert.equal(await page.locator('.fc-dayGridMonth-button.fc-button-active').count(), 1)
   assert.deepEqual(errors, [])
 })
+
+test('a task form left open offers a goal made elsewhere, and asks for its dictionary again, when each list opens', async () => {
+  const { page, user, errors } = await h.openPage('/assistive/task', {
+    signedIn: true,
+    clock: NOW,
+    ready: '.task-table-page__toolbar',
+    beforeOpen: () => h.service.seedDemo(),
+  })
+  const add = dialog(page, '创建任务')
+  const field = (label) =>
+    add.locator('.el-form-item', { has: page.locator(`.el-form-item__label:text-is("${label}")`) })
+  const openList = async (label) => {
+    await field(label).locator('.el-select__wrapper').click()
+    await page.locator('.el-select-dropdown:visible').waitFor()
+  }
+  const closeList = async () => {
+    await page.keyboard.press('Escape')
+    await page.locator('.el-select-dropdown:visible').waitFor({ state: 'detached' })
+  }
+  await page.getByRole('button', { name: '新增', exact: true }).click()
+  await add.waitFor()
+  await openList('归属目标')
+  await closeList()
+
+  const goal = {
+    name: '跑完半程马拉松',
+    startTime: '2025-06-01 00:00:00',
+    endTime: '2025-09-30 23:59:59',
+    status: 'IN_PROGRESS',
+  }
+  await elsewhere(user.token, 'POST', '/goal/goal/', goal)
+  await openList('归属目标')
+  await page.locator('.el-select-dropdown__item:visible', { hasText: goal.name }).waitFor()
+  await closeList()
+
+  const priorities = () => h.service.calls('GET', '/pro/system/dictionaryType/getItem').length
+  const asked = priorities()
+  await openList('优先级')
+  await waitUntil(() => priorities() > asked, { message: 'the priority list did not ask again when it opened' })
+  await closeList()
+  assert.deepEqual(errors, [])
+})

@@ -26,7 +26,7 @@ async function openHeld(hash, pattern) {
 
 const textOf = async (locator) => ((await locator.textContent()) || '').replace(/\s+/g, ' ').trim()
 
-test('an analytics chart card shows a loading mask until its answer, then its chart, or 暂无数据 when the answer failed', async () => {
+test('an analytics chart card shows a loading mask until its answer, then its chart, or 加载失败 with 重试 when the answer failed', async () => {
   const { page, errors, hold } = await openHeld('/ops/dashboard', '**/ops/dashboard/{trend,sessionDurationTrend}*')
   const dau = page.locator('[data-card="DAU趋势"]')
   const sessions = page.locator('[data-card="平均会话时长趋势"]')
@@ -36,18 +36,24 @@ test('an analytics chart card shows a loading mask until its answer, then its ch
     assert.doesNotMatch(await textOf(card), /暂无数据/)
   }
 
-  // the trend fails, the sessions come from the service
-  hold.release((route) =>
-    new URL(route.request().url()).pathname.endsWith('/dashboard/trend')
-      ? route.fulfill({ status: 500, contentType: 'application/json', body: '{}' })
-      : route.continue(),
-  )
-  await waitUntil(async () => (await textOf(dau)).includes('暂无数据'), {
-    message: 'the failed chart never said it has nothing',
+  // the trend fails once, the sessions come from the service
+  let trendFailed = false
+  hold.release((route) => {
+    if (trendFailed || !new URL(route.request().url()).pathname.endsWith('/dashboard/trend')) return route.continue()
+    trendFailed = true
+    return route.fulfill({ status: 500, contentType: 'application/json', body: '{}' })
   })
+  const failed = dau.locator('[data-empty-state="failed"]')
+  await failed.waitFor()
+  assert.equal(await failed.getByRole('button', { name: '重试' }).count(), 1)
+  assert.doesNotMatch(await textOf(dau), /暂无数据/)
   assert.equal(await dau.locator('[data-empty-state="loading"]').count(), 0)
   await sessions.locator('canvas').first().waitFor()
   assert.equal(await sessions.locator('[data-empty-state]').count(), 0)
+  // 重试 asks again, and the chart is drawn from the answer
+  await failed.getByRole('button', { name: '重试' }).click()
+  await dau.locator('canvas').first().waitFor()
+  assert.equal(await dau.locator('[data-empty-state]').count(), 0)
   assert.deepEqual(errors, [])
 })
 

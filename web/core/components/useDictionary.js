@@ -1,4 +1,6 @@
 // Loads a dictionary's items whenever its code changes; no cache, every widget asks for itself.
+// `refresh()` asks again (a select whose list opens): an item added on the dictionary page while a
+// form stayed open is offered at once; the items shown stay until the answer, and after a failure.
 import { computed, ref, watch } from 'vue'
 import { createRequestSeq } from '../helpers/requestSeq.js'
 import { apiOf } from '@/core/api'
@@ -28,6 +30,17 @@ export function useDictionary(props, onLoaded) {
     },
     { immediate: true },
   )
+  async function refresh() {
+    const code = props.code
+    if (!code) return
+    const n = seq.next()
+    try {
+      const loaded = listOf(await api.getItem(code))
+      if (seq.isLatest(n)) items.value = loaded
+    } catch {
+      // the items shown stay
+    }
+  }
   const options = computed(() => mergeOptions(items.value, props.extraOptions, props.fallbackOptions))
-  return { items, options }
+  return { items, options, refresh }
 }

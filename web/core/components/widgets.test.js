@@ -137,6 +137,31 @@ describe('dictionary options', () => {
     wrapper.unmount()
   })
 
+  test('opening the list asks for the items again: one added meanwhile is offered, a failed ask keeps those shown', async () => {
+    const answers = [{ data: items }, { data: [...items, { code: 'C', label: '丙' }] }]
+    const dictionaryType = fakeApi({
+      getItem: () => (answers.length ? Promise.resolve(answers.shift()) : Promise.reject(new Error('down'))),
+    })
+    const wrapper = mountKit(DictionarySelect, {
+      props: { code: 'Status' },
+      api: { system: { dictionaryType } },
+      attachTo: document.body,
+    })
+    await flushPromises()
+    const listed = () => [...document.querySelectorAll('.el-select-dropdown__item')].map((e) => e.textContent.trim())
+    const toggle = async () => {
+      await wrapper.find('.el-select__wrapper').trigger('click')
+      await flushPromises()
+    }
+    await toggle()
+    expect(listed()).toEqual(['甲', '乙', '丙'])
+    await toggle()
+    await toggle()
+    expect(dictionaryType.calls).toHaveLength(3)
+    expect(listed()).toEqual(['甲', '乙', '丙'])
+    wrapper.unmount()
+  })
+
   test('a single choice emits the code and my-change with its label', async () => {
     const dictionaryType = fakeApi({ getItem: { data: items } })
     const wrapper = mountKit(DictionarySelect, { props: { code: 'Status' }, api: { system: { dictionaryType } } })

@@ -1,6 +1,7 @@
 // Tree views and tree-list pages: a tree of one entity on the left selects the parent filter of
 // the list on the right.
 import { getCurrentInstance, markRaw, onMounted, reactive, unref } from 'vue'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { resolveApi } from './context.js'
 import { collapseKey, expandKey, findNode } from './treeUtils.js'
 import { listOf } from '@/core/utils/answer.js'
@@ -26,9 +27,19 @@ export function treeMixin(page, ctx = {}) {
     emit('change-selected', id, label)
   }
 
-  async function load() {
-    const res = await tree.api.tree()
-    tree.treeData = listOf(res)
+  // a failed tree says so (not that it is empty) and loads again when shown again or when the
+  // service is back; a kept tree shown again asks again in place
+  const { pending, failed, load: loadPart } = usePageLoad({ reload: () => load() })
+  tree.pending = () => pending('tree')
+  tree.failed = () => Boolean(failed.tree)
+
+  const load = () =>
+    loadPart('tree', async (current) => {
+      const res = await tree.api.tree()
+      if (current()) applyTree(listOf(res))
+    })
+  function applyTree(data) {
+    tree.treeData = data
     if (tree.currentId) return
     const wanted = unref(ctx.initialId)
     const first = (wanted && findNode(tree.treeData, wanted)) || tree.treeData[0]
@@ -46,7 +57,7 @@ export function treeMixin(page, ctx = {}) {
   }
 
   Object.assign(tree, { load, nodeClick, nodeExpand, nodeCollapse })
-  if (getCurrentInstance()) onMounted(() => load().catch(() => {}))
+  if (getCurrentInstance()) onMounted(load)
   return tree
 }
 

@@ -127,8 +127,9 @@ export function setupRouter(app) {
 
 const deps = createGuardDeps({ addRoute: addAccessRoute })
 // a navigation is a new action of the user's: the failures of the page it opens may say one thing
-router.beforeEach(() => {
-  startAction('navigation')
+// (a guard's redirect, the routes added once the menus came, goes on with the same action)
+router.beforeEach((to) => {
+  if (!to.redirectedFrom) startAction('navigation')
 })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))

@@ -5,9 +5,12 @@ import { formatOpsTime, maskUserId, platformName } from '../rules/opsFormat.js'
 /** A card the whole row wide and taller, for charts with many labels. */
 export const WIDE = Object.freeze({ wide: true, height: '400px' })
 
-/** `{title, options, loading, …layout}` for ChartGrid: `build(rows)` once `rows` is there. */
-export function chartCard(title, rows, build, loading, layout = {}) {
-  return { title, options: rows ? build(rows) : null, loading, ...layout }
+/**
+ * `{title, options, loading, failed, …layout}` for ChartGrid: `build(rows)` once `rows` is there;
+ * `part` is the state of the part the card shows ({loading, failed}, see useOpsPage).
+ */
+export function chartCard(title, rows, build, part, layout = {}) {
+  return { title, options: rows ? build(rows) : null, ...part, ...layout }
 }
 
 /** The columns that describe a user in the user tables. */

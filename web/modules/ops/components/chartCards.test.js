@@ -2,15 +2,25 @@ import { describe, expect, it, vi } from 'vitest'
 import { USER_COLUMNS, USER_ID_COLUMN, WIDE, chartCard } from './chartCards.js'
 
 describe('chartCard', () => {
-  it('builds the chart only once the rows have come, keeping the loading flag and layout', () => {
+  it("builds the chart only once the rows have come, keeping its part's state and the layout", () => {
     const build = vi.fn((rows) => ({ series: rows }))
-    expect(chartCard('趋势', null, build, true)).toEqual({ title: '趋势', options: null, loading: true })
+    expect(chartCard('趋势', null, build, { loading: true, failed: false })).toEqual({
+      title: '趋势',
+      options: null,
+      loading: true,
+      failed: false,
+    })
+    expect(chartCard('趋势', null, build, { loading: false, failed: true })).toMatchObject({
+      options: null,
+      failed: true,
+    })
     expect(build).not.toHaveBeenCalled()
     // an empty answer still draws its (empty) chart: only a missing one waits
-    expect(chartCard('趋势', [], build, false, WIDE)).toEqual({
+    expect(chartCard('趋势', [], build, { loading: false, failed: false }, WIDE)).toEqual({
       title: '趋势',
       options: { series: [] },
       loading: false,
+      failed: false,
       wide: true,
       height: '400px',
     })

@@ -69,7 +69,7 @@ describe('chip list loads', () => {
     const w = mountList(load)
     refuse(0)
     await flushPromises()
-    expect(w.find('.task-chip-list__error').text()).toContain('加载收集箱失败')
+    expect(w.find('.task-chip-list__error').text()).toContain('加载失败')
     expect(showToast).toHaveBeenCalledWith('error', '加载收集箱失败')
     expect(w.text()).not.toContain('暂无未排期任务')
     await retryButton(w).trigger('click')

@@ -2,6 +2,7 @@
 // shown) loaded for the calendar, the calendar's drags and drops saved as the tasks' new times, and
 // an edited task's event brought in line with the task.
 import { showToast } from '@/core/request/toast.js'
+import { useEventSourceLoad } from '@/core/composables/useEventSourceLoad.js'
 import { apiOf } from '@/core/api'
 import { DAY_MS, formatServiceTime } from '@/core/utils/date.js'
 import { listOf } from '@/core/utils/answer.js'
@@ -20,47 +21,27 @@ export function useCalendarTasks({ calendar, hover, wantAnniversaries, reloadBox
   // Anniversaries that failed to load are not asked for again while the page lives.
   let anniversaryFailed = false
 
-  async function loadEvents(info, success, failure) {
+  // the events of the shown range; a failed range says so in place (the client said the one
+  // message), and is asked again when the service is back or the page is shown again
+  async function fetchEvents(info) {
     const withAnniversaries = wantAnniversaries() && !anniversaryFailed
     const [tasks, anniversaries] = await Promise.all([
-      taskApi()
-        .listWithScope(formatServiceTime(info.start), formatServiceTime(info.end))
-        .then((answer) => ({ ok: true, answer }))
-        .catch((error) => ({ ok: false, error })),
+      taskApi().listWithScope(formatServiceTime(info.start), formatServiceTime(info.end)),
       withAnniversaries
         ? anniversaryApi.listUpcoming().catch(() => {
             anniversaryFailed = true
             return null
           })
         : Promise.resolve(null),
-    ])
-    hover.hideNow()
-    if (!tasks.ok) {
-      showToast('error', '加载任务失败')
-      try {
-        failure(tasks.error)
-      } catch (error) {
-        console.error('日历失败回调执行异常:', error)
-      }
-      return
-    }
-    try {
-      const list = listOf(tasks.answer)
-      const now = new Date()
-      const events = list.map((task) => taskToEvent(task, now))
-      const extra = Array.isArray(anniversaries?.data)
-        ? buildAnniversaryEvents(anniversaries.data, info.start, info.end, ANNIVERSARY_EVENT_PREFIX)
-        : []
-      success([...events, ...extra])
-    } catch (error) {
-      console.error('处理任务事件失败:', error)
-      try {
-        failure(error)
-      } catch (inner) {
-        console.error('日历失败回调执行异常:', inner)
-      }
-    }
+    ]).finally(() => hover.hideNow())
+    const now = new Date()
+    const events = listOf(tasks).map((task) => taskToEvent(task, now))
+    const extra = Array.isArray(anniversaries?.data)
+      ? buildAnniversaryEvents(anniversaries.data, info.start, info.end, ANNIVERSARY_EVENT_PREFIX)
+      : []
+    return [...events, ...extra]
   }
+  const { events: loadEvents, failed: loadFailed, retry: retryLoad } = useEventSourceLoad(fetchEvents, calendar)
 
   /** An event moved or resized: the task's new times are saved, or the event goes back. */
   async function changeTime(info) {
@@ -132,5 +113,5 @@ export function useCalendarTasks({ calendar, hover, wantAnniversaries, reloadBox
     reloadLongTerm()
   }
 
-  return { loadEvents, changeTime, receive, onModified }
+  return { loadEvents, loadFailed, retryLoad, changeTime, receive, onModified }
 }

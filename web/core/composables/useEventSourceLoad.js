@@ -1,0 +1,31 @@
+// A calendar asks for its events itself (an event source function it calls for each range shown),
+// so its loads cannot go through usePageLoad's `load`; this gives them the same rules. A failed
+// range says 加载失败 with 重试 (`failed`), and the calendar asks again when the service is back or
+// when its kept page is shown again; a kept calendar that did not fail asks again in place
+// (the calendar keeps the events it shows until the answer).
+import { ref } from 'vue'
+import { useLoadRecovery } from './useLoadRecovery.js'
+
+/**
+ * `fetch(info)` answers the events of the range `info` (the calendar's own argument), or throws;
+ * `calendar()` answers the calendar's API (its `refetchEvents`). Answers `events`, the function to
+ * hand the calendar as its event source, `failed` and `retry` (asks the calendar again).
+ */
+export function useEventSourceLoad(fetch, calendar) {
+  const failed = ref(false)
+  const retry = () => calendar()?.refetchEvents()
+  async function events(info, success, failure) {
+    let list
+    try {
+      list = await fetch(info)
+    } catch (error) {
+      failed.value = true
+      failure(error)
+      return
+    }
+    failed.value = false
+    success(list)
+  }
+  useLoadRecovery(() => failed.value, retry, retry)
+  return { events, failed, retry }
+}

@@ -204,6 +204,8 @@ test('on the real clock → pressed on 学习周报 leaves the kept card alone; 
       .then((t) => t.trim())
       .catch(() => '')
   await waitUntil(async () => (await position()) === '1 / 2', { message: 'the card never showed' })
+  // the page's own element, marked: a page built again would come without the mark
+  await page.evaluate(() => (document.querySelector('.review-card-page').dataset.marked = 'kept'))
 
   // the card stays in the tab bar while the weekly report shows
   await page.goto(`${h.service.url}/index.html#/learning/weeklyReport`)
@@ -222,10 +224,12 @@ test('on the real clock → pressed on 学习周报 leaves the kept card alone; 
   await page.goto(`${h.service.url}/index.html#${card}`)
   await waitUntil(async () => (await position()) === '1 / 2')
   assert.equal(
-    requestsTo(h.service, 'GET', '/learning/learningReview/card/a').length,
-    1,
+    await page.evaluate(() => document.querySelector('.review-card-page')?.dataset.marked),
+    'kept',
     'the card page was kept, not built again',
   )
+  // shown again, the kept card asks for its item again in place
+  await waitUntil(() => requestsTo(h.service, 'GET', '/learning/learningReview/card/a').length === 2)
   await page.keyboard.press('ArrowRight')
   await waitUntil(() => addressOf(page) === '/learning/reviewCard?itemId=b', { message: `address ${addressOf(page)}` })
   await waitUntil(async () => (await position()) === '2 / 2')

@@ -3,15 +3,18 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useService } from '../lib/suite.mjs'
-import { QUICK_ADD_LINES, QUICK_ADD_NOW } from './quickadd-fixtures.mjs'
+import { QUICK_ADD_LINES, QUICK_ADD_NOW, answerOf } from './quickadd-fixtures.mjs'
 
 const TASK = '/personaltask/task/'
+const TASK_REMINDER = '/personaltask/taskReminder/'
+// Wednesday 16 December 2026, 10:00
+const WEDNESDAY = '2026-12-16 10:00:00'
 const service = useService()
 let token
 
 beforeEach(() => {
   token = service.signIn().token
-  service.clock.set(QUICK_ADD_NOW) // a Wednesday
+  service.clock.set(WEDNESDAY)
 })
 
 async function post(path, body) {
@@ -61,6 +64,9 @@ test('a batch with a line that names no day is refused at that line, creating no
       [0, failedLine, `第 ${failedLine} 行无法识别时间`],
     )
   }
+  // a line that is only a time names no task
+  const unnamed = await post('/voicetask/quickAdd/batch', { lines: ['明天开会', '明天下午1点到3点'] })
+  assert.deepEqual([unnamed.created, unnamed.failedLine, unnamed.message], [0, 2, '第 2 行缺少任务名称'])
   assert.equal(service.records.type(TASK).all(null).length, 0)
 })
 
@@ -79,32 +85,39 @@ test('one line is created when it places a time on a day, else handed back to co
   assert.equal((await post('/voicetask/quickAdd', { text: '下周整理书架' })).intent.name, '下周整理书架')
 })
 
-// "12月17日 15:00" of "2026-12-17 15:00:00": the preview's label of a task's start
-const labelOf = (time) => {
-  const [, month, day, clock] = /^\d{4}-(\d{2})-(\d{2}) (\d{2}:\d{2})/.exec(time)
-  return `${Number(month)}月${Number(day)}日 ${clock}`
-}
-
-test('each line is stored or handed back as the page previews it', async (t) => {
-  for (const [line, [timeLabel, name, durationLabel], [status, startTime, endTime]] of QUICK_ADD_LINES) {
-    await t.test(line, async () => {
-      const answer = await post('/voicetask/quickAdd', { text: line })
-      const hours = durationLabel ? Number.parseFloat(durationLabel) : 0
-      if (status === 'CREATED') {
+test('each line of the shared table is stored, or handed back to confirm, as a careful reader reads it', async (t) => {
+  for (const entry of QUICK_ADD_LINES) {
+    await t.test(entry[0], async () => {
+      service.clock.set(QUICK_ADD_NOW)
+      const answer = await post('/voicetask/quickAdd', { text: entry[0] })
+      let got
+      if (answer.status === 'CREATED') {
         const task = service.records.type(TASK).get(answer.taskId, null)
-        assert.deepEqual(
-          [answer.status, task.name, task.startTime, task.endTime, Number(task.plannedDuration) || 0],
-          [status, name, startTime, endTime, hours],
-        )
-        // the chip the user saw names the start of the task stored
-        if (timeLabel !== '每天') assert.equal(labelOf(task.startTime), timeLabel)
+        const reminders = service.records.type(TASK_REMINDER).query({ taskId: answer.taskId }, null)
+        // the reminder asked for is one at the task's start
+        assert.ok(reminders.every((r) => r.remindType === 'AT_TIME'))
+        got = {
+          status: answer.status,
+          name: task.name,
+          startTime: task.startTime,
+          endTime: task.endTime,
+          plannedHours: Number(task.plannedDuration) || null,
+          recurrenceRule: task.recurrenceRule ?? '',
+          reminder: reminders.length === 1,
+        }
       } else {
         const { intent } = answer
-        assert.deepEqual(
-          [answer.status, intent.name, intent.startTime, intent.endTime, intent.plannedHours ?? 0],
-          [status, name, startTime, endTime, hours],
-        )
+        got = {
+          status: answer.status,
+          name: intent.name,
+          startTime: intent.startTime,
+          endTime: intent.endTime,
+          plannedHours: intent.plannedHours ?? null,
+          recurrenceRule: intent.recurrenceRule ?? '',
+          reminder: intent.remindFlag === 'YES',
+        }
       }
+      assert.deepEqual(got, answerOf(entry))
     })
   }
 })

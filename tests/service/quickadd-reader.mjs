@@ -1,7 +1,8 @@
 // The stand-in's own reading of a one-line task ("明天下午3点开会", "每天早上8点跑步", "周一交周报"):
 // its date, time of day, repetition, duration and reminder words, and the task fields they give.
 // A time of day needs a day to land on: a date, or a repetition whose next occurrence gives one.
-// "今晚8点" is eight in the evening, and "下午2点到4点" is a task from two to four.
+// "明晚8点" is eight in the evening of tomorrow, "今晚12点" the midnight that ends today, and
+// "下午2点到4点" or "9:30-11:00" a task from the one time to the other.
 
 const DIGITS = '０１２３４５６７８９'
 const WEEKDAY = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 日: 0, 天: 0 }
@@ -16,21 +17,24 @@ const PERIODS = [
   [['傍晚'], 18],
   [['晚上', '夜里', '夜晚'], 19],
 ]
-// Words that name an evening: a bare hour after one of them is an evening hour.
-const EVENING = /今晚|明晚|今天晚上/
 const VAGUE = /下周|本周|这周|下个月|这个月|月底|月初|今年|明年|周末|明早|明晚/
-const RELATIVE_DAYS = [
-  ['大后天', 3],
-  ['后天', 2],
-  ['明天', 1],
-  ['明日', 1],
-  ['今天', 0],
-  ['今日', 0],
-  ['今晚', 0],
-  ['昨天', -1],
-  ['昨日', -1],
-  ['前天', -2],
-]
+// Day words; some also name a part of that day ("明早" is tomorrow morning).
+const RELATIVE_DAYS = {
+  大后天: [3],
+  后天: [2],
+  明天: [1],
+  明日: [1],
+  明早: [1, '早上'],
+  明晚: [1, '晚上'],
+  今天: [0],
+  今日: [0],
+  今早: [0, '早上'],
+  今晚: [0, '晚上'],
+  昨天: [-1],
+  昨日: [-1],
+  昨晚: [-1, '晚上'],
+  前天: [-2],
+}
 const TRIM = /^[\s，,。.、:：;；!！?？-]+|[\s，,。.、:：;；!！?？-]+$/g
 
 /** 1–99 written in digits or Chinese numerals; NaN when unreadable. */
@@ -47,9 +51,9 @@ const mondayOf = (day) => dayOf(day, -((day.getDay() + 6) % 7))
 const nextWeekday = (today, weekday) => dayOf(today, (weekday - today.getDay() + 7) % 7)
 
 function findDate(text, today) {
-  for (const [word, offset] of RELATIVE_DAYS) {
+  for (const [word, [offset, part]] of Object.entries(RELATIVE_DAYS)) {
     const at = text.indexOf(word)
-    if (at >= 0) return { day: dayOf(today, offset), match: [at, at + word.length] }
+    if (at >= 0) return { day: dayOf(today, offset), part, match: [at, at + word.length] }
   }
   const matchOf = (m) => [m.index, m.index + m[0].length]
   let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
@@ -101,61 +105,97 @@ function findPeriod(text) {
   return null
 }
 
-// An hour of the clock read in a period of the day.
+// An hour of the clock read in a period of the day; twelve at night is the midnight ending it.
+const NIGHT = ['晚上', '夜里', '夜晚']
 function inPeriod(hour, word) {
-  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) return hour + 12
+  if (NIGHT.includes(word) && hour === 12) return 24
+  if ([...NIGHT, '下午', '傍晚'].includes(word) && hour < 12) return hour + 12
   if (word === '中午' && hour < 11) return hour + 12
   if (word === '凌晨' && hour === 12) return 0
   return hour
 }
 
-const CLOCK = '(\\d{1,2}|[一二两三四五六七八九十]{1,3})[点時时](半|一刻|(\\d{1,2})分?)?'
+const HOUR_WORD = '\\d{1,2}|[一二两三四五六七八九]?十[一二三四五六七八九]?|[一二两三四五六七八九]'
 const PERIOD_WORDS = `(${PERIODS.map(([words]) => words.join('|')).join('|')})`
-const CLOCK_RANGE = new RegExp(`${PERIOD_WORDS}?${CLOCK}\\s*(?:到|至|-)\\s*${PERIOD_WORDS}?${CLOCK}`)
+// One clock reading: "9:30", "9点", "九点半", "3点一刻", "3点三刻", "9点20(分)", "九点零五分".
+// Minutes that are a length of their own ("3点30分钟", "3点2小时") are not the reading's.
+const READING = new RegExp(
+  '(?<![\\d:])(?:(\\d{1,2})\\s*:\\s*(\\d{1,2})(?!\\d)' +
+    `|(${HOUR_WORD})\\s*[点時时]` +
+    '(?:\\s*(?:(半)|([一三])刻(?!钟)|(\\d{1,2})(?!\\d|\\.|\\s*分钟|\\s*个?小时)\\s*分?' +
+    '|零?([一二三四五]?十[一二三四五六七八九]?|[一二三四五六七八九])分(?!钟)))?)',
+  'g',
+)
+const LINK = '\\s*(?:到|至|-|－|—|~|～)\\s*'
+const SECOND_HALF = new RegExp(`^${LINK}(?:${PERIOD_WORDS}\\s*)?$`)
+const BARE_HOUR = new RegExp(`(?<![\\d:])(${HOUR_WORD})${LINK}(?:${PERIOD_WORDS}\\s*)?$`)
+const PERIOD_BEFORE = new RegExp(`${PERIOD_WORDS}\\s*$`)
 
-// Hour and minute of "<hour>点…" from a match's groups; null beyond 24 o'clock.
-function clock(hourText, tail, minutes) {
-  const hour = numberOf(hourText)
-  if (Number.isNaN(hour) || hour > 24) return null
-  return { hour, minute: tail === '半' ? 30 : tail === '一刻' ? 15 : minutes ? Math.min(59, +minutes) : 0 }
-}
-
-// The period a time at `at` is read in: the line's period, or the evening a word before it names.
-function periodFor(text, period, at) {
-  if (period) return period.word
-  const evening = EVENING.exec(text)
-  return evening && evening.index < at ? '晚上' : null
-}
-
-// "X点到Y点", "X点-Y点", "X点至Y点": the start in its own period (else the line's); the end in
-// its own period, else at the first of its hour and that hour after noon that follows the start,
-// on the next day when neither does.
-function findClockRange(text, period) {
-  const m = CLOCK_RANGE.exec(text)
-  if (!m) return null
-  const from = clock(m[2], m[3], m[4])
-  const to = clock(m[6], m[7], m[8])
-  if (!from || !to) return null
-  const hour = inPeriod(from.hour, m[1] || periodFor(text, period, m.index))
-  const start = hour * 60 + from.minute
-  const endHours = m[5] ? [inPeriod(to.hour, m[5])] : to.hour < 12 ? [to.hour, to.hour + 12] : [to.hour]
-  const ends = [...endHours, endHours[0] + 24].map((h) => h * 60 + to.minute)
-  const end = ends.find((minutes) => minutes > start)
-  return { hour: hour % 24, minute: from.minute, minutes: end - start, match: [m.index, m.index + m[0].length] }
-}
-
-function findTime(text, period) {
-  let found
-  let m = /(\d{1,2}):(\d{1,2})/.exec(text)
-  if (m && +m[1] <= 24 && +m[2] <= 59) {
-    found = { hour: +m[1], minute: +m[2] }
-  } else {
-    m = new RegExp(CLOCK).exec(text)
-    found = m && clock(m[1], m[2], m[3])
-    if (!found) return null
+// The clock readings of a line in order, each with its hour, minute and place; unreadable ones
+// (an hour past 24, a minute past 59) are passed over.
+function readingsOf(text) {
+  const found = []
+  for (const m of text.matchAll(READING)) {
+    let hour
+    let minute = 0
+    if (m[1]) {
+      hour = +m[1]
+      minute = +m[2]
+    } else {
+      hour = numberOf(m[3])
+      if (m[4]) minute = 30
+      else if (m[5]) minute = m[5] === '一' ? 15 : 45
+      else if (m[6]) minute = +m[6]
+      else if (m[7]) minute = numberOf(m[7])
+    }
+    if (hour <= 24 && minute <= 59) found.push({ hour, minute, from: m.index, to: m.index + m[0].length })
   }
-  const hour = inPeriod(found.hour, periodFor(text, period, m.index))
-  return { hour: hour % 24, minute: found.minute, match: [m.index, m.index + m[0].length] }
+  return found
+}
+
+// The period a time at `at` is read in: the line's period word, or the part of the day a day word
+// before it names.
+function periodFor(period, date, at) {
+  if (period) return period.word
+  return date?.part && date.match[0] < at ? date.part : null
+}
+
+// "X点到Y点", "9:30-11:00", "下午2-4点": the start in its own period (else the line's); the end in
+// its own period, else at the first of its hour and that hour twelve later that follows the start,
+// on the next day when neither does.
+function findClockRange(text, readings, periodAt) {
+  for (let i = 0; i < readings.length; i++) {
+    const end = readings[i]
+    const prev = readings[i - 1]
+    const joined = prev ? SECOND_HALF.exec(text.slice(prev.to, end.from)) : null
+    let start = prev
+    let endPeriod = joined?.[1]
+    if (!joined) {
+      const bare = BARE_HOUR.exec(text.slice(0, end.from))
+      if (!bare || (prev && prev.to > bare.index)) continue
+      start = { hour: numberOf(bare[1]), minute: 0, from: bare.index }
+      endPeriod = bare[2]
+      if (!(start.hour <= 24)) continue
+    }
+    const own = PERIOD_BEFORE.exec(text.slice(0, start.from))
+    const hour = inPeriod(start.hour, own ? own[1] : periodAt(start.from))
+    const first = hour * 60 + start.minute
+    const endHours = endPeriod
+      ? [inPeriod(end.hour, endPeriod)]
+      : end.hour <= 12
+        ? [end.hour, end.hour + 12]
+        : [end.hour]
+    const ends = [...endHours, endHours[0] + 24].map((h) => h * 60 + end.minute)
+    const last = ends.find((minutes) => minutes > first)
+    return { hour, minute: start.minute, minutes: last - first, match: [own ? own.index : start.from, end.to] }
+  }
+  return null
+}
+
+function findTime(readings, periodAt) {
+  if (!readings.length) return null
+  const [{ hour, minute, from, to }] = readings
+  return { hour: inPeriod(hour, periodAt(from)), minute, match: [from, to] }
 }
 
 function findDuration(text) {
@@ -217,8 +257,10 @@ export function readTaskLine(line, now) {
   const repetition = findRepetition(text)
   const date = findDate(text, today)
   const period = findPeriod(text)
-  const range = findClockRange(text, period)
-  const time = range || findTime(text, period)
+  const periodAt = (at) => periodFor(period, date, at)
+  const readings = readingsOf(text)
+  const range = findClockRange(text, readings, periodAt)
+  const time = range || findTime(readings, periodAt)
   const spoken = findDuration(text)
   // a range's length is the task's length; a duration word beside it only leaves the name
   const duration = range || spoken
@@ -251,7 +293,9 @@ export function readTaskLine(line, now) {
   // A repetition without a date starts on its first occurrence; a daily time already past today
   // starts tomorrow.
   let day = date?.day ?? (repetition ? firstOccurrence(repetition, today) : null)
-  const hour = time ? time.hour : period ? period.hour : null
+  // without a clock reading, the period's default hour, or that of the part a day word names
+  const partHour = date?.part ? PERIODS.find(([words]) => words.includes(date.part))[1] : null
+  const hour = time ? time.hour : period ? period.hour : partHour
   let start = null
   if (day && hour != null) {
     start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, time ? time.minute : 0)
@@ -262,7 +306,8 @@ export function readTaskLine(line, now) {
   }
   const minutes = duration?.minutes ?? 60
   const result = {
-    name: name || text,
+    // a line that is only a time names no task: the add form asks for a name
+    name,
     startTime: '',
     endTime: '',
     allDay: false,

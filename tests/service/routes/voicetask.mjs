@@ -1,9 +1,11 @@
 // Quick add and voice entry. The stand-in reads a line with its own reader (quickadd-reader.mjs):
-// a line that places a time of day on a day (a date, or a repetition's first occurrence) is
-// created at once; any other line is handed back for the user to confirm in the add form. Voice
+// a line that places a named task at a time of day on a day (a date, or a repetition's first
+// occurrence) is created at once, with an on-time reminder when the line asks for one; any other
+// line is handed back for the user to confirm in the add form. Voice
 // uploads must be WAV files; the "transcript" is the `transcript` field a test sends along (a
 // stand-in cannot hear).
 import { readTaskLine } from '../quickadd-reader.mjs'
+import { TASK_REMINDER } from './01-personal-records.mjs'
 
 const TASK = '/personaltask/task/'
 const CONFIRM_MESSAGE = '解析成功，已自动填充任务信息'
@@ -12,7 +14,7 @@ const CONFIRM_MESSAGE = '解析成功，已自动填充任务信息'
 function intentOf(text, now) {
   const read = readTaskLine(text, now)
   const intent = {
-    name: read.name || text,
+    name: read.name,
     startTime: read.startTime,
     endTime: read.endTime,
     remindFlag: read.remindFlag,
@@ -22,6 +24,9 @@ function intentOf(text, now) {
   if (read.plannedHours != null) intent.plannedHours = read.plannedHours
   return { intent, read }
 }
+
+// A line the service creates at once: a named task at a time of day.
+const createsAtOnce = ({ read }) => read.timed && Boolean(read.name)
 
 // The task record a read line gives.
 function taskOf({ intent }) {
@@ -48,13 +53,21 @@ function wavOf(body) {
 }
 
 export default function register(service) {
+  // the task, and the on-time reminder the line asked for ("提醒我", "记得")
+  const insertTask = (parsed, user) => {
+    const created = service.records.type(TASK).insert(taskOf(parsed), user)
+    if (parsed.intent.remindFlag === 'YES')
+      service.records.type(TASK_REMINDER).insert({ taskId: created.id, remindType: 'AT_TIME' }, user)
+    return created
+  }
+
   service.route('POST', '/pro/voicetask/quickAdd', ({ body, user }) => {
     const text = String(body?.text ?? '').trim()
     if (!text) return { status: 400, message: '内容不能为空' }
     const now = service.clock.now()
     const parsed = intentOf(text, now)
-    if (parsed.read.timed) {
-      const created = service.records.type(TASK).insert(taskOf(parsed), user)
+    if (createsAtOnce(parsed)) {
+      const created = insertTask(parsed, user)
       return { data: { status: 'CREATED', taskId: created.id, message: '已添加', originalText: text } }
     }
     return { data: { status: 'CONFIRM', intent: parsed.intent, message: CONFIRM_MESSAGE, originalText: text } }
@@ -66,10 +79,12 @@ export default function register(service) {
     const now = service.clock.now()
     const parsed = lines.map((line) => intentOf(line, now))
     // the service refuses the whole batch at the first line it cannot read
-    const failed = parsed.findIndex((p) => !p.read.readable)
-    if (failed >= 0) return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行无法识别时间` } }
-    const tasks = service.records.type(TASK)
-    for (const p of parsed) tasks.insert(taskOf(p), user)
+    const failed = parsed.findIndex((p) => !p.read.readable || !p.read.name)
+    if (failed >= 0) {
+      const why = parsed[failed].read.readable ? '缺少任务名称' : '无法识别时间'
+      return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行${why}` } }
+    }
+    for (const p of parsed) insertTask(p, user)
     return { data: { created: parsed.length } }
   })
 

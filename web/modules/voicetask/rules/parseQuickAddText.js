@@ -1,21 +1,26 @@
 // The page's own reading of a one-line task ("明天下午3点开会"): what it recognises is shown as
-// chips marked as a preview; the service's reading of the line is the one that counts. The rules
-// are literal on purpose (see the table test): "明早9点" has no date, "24:30" is 00:30 and "本周一"
-// may lie in the past. Two readings mend what a literal one gets plainly wrong: an hour after
-// "今晚", "明晚" or "今天晚上" is an evening hour, and a range ("下午2点到4点") sets the end.
+// chips marked as a preview; the service's reading of the line is the one that counts. It reads as
+// a careful reader does: "明早" and "明晚" name a day and a part of it, and an hour belongs to that
+// part ("明晚8点" is 20:00 tomorrow); twelve at night is the midnight that ends the day; a range
+// of clock readings ("9:30-11:00", "下午2点到4点") sets the end; blanks between words do not matter.
 import { hourMinuteText } from '@/core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
+// [word, days from today, the part of the day the word names]
 const RELATIVE_DAYS = [
   ['大后天', 3],
   ['后天', 2],
   ['明天', 1],
   ['明日', 1],
+  ['明早', 1, '早上'],
+  ['明晚', 1, '晚上'],
   ['今天', 0],
   ['今日', 0],
-  ['今晚', 0],
+  ['今早', 0, '早上'],
+  ['今晚', 0, '晚上'],
   ['昨天', -1],
   ['昨日', -1],
+  ['昨晚', -1, '晚上'],
   ['前天', -2],
 ]
 const PERIODS = [
@@ -27,17 +32,30 @@ const PERIODS = [
   [['傍晚'], 18],
   [['晚上', '夜里', '夜晚'], 19],
 ]
-const EVENING_WORDS = ['今晚', '明晚', '今天晚上']
+const PERIOD_HOUR = Object.fromEntries(PERIODS.flatMap(([words, hour]) => words.map((w) => [w, hour])))
+const EVENING = ['晚上', '夜里', '夜晚']
 const VAGUE_WORDS = ['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚']
 const REMINDER = /提醒我|别忘了|别忘记|记得/
 const REPETITION = /每天|每日|每周[一二三四五六日天]?|每月\d{1,2}[日号]|每年/
 const CN = '[一二两三四五六七八九十]'
-const TIME_COLON = /(\d{1,2}):(\d{1,2})/
-const CLOCK = `(\\d{1,2}|${CN}{1,3})[点時时](半|一刻|\\d{1,2}分?)?`
-const TIME_WORD = new RegExp(CLOCK)
+// an hour in numerals: 一 … 九, 十, 十X, X十, X十Y
+const CN_HOUR = '[一二两三四五六七八九]?十[一二三四五六七八九]?|[一二两三四五六七八九]'
+// minutes in numerals, said with "分": 五分, 十分, 二十五分, 零五分
+const CN_MINUTE = `(?:零?[一二三四五六七八九]|[一二三四五]?十[一二三四五六七八九]?)分(?!钟)`
+// a number after "点" is its minutes unless it is a duration of its own ("3点30分钟", "3点2小时")
+const MINUTE_TAIL = `半|[一三]刻(?!钟)|\\d{1,2}(?![\\d.]|\\s*(?:分钟|个?小时))\\s*分?|${CN_MINUTE}`
+// "H:M" or "<hour>点<minutes>"; groups: colon hour, colon minute, hour, minutes
+const CLOCK = new RegExp(
+  `(?<![\\d:])(?:(\\d{1,2})\\s*:\\s*(\\d{1,2})(?!\\d)|(\\d{1,2}|${CN_HOUR})\\s*[点時时](?:\\s*(${MINUTE_TAIL}))?)`,
+  'g',
+)
 const PERIOD_WORD = `(${PERIODS.flatMap(([words]) => words).join('|')})`
-// "下午2点到4点", "9点-11点", "上午10点至下午2点": each side may name its own period
-const RANGE = new RegExp(`${PERIOD_WORD}?${CLOCK}\\s*(?:到|至|-)\\s*${PERIOD_WORD}?${CLOCK}`)
+const JOINER = '(?:到|至|-|~|～|－|—)'
+// what stands between the two clock readings of a range, with the end's own period
+const BETWEEN = new RegExp(`^\\s*${JOINER}\\s*(?:${PERIOD_WORD}\\s*)?$`)
+// a bare hour before the joiner of a range: "下午2-4点"
+const BARE_START = new RegExp(`(?<![\\d:])(\\d{1,2}|${CN_HOUR})\\s*${JOINER}\\s*(?:${PERIOD_WORD}\\s*)?$`)
+const OWN_PERIOD = new RegExp(`${PERIOD_WORD}\\s*$`)
 const STRIP = /^[\s，,。.、:：;；!！?？-]+|[\s，,。.、:：;；!！?？-]+$/g
 
 const CN_DIGIT = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 七: 7, 八: 8, 九: 9 }
@@ -99,63 +117,87 @@ function findPeriod(text) {
   return null
 }
 
-// The hour of a clock reading in a period of the day: after noon for the afternoon and evening
-// groups, 12 o'clock at night for "凌晨".
+// The hour of a clock reading in a part of the day: after noon in the afternoon and the evening,
+// twelve in the evening is the midnight at the end of the day (24), twelve "凌晨" its start.
 function hourInPeriod(hour, word) {
-  if (['下午', '傍晚', '晚上', '夜里', '夜晚'].includes(word) && hour < 12) return hour + 12
+  if (EVENING.includes(word) && hour === 12) return 24
+  if ([...EVENING, '下午', '傍晚'].includes(word) && hour < 12) return hour + 12
   if (word === '中午' && hour < 11) return hour + 12
   if (word === '凌晨' && hour === 12) return 0
   return hour
 }
 
-// The period that places a time found at `at`: the line's period word, else the evening named by
-// "今晚", "明晚" or "今天晚上" before it.
-function periodAt(text, period, at) {
+// The part of the day a time found at `at` is read in: the line's period word, else the part a
+// day word before it names ("明晚8点"; "8点今晚" stays eight in the morning).
+function partAt(period, date, at) {
   if (period) return period.word
-  return EVENING_WORDS.some((w) => text.includes(w) && text.indexOf(w) < at) ? '晚上' : undefined
+  return date?.part && date.span[0] < at ? date.part : undefined
 }
 
-// A clock reading "<hour>点" with its optional "半", "一刻" or minutes; null when unreadable.
-function clockOf(hourText, tail) {
-  const hour = readChineseNumber(hourText)
-  if (!Number.isFinite(hour)) return null
-  return { hour, minute: !tail ? 0 : tail === '半' ? 30 : tail === '一刻' ? 15 : Number.parseInt(tail, 10) }
+function minuteOf(tail) {
+  if (!tail) return 0
+  if (tail === '半') return 30
+  if (tail === '一刻') return 15
+  if (tail === '三刻') return 45
+  if (/^\d/.test(tail)) return Number.parseInt(tail, 10)
+  return readChineseNumber(tail.replace(/^零|分$/g, ''))
+}
+
+/** Every readable clock reading of the line, in order: hour, minute and span. */
+function clockReadings(text) {
+  const out = []
+  for (const m of text.matchAll(CLOCK)) {
+    const hour = m[1] !== undefined ? Number(m[1]) : readChineseNumber(m[3])
+    const minute = m[1] !== undefined ? Number(m[2]) : minuteOf(m[4])
+    if (hour <= 24 && minute <= 59) out.push({ hour, minute, span: span(m) })
+  }
+  return out
 }
 
 /**
- * A range of two clock readings. The start takes its own period word, else the line's; the end
- * takes its own, else the first of its hour and that hour after noon that lies after the start.
+ * A range: two clock readings joined by "到", "至" or a dash, or a bare hour before the joiner
+ * ("2-4点"). The start takes its own period word, else the line's part of the day; the end its
+ * own, else the first of its hour and that hour after noon (twelve: midnight) after the start.
  * An end not after the start lies on the next day. `minutes` is the length.
  */
-function findRange(text, period) {
-  const m = RANGE.exec(text)
-  if (!m) return null
-  const from = clockOf(m[2], m[3])
-  const to = clockOf(m[5], m[6])
-  if (!from || !to || from.hour > 24 || to.hour > 24) return null
-  const hour = hourInPeriod(from.hour, m[1] ?? periodAt(text, period, m.index))
-  const start = hour * 60 + from.minute
-  const hours = m[4] ? [hourInPeriod(to.hour, m[4])] : to.hour < 12 ? [to.hour, to.hour + 12] : [to.hour]
-  let end = hours.map((h) => h * 60 + to.minute).find((t) => t > start) ?? hours[0] * 60 + to.minute
-  if (end <= start) end += 24 * 60
-  return { hour, minute: from.minute, minutes: end - start, span: span(m) }
+function findRange(text, readings, part) {
+  for (const [i, to] of readings.entries()) {
+    const before = text.slice(0, to.span[0])
+    const from = readings[i - 1]
+    let start
+    let endPeriod
+    const between = from && BETWEEN.exec(text.slice(from.span[1], to.span[0]))
+    if (between) {
+      start = from
+      endPeriod = between[1]
+    } else {
+      const bare = BARE_START.exec(before)
+      if (!bare || (from && from.span[1] > bare.index)) continue
+      start = { hour: readChineseNumber(bare[1]), minute: 0, span: [bare.index, bare.index + bare[1].length] }
+      endPeriod = bare[2]
+      if (!(start.hour <= 24)) continue
+    }
+    const own = OWN_PERIOD.exec(text.slice(0, start.span[0]))
+    const hour = hourInPeriod(start.hour, own?.[1] ?? part(start.span[0]))
+    const from0 = hour * 60 + start.minute
+    const hours = endPeriod
+      ? [hourInPeriod(to.hour, endPeriod)]
+      : to.hour < 12
+        ? [to.hour, to.hour + 12]
+        : to.hour === 12
+          ? [12, 24]
+          : [to.hour]
+    const ends = hours.map((h) => h * 60 + to.minute)
+    const end = ends.find((t) => t > from0) ?? ends[0] + 24 * 60
+    return { hour, minute: start.minute, minutes: end - from0, span: [own ? own.index : start.span[0], to.span[1]] }
+  }
+  return null
 }
 
-function findTime(text, period) {
-  let clock
-  let found = TIME_COLON.exec(text)
-  if (found && Number(found[1]) <= 24 && Number(found[2]) <= 59) {
-    clock = { hour: Number(found[1]), minute: Number(found[2]) }
-  } else {
-    found = TIME_WORD.exec(text)
-    clock = found && clockOf(found[1], found[2])
-    if (!clock) return null
-  }
-  return {
-    hour: hourInPeriod(clock.hour, periodAt(text, period, found.index)),
-    minute: clock.minute,
-    span: span(found),
-  }
+function findTime(readings, part) {
+  const first = readings[0]
+  if (!first) return null
+  return { hour: hourInPeriod(first.hour, part(first.span[0])), minute: first.minute, span: first.span }
 }
 
 function findDuration(text) {
@@ -182,9 +224,9 @@ function findDuration(text) {
 
 function findDate(text, now) {
   const today = startOfDay(now)
-  for (const [word, days] of RELATIVE_DAYS) {
+  for (const [word, days, part] of RELATIVE_DAYS) {
     const s = wordSpan(text, word)
-    if (s) return { date: addDays(today, days), span: s }
+    if (s) return { date: addDays(today, days), span: s, part }
   }
   let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
   if (m) {
@@ -247,11 +289,13 @@ export function parseQuickAddText(input, now = new Date()) {
   const repetition = findRepetition(text)
   const reminderMatch = REMINDER.exec(text)
   const period = findPeriod(text)
-  const range = findRange(text, period)
-  const time = range ?? findTime(text, period)
+  const date = findDate(text, now)
+  const part = (at) => partAt(period, date, at)
+  const readings = clockReadings(text)
+  const range = findRange(text, readings, part)
+  const time = range ?? findTime(readings, part)
   const durationWords = findDuration(text)
   const duration = range ?? durationWords
-  const date = findDate(text, now)
   const vague = VAGUE_WORDS.some((w) => text.includes(w))
   if (!repetition && !date && !time && !duration && !period && !vague) return { ...EMPTY, name: text }
 
@@ -267,10 +311,15 @@ export function parseQuickAddText(input, now = new Date()) {
     .replace(/\s+/g, ' ')
     .trim()
 
+  // the part of the day without a clock reading: the period word's, else the day word's
+  const partWord = period?.word ?? date?.part
   let timeLabel = null
   let dayPrecision = false
-  if (date && time) timeLabel = `${dayText(date.date)} ${hourMinuteText(time.hour % 24, time.minute)}`
-  else if (date && period) timeLabel = `${dayText(date.date)} ${hourMinuteText(period.hour, 0)}`
+  if (date && time) {
+    // an hour past 24 ("今晚12点") lies on the next day
+    const start = new Date(date.date.getFullYear(), date.date.getMonth(), date.date.getDate(), time.hour, time.minute)
+    timeLabel = `${dayText(start)} ${hourMinuteText(start.getHours(), start.getMinutes())}`
+  } else if (date && partWord) timeLabel = `${dayText(date.date)} ${hourMinuteText(PERIOD_HOUR[partWord], 0)}`
   else if (date) {
     timeLabel = `${dayText(date.date)} 全天`
     dayPrecision = true

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { needsCompletion, parseQuickAddText, readChineseNumber, splitLines } from './parseQuickAddText.js'
-import { QUICK_ADD_LINES, QUICK_ADD_NOW } from '../../../../tests/e2e/quickadd-fixtures.mjs'
+import { QUICK_ADD_LINES, QUICK_ADD_NOW, previewOf } from '../../../../tests/e2e/quickadd-fixtures.mjs'
 
 // Wednesday 16 December 2026, 10:00 local time (Asia/Shanghai)
 const NOW = new Date(2026, 11, 16, 10, 0, 0)
@@ -60,8 +60,8 @@ describe('dates, times, periods, durations and repetition', () => {
     ['明天8时出发', '12月17日 08:00', '出发', null],
     ['明天8時出发', '12月17日 08:00', '出发', null],
     ['明天9:05站会', '12月17日 09:05', '站会', null],
-    // "24:30" is accepted and written as 00:30 of the same day
-    ['明天24:30上线', '12月17日 00:30', '上线', null],
+    // "24:30" is half an hour past the midnight that ends the day
+    ['明天24:30上线', '12月18日 00:30', '上线', null],
     ['明天１５：３０开会', '12月17日 15:30', '开会', null],
     ['每天晨跑30分钟', '每天', '晨跑', '0.5 小时'],
     ['每日打卡', '每天', '打卡', null],
@@ -117,14 +117,20 @@ describe('dates, times, periods, durations and repetition', () => {
 // The same lines the stand-in's own reading is held to (tests/e2e/quickadd-service.test.mjs).
 describe('the lines both readings share', () => {
   const now = new Date(QUICK_ADD_NOW.replace(' ', 'T'))
-  it.each(QUICK_ADD_LINES)('%s previews %j', (line, [timeLabel, name, durationLabel]) => {
-    const p = parseQuickAddText(line, now)
-    expect([p.timeLabel, p.name, p.durationLabel]).toEqual([timeLabel, name, durationLabel])
+  it.each(QUICK_ADD_LINES)('%s', (...entry) => {
+    const p = parseQuickAddText(entry[0], now)
+    expect({
+      name: p.name,
+      timeLabel: p.timeLabel,
+      durationLabel: p.durationLabel,
+      recurrence: p.recurrence,
+      reminder: p.reminder,
+    }).toEqual(previewOf(entry))
   })
 })
 
 describe('vague words, reminders and lines without a time', () => {
-  it.each(['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末', '明早', '明晚'])(
+  it.each(['下周', '本周', '这周', '下个月', '这个月', '月底', '月初', '今年', '明年', '周末'])(
     '%s alone is a time hint without a label',
     (word) => {
       const p = read(`${word}整理书架`)
@@ -134,8 +140,14 @@ describe('vague words, reminders and lines without a time', () => {
     },
   )
 
-  it('"明早9点" has a time but no date, so no label', () => {
-    expect(read('明早9点跑步')).toMatchObject({ timeLabel: null, hasTimeHint: true, name: '明早跑步' })
+  // "明早" and "明晚" are days with a part of the day, not vague words
+  it.each([
+    ['明早整理书架', '12月17日 08:00'],
+    ['明晚整理书架', '12月17日 19:00'],
+    ['明早9点整理书架', '12月17日 09:00'],
+    ['明晚9点整理书架', '12月17日 21:00'],
+  ])('%s is dated %s', (line, timeLabel) => {
+    expect(read(line)).toMatchObject({ timeLabel, name: '整理书架', confident: true })
   })
 
   it.each([

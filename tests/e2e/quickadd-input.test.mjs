@@ -6,14 +6,15 @@ import assert from 'node:assert/strict'
 import { captureToasts, waitUntil } from '../lib/harness.mjs'
 import { toneHeardFor, toneMicrophone } from '../lib/helpers.mjs'
 import { useHarness } from '../lib/suite.mjs'
+import { QUICK_ADD_LINES, QUICK_ADD_NOW, answerOf, previewOf } from './quickadd-fixtures.mjs'
 
 // Wednesday 16 December 2026, 10:00 in Shanghai
 const NOW = '2026-12-16 10:00:00'
 const h = useHarness({ resetEach: true, fixture: { name: 'quickadd', at: '/__fixtures/quickadd/' } })
 
 /* global window, document, DataTransfer, ClipboardEvent */
-async function openQuickAdd({ refuseMicrophone = false } = {}) {
-  const { page, errors } = await h.newPage({ signedIn: true, clock: NOW })
+async function openQuickAdd({ refuseMicrophone = false, clock = NOW } = {}) {
+  const { page, errors } = await h.newPage({ signedIn: true, clock })
   await page.addInitScript(toneMicrophone, refuseMicrophone)
   // every toast is recorded when it appears, however briefly it stays
   const toasts = await captureToasts(page)
@@ -83,6 +84,68 @@ test('a range and an evening typed in the box are stored as their chips show', a
     h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body.text),
     cases.map(([line]) => line),
   )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+// Everyday lines a literal reading got wrong, typed on a Thursday afternoon: each shows the chips of
+// its reading and is stored as a careful reader takes it, its reminder included.
+test('everyday lines typed in the box are stored as a careful reader reads them', async () => {
+  const { page, errors, input } = await openQuickAdd({ clock: QUICK_ADD_NOW })
+  const lines = [
+    '明晚8点聚餐',
+    '明早7点跑步',
+    '今晚12点守岁',
+    '明天9:30-11:00开会',
+    '明天15:00到17:00开会',
+    '明天下午三点三刻开会',
+    '明天 下午 3 点 开会',
+    '明天下午3点开会，提醒我',
+  ]
+  const tasks = h.service.records.type('/personaltask/task/')
+  const reminders = h.service.records.type('/personaltask/taskReminder/')
+  for (const [i, line] of lines.entries()) {
+    const entry = QUICK_ADD_LINES.find(([text]) => text === line)
+    const preview = previewOf(entry)
+    const shown = [preview.timeLabel, preview.durationLabel, preview.reminder && '提醒'].filter(Boolean)
+    await input.pressSequentially(line)
+    await waitUntil(async () => JSON.stringify(await chips(page)) === JSON.stringify(shown), {
+      message: `chips of ${line}`,
+    })
+    await input.press('Enter')
+    const id = await waitUntil(async () => (await quick(page)).created[i], { message: `no task for ${line}` })
+    const task = tasks.get(id, null)
+    const { name, startTime, endTime, reminder } = answerOf(entry)
+    assert.deepEqual(
+      [task.name, task.startTime, task.endTime, reminders.query({ taskId: id }, null).length > 0],
+      [name, startTime, endTime, reminder],
+      line,
+    )
+  }
+  assert.deepEqual(
+    h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body.text),
+    lines,
+  )
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test('a line that is only a time opens the add form, which asks for the name', async () => {
+  const { page, errors, input } = await openQuickAdd({ clock: QUICK_ADD_NOW })
+  await input.pressSequentially('明天下午1点到3点')
+  await waitUntil(async () => JSON.stringify(await chips(page)) === JSON.stringify(['12月18日 13:00', '2 小时']))
+  await input.press('Enter')
+  await page.locator('.el-dialog', { hasText: '解析成功，已自动填充任务信息' }).waitFor()
+  const dialog = page.locator('.el-dialog:visible').first()
+  assert.equal(await nameField(dialog).inputValue(), '')
+  await dialog.getByRole('button', { name: '保存' }).click()
+  await dialog.locator('.el-form-item__error', { hasText: '【名称】不能为空' }).waitFor()
+  assert.equal(h.service.calls('POST', '/pro/personaltask/task/').length, 0)
+
+  await nameField(dialog).fill('评审')
+  await dialog.getByRole('button', { name: '保存' }).click()
+  const saved = await waitUntil(() => h.service.records.type('/personaltask/task/').all(null)[0])
+  assert.deepEqual([saved.name, saved.startTime, saved.endTime], ['评审', '2026-12-18 13:00:00', '2026-12-18 15:00:00'])
   assert.deepEqual(errors, [])
   await page.close()
 })

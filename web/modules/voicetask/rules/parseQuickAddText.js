@@ -179,17 +179,11 @@ function findRange(text, readings, part) {
     }
     const own = OWN_PERIOD.exec(text.slice(0, start.span[0]))
     const hour = hourInPeriod(start.hour, own?.[1] ?? part(start.span[0]))
-    const from0 = hour * 60 + start.minute
-    const hours = endPeriod
-      ? [hourInPeriod(to.hour, endPeriod)]
-      : to.hour < 12
-        ? [to.hour, to.hour + 12]
-        : to.hour === 12
-          ? [12, 24]
-          : [to.hour]
+    const startAt = hour * 60 + start.minute
+    const hours = endPeriod ? [hourInPeriod(to.hour, endPeriod)] : to.hour <= 12 ? [to.hour, to.hour + 12] : [to.hour]
     const ends = hours.map((h) => h * 60 + to.minute)
-    const end = ends.find((t) => t > from0) ?? ends[0] + 24 * 60
-    return { hour, minute: start.minute, minutes: end - from0, span: [own ? own.index : start.span[0], to.span[1]] }
+    const end = ends.find((t) => t > startAt) ?? ends[0] + 24 * 60
+    return { hour, minute: start.minute, minutes: end - startAt, span: [own ? own.index : start.span[0], to.span[1]] }
   }
   return null
 }

@@ -135,6 +135,53 @@ test('a job on named weekdays, opened in the cron editor and confirmed untouched
   await page.close()
 })
 
+test('a timetable with steps over ranges, touched in the cron editor and set back, is saved with its steps', async () => {
+  const { Cron } = webRequire('croner')
+  const written = '0 0 8-18/2 ? * MON-FRI/2'
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-steps', name: '隔时巡检', cronExpression: written }
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes('隔时巡检')))
+  await tableRow(list(page), '隔时巡检').locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
+  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+
+  // each range shows its step beside its two numbers; another option and "周期" again keep it
+  await modify.locator('[data-action="cron-toggle"]').click()
+  const popover = page.locator('[data-cron-popover]')
+  for (const [tab, field, every, shown] of [
+    ['时', 'hour', '每时', ['8', '18', '2']],
+    ['周', 'week', '每周', ['1', '5', '2']],
+  ]) {
+    await popover.locator('.el-tabs__item', { hasText: tab }).click()
+    const editor = popover.locator(`[data-cron-field="${field}"]`)
+    const range = editor.locator('.cron-field__row', { hasText: '周期' })
+    await waitUntil(async () => (await range.locator('.el-radio').getAttribute('class')).includes('is-checked'))
+    const numbers = () => range.locator('.el-input-number input').evaluateAll((inputs) => inputs.map((i) => i.value))
+    assert.deepEqual(await numbers(), shown)
+    await editor.locator('.el-radio', { hasText: every }).click()
+    await range.locator('.el-radio').click()
+    assert.deepEqual(await numbers(), shown)
+  }
+  const cells = popover.locator('[data-cron-preview] td')
+  await waitUntil(async () => (await cells.allTextContents()).join(' ') === '0 0 8-18/2 ? * 2-6/2 ')
+  await popover.locator('[data-action="cron-apply"]').click()
+  await popover.waitFor({ state: 'hidden' })
+  assert.equal(await cron.inputValue(), '0 0 8-18/2 ? * 2-6/2')
+
+  await modify.locator('.crud-form__save').click()
+  await toasts.waitFor('修改成功')
+  const stored = h.service.store.get('/scheduler/schedulerJob/', 'sj-steps').cronExpression
+  const from = new Date(2026, 11, 14, 9, 0, 0)
+  const fortnight = (text) =>
+    new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' }).nextRuns(6 * 7, from).map((d) => d.getTime())
+  assert.deepEqual(fortnight(stored), fortnight(written))
+  assert.deepEqual(new Set(fortnight(stored).map((t) => new Date(t).getDay())), new Set([1, 3, 5]))
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('the cron editor shows the words between its number boxes on every tab in a readable size', async () => {
   const { page, errors } = await openScheduler('/scheduler/schedulerJob')
   await page.setViewportSize({ width: 1200, height: 800 })

@@ -218,3 +218,72 @@ test('a request refused after it began writing keeps nothing of what it wrote', 
     assert.deepEqual(service.store.all(family), before, name)
   }
 })
+
+test('an imported formula gives its stored result; one saved without a result refuses the whole workbook, naming its cell', async () => {
+  service.seedDemo()
+  const ExcelJS = webRequire('exceljs')
+  const upload = async (path, rows) => {
+    const book = new ExcelJS.Workbook()
+    book.addWorksheet('导入').addRows(rows)
+    const form = new FormData()
+    form.set('file', new Blob([await book.xlsx.writeBuffer()]), 'import.xlsx')
+    return call('POST', path, { form })
+  }
+  const USERS = ['姓名', '账号', '组织机构', '职位', '排序']
+  const user = (account, position, order) => ['同事', account, '总部', position, order]
+  const title = { formula: 'CONCATENATE("资深","架构师")' }
+  const order = { formula: 'ROW()*10' }
+  const cases = [
+    {
+      name: 'user formulas with their results',
+      path: '/system/user/importExcel',
+      rows: [USERS, user('f_kept', { ...title, result: '资深架构师' }, { ...order, result: 20 })],
+      family: '/system/user/',
+      message: '成功导入 1 条用户',
+      stored: (all) =>
+        assert.deepEqual(
+          all.filter((u) => u.account === 'f_kept').map((u) => [u.position, u.orderNo]),
+          [['资深架构师', 20]],
+        ),
+    },
+    {
+      name: 'a user text formula without a result on the seventh row',
+      path: '/system/user/importExcel',
+      rows: [USERS, ...[1, 2, 3, 4, 5].map((n) => user(`f_${n}`, '工程师', n)), user('f_6', title, 70)],
+      family: '/system/user/',
+      message: '第 7 行「职位」是没有计算结果的公式',
+    },
+    {
+      name: 'a user number formula without a result',
+      path: '/system/user/importExcel',
+      rows: [USERS, user('f_order', '工程师', order)],
+      family: '/system/user/',
+      message: '第 2 行「排序」是没有计算结果的公式',
+    },
+    {
+      name: 'a task name formula with its result',
+      path: '/personaltask/task/importExcel',
+      rows: [['任务名称'], [{ formula: 'A1&"一"', result: '任务名称一' }]],
+      family: '/personaltask/task/',
+      message: '成功导入 1 条任务',
+      stored: (all) => assert.ok(all.some((t) => t.name === '任务名称一')),
+    },
+    {
+      name: 'a task name formula without a result after a plain line',
+      path: '/personaltask/task/importExcel',
+      rows: [['任务名称'], ['买菜'], [{ formula: 'A1&"二"' }]],
+      family: '/personaltask/task/',
+      message: '第 3 行「任务名称」是没有计算结果的公式',
+    },
+  ]
+  for (const { name, path, rows, family, message, stored } of cases) {
+    const before = service.store.all(family)
+    const res = await upload(path, rows)
+    assert.equal(res.body.message, message, name)
+    if (stored) stored(service.store.all(family))
+    else {
+      assert.equal(res.status, 400, name)
+      assert.deepEqual(service.store.all(family), before, name)
+    }
+  }
+})

@@ -34,13 +34,21 @@ export async function excelAnswer(label, now, columns, rows) {
   }
 }
 
+// A formula saved without its result (some writers never compute one): the value it would have
+// is unknown, so the workbook is refused rather than read as something else. The mark is a plain
+// object, so that it crosses from the reader's worker.
+const UNVALUED = { formulaWithoutResult: true }
+const isUnvalued = (cell) => cell?.formulaWithoutResult === true
+
 // A cell's value as the sheet holds it: text, number, boolean as text, or a Date; a formula gives
-// its result, rich text and links their text, an error cell nothing.
+// its result (UNVALUED when it has none), rich text and links their text, an error cell nothing.
 function cellValue(value) {
   if (value == null) return ''
   if (value instanceof Date || typeof value === 'number' || typeof value === 'string') return value
   if (typeof value === 'boolean') return String(value)
   if (typeof value === 'object') {
+    if ('formula' in value || 'sharedFormula' in value)
+      return value.result === undefined ? UNVALUED : cellValue(value.result)
     if ('result' in value) return cellValue(value.result)
     if (Array.isArray(value.richText)) return value.richText.map((part) => part.text ?? '').join('')
     if ('text' in value) return cellValue(value.text)
@@ -197,7 +205,20 @@ function startReader() {
 export async function readSheetRows(buffer) {
   checkWorkbookBounds(buffer)
   reader ??= startReader()
-  return reader.read(buffer)
+  const rows = await reader.read(buffer)
+  refuseUnvalued(rows)
+  return rows
+}
+
+/** Throws a SheetRefusal naming the first cell that holds a formula without its result. */
+function refuseUnvalued(rows) {
+  for (const { number, cells } of rows) {
+    const column = cells.findIndex(isUnvalued)
+    if (column < 0) continue
+    const title = rows[0].cells[column]
+    const name = typeof title === 'string' && title.trim() ? title.trim() : `第 ${column + 1} 列`
+    throw new SheetRefusal(`第 ${number} 行「${name}」是没有计算结果的公式`)
+  }
 }
 
 /**

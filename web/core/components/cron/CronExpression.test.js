@@ -66,6 +66,67 @@ describe('CronExpression', { timeout: 120000 }, () => {
     wrapper.unmount()
   })
 
+  const field = (name) => document.querySelector(`[data-cron-field="${name}"]`)
+  const choose = async (name, label) => {
+    const radio = [...field(name).querySelectorAll('.el-radio')].find((r) => r.textContent.trim() === label)
+    radio.click()
+    await flushPromises()
+  }
+  const apply = async (wrapper) => {
+    button('cron-apply').click()
+    await flushPromises()
+    return wrapper.emitted('update:modelValue').at(-1)[0]
+  }
+
+  // Each part touched: another option chosen, then "周期" again, and confirmed.
+  it.each([
+    ['0 0 8-18/2 * * ?', 'hour', '每时', '8-18/2', '0 0 8-18/2 * * ?'],
+    ['0 0 8 ? * MON-FRI/2', 'week', '每周', '2-6/2', '0 0 8 ? * 2-6/2'],
+    ['0 0 0 1-5,10 * ?', 'day', '每日', '1-5,10', '0 0 0 1-5,10 * ?'],
+    ['0 0 0 L-3 * ?', 'day', '每日', 'L-3', '0 0 0 L-3 * ?'],
+    // the hour's boxes show 0 to 2: touched, that is what is written
+    ['0 0 0-1 * * ?', 'hour', '每时', null, '0 0 0-2 * * ?'],
+  ])(
+    'opened on %j, %s set to %s and back to 周期, writes what its controls show',
+    async (text, name, every, shown, written) => {
+      const wrapper = await open(text)
+      await choose(name, every)
+      await choose(name, '周期')
+      const note = field(name).querySelector('[data-cron-extra]')
+      expect(note?.textContent ?? null).toBe(shown && `（写作 ${shown}）`)
+      expect(await apply(wrapper)).toBe(written)
+      wrapper.unmount()
+    },
+  )
+
+  it('the step of a range is a control: changed, or the range kept bare', async () => {
+    const wrapper = await open('0 0 8-18/2 * * ?')
+    const step = field('hour').querySelector('[data-cron-step] input')
+    expect(step.value).toBe('2')
+    field('hour')
+      .querySelector('[data-cron-step] .el-input-number__increase')
+      .dispatchEvent(new MouseEvent('mousedown'))
+    document.dispatchEvent(new MouseEvent('mouseup'))
+    await flushPromises()
+    expect(preview()[2]).toBe('8-18/3')
+    field('hour').querySelector('[data-action="cron-drop-extra"]').click()
+    await flushPromises()
+    expect(field('hour').querySelector('[data-cron-extra]')).toBeNull()
+    expect(await apply(wrapper)).toBe('0 0 8-18 * * ?')
+    wrapper.unmount()
+  })
+
+  it('ticks of an earlier expression are gone when another is read', async () => {
+    const wrapper = await open('0 0,15 * ? * *')
+    button('cron-cancel').click()
+    await wrapper.setProps({ modelValue: '0 5-10 * ? * *' })
+    await wrapper.find('[data-action="cron-toggle"]').trigger('click')
+    await flushPromises()
+    await choose('minute', '指定')
+    expect(field('minute').querySelectorAll('.el-checkbox.is-checked')).toHaveLength(0)
+    wrapper.unmount()
+  })
+
   it('refuses day and week both unspecified and leaves the box as it was', async () => {
     const wrapper = await open('* * * ? * ?')
     button('cron-apply').click()

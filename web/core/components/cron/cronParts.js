@@ -3,8 +3,9 @@
 // option (`type`) with its numbers; these functions turn a part's text into that state and back.
 // The week field shows 1..7 as Monday..Sunday and maps them to the expression's numbers.
 // Opened and confirmed untouched, a part is given back as it was written: the editor's options
-// cannot show every form a timetable may take (names, steps over a range, L-3, …), and what it
-// would build from such a part fires at other times.
+// cannot show every form a timetable may take (names, numbers beyond the boxes, LW, …). A part the
+// user touched is written from its controls; a range read with a step, with list items beside it
+// or from the month's last day ("L-3") keeps these in its "周期" controls, which show them.
 
 /** Shown weekday (1 = Monday … 7 = Sunday) to the expression's number (1 = Sunday … 7 = Saturday). */
 export const toCronWeekday = (shown) => (Number(shown) % 7) + 1
@@ -148,24 +149,52 @@ export function initialState(field, now = new Date()) {
     workday: 1,
     last: 1,
     nth: { weekday: 1, week: 1 },
+    extra: null,
     kept: null,
   }
 }
 
 /**
+ * What a "周期" or "循环" read from a part holds beyond its two numbers: the list items before
+ * (`head`) and after (`tail`) it, in the expression's numbering, a step over the range (`step`)
+ * and a range that starts at the month's last day (`fromLast`, "L-3"). `of` is the option.
+ */
+const noExtra = (of) => ({ of, head: '', tail: '', step: null, fromLast: false })
+const hasExtra = (extra) => Boolean(extra && (extra.head || extra.tail || extra.step !== null || extra.fromLast))
+
+/** The comma list of a part around its one item that holds `mark`. */
+function around(value, mark) {
+  const items = value.split(',')
+  const at = items.findIndex((item) => item.includes(mark))
+  return { head: items.slice(0, at).join(','), item: items[at], tail: items.slice(at + 1).join(',') }
+}
+
+/** A state the user changed: from now on its part is written from its controls. */
+export function touch(state) {
+  state.kept = null
+  return state
+}
+
+/** Drops what a "周期" or "循环" holds beyond its numbers (the user asked for the bare option). */
+export function dropExtra(state) {
+  state.extra = null
+  return touch(state)
+}
+
+/**
  * Reads one part into a field editor's state, by the first rule that applies. `state` is the
- * editor's current state (kept where the text leaves it open). Names read as the numbers they
- * name, and numbers are held to the bounds of the boxes that show them. A start that is not a
- * number ("*" before a step) becomes the field's smallest value, so applying never writes it back.
- * The part as written is kept beside the options, and given back while they are left as read.
+ * editor's current state (kept where an empty part leaves it open; the ticks of "指定" and what a
+ * range held beyond its numbers go with the part they were read from). Names read as the numbers
+ * they name, and numbers are held to the bounds of the boxes that show them. A start that is not
+ * a number ("*" before a step) becomes the field's smallest value, so applying never writes it.
+ * The part as written is kept beside the options and given back until the user touches them.
  */
 export function readPart(field, text, state = initialState(field)) {
   const written = String(text ?? '').trim()
   const next = readOptions(field, namesToNumbers(field, written), state)
   if (!written) return { ...next, kept: null }
   const first = FIELDS[field].min
-  const keptText = field === 'year' ? written : written.replace(/^\*\//, `${first}/`)
-  return { ...next, kept: { text: keptText, as: optionsText(field, next) } }
+  return { ...next, kept: field === 'year' ? written : written.replace(/^\*\//, `${first}/`) }
 }
 
 function readOptions(field, value, state) {
@@ -173,8 +202,9 @@ function readOptions(field, value, state) {
     ...state,
     cycle: [...state.cycle],
     loop: [...state.loop],
-    picked: [...state.picked],
+    picked: value ? [] : [...state.picked],
     nth: { ...state.nth },
+    extra: value ? null : state.extra && { ...state.extra },
   }
   const week = field === 'week'
   const min = FIELDS[field].min
@@ -188,16 +218,28 @@ function readOptions(field, value, state) {
     return next
   }
   if (value.includes('-') && value.split('-').length === 2) {
-    const [a, b] = value.split('-').map((p) => whole(p, min))
+    const { head, item, tail } = around(value, '-')
+    const [from, rest] = item.split('-')
+    const [to, step] = rest.split('/')
+    const [a, b] = [whole(from, min), whole(to, min)]
     next.type = TYPE.CYCLE
     next.cycle = clampPair(week ? [modSeven(a), modSeven(b)] : [a, b], bounds.cycle)
+    next.extra = {
+      ...noExtra(TYPE.CYCLE),
+      head,
+      tail,
+      fromLast: from.trim() === 'L',
+      step: step === undefined ? null : clamp(whole(step, 1), [1, FIELDS[field].max]),
+    }
     return next
   }
   if (value.includes('/') && value.split('/').length === 2) {
-    const [a, b] = value.split('/')
+    const { head, item, tail } = around(value, '/')
+    const [a, b] = item.split('/')
     const start = whole(a, min)
     next.type = TYPE.LOOP
     next.loop = clampPair([week ? modSeven(start) : start, whole(b, 1)], bounds.loop)
+    next.extra = { ...noExtra(TYPE.LOOP), head, tail }
     return next
   }
   if (value.includes('*')) {
@@ -231,25 +273,37 @@ function readOptions(field, value, state) {
   return next
 }
 
-/** The part's text for a field editor's state: as written while the options are left as read. */
+/** The part's text for a field editor's state: as written until the user touches its controls. */
 export function buildPart(field, state) {
-  const built = optionsText(field, state)
-  return state.kept && built === state.kept.as ? state.kept.text : built
+  return state.kept ?? optionsText(field, state)
 }
 
-/** The part's text that the chosen option and its numbers make. */
-function optionsText(field, state) {
+/** The "周期" or "循环" item with the list items read beside it. */
+const withList = (item, extra) => (extra ? [extra.head, item, extra.tail].filter(Boolean).join(',') : item)
+
+/** What the chosen option holds beyond its boxes, when it holds anything (for showing it). */
+export function extraOf(state) {
+  const extra = state.extra
+  return hasExtra(extra) && extra.of === state.type ? extra : null
+}
+
+/** The part's text that the chosen option and its controls make. */
+export function optionsText(field, state) {
   const week = field === 'week'
   const W = (x) => (week ? toCronWeekday(x) : x)
+  const extra = extraOf(state)
   switch (state.type) {
     case TYPE.EVERY:
       return '*'
     case TYPE.NONE:
       return field === 'year' ? '' : '?'
-    case TYPE.CYCLE:
-      return `${W(state.cycle[0])}-${W(state.cycle[1])}`
+    case TYPE.CYCLE: {
+      const from = extra?.fromLast ? 'L' : W(state.cycle[0])
+      const step = extra?.step > 1 ? `/${extra.step}` : ''
+      return withList(`${from}-${W(state.cycle[1])}${step}`, extra)
+    }
     case TYPE.LOOP:
-      return `${W(state.loop[0])}/${state.loop[1]}`
+      return withList(`${W(state.loop[0])}/${state.loop[1]}`, extra)
     case TYPE.LAST:
       return week ? `${W(state.last)}L` : 'L'
     case TYPE.NTH_WEEK:

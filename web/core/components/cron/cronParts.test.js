@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import {
   buildPart,
   buildParts,
+  dropExtra,
   ERROR_BOTH_NONE,
   ERROR_NEITHER_NONE,
   initialState,
@@ -11,6 +12,7 @@ import {
   readPart,
   splitExpression,
   toCronWeekday,
+  touch,
   TYPE,
 } from './cronParts.js'
 
@@ -123,5 +125,54 @@ describe('applying', () => {
     expect(joinExpression({ ...splitExpression('0 0 8 ? * 2-6'), year: '2027' })).toEqual({
       value: '0 0 8 ? * 2-6 2027',
     })
+  })
+})
+
+describe('a range read with more than its two numbers', () => {
+  const bare = { head: '', tail: '', step: null, fromLast: false }
+  it.each([
+    ['hour', '8-18/2', [8, 18], { step: 2 }, '8-18/2'],
+    ['minute', '10-50/20', [10, 50], { step: 20 }, '10-50/20'],
+    ['week', 'MON-FRI/2', [1, 5], { step: 2 }, '2-6/2'],
+    ['day', '1-5,10', [1, 5], { tail: '10' }, '1-5,10'],
+    ['week', 'SUN,MON-WED', [1, 3], { head: '1' }, '1,2-4'],
+    ['day', 'L-3', [1, 3], { fromLast: true }, 'L-3'],
+    ['hour', '0,12-20/4,23', [12, 20], { head: '0', step: 4, tail: '23' }, '0,12-20/4,23'],
+  ])('%s %j shows 周期 %j with %j and, touched, writes %j', (field, text, cycle, extra, written) => {
+    const state = readPart(field, text)
+    expect(state).toMatchObject({ type: TYPE.CYCLE, cycle, extra: { ...bare, ...extra } })
+    expect(buildPart(field, touch(state))).toBe(written)
+  })
+
+  it('its controls change what it holds: another step, a step of one, or the bare range', () => {
+    const hours = touch(readPart('hour', '8-18/2'))
+    hours.extra.step = 3
+    expect(buildPart('hour', hours)).toBe('8-18/3')
+    hours.extra.step = 1
+    expect(buildPart('hour', hours)).toBe('8-18')
+    expect(buildPart('day', dropExtra(readPart('day', 'L-3,15')))).toBe('1-3')
+    // what a range held stays with its option: another option writes without it
+    expect(buildPart('day', { ...touch(readPart('day', '1-5,10')), type: TYPE.LOOP })).toBe('1/1')
+  })
+
+  it('a loop keeps the list items beside it', () => {
+    expect(buildPart('minute', touch(readPart('minute', '5,0/15,50')))).toBe('5,0/15,50')
+  })
+
+  it('touched, a part is written from its controls even where they end as it was read', () => {
+    // the hour's "周期" ends at 2 at the earliest: its boxes show 0 to 2
+    expect(buildPart('hour', readPart('hour', '0-1'))).toBe('0-1')
+    expect(buildPart('hour', touch(readPart('hour', '0-1')))).toBe('0-2')
+    expect(buildPart('week', touch(readPart('week', 'MON-FRI')))).toBe('2-6')
+  })
+
+  it('reading another part clears the ticks of "指定" and what a range held', () => {
+    const ticked = readPart('minute', '0,15', state('minute'))
+    const next = readPart('minute', '5-10', ticked)
+    expect(next.picked).toEqual([])
+    expect(buildPart('minute', { ...touch(next), type: TYPE.PICK })).toBe('*')
+    const stepped = readPart('hour', '8-18/2', state('hour'))
+    const plain = readPart('hour', '9', stepped)
+    expect(buildPart('hour', { ...touch(plain), type: TYPE.CYCLE })).toBe('8-18')
   })
 })

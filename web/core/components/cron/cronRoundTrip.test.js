@@ -1,21 +1,38 @@
 // The cron editor against an outside reader of timetables: opened on an expression and confirmed
-// untouched, it gives back one that fires at the same times; and what its options show of a part
-// (names read as numbers, in the week numbering it shows) builds a part that fires as written.
+// untouched, it gives back one that fires at the same times; and what its controls show of a part
+// (names read as numbers, in the week numbering it shows; a step, list items beside a range) builds
+// a part that fires as written once the user touched them and set them back.
 import { describe, expect, it } from 'vitest'
 import { Cron } from 'croner'
-import { buildParts, joinExpression, readExpression, readPart, TYPE } from './cronParts.js'
+import { buildParts, joinExpression, readExpression, readPart, touch, TYPE } from './cronParts.js'
 
 // Seven parts, seconds first, an optional year, "?" for the day or week left open, and the
 // weekday counted 1 = Sunday … 7 = Saturday (a range that ends before it starts wraps the week).
 const ORACLE = { alternativeWeekdays: true, mode: '6-or-7-parts', sloppyRanges: true }
 const FROM = new Date(2026, 11, 14, 9, 0, 0) // a Monday
-const nextTen = (text) => new Cron(text, ORACLE).nextRuns(10, FROM).map((d) => d.toISOString())
+const HOUR = 3600 * 1000
+/**
+ * When a timetable fires: its next hundred runs, and the first run after each hour of a fortnight
+ * (enough to tell every weekday from every other one, and a step over the hours from none).
+ */
+const fireTimes = (text) => {
+  const cron = new Cron(text, ORACLE)
+  const hourly = Array.from({ length: 14 * 24 }, (_, i) => cron.nextRun(new Date(FROM.getTime() + i * HOUR - 1000)))
+  return [...cron.nextRuns(100, FROM), ...hourly].map((d) => d?.toISOString() ?? null)
+}
 
 const confirmUntouched = (text) => joinExpression(buildParts(readExpression(text)))
-/** What "确定" writes once every part has been rebuilt from the options as they were read. */
-const rebuiltFromOptions = (text) => {
+/**
+ * What "确定" writes once the user touched every part and set its controls back as they were read
+ * (chose another option and this one again): each part is built from its controls.
+ */
+const touchedAndSetBack = (text) => {
   const states = readExpression(text)
-  for (const state of Object.values(states)) state.kept = null
+  for (const state of Object.values(states)) {
+    const type = state.type
+    touch(state).type = TYPE.EVERY
+    state.type = type
+  }
   return joinExpression(buildParts(states))
 }
 
@@ -64,10 +81,41 @@ const SHOWN = [
   '0 0 12 ? * MON 2027-2028',
 ]
 
-// Forms the options cannot show: confirmed untouched they are kept as written.
+// Ranges with what the "周期" controls hold beyond their two numbers (a step, list items before or
+// after), and loops with list items, generated over each part of a plain timetable.
+const FORMS = {
+  second: ['10-50/20', '1-5,10', '0/15,50'],
+  minute: ['10-50/20', '0-30/15,45', '5,20-40/10'],
+  hour: ['8-18/2', '1-5,10', '0,12-20/4', '6/8,23'],
+  day: ['1-5,10', '10-20/3', '1,7-8', '5/10,28'],
+  month: ['JAN-JUN/2', '1,7-8', 'MAR-NOV/4,DEC'],
+  week: ['MON-FRI/2', 'MON-FRI,SUN', 'SAT,MON-WED', '2-4,7', 'TUE-SAT/3', '1/2,4'],
+}
+const PLAIN = ['0', '0', '9', '?', '*', '*']
+const FIELD_AT = ['second', 'minute', 'hour', 'day', 'month', 'week']
+const generated = () => {
+  const out = []
+  FIELD_AT.forEach((field, at) =>
+    FORMS[field].forEach((form) => {
+      const parts = [...PLAIN]
+      parts[at] = form
+      if (field === 'day') parts[5] = '?'
+      out.push(parts.join(' '))
+    }),
+  )
+  // every part at once, the day or the week left open
+  for (let i = 0; i < 4; i += 1) {
+    const pick = (field) => FORMS[field][i % FORMS[field].length]
+    const [s, m, h, d, mo, w] = FIELD_AT.map(pick)
+    out.push(`${s} ${m} ${h} ? ${mo} ${w}`, `${s} ${m} ${h} ${d} ${mo} ?`)
+  }
+  out.push('30 */7 1-5,20 ? JAN,JUL-AUG 2-6,SAT')
+  return out
+}
+const GENERATED = generated()
+
+// Forms the controls cannot show: confirmed untouched they are kept as written.
 const NOT_SHOWN = [
-  '0 0 8 ? * MON-FRI/2', // a step over a range
-  '0 10-50/20 * * * ?',
   '0 0 9 ? * FRI-MON', // a week range that wraps past Sunday, ending on Monday
   '0 0 0-1 * * ?', // "周期" of the hour ends at 2 at the earliest
   '0 0 0 LW * ?',
@@ -76,23 +124,27 @@ const NOT_SHOWN = [
   '0 0 0 1 1 ? 2030,2032',
   '0 0 0 1 1 ? 2028/4',
   '0 0 0 1,15,L * ?',
-  '30 */7 1-5,20 ? JAN,JUL-AUG 2-6,SAT',
 ]
 
 describe('opened and confirmed untouched, a timetable fires as before', () => {
-  it.each([...SHOWN, ...NOT_SHOWN, '0  0 8 ? * MON-FRI'])('%j', (text) => {
-    const before = nextTen(text)
-    expect(before.length).toBeGreaterThan(0)
+  it.each([...SHOWN, ...GENERATED, ...NOT_SHOWN, '0  0 8 ? * MON-FRI'])('%j', (text) => {
+    const before = fireTimes(text)
+    expect(before.filter(Boolean).length).toBeGreaterThan(0)
     const { value, error } = confirmUntouched(text)
     expect(error).toBeUndefined()
-    expect(nextTen(value)).toEqual(before)
+    expect(fireTimes(value)).toEqual(before)
   })
 })
 
-describe('the options read a part as it fires', () => {
-  it.each(SHOWN)('%j rebuilt from its options fires as before', (text) => {
-    const { value } = rebuiltFromOptions(text)
-    expect(nextTen(value)).toEqual(nextTen(text))
+describe('the controls read a part as it fires', () => {
+  it.each([...SHOWN, ...GENERATED])('%j touched and set back fires as before', (text) => {
+    const { value, error } = touchedAndSetBack(text)
+    expect(error).toBeUndefined()
+    expect(fireTimes(value)).toEqual(fireTimes(text))
+  })
+
+  it('a fortnight tells a step over the weekdays from none', () => {
+    expect(fireTimes('0 0 8 ? * MON-FRI/2')).not.toEqual(fireTimes('0 0 8 ? * MON-FRI'))
   })
 
   it.each([
@@ -111,7 +163,7 @@ describe('the options read a part as it fires', () => {
 
   it('a part changed in the editor is built from its options again', () => {
     const states = readExpression('0 0 8 ? * MON-FRI')
-    states.week.cycle = [1, 4] // Monday to Thursday
+    touch(states.week).cycle = [1, 4] // Monday to Thursday
     const { value } = joinExpression(buildParts(states))
     expect(value).toBe('0 0 8 ? * 2-5')
     const weekdays = new Cron(value, ORACLE).nextRuns(20, FROM).map((d) => d.getDay())

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,21 +38,76 @@ Result<std::string> read_file(const std::string& path) {
   return bytes;
 }
 
-Status write_file(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+// The file a write to `path` replaces: a link is followed to its target.
+std::string replaced_path(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (target == nullptr) return path;  // a dangling link: written as a new file in its place
+  std::string resolved(target);
+  std::free(target);  // NOLINT(cppcoreguidelines-no-malloc): realpath allocates with malloc
+  return resolved;
+}
+
+// A new, empty file beside `path` under a name nobody else uses; answers its name and descriptor.
+int create_beside(const std::string& path, mode_t mode, std::string& name) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  // Cut, so that the longest name a folder takes still leaves room for the marks around it.
+  const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder;
+    name.append(".").append(base).append(".").append(std::to_string(::getpid()));
+    name.append("-").append(std::to_string(counter++)).append(".tmp");
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void sync_folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);  // best effort: the rename is already visible, this makes it last
+  ::close(fd);
+}
+
+}  // namespace
+
+Status write_file(const std::string& path, std::string_view bytes, std::optional<unsigned> mode) {
+  const std::string target = replaced_path(path);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) return errno_error("cannot open", path, EISDIR);
+  if (!mode && replacing) mode = old.st_mode & 07777;
+
+  std::string temporary;
+  const int fd = create_beside(target, static_cast<mode_t>(mode.value_or(0666)), temporary);
   if (fd < 0) return errno_error("cannot open", path, errno);
+  const auto fail = [&](const char* what, int error, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temporary.c_str());
+    return errno_error(what, path, error);
+  };
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return errno_error("cannot write", path, error);
-    }
+    if (n <= 0) return fail("cannot write", n < 0 ? errno : EIO, true);
     written += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) return errno_error("cannot write", path, errno);
+  if (replacing) (void)::fchown(fd, old.st_uid, old.st_gid);  // works where the rights allow it
+  // An explicit or inherited mode holds whatever the umask says.
+  if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) return fail("cannot write", errno, true);
+  if (::fsync(fd) != 0) return fail("cannot write", errno, true);
+  if (::close(fd) != 0) return fail("cannot write", errno, false);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot write", errno, false);
+  sync_folder_of(target);
   return ok_status();
 }
 

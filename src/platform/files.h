@@ -2,6 +2,7 @@
 // Whole-file reads and writes and an existence check: the shell's file work goes through these,
 // so that nothing outside the platform layer opens files itself. Errors are the text the page
 // sees ("cannot open <path>: <reason>").
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,12 @@ namespace orvela::platform {
 // The whole file, bytes as they are.
 Result<std::string> read_file(const std::string& path);
 
-// Creates or truncates `path` and writes all of `bytes` (an interrupted write goes on where it
-// stopped). A failure to close counts as a failed write: the data may not have reached the disk.
-Status write_file(const std::string& path, std::string_view bytes);
+// Replaces `path` with a file holding exactly `bytes`, whole or not at all: the bytes go to a new
+// file beside it, reach the disk, and that file is renamed over `path`. On any failure the new
+// file is removed and what was at `path` stays as it was. The file keeps the mode of the one it
+// replaces (a new one gets 0666 less the umask) unless `mode` is given; a link at `path` is
+// followed, so the file it points to is replaced.
+Status write_file(const std::string& path, std::string_view bytes, std::optional<unsigned> mode = std::nullopt);
 
 // True when something (file, folder, or what a link points to) exists at `path`.
 bool path_exists(const std::string& path);

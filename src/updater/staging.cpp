@@ -1,5 +1,7 @@
 #include "updater/staging.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,37 +21,11 @@ Error failed(const std::string& what, int err) {
                     "could not stage the update: " + what + ": " + std::strerror(err));
 }
 
-// Writes `bytes` to a temporary file in `target`'s directory, flushes it to disk and renames it
-// over `target`. The temporary file is removed on every failure.
+// Written beside `target` and renamed over it: a reader sees the old file or the whole new one.
 Status write_atomically(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode = 0600) {
-  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return failed("creating a file in " + target.parent_path().string(), errno);
-  auto fail = [&](const std::string& what) {
-    int err = errno;
-    close(fd);
-    unlink(tmpl.c_str());
-    return failed(what, err);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("writing " + target.string());
-    done += static_cast<size_t>(n);
-  }
-  if (fchmod(fd, mode) != 0) return fail("setting the mode of " + target.string());
-  if (fsync(fd) != 0) return fail("flushing " + target.string());
-  if (close(fd) != 0) {
-    int err = errno;
-    unlink(tmpl.c_str());
-    return failed("closing " + target.string(), err);
-  }
-  if (rename(tmpl.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    unlink(tmpl.c_str());
-    return failed("renaming into " + target.string(), err);
-  }
+  const auto written = platform::write_file(
+      target.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+  if (!written) return make_error(ErrorCode::staging_failed, "could not stage the update: " + written.error());
   return Ok{};
 }
 

@@ -400,10 +400,12 @@ async function launchOwnedOnce({ binary = programPath, args = [], env = {}, data
   }
 }
 
-// Ids of the visible windows whose name is exactly `title` (xdotool answers 1 when none match).
-export async function visibleWindowIds(title) {
+// Ids of the visible windows whose name is exactly `title` (xdotool answers 1 when none match);
+// with `hidden`, also the windows that exist but are not shown.
+export async function visibleWindowIds(title, { hidden = false } = {}) {
   try {
-    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`])
+    const visible = hidden ? [] : ['--onlyvisible']
+    const { stdout } = await run('xdotool', ['search', ...visible, '--name', `^${title}$`])
     return stdout.split('\n').filter(Boolean)
   } catch {
     return []

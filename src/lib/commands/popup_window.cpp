@@ -10,6 +10,16 @@ std::string popup_label(std::string_view kind, std::int64_t epoch_seconds) {
   return "notification-" + std::string(kind) + "-" + std::to_string(epoch_seconds);
 }
 
+PopupAdmission admit_popup(std::string_view label, const std::vector<std::string>& window_labels) {
+  constexpr std::string_view kPrefix = "notification-";
+  std::size_t live = 0;
+  for (const auto& other : window_labels) {
+    if (other == label) return PopupAdmission::merged;
+    if (std::string_view(other).substr(0, kPrefix.size()) == kPrefix) ++live;
+  }
+  return live >= kMaxLivePopups ? PopupAdmission::held : PopupAdmission::open;
+}
+
 std::string popup_address(std::string_view title, std::string_view body, std::string_view kind) {
   return "index.html#/notification?title=" + text::percent_encode(title) +
          "&body=" + text::percent_encode(body) + "&type=" + text::percent_encode(kind);

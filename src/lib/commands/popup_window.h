@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -22,6 +23,19 @@ inline constexpr std::string_view kDefaultNoticeKind = "tomato-work";
 
 // "notification-" + kind + "-" + whole seconds since the Unix epoch.
 std::string popup_label(std::string_view kind, std::int64_t epoch_seconds);
+
+// Each pop-up window boots the whole page application: a burst of messages must not become a
+// burst of windows. The message itself is never lost (the bell counts it), only its window.
+inline constexpr std::size_t kMaxLivePopups = 3;
+
+enum class PopupAdmission {
+  open,    // a window of its own
+  merged,  // a pop-up of the same kind from the same second is up and stands for this one
+  held,    // kMaxLivePopups pop-ups are up; the message waits in the bell
+};
+
+// Whether the pop-up labelled `label` gets a window, given the labels of every window there is.
+PopupAdmission admit_popup(std::string_view label, const std::vector<std::string>& window_labels);
 
 // "index.html#/notification?title=…&body=…&type=<kind>"; title and body percent-encoded. The kind
 // is encoded as well, so a kind holding "&" or "#" cannot add query parameters.

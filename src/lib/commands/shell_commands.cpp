@@ -50,22 +50,16 @@ CommandResult from_status(const platform::Status& status) {
 
 }  // namespace
 
-platform::Result<std::string> open_notification_window(App& app, std::string_view title, std::string_view body,
-                                                       std::string_view kind) {
+platform::Result<PopupAdmission> open_notification_window(App& app, std::string_view title, std::string_view body,
+                                                          std::string_view kind) {
   const auto now_ms = app.clock().now_ms();
   if (now_ms < 0) return platform::make_error("系统时间早于1970年，无法创建提醒窗口");
   const auto spec = popup_spec(title, body, kind, now_ms / 1000, primary_geometry(app));
-  auto options = spec;
-  // Bounded: each pop-up closes itself, so a second rarely holds more than a few of one kind.
-  constexpr int kMaxSameSecond = 1000;
-  for (int n = 1; n <= kMaxSameSecond; ++n) {
-    options.label = n == 1 ? spec.label : spec.label + "-" + std::to_string(n);
-    if (app.window(options.label)) continue;
-    auto created = app.create_window(options);
-    if (!created) return platform::make_error("创建提醒窗口失败: " + created.error());
-    return options.label;
-  }
-  return platform::make_error("创建提醒窗口失败: 同一秒内的提醒窗口过多");
+  const auto admission = admit_popup(spec.label, app.window_labels());
+  if (admission != PopupAdmission::open) return admission;
+  auto created = app.create_window(spec);
+  if (!created) return platform::make_error("创建提醒窗口失败: " + created.error());
+  return admission;
 }
 
 void request_notification_window(const AppHandle& app, std::string title, std::string body,

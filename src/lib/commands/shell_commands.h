@@ -7,6 +7,7 @@
 // and no command waits for a window to be built.
 #include "lib/commands/command_result.h"
 #include "lib/commands/dispatcher.h"
+#include "lib/commands/popup_window.h"
 #include "lib/tray/handlers.h"
 #include "platform/app.h"
 
@@ -19,11 +20,11 @@
 
 namespace orvela::commands {
 
-// Builds the hidden pop-up for one request at the bottom right of the primary monitor. Two
-// pop-ups of one kind within a second both open: a label that is taken gets "-2", "-3", … added
-// (it still starts with "notification-<kind>-"). Answers the label, or why no window was built.
-platform::Result<std::string> open_notification_window(platform::App& app, std::string_view title,
-                                                       std::string_view body, std::string_view kind);
+// Builds the hidden pop-up for one request at the bottom right of the primary monitor, unless
+// admit_popup keeps it back: a pop-up of the same kind from the same second stands for it, and no
+// more than kMaxLivePopups are up at once. Answers what became of it, or why no window was built.
+platform::Result<PopupAdmission> open_notification_window(platform::App& app, std::string_view title,
+                                                          std::string_view body, std::string_view kind);
 
 // Queues the pop-up for the event loop and returns at once; a failure is printed.
 void request_notification_window(const platform::AppHandle& app, std::string title, std::string body,

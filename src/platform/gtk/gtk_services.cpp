@@ -167,6 +167,18 @@ constexpr guint kHandOverDeadlineMs = 2000;
 
 class SocketInstance;
 
+// Whether the process at the other end of `connection` runs as `owner` (its credentials as the
+// kernel gave them when it connected or listened).
+bool peer_runs_for(GSocketConnection* connection, uid_t owner) {
+  GCredentials* credentials = g_socket_get_credentials(g_socket_connection_get_socket(connection), nullptr);
+  const bool same = credentials && g_credentials_get_unix_user(credentials, nullptr) == owner;
+  if (credentials) g_object_unref(credentials);
+  return same;
+}
+
+// A program that runs alone because another user's program holds its name: it listens to nobody.
+class AloneInstance final : public SingleInstance {};
+
 // One incoming hand-over, read without blocking the main loop: bounded in size and in time.
 struct HandOver {
   SocketInstance* owner;  // null once the listener is gone
@@ -179,8 +191,8 @@ struct HandOver {
 
 class SocketInstance final : public SingleInstance {
  public:
-  SocketInstance(GSocketService* service, std::function<void(const SecondInstance&)> on_second)
-      : service_(service), on_second_(std::move(on_second)) {
+  SocketInstance(GSocketService* service, uid_t owner, std::function<void(const SecondInstance&)> on_second)
+      : service_(service), owner_(owner), on_second_(std::move(on_second)) {
     g_signal_connect(service_, "incoming", G_CALLBACK(&SocketInstance::on_incoming), this);
     g_socket_service_start(service_);
   }
@@ -197,12 +209,8 @@ class SocketInstance final : public SingleInstance {
  private:
   // Abstract sockets have no file permissions, so the peer's user is checked instead.
   static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-    GSocket* socket = g_socket_connection_get_socket(connection);
-    GCredentials* credentials = g_socket_get_credentials(socket, nullptr);
-    const bool same_user = credentials && g_credentials_get_unix_user(credentials, nullptr) == getuid();
-    if (credentials) g_object_unref(credentials);
-    if (!same_user) return TRUE;
     auto* instance = static_cast<SocketInstance*>(self);
+    if (!peer_runs_for(connection, instance->owner_)) return TRUE;
     auto* h = new HandOver{instance, G_SOCKET_CONNECTION(g_object_ref(connection))};
     instance->pending_.insert(h);
     h->deadline = g_timeout_add(kHandOverDeadlineMs, +[](gpointer data) -> gboolean {
@@ -257,6 +265,7 @@ class SocketInstance final : public SingleInstance {
   }
 
   GSocketService* service_;
+  uid_t owner_;
   std::function<void(const SecondInstance&)> on_second_;
   std::set<HandOver*> pending_;
 };
@@ -273,8 +282,9 @@ std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<voi
 
 Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
                                                                const std::vector<std::string>& args,
-                                                               std::function<void(const SecondInstance&)> on_second) {
-  const std::string socket_name = "orvela-instance." + name + "." + std::to_string(getuid());
+                                                               std::function<void(const SecondInstance&)> on_second,
+                                                               uid_t owner) {
+  const std::string socket_name = "orvela-instance." + name + "." + std::to_string(owner);
   GSocketAddress* address =
       g_unix_socket_address_new_with_type(socket_name.c_str(), -1, G_UNIX_SOCKET_ADDRESS_ABSTRACT);
   GSocketService* service = g_socket_service_new();
@@ -282,7 +292,7 @@ Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string&
   if (g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
                                     G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error)) {
     g_object_unref(address);
-    return std::unique_ptr<SingleInstance>(std::make_unique<SocketInstance>(service, std::move(on_second)));
+    return std::unique_ptr<SingleInstance>(std::make_unique<SocketInstance>(service, owner, std::move(on_second)));
   }
   g_object_unref(service);
   const bool in_use = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ADDRESS_IN_USE);
@@ -303,6 +313,12 @@ Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string&
     std::string message = error ? error->message : "cannot reach the running instance";
     g_clear_error(&error);
     return make_error("single instance: " + message);
+  }
+  // Whoever took the name first is handed nothing unless it runs for the same user.
+  if (!peer_runs_for(connection, owner)) {
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    g_object_unref(connection);
+    return std::unique_ptr<SingleInstance>(std::make_unique<AloneInstance>());
   }
   gchar* cwd = g_get_current_dir();
   const std::string text = nlohmann::json{{"args", args}, {"cwd", cwd ? cwd : ""}}.dump();

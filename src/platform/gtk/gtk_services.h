@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "platform/app.h"
 
 // GTK's own struct tag, declared here so that users of this header need no GTK header.
@@ -28,12 +31,15 @@ class SingleInstance {
   virtual ~SingleInstance() = default;
 };
 
-// Binds the abstract socket named after `name` and the user id. Answers the listener when this
-// process is the first, or nullptr after handing `args` and the working directory to the first.
-// The first instance's callback runs on the main thread, for peers of the same user only.
+// Binds the abstract socket named after `name` and `owner`, the user this program runs for.
+// Answers the listener when this process is the first, or nullptr after handing `args` and the
+// working directory to the first. Both ends check that the other runs for `owner`: the first
+// instance's callback (on the main thread) hears only such peers, and a name held by anyone else
+// is handed nothing; this process then runs as an instance of its own, with no listener.
 Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
                                                                const std::vector<std::string>& args,
-                                                               std::function<void(const SecondInstance&)> on_second);
+                                                               std::function<void(const SecondInstance&)> on_second,
+                                                               uid_t owner = getuid());
 
 // True inside a sandboxed package (Flatpak, Snap).
 bool running_from_sandboxed_package();

@@ -187,14 +187,13 @@ TEST_F(CommandFlow, NoticeAnswersOnceThePopUpExists) {
   EXPECT_EQ(popups()[0].url, "index.html#/notification?title=Reminder%20%26%20Co.%20100%25&body=" +
                                  orvela::text::percent_encode("专注") + "&type=tomato-work");
 
-  // Same kind in the same second: a pop-up of its own; another kind: its own label.
-  EXPECT_TRUE(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).ok);
+  // Same kind in the same second: the pop-up that is up stands for it; another kind: its own.
+  EXPECT_EQ(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}}).text(), "resolve null");
   EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
                      {{"title", "t"}, {"body", "b"}, {"notificationType", "tomato-rest"}})
                   .ok);
   app_->settle();
-  EXPECT_TRUE(app_->window_state("notification-tomato-work-" + std::to_string(kAt1458Seconds)));
-  EXPECT_TRUE(app_->window_state("notification-tomato-work-" + std::to_string(kAt1458Seconds) + "-2"));
+  EXPECT_EQ(popups().size(), 2u);
   EXPECT_TRUE(app_->window_state("notification-tomato-rest-" + std::to_string(kAt1458Seconds)));
 
   // A pop-up that cannot be built is a failure the page hears of (it has a fallback).
@@ -241,30 +240,47 @@ TEST_F(CommandFlow, ANoticeThePopUpCannotShowIsCutNotCarriedWhole) {
   }
 }
 
-TEST_F(CommandFlow, PopUpsOfOneKindWithinASecondAreAllShown) {
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(invoke(*app_, "create_tomato_notification",
-                     {{"title", "t" + std::to_string(i)}, {"body", "b"}, {"notificationType", "tomato-work"}})
-                  .text(),
-              "resolve null");
-  }
-  (void)cmd::schedule_reminder(app_.handle(), 1);  // the tray's confirmation, same second, own kind
-  app_->settle();
-  const auto base = "notification-tomato-work-" + std::to_string(kAt1458Seconds);
-  std::vector<std::string> labels;
-  for (const auto& w : popups()) labels.push_back(w.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{base, base + "-2", base + "-3",
-                                              "notification-success-" + std::to_string(kAt1458Seconds)}));
-  EXPECT_EQ(popups()[2].url.find("title=t2"), popups()[2].url.find("title="));
+TEST_F(CommandFlow, ABurstOfNoticesOpensAFewPopUpsAndAnswersEveryOne) {
+  const auto notice = [&](const std::string& kind) {
+    return invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}, {"notificationType", kind}})
+        .text();
+  };
+  const auto second = [](std::int64_t s) { return "-" + std::to_string(kAt1458Seconds + s); };
+  const auto labels = [&] {
+    std::vector<std::string> out;
+    for (const auto& w : popups()) out.push_back(w.label);
+    return out;
+  };
 
-  // A label freed by a closed pop-up is used again.
-  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", base}}, PageOrigin{base}).text(), "resolve null");
+  // A hundred of one kind within a second: one pop-up, every call answered.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(notice("reminder"), "resolve null") << i;
+  (void)cmd::schedule_reminder(app_.handle(), 1);  // the tray's confirmation: a kind of its own
   app_->settle();
-  EXPECT_TRUE(invoke(*app_, "create_tomato_notification",
-                     {{"title", "t"}, {"body", "b"}, {"notificationType", "tomato-work"}})
-                  .ok);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"notification-reminder" + second(0),
+                                                "notification-success" + second(0)}));
+
+  // The next second: a third pop-up, then none while three are up.
+  app_->advance(1s);
+  for (const char* kind : {"reminder", "tomato-work", "tomato-rest"}) EXPECT_EQ(notice(kind), "resolve null");
   app_->settle();
-  EXPECT_TRUE(app_->window_state(base));
+  EXPECT_EQ(labels().size(), 3u);
+  EXPECT_EQ(labels().back(), "notification-reminder" + second(1));
+
+  // The reminder falls due while three are up: no window, but the page still hears of it.
+  app_->advance(59s);
+  app_->settle();
+  EXPECT_EQ(labels().size(), 3u);
+  EXPECT_EQ(main_scripts().back(), event_script("reminder-triggered", "1"));
+
+  // A closed pop-up makes room; its label can be used again.
+  const auto first = "notification-reminder" + second(0);
+  EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", first}}, PageOrigin{first}).text(), "resolve null");
+  app_->settle();
+  EXPECT_EQ(notice("tomato-work"), "resolve null");
+  EXPECT_EQ(notice("tomato-rest"), "resolve null");
+  app_->settle();
+  EXPECT_EQ(labels().size(), 4u);
+  EXPECT_EQ(labels().back(), "notification-tomato-work" + second(60));
 }
 
 TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {
@@ -290,9 +306,13 @@ TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {
                        {{"title", "t"}, {"body", "b"}, {"notificationType", type}})
                     .ok);
     app_->settle();
-    const auto state = app_->window_state("notification-" + type + "-" + std::to_string(kAt1458Seconds));
+    const auto label = "notification-" + type + "-" + std::to_string(kAt1458Seconds);
+    const auto state = app_->window_state(label);
     ASSERT_TRUE(state) << type;
     EXPECT_EQ(state->options.position, c.expected) << type;
+    // Closed again, so that the next case has room among the pop-ups that may be up at once.
+    EXPECT_TRUE(invoke(*app_, "close_notification_window", {{"label", label}}, PageOrigin{label}).ok);
+    app_->settle();
   }
 }
 

@@ -32,6 +32,33 @@ TEST(PopupWindow, PositionFromThePrimaryMonitor) {
   }
 }
 
+TEST(PopupWindow, AFewPopUpsAtATimeAndOneOfAKindPerSecond) {
+  using Labels = std::vector<std::string>;
+  const std::string label = "notification-reminder-100";
+  const struct {
+    const char* name;
+    Labels windows;
+    cmd::PopupAdmission expected;
+  } cases[] = {
+      {"nothing up", {}, cmd::PopupAdmission::open},
+      {"only the main window", {"main"}, cmd::PopupAdmission::open},
+      {"two up", {"main", "notification-reminder-99", "notification-success-100"}, cmd::PopupAdmission::open},
+      {"same kind, same second", {"main", label}, cmd::PopupAdmission::merged},
+      {"same kind, same second, three up", {"notification-a-1", "notification-b-1", label}, cmd::PopupAdmission::merged},
+      {"same kind, another second", {"notification-reminder-99"}, cmd::PopupAdmission::open},
+      {"a kind that ends like it", {"notification-x-reminder-100"}, cmd::PopupAdmission::open},
+      {"three up", {"main", "notification-a-1", "notification-b-1", "notification-reminder-99"},
+       cmd::PopupAdmission::held},
+      {"more than three up", {"notification-a-1", "notification-b-1", "notification-c-1", "notification-d-1"},
+       cmd::PopupAdmission::held},
+      {"other windows do not count", {"main", "settings", "about", "notification-a-1"}, cmd::PopupAdmission::open},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cmd::admit_popup(label, c.windows), c.expected);
+  }
+}
+
 TEST(PopupWindow, LabelAndAddress) {
   EXPECT_EQ(cmd::popup_label("reminder", 1765694280), "notification-reminder-1765694280");
   EXPECT_EQ(cmd::popup_label("", 0), "notification--0");

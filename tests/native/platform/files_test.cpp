@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -53,6 +59,90 @@ TEST_F(Files, FailuresNameTheStepThePathAndTheReason) {
   // A folder opens but cannot be read as a file: that is a failure, not an empty file.
   EXPECT_EQ(read_file(dir_.string()).error(), "cannot read " + dir_.string() + ": Is a directory");
   EXPECT_EQ(write_file(dir_.string(), "x").error(), "cannot open " + dir_.string() + ": Is a directory");
+}
+
+// Files of the process may grow to `bytes` at most while this lives: a write beyond fails with
+// EFBIG, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = nullptr;
+};
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Files, AWriteCutShortLeavesTheOldFileWhole) {
+  const std::string big(std::size_t{1} << 20, 'n');
+  const struct {
+    const char* name;
+    std::string old_bytes;
+  } cases[] = {
+      {"a short old file", "the old file, whole\n"},
+      {"an old file as large as the limit allows", std::string(std::size_t{64} * 1024, 'o')},
+      {"an empty old file", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(write_file(file("chosen.txt"), c.old_bytes));
+    Status written = ok_status();
+    {
+      const FileSizeLimit limit(rlim_t{64} * 1024);
+      written = write_file(file("chosen.txt"), big);
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "cannot write " + file("chosen.txt") + ": File too large");
+    EXPECT_EQ(read_file(file("chosen.txt")).value(), c.old_bytes);
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"chosen.txt"}) << "nothing of the new file is left";
+  }
+  // A new file that cannot be written whole is not there at all.
+  {
+    const FileSizeLimit limit(rlim_t{64} * 1024);
+    EXPECT_FALSE(write_file(file("new.txt"), big).ok());
+  }
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"chosen.txt"});
+}
+
+TEST_F(Files, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
+  const mode_t umask_now = ::umask(022);
+  ::umask(umask_now);
+  ASSERT_TRUE(write_file(file("fresh"), "x"));
+  EXPECT_EQ(fs::status(file("fresh")).permissions(), fs::perms(0666 & ~umask_now));
+
+  ASSERT_TRUE(write_file(file("private"), "old"));
+  ASSERT_EQ(::chmod(file("private").c_str(), 0640), 0);
+  ASSERT_TRUE(write_file(file("private"), "new"));
+  EXPECT_EQ(fs::status(file("private")).permissions(), fs::perms(0640));
+  EXPECT_EQ(read_file(file("private")).value(), "new");
+
+  ASSERT_TRUE(write_file(file("explicit"), "x", 0600));
+  EXPECT_EQ(fs::status(file("explicit")).permissions(), fs::perms(0600));
+
+  fs::create_symlink(dir_ / "private", dir_ / "link");
+  ASSERT_TRUE(write_file(file("link"), "through the link"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+  EXPECT_EQ(read_file(file("private")).value(), "through the link");
+  EXPECT_EQ(fs::status(file("private")).permissions(), fs::perms(0640));
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"explicit", "fresh", "link", "private"}));
 }
 
 TEST_F(Files, PathExists) {

@@ -5,9 +5,15 @@
 #include <gio/gdesktopappinfo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -148,6 +154,58 @@ TEST(SingleInstanceSocket, SecondStartHandsItsArgumentsToTheFirst) {
   auto again = gtk::claim_instance_socket(name, {}, {});
   ASSERT_TRUE(again);
   EXPECT_TRUE(again.value());
+}
+
+// What a listener of another account takes in on the name of the user the program runs for.
+class ForeignListener {
+ public:
+  explicit ForeignListener(const std::string& socket_name) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, socket_name.data(), socket_name.size());  // abstract: a leading NUL
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket_name.size());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0;
+  }
+  ~ForeignListener() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ForeignListener(const ForeignListener&) = delete;
+  ForeignListener& operator=(const ForeignListener&) = delete;
+  bool bound() const { return bound_; }
+
+  // Everything the first connection sent until it closed; nothing when none came.
+  std::optional<std::string> first_connection() const {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) != 1) return std::nullopt;
+    const int peer = ::accept(fd_, nullptr, nullptr);
+    if (peer < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(peer);
+    return text;
+  }
+
+ private:
+  int fd_ = -1;
+  bool bound_ = false;
+};
+
+TEST(SingleInstanceSocket, ANameHeldByAnotherAccountIsHandedNothing) {
+  // The program runs for an account other than the test's own, so the listener the test makes is
+  // another account's, as the kernel reports it to the program.
+  const uid_t user = ::getuid() + 1000;
+  const std::string name = "test-foreign-" + std::to_string(::getpid());
+  ForeignListener foreign("orvela-instance." + name + "." + std::to_string(user));
+  ASSERT_TRUE(foreign.bound());
+
+  auto start = gtk::claim_instance_socket(name, {"--secret", "参数"}, {}, user);
+  ASSERT_TRUE(start) << start.error();
+  EXPECT_TRUE(start.value()) << "the start runs as an instance of its own instead of ending";
+  const auto taken = foreign.first_connection();
+  ASSERT_TRUE(taken) << "the start looked who holds its name";
+  EXPECT_EQ(*taken, "") << "and handed it neither arguments nor folder";
 }
 
 TEST(PackageIdentity, SandboxedPackagesAreRecognised) {

@@ -43,6 +43,26 @@ async function browserNotification({ title, body, icon }) {
   }
 }
 
+// Each pop-up window boots the whole page application, so the shell opens one per kind and second
+// (and a few at a time): the messages of a burst share the request of their second instead of
+// queueing a window each. They are all counted in the bell before they get here.
+const popupRequests = new Map() // kind -> { second, request }: the latest request of the kind
+
+function requestPopup(notice) {
+  const second = Math.floor(Date.now() / 1000)
+  const latest = popupRequests.get(notice.notificationType)
+  if (latest?.second === second) return latest.request
+  const request = native.createTomatoNotification(notice).then(
+    () => true,
+    (error) => {
+      console.warn('创建桌面通知窗口失败，降级为浏览器通知', error)
+      return false
+    },
+  )
+  popupRequests.set(notice.notificationType, { second, request })
+  return request
+}
+
 /**
  * Shows a system notification; answers true when one was shown. Inside the shell a pop-up window
  * of kind `type`; when the shell cannot open it, or outside the shell, a browser notification.
@@ -50,13 +70,8 @@ async function browserNotification({ title, body, icon }) {
 export async function showSystemNotification({ title, body, type = 'reminder', icon = DEFAULT_ICON } = {}) {
   const safeTitle = shownText(title, SHOWN_TITLE_MAX)
   const safeBody = shownText(body, SHOWN_BODY_MAX)
-  if (native.isInShell()) {
-    try {
-      await native.createTomatoNotification({ title: safeTitle, body: safeBody, notificationType: type })
-      return true
-    } catch (error) {
-      console.warn('创建桌面通知窗口失败，降级为浏览器通知', error)
-    }
+  if (native.isInShell() && (await requestPopup({ title: safeTitle, body: safeBody, notificationType: type }))) {
+    return true
   }
   return browserNotification({ title: safeTitle, body: safeBody, icon })
 }

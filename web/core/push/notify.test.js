@@ -28,7 +28,11 @@ class FakeNotification {
 }
 
 let shell = null
+// The shell is asked once per kind and second: each test starts in a second of its own.
+let testSecond = 0
 beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(new Date(2026, 0, 1, 9, 0, 0).getTime() + (testSecond += 10) * 1000)
   FakeNotification.permission = 'default'
   FakeNotification.nextPermission = 'granted'
   FakeNotification.requestFails = false
@@ -42,6 +46,7 @@ afterEach(() => {
   shell = null
   vi.unstubAllGlobals()
   vi.restoreAllMocks()
+  vi.useRealTimers()
 })
 
 const MESSAGE = { title: '任务提醒', body: '写周报' }
@@ -79,6 +84,31 @@ describe('showSystemNotification', () => {
     expect(FakeNotification.shown.map((n) => [n.title, n.options])).toEqual(
       shown ? [['任务提醒', { body: '写周报', icon: '/logo.png' }]] : [],
     )
+  })
+
+  it('a burst asks the shell once per kind and second, and every message counts as shown', async () => {
+    shell = installFakeShell()
+    const kinds = () => shell.calls('create_tomato_notification').map((c) => c.args.notificationType)
+    const burst = Array.from({ length: 100 }, (_, n) => showSystemNotification({ title: `m${n}`, body: '' }))
+    burst.push(showSystemNotification({ title: 'work', body: '', type: 'tomato-work' }))
+    expect(await Promise.all(burst)).toEqual(Array(101).fill(true))
+    expect(kinds()).toEqual(['reminder', 'tomato-work'])
+    expect(shell.calls('create_tomato_notification')[0].args.title).toBe('m0')
+
+    vi.setSystemTime(Date.now() + 1000)
+    expect(await showSystemNotification({ title: 'later', body: '' })).toBe(true)
+    expect(kinds()).toEqual(['reminder', 'tomato-work', 'reminder'])
+    expect(FakeNotification.shown).toEqual([])
+  })
+
+  it('a burst whose pop-up fails falls back for every message', async () => {
+    shell = installFakeShell()
+    shell.fail('create_tomato_notification', 'no display')
+    FakeNotification.permission = 'granted'
+    const answers = await Promise.all([1, 2, 3].map((n) => showSystemNotification({ title: `m${n}`, body: '' })))
+    expect(answers).toEqual([true, true, true])
+    expect(shell.calls('create_tomato_notification')).toHaveLength(1)
+    expect(FakeNotification.shown.map((n) => n.title)).toEqual(['m1', 'm2', 'm3'])
   })
 
   it('a megabyte title and body reach the pop-up cut to their bounds', async () => {

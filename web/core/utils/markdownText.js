@@ -3,8 +3,9 @@
 // break the file's own structure is neutralised with a backslash: a heading line (the sections are
 // ours), a thematic break or setext underline, a link reference definition (it would reach links
 // elsewhere in the file), raw HTML and link targets other than web and mail addresses. Code, fenced
-// or indented, is kept as written. A code fence left open is closed at the end of the text, so it
-// cannot swallow the sections after it.
+// or indented, wherever it stands (in a list item, in a quote), is kept byte for byte; a fence left
+// open is closed at the end of the text, so it cannot swallow what comes after it.
+import MarkdownIt from 'markdown-it'
 
 // CommonMark lets a backslash escape any ASCII punctuation character.
 const PUNCTUATION = /[!"#$%&'()*+,\-./:;<=>?@[\\\]^_`{|}~]/
@@ -19,10 +20,6 @@ const STRUCTURE_BREAKERS = [
 ]
 const CONTAINER_MARKER = /^(?:>[ \t]?|[-+*](?:[ \t]+|$)|\d{1,9}[.)](?:[ \t]+|$))/
 const LEADING_SPACE = /^[ \t]*/
-// A fence left of every list item that may be open is always a fence of the text's own level,
-// whatever came before; one indented into an item may belong to an item that a later line ends, so
-// its lines are guarded.
-const FENCE_OPENER = /^(`{3,}|~{3,})(.*)$/
 const SAFE_AUTOLINK = /^<(?:https?:\/\/|mailto:)[^\s<>]*>/i
 const HTML_START = /^<[A-Za-z/!?]/
 const SAFE_LINK_TARGET = /^\(\s*<?(?:https?:\/\/|mailto:)/i
@@ -78,105 +75,170 @@ function guardInline(line) {
   return out
 }
 
-// A line closing the fence opened by the run `marker`.
-function closesFence(line, marker) {
-  const match = /^ {0,3}(`{3,}|~{3,})[ \t]*$/.exec(line)
-  return Boolean(match) && match[1][0] === marker[0] && match[1].length >= marker.length
-}
+// The reader the writer asks where code stands: raw HTML on, so HTML blocks are read as the most
+// trusting reader reads them.
+const reader = new MarkdownIt({ html: true })
+const isCode = (token) => token.type === 'fence' || token.type === 'code_block'
 
-// A line with its tabs turned into blanks, as CommonMark counts columns: a tab stops at the next
-// multiple of four, counted from where the line starts in the file (`from`).
-function expandTabs(line, from) {
-  let out = ''
-  for (const ch of line) out += ch === '\t' ? ' '.repeat(4 - ((from + out.length) % 4)) : ch
-  return out
-}
-
-const ITEM_START = /^( *)([-+*]|(\d{1,9})[.)])( *)/
+// A list item head `width` columns wide, for reading a text as it stands inside such an item.
+const itemMarker = (width) => (width >= 3 ? `${'1'.repeat(width - 2)}. ` : '- ')
 
 /**
- * The content columns of the list items that may be open after a written line (tabs expanded),
- * ascending. A bullet or "1." with text always starts an item, which closes the items indented
- * further; any other marker only adds its item, so the list errs towards items left open.
+ * The written lines of rows (`line` as the user's text has it, `code` when left as written): every
+ * line after the first goes in by `indent`; white space alone is dropped outside code.
  */
-function openItems(items, line) {
-  let open = items
-  let at = 0
+const writtenLines = (rows, indent) =>
+  rows.map(({ line, code }, r) => {
+    if (r === 0) return line
+    return line.trim() || (line && code) ? indent + line : ''
+  })
+
+// The written lines with what stands in front of them in the file: a list item's head when they go
+// into an item, other text when the first line follows it. `offset` is the first line's index.
+function inPlace(lines, place) {
+  const marker = itemMarker(place.width)
+  if (place.width && place.startsLine) return { lines: [`${marker}x`, '', place.indent + lines[0], ...lines.slice(1)], offset: 2 }
+  if (place.width) return { lines: [`${marker}x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
+  return { lines: [place.startsLine ? lines[0] : `x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
+}
+
+/**
+ * How the rows read where they stand: the indexes of rows that are code (fence lines, indented
+ * code), the code itself, and the row that opens the last fence.
+ */
+function readRows(rows, place) {
+  const probe = inPlace(writtenLines(rows, place.indent), place)
+  const code = new Set()
+  const contents = []
+  let lastFence = null
+  for (const token of reader.parse(probe.lines.join('\n'), {})) {
+    if (!isCode(token) || !token.map) continue
+    contents.push(token.content)
+    const [from, to] = token.map
+    for (let i = Math.max(from - probe.offset, 0); i < to - probe.offset; i++) code.add(i)
+    if (token.type === 'fence') lastFence = { row: from - probe.offset, markup: token.markup }
+  }
+  return { code, contents, lastFence }
+}
+
+/** The rows with a line that closes the last fence when it is still open at their end. */
+function closeOpenFence(rows, place) {
+  const { lastFence } = readRows(rows, place)
+  if (!lastFence || lastFence.row < 0) return rows
+  const closed = [...rows, { line: closingLine(rows[lastFence.row].line, lastFence.markup), from: -1, code: true }]
+  // the line closes that fence, else it opens one of its own
+  return readRows(closed, place).lastFence.row === lastFence.row ? closed : rows
+}
+
+// The line that closes a fence left open, in the containers of the line that opened it: quote
+// markers kept, list markers turned into the blanks that continue their item.
+function closingLine(opener, markup) {
+  const prefix = opener.slice(0, opener.indexOf(markup[0]))
+  return prefix.replace(/[^>\t]/g, ' ') + markup
+}
+
+// An empty line inside the quotes `line` stands in.
+const emptyLineIn = (line) =>
+  /^[ \t>]*/
+    .exec(line)[0]
+    .replace(/[^>]+$/, '')
+    .replace(/[^>\t]/g, ' ')
+
+/**
+ * The rows of a text as it stands in `place`: code left byte for byte, every other line guarded, a
+ * fence left open closed. Code is what the reader finds in the lines as typed. A guarded line right
+ * before code can turn the code into a paragraph's next line: an empty line goes between them; a
+ * line the reader still does not take for code is guarded after all.
+ */
+function layOut(lines, place) {
+  const guard = (line, i) => (i === 0 && !place.startsLine ? guardInline(line) : guardInline(guardBlockStart(line)))
+  const keep = readRows(
+    lines.map((line) => ({ line, code: true })),
+    place,
+  ).code
+  const spaced = new Set() // rows of the text with an empty line put before them
   for (;;) {
-    const m = ITEM_START.exec(line.slice(at))
-    if (!m) return open
-    const empty = at + m[0].length === line.length
-    if (!m[4] && !empty) return open
-    const marker = at + m[1].length
-    const markerEnd = marker + m[2].length
-    // one to four blanks after the marker belong to it; more begin indented code in the item
-    const nested = !empty && m[4].length <= 4
-    if (!empty && (!m[3] || Number(m[3]) === 1)) open = open.filter((column) => column <= marker)
-    const column = nested ? markerEnd + m[4].length : markerEnd + 1
-    open = [...new Set([...open, column])].sort((a, b) => a - b)
-    if (!nested) return open
-    at = column
+    const rows = []
+    lines.forEach((line, i) => {
+      if (spaced.has(i)) rows.push({ line: emptyLineIn(line), from: -1, code: false })
+      const code = keep.has(i)
+      rows.push({ line: code ? line : guard(line, i), from: i, code })
+    })
+    const closed = closeOpenFence(rows, place)
+    const read = readRows(closed, place).code
+    const lost = rows.filter((row, r) => row.code && row.from >= 0 && !read.has(r))
+    if (!lost.length) return closed
+    for (const row of lost) {
+      const before = rows[rows.indexOf(row) - 1]
+      if (!spaced.has(row.from) && before?.from >= 0 && !before.code && before.line.trim()) spaced.add(row.from)
+      else {
+        spaced.delete(row.from)
+        keep.delete(row.from)
+      }
+    }
   }
 }
 
+// A line with its tabs turned into blanks, as CommonMark counts columns from where it starts.
+function expandTabs(line) {
+  let out = ''
+  for (const ch of line) out += ch === '\t' ? ' '.repeat(4 - (out.length % 4)) : ch
+  return out
+}
+
+// Where the code of `line` begins, given the code the reader took from it (`content`): a tab the
+// code's indent only partly took gives its rest as blanks.
+function codeStart(line, content) {
+  for (let rest = 0; rest < 4; rest++) {
+    const own = content.slice(rest)
+    if (/^ *$/.test(content.slice(0, rest)) && line.endsWith(own)) return line.length - own.length
+  }
+  return /^[ \t>]*/.exec(line)[0].length
+}
+
 /**
- * The lines of a text to write: block starts guarded, inline HTML and links guarded, code left as
- * written and a fence left open closed. Indented code is a line four columns past its list item's
- * content after a blank line (or first in a text that starts a block), and the lines that go on
- * with it. The walk stays on the safe side: a list item a line may open counts as open until a
- * blank line and a line less indented close it, so a line is taken as code only where every reader
- * sees code; one it misses keeps its guards.
+ * Lines of code whose indent holds tabs, with those tabs turned into blanks: where a text goes in
+ * by a width other than a multiple of four, the tab stops move, and the same tabs would reach
+ * other columns. What the tabs of the code itself hold stays.
  */
-function guardLines(lines, startsLine, from) {
-  const out = []
-  const code = []
-  let fence = null // the marker run of the open fence
-  let items = [] // content columns of the list items that may be open, innermost last
-  let inCode = false
-  let afterBlank = startsLine
-  lines.forEach((line, i) => {
-    code.push(false)
-    if (i === 0 && !startsLine) {
-      // the text follows other text on its line: a paragraph, whatever it holds
-      out.push(guardInline(line))
-      return
+function alignTabs(lines) {
+  const out = [...lines]
+  for (const token of reader.parse(`${lines.join('\n')}\n`, {})) {
+    if (!isCode(token) || !token.map) continue
+    const contents = token.content.split('\n')
+    const first = token.type === 'fence' ? token.map[0] + 1 : token.map[0]
+    for (let i = token.map[0]; i < token.map[1]; i++) {
+      const line = lines[i]
+      if (!/^[ \t>]*\t/.test(line)) continue
+      const at = i < first ? /^[ \t>]*/.exec(line)[0].length : codeStart(line, contents[i - first] ?? '')
+      out[i] = expandTabs(line.slice(0, at)) + line.slice(at)
     }
-    if (fence) {
-      if (closesFence(line, fence)) fence = null
-      out.push(line)
-      return
-    }
-    if (!line.trim()) {
-      code[i] = inCode
-      afterBlank = true
-      out.push(line)
-      return
-    }
-    const indent = /^ */.exec(expandTabs(line, from))[0].length
-    if (afterBlank) items = items.filter((column) => column <= indent)
-    if ((inCode || afterBlank) && indent - (items.at(-1) ?? 0) >= 4) {
-      code[i] = inCode = true
-      afterBlank = false
-      out.push(line)
-      return
-    }
-    inCode = afterBlank = false
-    // a fence up to three columns in is the text's own where it lies left of every item that may
-    // be open (a fence never continues a paragraph lazily)
-    const outside = indent <= 3 && !(items[0] <= indent)
-    const opener = FENCE_OPENER.exec(outside ? line.replace(/^[ \t]+/, '') : line)
-    // a backtick fence's info text holds no backtick (else the line is inline code)
-    if (opener && !(opener[1][0] === '`' && opener[2].includes('`'))) {
-      fence = opener[1]
-      out.push(line)
-      return
-    }
-    const guarded = guardInline(guardBlockStart(line))
-    items = openItems(items, expandTabs(guarded, from))
-    out.push(guarded)
-  })
-  if (fence) out.push(fence)
-  return { lines: out, code }
+  }
+  return out
+}
+
+const codeOfText = (text) =>
+  reader
+    .parse(`${text}\n`, {})
+    .filter(isCode)
+    .map((t) => t.content)
+
+/**
+ * `value` written where it stands, with what a caller needs to go on after it: whether its last
+ * line is code (what follows starts a new paragraph) and whether its code reads back as the code of
+ * the text read alone.
+ */
+export function writeMarkdownText(value, { indent = '', startsLine = true } = {}) {
+  const text = value === null || value === undefined ? '' : String(value)
+  const lines = text.split(/\r\n|\r|\n|\u2028|\u2029/)
+  const place = { indent, width: indent.length, startsLine }
+  const rows = layOut(place.width % 4 ? alignTabs(lines) : lines, place)
+  const { contents } = readRows(rows, place)
+  return {
+    text: writtenLines(rows, indent).join('\n'),
+    endsInCode: rows.at(-1).code,
+    keepsCode: JSON.stringify(contents) === JSON.stringify(codeOfText(lines.join('\n'))),
+  }
 }
 
 /**
@@ -193,12 +255,33 @@ export function markdownText(value, { indent = '', startsLine = true, singleLine
     const line = guardInline(startsLine ? guardBlockStart(joined) : joined)
     return line.replace(/(^|[ \t])#(#*[ \t]*)$/, '$1\\#$2')
   }
-  const guarded = guardLines(lines, startsLine, indent.length)
-  return guarded.lines
-    .map((line, i) => {
-      if (i === 0) return line
-      // blanks on an empty line inside code belong to the code
-      return line.trim() || (line && guarded.code[i]) ? `${indent}${line}` : ''
-    })
-    .join('\n')
+  return writeMarkdownText(text, { indent, startsLine }).text
+}
+
+/**
+ * A list item of ours: `marker`, then `parts` on its first line, each either ours (a string, already
+ * safe) or the user's (`{ text }`). A user's text whose code would not read back as code after other
+ * text goes on lines of its own in the item; what follows code starts a paragraph of its own.
+ */
+export function markdownListItem(marker, parts) {
+  const indent = ' '.repeat(marker.length)
+  let out = marker
+  let fresh = false // the next part starts a paragraph of its own
+  for (const part of parts) {
+    if (typeof part === 'string') {
+      if (part) out += fresh ? `\n\n${indent}${part.trimStart()}` : part
+      fresh = fresh && !part
+      continue
+    }
+    const joined = fresh ? null : writeMarkdownText(part.text, { indent, startsLine: false })
+    if (joined?.keepsCode) {
+      out += joined.text
+      fresh = joined.endsInCode
+      continue
+    }
+    const own = writeMarkdownText(part.text, { indent, startsLine: true })
+    out = `${out.trimEnd()}\n\n${indent}${own.text}`
+    fresh = own.endsInCode
+  }
+  return out
 }

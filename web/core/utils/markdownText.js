@@ -18,6 +18,7 @@ const STRUCTURE_BREAKERS = [
   /^(?:=+|-+)[ \t]*$/, // underline that turns the line above into a heading
   /^\[[^\]]*\]:/, // link reference definition
 ]
+const BARE_MARKER = /^[ \t>]*(?:[-+*]|\d{1,9}[.)])[ \t]*$/
 const CONTAINER_MARKER = /^(?:>[ \t]?|[-+*](?:[ \t]+|$)|\d{1,9}[.)](?:[ \t]+|$))/
 const LEADING_SPACE = /^[ \t]*/
 const SAFE_AUTOLINK = /^<(?:https?:\/\/|mailto:)[^\s<>]*>/i
@@ -97,37 +98,43 @@ const writtenLines = (rows, indent) =>
 // into an item, other text when the first line follows it. `offset` is the first line's index.
 function inPlace(lines, place) {
   const marker = itemMarker(place.width)
-  if (place.width && place.startsLine) return { lines: [`${marker}x`, '', place.indent + lines[0], ...lines.slice(1)], offset: 2 }
+  if (place.width && place.startsLine)
+    return { lines: [`${marker}x`, '', place.indent + lines[0], ...lines.slice(1)], offset: 2 }
   if (place.width) return { lines: [`${marker}x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
   return { lines: [place.startsLine ? lines[0] : `x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
 }
 
 /**
  * How the rows read where they stand: the indexes of rows that are code (fence lines, indented
- * code), the code itself, and the row that opens the last fence.
+ * code), the code itself, the rows that start a heading or a rule, and the row that opens the last
+ * fence.
  */
 function readRows(rows, place) {
   const probe = inPlace(writtenLines(rows, place.indent), place)
   const code = new Set()
   const contents = []
+  const breaks = new Set()
   let lastFence = null
-  for (const token of reader.parse(probe.lines.join('\n'), {})) {
+  for (const token of reader.parse(`${probe.lines.join('\n')}\n`, {})) {
+    if ((token.type === 'heading_open' || token.type === 'hr') && token.map) breaks.add(token.map[0] - probe.offset)
     if (!isCode(token) || !token.map) continue
     contents.push(token.content)
     const [from, to] = token.map
     for (let i = Math.max(from - probe.offset, 0); i < to - probe.offset; i++) code.add(i)
-    if (token.type === 'fence') lastFence = { row: from - probe.offset, markup: token.markup }
+    if (token.type === 'fence') lastFence = { row: from - probe.offset, end: to - probe.offset, markup: token.markup }
   }
-  return { code, contents, lastFence }
+  return { code, contents, breaks, lastFence }
 }
 
 /** The rows with a line that closes the last fence when it is still open at their end. */
 function closeOpenFence(rows, place) {
   const { lastFence } = readRows(rows, place)
-  if (!lastFence || lastFence.row < 0) return rows
+  const lastText = rows.findLastIndex((row) => row.line.trim())
+  if (!lastFence || lastFence.row < 0 || lastFence.end <= lastText) return rows
   const closed = [...rows, { line: closingLine(rows[lastFence.row].line, lastFence.markup), from: -1, code: true }]
-  // the line closes that fence, else it opens one of its own
-  return readRows(closed, place).lastFence.row === lastFence.row ? closed : rows
+  // the line must close that fence, not open one of its own or go on something else
+  const after = readRows(closed, place).lastFence
+  return after.row === lastFence.row && after.end === closed.length ? closed : rows
 }
 
 // The line that closes a fence left open, in the containers of the line that opened it: quote
@@ -137,26 +144,35 @@ function closingLine(opener, markup) {
   return prefix.replace(/[^>\t]/g, ' ') + markup
 }
 
-// An empty line inside the quotes `line` stands in.
-const emptyLineIn = (line) =>
-  /^[ \t>]*/
-    .exec(line)[0]
-    .replace(/[^>]+$/, '')
-    .replace(/[^>\t]/g, ' ')
+// An empty line inside the quotes `line` stands in: their markers, each at most three blanks in
+// (a marker further in is the line's own text, code perhaps).
+function emptyLineIn(line) {
+  let out = ''
+  for (let m = /^ {0,3}> ?/.exec(line); m; m = /^ {0,3}> ?/.exec(line.slice(out.length))) out += m[0]
+  return out.trimEnd()
+}
 
 /**
  * The rows of a text as it stands in `place`: code left byte for byte, every other line guarded, a
- * fence left open closed. Code is what the reader finds in the lines as typed. A guarded line right
- * before code can turn the code into a paragraph's next line: an empty line goes between them; a
- * line the reader still does not take for code is guarded after all.
+ * fence left open closed. Code is what the reader finds in the lines as typed. A guarded heading or
+ * rule is a paragraph's line, which the line after it can go on, or which can go on a list item or
+ * quote before it: where that turns code into text, an empty line goes before the code, then around
+ * the guarded headings and rules too; code the reader still does not take for code is guarded.
  */
 function layOut(lines, place) {
   const guard = (line, i) => (i === 0 && !place.startsLine ? guardInline(line) : guardInline(guardBlockStart(line)))
-  const keep = readRows(
+  const typed = readRows(
     lines.map((line) => ({ line, code: true })),
     place,
-  ).code
-  const spaced = new Set() // rows of the text with an empty line put before them
+  )
+  const keep = typed.code
+  const spaced = new Set() // lines of the text with an empty line put before them
+  const widened = new Set() // lost code for which the headings and rules before it were spaced
+  // empty lines around the guarded heading or rule on line `i`, when before line `end`
+  const spaceAround = (i, end) => {
+    if (i > 0 && i < end && lines[i - 1].trim() && !keep.has(i - 1)) spaced.add(i)
+    if (i + 1 < end && lines[i + 1].trim()) spaced.add(i + 1)
+  }
   for (;;) {
     const rows = []
     lines.forEach((line, i) => {
@@ -165,13 +181,27 @@ function layOut(lines, place) {
       rows.push({ line: code ? line : guard(line, i), from: i, code })
     })
     const closed = closeOpenFence(rows, place)
-    const read = readRows(closed, place).code
-    const lost = rows.filter((row, r) => row.code && row.from >= 0 && !read.has(r))
-    if (!lost.length) return closed
+    const read = readRows(closed, place)
+    const lost = rows.filter((row, r) => row.code && row.from >= 0 && !read.code.has(r))
+    if (!lost.length) {
+      // code that stays code but moved into another item or out of one reads otherwise
+      const moved = place.startsLine && JSON.stringify(read.contents) !== JSON.stringify(typed.contents)
+      if (!moved || widened.has(-1)) return closed
+      widened.add(-1)
+      for (const i of typed.breaks) spaceAround(i, lines.length)
+      continue
+    }
     for (const row of lost) {
       const before = rows[rows.indexOf(row) - 1]
-      if (!spaced.has(row.from) && before?.from >= 0 && !before.code && before.line.trim()) spaced.add(row.from)
-      else {
+      // code that goes on from lost code is judged again once the code before it is settled
+      if (lost.includes(before)) continue
+      // (an empty line after a bare list marker would end its item)
+      const canSpace = before?.from >= 0 && !before.code && before.line.trim() && !BARE_MARKER.test(before.line)
+      if (!spaced.has(row.from) && canSpace) spaced.add(row.from)
+      else if (!widened.has(row.from)) {
+        widened.add(row.from)
+        for (const i of typed.breaks) spaceAround(i, row.from)
+      } else {
         spaced.delete(row.from)
         keep.delete(row.from)
       }
@@ -197,20 +227,22 @@ function codeStart(line, content) {
 }
 
 /**
- * Lines of code whose indent holds tabs, with those tabs turned into blanks: where a text goes in
- * by a width other than a multiple of four, the tab stops move, and the same tabs would reach
- * other columns. What the tabs of the code itself hold stays.
+ * Lines with the tabs of their indent turned into blanks: where a text goes in by a width other than
+ * a multiple of four, the tab stops move, and the same tabs would reach other columns. What the tabs
+ * of code itself hold stays.
  */
 function alignTabs(lines) {
-  const out = [...lines]
+  const out = lines.map((line) => {
+    const indent = /^[ \t>]*/.exec(line)[0]
+    return expandTabs(indent) + line.slice(indent.length)
+  })
   for (const token of reader.parse(`${lines.join('\n')}\n`, {})) {
     if (!isCode(token) || !token.map) continue
     const contents = token.content.split('\n')
     const first = token.type === 'fence' ? token.map[0] + 1 : token.map[0]
-    for (let i = token.map[0]; i < token.map[1]; i++) {
+    for (let i = Math.max(first, token.map[0]); i < token.map[1]; i++) {
       const line = lines[i]
-      if (!/^[ \t>]*\t/.test(line)) continue
-      const at = i < first ? /^[ \t>]*/.exec(line)[0].length : codeStart(line, contents[i - first] ?? '')
+      const at = codeStart(line, contents[i - first] ?? '')
       out[i] = expandTabs(line.slice(0, at)) + line.slice(at)
     }
   }
@@ -233,10 +265,10 @@ export function writeMarkdownText(value, { indent = '', startsLine = true } = {}
   const lines = text.split(/\r\n|\r|\n|\u2028|\u2029/)
   const place = { indent, width: indent.length, startsLine }
   const rows = layOut(place.width % 4 ? alignTabs(lines) : lines, place)
-  const { contents } = readRows(rows, place)
+  const { code, contents } = readRows(rows, place)
   return {
     text: writtenLines(rows, indent).join('\n'),
-    endsInCode: rows.at(-1).code,
+    endsInCode: code.has(rows.length - 1),
     keepsCode: JSON.stringify(contents) === JSON.stringify(codeOfText(lines.join('\n'))),
   }
 }

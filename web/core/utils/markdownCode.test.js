@@ -89,6 +89,8 @@ const CASES = [
   ['reflection', '> ```\n> # 没有闭合', '### 做得好的方面\n> ```\n> # 没有闭合\n> ```\n'],
   ['reflection', '- 项\n  ```\n  # 没有闭合', '### 做得好的方面\n- 项\n  ```\n  # 没有闭合\n  ```\n'],
   ['note', '~~~\n## 2025-05-05\n<b>', '## 2025-05-03\n\n~~~\n## 2025-05-05\n<b>\n~~~\n'],
+  // code that ends the text keeps its trailing blanks
+  ['reflection', '说明\n\n    make <all>  \t', '### 做得好的方面\n说明\n\n    make <all>  \t\n\n'],
   // indented code right after a heading line the writer neutralises
   ['reflection', '# 命令\n    make <all>', null],
   ['note', '---\n    rm -rf <dir>', null],

@@ -173,7 +173,8 @@ function layOut(lines, place) {
     if (i > 0 && i < end && lines[i - 1].trim() && !keep.has(i - 1)) spaced.add(i)
     if (i + 1 < end && lines[i + 1].trim()) spaced.add(i + 1)
   }
-  for (;;) {
+  // each round spaces or guards one more line of lost code, so the rounds are bounded
+  for (let round = 0; round <= 3 * lines.length + 1; round++) {
     const rows = []
     lines.forEach((line, i) => {
       if (spaced.has(i)) rows.push({ line: emptyLineIn(line), from: -1, code: false })
@@ -207,6 +208,10 @@ function layOut(lines, place) {
       }
     }
   }
+  return closeOpenFence(
+    lines.map((line, i) => ({ line: guard(line, i), from: i, code: false })),
+    place,
+  )
 }
 
 // A line with its tabs turned into blanks, as CommonMark counts columns from where it starts.

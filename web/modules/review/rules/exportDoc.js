@@ -25,12 +25,12 @@ function itemLabel(resolve, code, serviceName, fallback) {
   return !label || (label === code && blank(serviceName)) ? fallback : label
 }
 
-// A text without its blank lines and white space around it; its first line keeps its indent,
-// which may make it code.
+// A text without its blank lines around it; its first line keeps its indent and its last line its
+// trailing blanks, which may be code.
 const trimLines = (value) =>
   text(value)
     .replace(/^(?:[ \t]*(?:\r\n|\r|\n))+/, '')
-    .trimEnd()
+    .replace(/(?:(?:\r\n|\r|\n)[ \t]*)+$/, '')
 
 // Text from the user or the service inside a line we write: a heading, a list line, a value.
 const inline = (value) => markdownText(value, { singleLine: true, startsLine: false })

@@ -77,8 +77,9 @@ function guardInline(line) {
 }
 
 // The reader the writer asks where code stands: raw HTML on, so HTML blocks are read as the most
-// trusting reader reads them.
+// trusting reader reads them; only blocks are asked for, so the inline rules are left out.
 const reader = new MarkdownIt({ html: true })
+reader.core.ruler.disable(['inline', 'linkify', 'replacements', 'smartquotes', 'text_join'])
 const isCode = (token) => token.type === 'fence' || token.type === 'code_block'
 
 // A list item head `width` columns wide, for reading a text as it stands inside such an item.

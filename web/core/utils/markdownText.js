@@ -3,8 +3,9 @@
 // break the file's own structure is neutralised with a backslash: a heading line (the sections are
 // ours), a thematic break or setext underline, a link reference definition (it would reach links
 // elsewhere in the file), raw HTML and link targets other than web and mail addresses. Code, fenced
-// or indented, is kept as written. A code fence left open is closed at the end of the text, so it
-// cannot swallow the sections after it.
+// or indented, wherever it stands (in a list item, in a quote), is kept byte for byte; a fence left
+// open is closed at the end of the text, so it cannot swallow what comes after it.
+import MarkdownIt from 'markdown-it'
 
 // CommonMark lets a backslash escape any ASCII punctuation character.
 const PUNCTUATION = /[!"#$%&'()*+,\-./:;<=>?@[\\\]^_`{|}~]/
@@ -17,12 +18,9 @@ const STRUCTURE_BREAKERS = [
   /^(?:=+|-+)[ \t]*$/, // underline that turns the line above into a heading
   /^\[[^\]]*\]:/, // link reference definition
 ]
+const BARE_MARKER = /^[ \t>]*(?:[-+*]|\d{1,9}[.)])[ \t]*$/
 const CONTAINER_MARKER = /^(?:>[ \t]?|[-+*](?:[ \t]+|$)|\d{1,9}[.)](?:[ \t]+|$))/
 const LEADING_SPACE = /^[ \t]*/
-// A fence left of every list item that may be open is always a fence of the text's own level,
-// whatever came before; one indented into an item may belong to an item that a later line ends, so
-// its lines are guarded.
-const FENCE_OPENER = /^(`{3,}|~{3,})(.*)$/
 const SAFE_AUTOLINK = /^<(?:https?:\/\/|mailto:)[^\s<>]*>/i
 const HTML_START = /^<[A-Za-z/!?]/
 const SAFE_LINK_TARGET = /^\(\s*<?(?:https?:\/\/|mailto:)/i
@@ -78,105 +76,207 @@ function guardInline(line) {
   return out
 }
 
-// A line closing the fence opened by the run `marker`.
-function closesFence(line, marker) {
-  const match = /^ {0,3}(`{3,}|~{3,})[ \t]*$/.exec(line)
-  return Boolean(match) && match[1][0] === marker[0] && match[1].length >= marker.length
+// The reader the writer asks where code stands: raw HTML on, so HTML blocks are read as the most
+// trusting reader reads them; only blocks are asked for, so the inline rules are left out.
+const reader = new MarkdownIt({ html: true })
+reader.core.ruler.disable(['inline', 'linkify', 'replacements', 'smartquotes', 'text_join'])
+const isCode = (token) => token.type === 'fence' || token.type === 'code_block'
+
+// A list item head `width` columns wide, for reading a text as it stands inside such an item.
+const itemMarker = (width) => (width >= 3 ? `${'1'.repeat(width - 2)}. ` : '- ')
+
+/**
+ * The written lines of rows (`line` as the user's text has it, `code` when left as written): every
+ * line after the first goes in by `indent`; white space alone is dropped outside code.
+ */
+const writtenLines = (rows, indent) =>
+  rows.map(({ line, code }, r) => {
+    if (r === 0) return line
+    return line.trim() || (line && code) ? indent + line : ''
+  })
+
+// The written lines with what stands in front of them in the file: a list item's head when they go
+// into an item, other text when the first line follows it. `offset` is the first line's index.
+function inPlace(lines, place) {
+  const marker = itemMarker(place.width)
+  if (place.width && place.startsLine)
+    return { lines: [`${marker}x`, '', place.indent + lines[0], ...lines.slice(1)], offset: 2 }
+  if (place.width) return { lines: [`${marker}x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
+  return { lines: [place.startsLine ? lines[0] : `x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
 }
 
-// A line with its tabs turned into blanks, as CommonMark counts columns: a tab stops at the next
-// multiple of four, counted from where the line starts in the file (`from`).
-function expandTabs(line, from) {
+/**
+ * How the rows read where they stand: the indexes of rows that are code (fence lines, indented
+ * code), the code itself, the rows that start a heading or a rule, and the row that opens the last
+ * fence.
+ */
+function readRows(rows, place) {
+  const probe = inPlace(writtenLines(rows, place.indent), place)
+  const code = new Set()
+  const contents = []
+  const breaks = new Set()
+  let lastFence = null
+  for (const token of reader.parse(`${probe.lines.join('\n')}\n`, {})) {
+    if ((token.type === 'heading_open' || token.type === 'hr') && token.map) breaks.add(token.map[0] - probe.offset)
+    if (!isCode(token) || !token.map) continue
+    contents.push(token.content)
+    const [from, to] = token.map
+    for (let i = Math.max(from - probe.offset, 0); i < to - probe.offset; i++) code.add(i)
+    if (token.type === 'fence') lastFence = { row: from - probe.offset, end: to - probe.offset, markup: token.markup }
+  }
+  return { code, contents, breaks, lastFence }
+}
+
+/** The rows with a line that closes the last fence when it is still open at their end. */
+function closeOpenFence(rows, place) {
+  const { lastFence } = readRows(rows, place)
+  const lastText = rows.findLastIndex((row) => row.line.trim())
+  if (!lastFence || lastFence.row < 0 || lastFence.end <= lastText) return rows
+  const closed = [...rows, { line: closingLine(rows[lastFence.row].line, lastFence.markup), from: -1, code: true }]
+  // the line must close that fence, not open one of its own or go on something else
+  const after = readRows(closed, place).lastFence
+  return after.row === lastFence.row && after.end === closed.length ? closed : rows
+}
+
+// The line that closes a fence left open, in the containers of the line that opened it: quote
+// markers kept, list markers turned into the blanks that continue their item.
+function closingLine(opener, markup) {
+  const prefix = opener.slice(0, opener.indexOf(markup[0]))
+  return prefix.replace(/[^>\t]/g, ' ') + markup
+}
+
+// An empty line inside the quotes `line` stands in: their markers, each at most three blanks in
+// (a marker further in is the line's own text, code perhaps).
+function emptyLineIn(line) {
   let out = ''
-  for (const ch of line) out += ch === '\t' ? ' '.repeat(4 - ((from + out.length) % 4)) : ch
+  for (let m = /^ {0,3}> ?/.exec(line); m; m = /^ {0,3}> ?/.exec(line.slice(out.length))) out += m[0]
+  return out.trimEnd()
+}
+
+/**
+ * The rows of a text as it stands in `place`: code left byte for byte, every other line guarded, a
+ * fence left open closed. Code is what the reader finds in the lines as typed. A guarded heading or
+ * rule is a paragraph's line, which the line after it can go on, or which can go on a list item or
+ * quote before it: where that turns code into text, an empty line goes before the code, then around
+ * the guarded headings and rules too; code the reader still does not take for code is guarded.
+ */
+function layOut(lines, place) {
+  const guard = (line, i) => (i === 0 && !place.startsLine ? guardInline(line) : guardInline(guardBlockStart(line)))
+  const typed = readRows(
+    lines.map((line) => ({ line, code: true })),
+    place,
+  )
+  const keep = typed.code
+  const spaced = new Set() // lines of the text with an empty line put before them
+  const widened = new Set() // lost code for which the headings and rules before it were spaced
+  // empty lines around the guarded heading or rule on line `i`, when before line `end`
+  const spaceAround = (i, end) => {
+    if (i > 0 && i < end && lines[i - 1].trim() && !keep.has(i - 1)) spaced.add(i)
+    if (i + 1 < end && lines[i + 1].trim()) spaced.add(i + 1)
+  }
+  // each round spaces or guards one more line of lost code, so the rounds are bounded
+  for (let round = 0; round <= 3 * lines.length + 1; round++) {
+    const rows = []
+    lines.forEach((line, i) => {
+      if (spaced.has(i)) rows.push({ line: emptyLineIn(line), from: -1, code: false })
+      const code = keep.has(i)
+      rows.push({ line: code ? line : guard(line, i), from: i, code })
+    })
+    const closed = closeOpenFence(rows, place)
+    const read = readRows(closed, place)
+    const lost = rows.filter((row, r) => row.code && row.from >= 0 && !read.code.has(r))
+    if (!lost.length) {
+      // code that stays code but moved into another item or out of one reads otherwise
+      const moved = place.startsLine && JSON.stringify(read.contents) !== JSON.stringify(typed.contents)
+      if (!moved || widened.has(-1)) return closed
+      widened.add(-1)
+      for (const i of typed.breaks) spaceAround(i, lines.length)
+      continue
+    }
+    for (const row of lost) {
+      const before = rows[rows.indexOf(row) - 1]
+      // code that goes on from lost code is judged again once the code before it is settled
+      if (lost.includes(before)) continue
+      // (an empty line after a bare list marker would end its item)
+      const canSpace = before?.from >= 0 && !before.code && before.line.trim() && !BARE_MARKER.test(before.line)
+      if (!spaced.has(row.from) && canSpace) spaced.add(row.from)
+      else if (!widened.has(row.from)) {
+        widened.add(row.from)
+        for (const i of typed.breaks) spaceAround(i, row.from)
+      } else {
+        spaced.delete(row.from)
+        keep.delete(row.from)
+      }
+    }
+  }
+  return closeOpenFence(
+    lines.map((line, i) => ({ line: guard(line, i), from: i, code: false })),
+    place,
+  )
+}
+
+// A line with its tabs turned into blanks, as CommonMark counts columns from where it starts.
+function expandTabs(line) {
+  let out = ''
+  for (const ch of line) out += ch === '\t' ? ' '.repeat(4 - (out.length % 4)) : ch
   return out
 }
 
-const ITEM_START = /^( *)([-+*]|(\d{1,9})[.)])( *)/
-
-/**
- * The content columns of the list items that may be open after a written line (tabs expanded),
- * ascending. A bullet or "1." with text always starts an item, which closes the items indented
- * further; any other marker only adds its item, so the list errs towards items left open.
- */
-function openItems(items, line) {
-  let open = items
-  let at = 0
-  for (;;) {
-    const m = ITEM_START.exec(line.slice(at))
-    if (!m) return open
-    const empty = at + m[0].length === line.length
-    if (!m[4] && !empty) return open
-    const marker = at + m[1].length
-    const markerEnd = marker + m[2].length
-    // one to four blanks after the marker belong to it; more begin indented code in the item
-    const nested = !empty && m[4].length <= 4
-    if (!empty && (!m[3] || Number(m[3]) === 1)) open = open.filter((column) => column <= marker)
-    const column = nested ? markerEnd + m[4].length : markerEnd + 1
-    open = [...new Set([...open, column])].sort((a, b) => a - b)
-    if (!nested) return open
-    at = column
+// Where the code of `line` begins, given the code the reader took from it (`content`): a tab the
+// code's indent only partly took gives its rest as blanks.
+function codeStart(line, content) {
+  for (let rest = 0; rest < 4; rest++) {
+    const own = content.slice(rest)
+    if (/^ *$/.test(content.slice(0, rest)) && line.endsWith(own)) return line.length - own.length
   }
+  return /^[ \t>]*/.exec(line)[0].length
 }
 
 /**
- * The lines of a text to write: block starts guarded, inline HTML and links guarded, code left as
- * written and a fence left open closed. Indented code is a line four columns past its list item's
- * content after a blank line (or first in a text that starts a block), and the lines that go on
- * with it. The walk stays on the safe side: a list item a line may open counts as open until a
- * blank line and a line less indented close it, so a line is taken as code only where every reader
- * sees code; one it misses keeps its guards.
+ * Lines with the tabs of their indent turned into blanks: where a text goes in by a width other than
+ * a multiple of four, the tab stops move, and the same tabs would reach other columns. What the tabs
+ * of code itself hold stays.
  */
-function guardLines(lines, startsLine, from) {
-  const out = []
-  const code = []
-  let fence = null // the marker run of the open fence
-  let items = [] // content columns of the list items that may be open, innermost last
-  let inCode = false
-  let afterBlank = startsLine
-  lines.forEach((line, i) => {
-    code.push(false)
-    if (i === 0 && !startsLine) {
-      // the text follows other text on its line: a paragraph, whatever it holds
-      out.push(guardInline(line))
-      return
-    }
-    if (fence) {
-      if (closesFence(line, fence)) fence = null
-      out.push(line)
-      return
-    }
-    if (!line.trim()) {
-      code[i] = inCode
-      afterBlank = true
-      out.push(line)
-      return
-    }
-    const indent = /^ */.exec(expandTabs(line, from))[0].length
-    if (afterBlank) items = items.filter((column) => column <= indent)
-    if ((inCode || afterBlank) && indent - (items.at(-1) ?? 0) >= 4) {
-      code[i] = inCode = true
-      afterBlank = false
-      out.push(line)
-      return
-    }
-    inCode = afterBlank = false
-    // a fence up to three columns in is the text's own where it lies left of every item that may
-    // be open (a fence never continues a paragraph lazily)
-    const outside = indent <= 3 && !(items[0] <= indent)
-    const opener = FENCE_OPENER.exec(outside ? line.replace(/^[ \t]+/, '') : line)
-    // a backtick fence's info text holds no backtick (else the line is inline code)
-    if (opener && !(opener[1][0] === '`' && opener[2].includes('`'))) {
-      fence = opener[1]
-      out.push(line)
-      return
-    }
-    const guarded = guardInline(guardBlockStart(line))
-    items = openItems(items, expandTabs(guarded, from))
-    out.push(guarded)
+function alignTabs(lines) {
+  const out = lines.map((line) => {
+    const indent = /^[ \t>]*/.exec(line)[0]
+    return expandTabs(indent) + line.slice(indent.length)
   })
-  if (fence) out.push(fence)
-  return { lines: out, code }
+  for (const token of reader.parse(`${lines.join('\n')}\n`, {})) {
+    if (!isCode(token) || !token.map) continue
+    const contents = token.content.split('\n')
+    const first = token.type === 'fence' ? token.map[0] + 1 : token.map[0]
+    for (let i = Math.max(first, token.map[0]); i < token.map[1]; i++) {
+      const line = lines[i]
+      const at = codeStart(line, contents[i - first] ?? '')
+      out[i] = expandTabs(line.slice(0, at)) + line.slice(at)
+    }
+  }
+  return out
+}
+
+const codeOfText = (text) =>
+  reader
+    .parse(`${text}\n`, {})
+    .filter(isCode)
+    .map((t) => t.content)
+
+/**
+ * `value` written where it stands, with what a caller needs to go on after it: whether its last
+ * line is code (what follows starts a new paragraph) and whether its code reads back as the code of
+ * the text read alone.
+ */
+export function writeMarkdownText(value, { indent = '', startsLine = true } = {}) {
+  const text = value === null || value === undefined ? '' : String(value)
+  const lines = text.split(/\r\n|\r|\n|\u2028|\u2029/)
+  const place = { indent, width: indent.length, startsLine }
+  const rows = layOut(place.width % 4 ? alignTabs(lines) : lines, place)
+  const { code, contents } = readRows(rows, place)
+  return {
+    text: writtenLines(rows, indent).join('\n'),
+    endsInCode: code.has(rows.length - 1),
+    keepsCode: JSON.stringify(contents) === JSON.stringify(codeOfText(lines.join('\n'))),
+  }
 }
 
 /**
@@ -193,12 +293,33 @@ export function markdownText(value, { indent = '', startsLine = true, singleLine
     const line = guardInline(startsLine ? guardBlockStart(joined) : joined)
     return line.replace(/(^|[ \t])#(#*[ \t]*)$/, '$1\\#$2')
   }
-  const guarded = guardLines(lines, startsLine, indent.length)
-  return guarded.lines
-    .map((line, i) => {
-      if (i === 0) return line
-      // blanks on an empty line inside code belong to the code
-      return line.trim() || (line && guarded.code[i]) ? `${indent}${line}` : ''
-    })
-    .join('\n')
+  return writeMarkdownText(text, { indent, startsLine }).text
+}
+
+/**
+ * A list item of ours: `marker`, then `parts` on its first line, each either ours (a string, already
+ * safe) or the user's (`{ text }`). A user's text whose code would not read back as code after other
+ * text goes on lines of its own in the item; what follows code starts a paragraph of its own.
+ */
+export function markdownListItem(marker, parts) {
+  const indent = ' '.repeat(marker.length)
+  let out = marker
+  let fresh = false // the next part starts a paragraph of its own
+  for (const part of parts) {
+    if (typeof part === 'string') {
+      if (part) out += fresh ? `\n\n${indent}${part.trimStart()}` : part
+      fresh = fresh && !part
+      continue
+    }
+    const joined = fresh ? null : writeMarkdownText(part.text, { indent, startsLine: false })
+    if (joined?.keepsCode) {
+      out += joined.text
+      fresh = joined.endsInCode
+      continue
+    }
+    const own = writeMarkdownText(part.text, { indent, startsLine: true })
+    out = `${out.trimEnd()}\n\n${indent}${own.text}`
+    fresh = own.endsInCode
+  }
+  return out
 }

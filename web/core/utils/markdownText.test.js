@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import MarkdownIt from 'markdown-it'
-import { markdownText } from './markdownText.js'
+import { markdownListItem, markdownText } from './markdownText.js'
 
 // The most trusting reader there is: raw HTML on, bare addresses linked, every link target taken.
 function trustingReader() {
@@ -20,6 +20,16 @@ const tokensOf = (markdown) => {
   return flat
 }
 
+const allCode = (markdown) =>
+  tokensOf(markdown)
+    .filter((t) => t.type === 'code_block' || t.type === 'fence')
+    .map((t) => t.content)
+// Each piece of `typed` code, in order, is a piece of `read` code, and no code holds our own texts.
+function keepsCodeOf(typed, read) {
+  let at = 0
+  for (const piece of read) if (piece === typed[at]) at++
+  return at === typed.length && !read.some((piece) => /下一节|下一条|备注/.test(piece))
+}
 const codeBlocks = (markdown) =>
   tokensOf(markdown)
     .filter((t) => t.type === 'code_block')
@@ -85,11 +95,13 @@ describe("a user's text written into Markdown", () => {
     expect(markdownText('````\n```\n还在代码里')).toBe('````\n```\n还在代码里\n````')
     // an inline code span is no fence
     expect(markdownText('```a``` 文字\n# 标题')).toBe('```a``` 文字\n\\# 标题')
-    // a fence indented further may sit in a list item a later line ends: its lines stay guarded
+    // a fence in a list item ends with its item: what follows is guarded
     expect(markdownText('- 项\n  ```\n# 标题')).toBe('- 项\n  ```\n\\# 标题')
-    // one up to three columns in, left of every item, is the text's own
-    expect(markdownText('   ```\n# 没有闭合')).toBe('   ```\n# 没有闭合\n```')
-    expect(markdownText('- 项\n ~~~\n<b>')).toBe('- 项\n ~~~\n<b>\n~~~')
+    // one left open is closed where it was opened: in its item, its quote, at its indent
+    expect(markdownText('- 项\n  ```\n  # 没有闭合')).toBe('- 项\n  ```\n  # 没有闭合\n  ```')
+    expect(markdownText('> - ~~~\n>   <b>')).toBe('> - ~~~\n>   <b>\n>   ~~~')
+    expect(markdownText('   ```\n# 没有闭合')).toBe('   ```\n# 没有闭合\n   ```')
+    expect(markdownText('- 项\n ~~~\n<b>')).toBe('- 项\n ~~~\n<b>\n ~~~')
   })
 
   it.each([
@@ -116,8 +128,8 @@ describe("a user's text written into Markdown", () => {
     expect(markdownText('第一行\n\n    ## x\n\n    <b>', { indent: '   ', startsLine: false })).toBe(
       '第一行\n\n       ## x\n\n       <b>',
     )
-    // a tab after the item's three columns reaches only the fourth: text, guarded
-    expect(markdownText('第一行\n\n\t## x', { indent: '   ', startsLine: false })).toBe('第一行\n\n   \t\\## x')
+    // a tab after the item's three columns would reach only the fourth: the code's tabs become blanks
+    expect(markdownText('第一行\n\n\t## x', { indent: '   ', startsLine: false })).toBe('第一行\n\n       ## x')
     // the first line follows other text: never code
     expect(markdownText('    <b>', { indent: '   ', startsLine: false })).toBe('    \\<b>')
   })
@@ -152,12 +164,11 @@ describe("a user's text written into Markdown", () => {
   })
 
   // Lines made of indents, markers and texts that break out, in every mix a seeded walk finds:
-  // what is taken for code must be code to the reader, so nothing breaks out of its place. Fences
-  // go with quotes only: one indented into a list item is left as it was (see above).
+  // what is taken for code must be code to the reader, so nothing breaks out of its place.
   const BREAKERS = ['## 标题', '<b>x</b>', '[a](javascript:x)', '---', '===', '<div>', '文字', '']
   it.each([
     ['list items', ['', '', '', '- ', '* ', '1. ', '2. ', '1)  ', '-     ', '> '], BREAKERS],
-    ['fences', ['', '', '> '], [...BREAKERS, '```', '~~~~', '```js']],
+    ['fences', ['', '', '> ', '- ', '1. ', '> - '], [...BREAKERS, '```', '~~~~', '```js']],
   ])('lets no generated text with %s break out of its section or item', (_, markers, texts) => {
     const INDENTS = ['', '', ' ', '  ', '   ', '    ', '      ', '        ', '\t']
     let seed = 7
@@ -166,19 +177,30 @@ describe("a user's text written into Markdown", () => {
       return list[seed % list.length]
     }
     const breakouts = []
+    const codeLost = []
     for (let n = 0; n < 3000; n++) {
       const count = 1 + (n % 6)
       const typed = Array.from({ length: count }, () => pick(INDENTS) + pick(markers) + pick(texts)).join('\n')
-      for (const [doc, headings] of [
-        [`### 保持\n${markdownText(typed)}\n\n### 下一节\n`, 2],
-        [`1. [开始] ${markdownText(typed, { indent: '   ', startsLine: false })}\n2. 下一条\n\n### 下一节\n`, 1],
+      const code = allCode(`${typed}\n`)
+      for (const [doc, headings, keepsCode] of [
+        [`### 保持\n${markdownText(typed)}\n\n### 下一节\n`, 2, true],
+        [`1. [开始] ${markdownText(typed, { indent: '   ', startsLine: false })}\n2. 下一条\n\n### 下一节\n`, 1, false],
+        [
+          `${markdownListItem('1. ', ['[开始] ', { text: typed }, ' — ', { text: '备注' }])}\n2. 下一条\n\n### 下一节\n`,
+          1,
+          true,
+        ],
       ]) {
         const types = tokensOf(doc).map((t) => t.type)
         const broken = types.filter((type) => /^(html_block|html_inline|link_open|hr)$/.test(type))
         if (broken.length || types.filter((type) => type === 'heading_open').length !== headings) breakouts.push(doc)
+        if (keepsCode && !keepsCodeOf(code, allCode(doc))) codeLost.push([typed, doc])
       }
     }
     expect(breakouts.slice(0, 3)).toEqual([])
+    // the user's code reads back byte for byte, wherever it stands (a line of raw HTML, once
+    // guarded, may let more of the user's text read as code, never ours)
+    expect(codeLost.slice(0, 3)).toEqual([])
   })
 
   it('keeps a heading on one line and its closing hashes as text', () => {

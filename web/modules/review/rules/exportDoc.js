@@ -2,7 +2,7 @@
 import { getActionTypeText, getCloseStatusText, resolveReviewReflectionFields } from './actionItems.js'
 import { getPeriodLabel, isoWeekLabel, periodExportName } from './period.js'
 import { hasSnapshot } from './figures.js'
-import { markdownText } from '@/core/utils/markdownText.js'
+import { markdownListItem, markdownText } from '@/core/utils/markdownText.js'
 import { dayKeyOfText } from '@/core/utils/date.js'
 
 export const EXPORT_LIMIT = 200
@@ -25,25 +25,24 @@ function itemLabel(resolve, code, serviceName, fallback) {
   return !label || (label === code && blank(serviceName)) ? fallback : label
 }
 
-// A text without its blank lines and white space around it; its first line keeps its indent,
-// which may make it code.
+// A text without its blank lines around it; its first line keeps its indent and its last line its
+// trailing blanks, which may be code.
 const trimLines = (value) =>
   text(value)
     .replace(/^(?:[ \t]*(?:\r\n|\r|\n))+/, '')
-    .trimEnd()
+    .replace(/(?:(?:\r\n|\r|\n)[ \t]*)+$/, '')
 
 // Text from the user or the service inside a line we write: a heading, a list line, a value.
 const inline = (value) => markdownText(value, { singleLine: true, startsLine: false })
 
-/** The line of one action item; a text of several lines stays inside its numbered item. */
+/** The line of one action item; a text of several lines, and code, stay inside its numbered item. */
 function actionItemLine(item, number) {
-  const marker = `${number}. `
-  const within = { indent: ' '.repeat(marker.length), startsLine: false }
   const type = itemLabel(getActionTypeText, item.actionType, item.actionTypeName, '行动')
   const status = itemLabel(getCloseStatusText, item.closeStatus, item.closeStatusName, '未验证')
-  const link = item.linkType ? `（关联：${markdownText(text(item.linkName), within)}）` : ''
-  const remark = blank(item.closeRemark) ? '' : ` — ${markdownText(text(item.closeRemark), within)}`
-  return `${marker}[${inline(type)}·${inline(status)}] ${markdownText(text(item.content), within)}${link}${remark}`
+  const parts = [`[${inline(type)}·${inline(status)}] `, { text: text(item.content) }]
+  if (item.linkType) parts.push('（关联：', { text: text(item.linkName) }, '）')
+  if (!blank(item.closeRemark)) parts.push(' — ', { text: text(item.closeRemark) })
+  return markdownListItem(`${number}. `, parts)
 }
 
 /**

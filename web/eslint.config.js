@@ -32,16 +32,48 @@ const NO_LIBRARY_LOADING_DIRECTIVE = {
     "ImportDeclaration[source.value='element-plus'] > ImportSpecifier[imported.name=/^(vLoading|ElLoadingDirective)$/]",
   message: "Use vLoading of '@/core/directives/loading.js'.",
 }
-// The component library by its name: a file inside it (element-plus/es/…, /lib/…) reaches its
-// message services, masks and parts past the rules here and past the on-demand build. Its locale
-// texts are published only as files and are the exception.
+// The component library by its name: a file inside it (element-plus/es/…, /lib/…, /dist/…) reaches
+// its message services, masks and parts past the rules here and past the on-demand build. Its
+// locale texts are published only as files, and its style sheets are styles: the exceptions.
 const LIBRARY_FILES = {
-  regex: '^element-plus/(es|lib)(/(?!locale/lang/).*)?$',
+  regex: '^element-plus/(?!(es|lib)/locale/lang/)(?!.*\\.css$).+$',
   message: "Import the component library as 'element-plus' (a file inside it passes the rules on its parts).",
 }
 const NO_LIBRARY_FILE_IMPORT = {
-  selector: 'ImportExpression[source.value=/^element-plus\\/(es|lib)(\\/|$)/]',
+  selector: 'ImportExpression[source.value=/^element-plus\\/(?!.*\\.css$)/]',
   message: LIBRARY_FILES.message,
+}
+// Files that still load or make a dialog by hand, each to move onto usePageLoad or useDialogOnDemand.
+const HAND_WAYS_TO_MOVE = {
+  loads: [
+    'modules/contentextraction/view/asr/index.vue',
+    'modules/contentextraction/view/shortVedioContentExtraction/upload.vue',
+    'modules/dailynote/view/note/components/lookbackView.vue',
+    'modules/goal/view/goal/select.vue',
+    'modules/habit/view/habit/components/DrawerRecords.vue',
+    'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
+    'modules/habit/view/habit/components/HabitDrawer.vue',
+    'modules/habit/view/habit/useHabitDay.js',
+    'modules/learning/components/ItemFormDialog.vue',
+    'modules/learning/view/learningItem/detail.vue',
+    'modules/learning/view/learningReview/index.vue',
+    'modules/learning/view/learningReview/review.vue',
+    'modules/mconfig/view/tavikConfig/modify.vue',
+    'modules/onboarding/view/onboarding/index.vue',
+    'modules/personaltask/view/task/taskReminder.vue',
+    'modules/personaltask/view/taskList/detail/useDetailLookups.js',
+    'modules/review/view/review/detail.vue',
+    'modules/support/portlets/WechatGroupPortlet.vue',
+    'modules/system/account/BindWeChatBody.vue',
+    'modules/system/login/LoginByWeChatForm.vue',
+    'modules/tool/view/tomatoClock/useLastProgress.js',
+  ],
+  dialogs: [
+    'modules/entityconfig/view/entityModel/ModelList.vue',
+    'modules/habit/view/habit/components/HabitCard.vue',
+    'modules/habit/view/habit/components/HabitDrawer.vue',
+    'modules/personaltask/view/taskList/list/useQuickAdd.js',
+  ],
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
@@ -93,7 +125,8 @@ export default [
   // Endpoints, by hand: the HTTP facade (request, service) is used by the API objects and the
   // request layer; the HTTP library by the client; the window's fetch by the download helpers (a
   // file fetched with the token in its address, then saved); its XMLHttpRequest by the upload to
-  // the storage host the service hands out (no client, no token). Everything else calls apiOf().
+  // the storage host the service hands out (no client, no token); its EventSource, WebSocket and
+  // navigator.sendBeacon by the push module. Everything else calls apiOf().
   {
     files: ['**/*.{js,mjs,vue}'],
     ignores: ['**/*.test.js'],
@@ -106,6 +139,7 @@ export default [
           library: ['core/request/client.js', 'core/request/testing/'],
           fetch: ['core/request/download.js'],
           xhr: ['modules/contentextraction/rules/upload.js'],
+          push: ['core/push/'],
         },
       ],
     },
@@ -138,14 +172,29 @@ export default [
       ],
     },
   },
-  // Loads and dialogs: a page loads through usePageLoad or the list mixin (no loading flag of its
-  // own around a request), and a dialog made on first use goes through useDialogOnDemand. Rule
-  // modules are plain state machines a page drives and tests without a component: not pages.
+  // Loads and dialogs: a page loads through usePageLoad or the list mixin (no loading flag or load
+  // state of its own around a request, no failed read that empties the page), and a dialog made on
+  // first use goes through useDialogOnDemand. Rule modules are plain state machines a page drives
+  // and tests without a component: not pages.
   {
     files: ['modules/**/*.{js,vue}', 'layout/**/*.{js,vue}'],
     ignores: ['**/*.test.js', 'modules/*/rules/**'],
     plugins: { loads: pageLoads },
-    rules: { 'loads/no-hand-loading': 'error', 'loads/no-hand-dialog-on-demand': 'error' },
+    rules: {
+      'loads/no-hand-loading': 'error',
+      'loads/no-hand-load-state': 'error',
+      'loads/no-hand-dialog-on-demand': 'error',
+    },
+  },
+  // Hand loads and hand-made dialogs still to be moved onto the one way: each file leaves this list
+  // with its move, and no file joins it.
+  {
+    files: HAND_WAYS_TO_MOVE.loads,
+    rules: { 'loads/no-hand-load-state': 'off' },
+  },
+  {
+    files: HAND_WAYS_TO_MOVE.dialogs,
+    rules: { 'loads/no-hand-dialog-on-demand': 'off' },
   },
   // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
   // (blank lines and comments count, so the figure is the formatted file's); a longer one is split

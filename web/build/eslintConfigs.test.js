@@ -40,6 +40,22 @@ describe('the page config', () => {
     ],
     ['layout/a.js', "import 'element-plus/es'", 'no-restricted-imports'],
     ['core/a/b.js', "const m = await import('element-plus/es/components/loading/index.mjs')", 'no-restricted-syntax'],
+    ['modules/a/b.js', "import { ElMessage } from 'element-plus/dist/index.full.mjs'", 'no-restricted-imports'],
+    ['core/a/b.js', "const EP = await import('element-plus/dist/index.full.js')", 'no-restricted-syntax'],
+    // a dialog made by hand, a hand load's state, push channels and polls outside their owners
+    [
+      'modules/a/b.js',
+      "import { nextTick, ref } from 'vue'\nconst made = ref(false)\nconst form = ref()\nexport async function edit() {\n  made.value = true\n  await nextTick()\n  form.value?.init()\n}",
+      'loads/no-hand-dialog-on-demand',
+    ],
+    [
+      'layout/a.js',
+      "import { apiOf } from '@/core/api'\nimport { ref } from 'vue'\nconst rows = ref([])\nexport async function load() {\n  try {\n    rows.value = await apiOf('a', 'b').list()\n  } catch {\n    rows.value = []\n  }\n}",
+      'loads/no-hand-load-state',
+    ],
+    ['modules/a/b.js', "export const source = new EventSource('/pro/sse')", 'jobs/no-hand-requests'],
+    ['core/a/b.js', "navigator.sendBeacon('/pro/leave')", 'jobs/no-hand-requests'],
+    ['modules/a/b.js', "import { load } from './c.js'\nsetInterval(load, 3000)", 'jobs/no-hand-polling'],
     // a mask made past its helper, as the week bar's import did
     [
       'modules/a/b.js',
@@ -71,6 +87,8 @@ describe('the page config', () => {
 
   it.each([
     ['core/i18n/languages.js', "import zhCn from 'element-plus/es/locale/lang/zh-cn.mjs'\nexport default zhCn"],
+    ['core/boot/index.js', "import 'element-plus/dist/index.css'"],
+    ['core/push/sse.js', 'export const open = (url) => new EventSource(url)'],
     [
       'core/mixins/feedback.js',
       "import { ElLoading } from 'element-plus'\nexport const open = () => ElLoading.service({})",

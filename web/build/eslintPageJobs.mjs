@@ -211,6 +211,28 @@ function asksService(context, fn, seen = new Set()) {
   return found
 }
 
+/** True when `node` names a function imported from another module. */
+function isImported(context, node) {
+  if (node?.type !== 'Identifier') return false
+  return variableOf(context, node, node.name)?.defs[0]?.type === 'ImportBinding'
+}
+
+/**
+ * True when a timer's callback is another module's function, or only calls one (`load`,
+ * `() => load()`): what it does is not seen here, and an interval of it asks again and again.
+ */
+function onlyCallsImported(context, callback) {
+  if (isImported(context, callback)) return true
+  if (!isFunction(callback)) return false
+  let body = callback.body
+  if (body.type === 'BlockStatement') {
+    if (body.body.length !== 1 || body.body[0].type !== 'ExpressionStatement') return false
+    body = body.body[0].expression
+  }
+  if (body.type === 'AwaitExpression') body = body.argument
+  return body.type === 'CallExpression' && isImported(context, body.callee)
+}
+
 /** The function a timer's callback is: written in place, or a local function it names. */
 function callbackFunction(context, callback) {
   if (isFunction(callback)) return callback
@@ -278,6 +300,8 @@ const noHandPolling = {
       interval: 'setInterval with an async callback polls by hand; use createPoller (core/helpers/poller.js)',
       intervalApi:
         'setInterval whose callback calls an API object (itself or through a function of its own) polls by hand; use createPoller (core/helpers/poller.js)',
+      intervalImported:
+        "setInterval of another module's function (a load whose requests are not seen here) polls by hand; use createPoller (core/helpers/poller.js)",
       helper: '{{name}} repeats by hand; poll with createPoller (core/helpers/poller.js)',
       restart:
         'useTimeoutFn starts itself again from its callback at a fixed beat: a polling loop; use createPoller (core/helpers/poller.js)',
@@ -320,6 +344,10 @@ const noHandPolling = {
             context.report({ node, messageId: 'intervalApi' })
             return
           }
+          if (onlyCallsImported(context, callback)) {
+            context.report({ node, messageId: 'intervalImported' })
+            return
+          }
         }
         if (!isFixedDelay(context, delay)) return
         // Walk outwards: a timer that calls a function it lies in, or that waits inside a loop of
@@ -357,6 +385,30 @@ const FACADE_NAMES = new Set(['request', 'service', 'default'])
 const HTTP_LIBRARY = /^axios(\/|$)/
 const FETCH = new Set(['fetch'])
 const XHR = new Set(['XMLHttpRequest'])
+// The channels the service pushes through, and the beacon: the push module's own.
+const PUSH = new Set(['EventSource', 'WebSocket'])
+const BEACON = new Set(['sendBeacon'])
+const NAVIGATOR = new Set(['navigator'])
+
+/** True when `node` is the window's navigator: `navigator`, `window.navigator`. */
+const isNavigator = (context, node) => isWindowMember(context, node, NAVIGATOR)
+
+/**
+ * The names read off the window (or the navigator) by destructuring: `fetch` of
+ * `const { fetch: get } = window`, `sendBeacon` of `const { sendBeacon } = navigator`.
+ */
+function destructuredNames(context, node) {
+  if (node.id?.type !== 'ObjectPattern' || !node.init) return []
+  const fromWindow =
+    node.init.type === 'Identifier' &&
+    WINDOW_NAMES.has(node.init.name) &&
+    !variableOf(context, node.init, node.init.name)
+  const fromNavigator = isNavigator(context, node.init)
+  if (!fromWindow && !fromNavigator) return []
+  return node.id.properties
+    .filter((p) => p.type === 'Property')
+    .map((p) => ({ node: p, name: p.computed ? p.key.value : p.key.name, navigator: fromNavigator }))
+}
 
 /** The module an import names: a package, or a path from web/ without extension or index. */
 function moduleOf(source, file) {
@@ -381,6 +433,7 @@ const noHandRequests = {
           library: { type: 'array', items: { type: 'string' } },
           fetch: { type: 'array', items: { type: 'string' } },
           xhr: { type: 'array', items: { type: 'string' } },
+          push: { type: 'array', items: { type: 'string' } },
         },
         additionalProperties: false,
       },
@@ -393,6 +446,7 @@ const noHandRequests = {
       fetch:
         'fetch is called by the download helpers only (core/request/download.js): reach the endpoint through apiOf(moduleCode, entityType), save a file through the helpers',
       xhr: "the window's XMLHttpRequest is for the storage upload only: reach the endpoint through apiOf(moduleCode, entityType)",
+      push: "the window's {{name}} is the push module's (core/push/): take pushed messages from it, reach an endpoint through apiOf(moduleCode, entityType)",
     },
   },
   create(context) {
@@ -438,18 +492,42 @@ const noHandRequests = {
       ExportNamedDeclaration: checkImport,
       ExportAllDeclaration: checkImport,
       ImportExpression: checkImport,
-      // The window's fetch and XMLHttpRequest, called or not (a name for them is as good as a call).
+      // The window's fetch, XMLHttpRequest, push channels and beacon, called or not (a name for
+      // them is as good as a call).
       Identifier(node) {
         const parent = node.parent
         if (parent.type === 'MemberExpression' && parent.property === node && !parent.computed) return
         if (parent.type === 'Property' && parent.key === node && !parent.computed) return
-        if (isWindowMember(context, node, FETCH) && !mayUse('fetch')) context.report({ node, messageId: 'fetch' })
-        if (isWindowMember(context, node, XHR) && !mayUse('xhr')) context.report({ node, messageId: 'xhr' })
+        checkWindow(node, node)
       },
       MemberExpression(node) {
-        if (isWindowMember(context, node, FETCH) && !mayUse('fetch')) context.report({ node, messageId: 'fetch' })
-        if (isWindowMember(context, node, XHR) && !mayUse('xhr')) context.report({ node, messageId: 'xhr' })
+        checkWindow(node, node)
+        if (BEACON.has(memberName(node)) && isNavigator(context, node.object) && !mayUse('push')) {
+          context.report({ node, messageId: 'push', data: { name: 'navigator.sendBeacon' } })
+        }
       },
+      VariableDeclarator(node) {
+        for (const { node: prop, name, navigator } of destructuredNames(context, node)) {
+          if (navigator) {
+            if (BEACON.has(name) && !mayUse('push')) {
+              context.report({ node: prop, messageId: 'push', data: { name: 'navigator.sendBeacon' } })
+            }
+          } else checkName(prop, name)
+        }
+      },
+    }
+
+    /** Reports `name`, a thing of the window, where its owner is not this file. */
+    function checkName(node, name) {
+      if (FETCH.has(name) && !mayUse('fetch')) context.report({ node, messageId: 'fetch' })
+      if (XHR.has(name) && !mayUse('xhr')) context.report({ node, messageId: 'xhr' })
+      if (PUSH.has(name) && !mayUse('push')) context.report({ node, messageId: 'push', data: { name } })
+    }
+    function checkWindow(node) {
+      for (const names of [FETCH, XHR, PUSH]) {
+        if (isWindowMember(context, node, names))
+          checkName(node, node.type === 'Identifier' ? node.name : memberName(node))
+      }
     }
   },
 }

@@ -28,6 +28,8 @@ tester.run('no-hand-polling', pageJobs.rules['no-hand-polling'], {
     'function again(delayMs) { setTimeout(() => again(delayMs * 2), delayMs) }',
     'const hide = () => setTimeout(() => close(), 2000)',
     'setInterval(() => tick(), 1000)',
+    // a clock of its own that shows the time with another module's formatter
+    "import { formatClock } from './clock.js'; setInterval(() => { shown.value = formatClock(Date.now()) }, 1000)",
     'const tasks = apiOf("personaltask", "task"); setInterval(() => { seconds.value += 1 }, 1000)',
     'async function f(items) { for (const item of items) await save(item) }',
     "import { useTimeoutFn, until } from '@vueuse/core'",
@@ -55,6 +57,10 @@ tester.run('no-hand-polling', pageJobs.rules['no-hand-polling'], {
     ['setInterval(() => apiOf("monitor", "systemMonitor").info(), 5000)', 'intervalApi'],
     ['function refresh() { taskApi().list().then(show) }; setInterval(refresh, 5000)', 'intervalApi'],
     ["import { api } from '@/core/api'; setInterval(() => api.monitor.systemMonitor.info(), 5000)", 'intervalApi'],
+    // an interval of another module's function: its requests are not seen here
+    ["import { load } from './useRows.js'; setInterval(load, 3000)", 'intervalImported'],
+    ["import { load as refresh } from './useRows.js'; setInterval(() => refresh(), 3000)", 'intervalImported'],
+    ["import rows from './rows.js'; window.setInterval(async () => { await rows() }, 3000)", 'interval'],
     // the repeating helpers of @vueuse/core belong to the poller
     ["import { useIntervalFn } from '@vueuse/core'", 'helper'],
     ["import { useTimeoutPoll as poll } from '@vueuse/core'", 'helper'],
@@ -104,6 +110,7 @@ const REQUEST_OWNERS = {
   library: ['core/request/client.js', 'core/request/testing/'],
   fetch: ['core/request/download.js'],
   xhr: ['modules/contentextraction/rules/upload.js'],
+  push: ['core/push/'],
 }
 const at = (file) => path.join(WEB_ROOT, file)
 
@@ -119,6 +126,13 @@ tester.run('no-hand-requests', pageJobs.rules['no-hand-requests'], {
     ['function load(fetch) { return fetch() }', 'modules/a/b.js'],
     ['const task = { fetch: 1 }; task.fetch', 'modules/a/b.js'],
     ['const createRequest = () => new XMLHttpRequest()', 'modules/contentextraction/rules/upload.js'],
+    // the push module's own channels and beacon
+    ["const source = new EventSource('/pro/sse')", 'core/push/sse.js'],
+    ["const socket = new window.WebSocket('ws://127.0.0.1/ws')", 'core/push/websocket.js'],
+    ["navigator.sendBeacon('/pro/leave', body)", 'core/push/index.js'],
+    // names of the page's own
+    ['const { fetch: get } = api; get()', 'modules/a/b.js'],
+    ['const { language } = navigator', 'modules/a/b.js'],
   ].map(([code, file]) => ({ code, filename: at(file), options: [REQUEST_OWNERS] })),
   invalid: [
     ["import { request } from '@/core/request'; request.get({ url: '/pro/x' })", 'facade'],
@@ -137,6 +151,18 @@ tester.run('no-hand-requests', pageJobs.rules['no-hand-requests'], {
     ['const xhr = new XMLHttpRequest()', 'xhr'],
     ["const xhr = new window['XMLHttpRequest']()", 'xhr'],
     ['const Request = self.XMLHttpRequest', 'xhr'],
+    // the window's things by destructuring
+    ["const { fetch: get } = window; get('/pro/goal/goal/list')", 'fetch'],
+    ["const { ['fetch']: get } = globalThis", 'fetch'],
+    ['const { XMLHttpRequest: Request } = window', 'xhr'],
+    // push channels and the beacon outside the push module
+    ["const source = new EventSource('/pro/sse')", 'push'],
+    ["const socket = new window.WebSocket('ws://127.0.0.1/ws')", 'push'],
+    ["const Socket = globalThis['WebSocket']", 'push'],
+    ['const { EventSource: Source } = window', 'push'],
+    ["navigator.sendBeacon('/pro/leave', body)", 'push'],
+    ["window.navigator.sendBeacon('/pro/leave', body)", 'push'],
+    ["const { sendBeacon } = navigator; sendBeacon('/pro/leave')", 'push'],
   ].map(([code, messageId]) => ({
     code,
     filename: at('modules/goal/view/goal/index.vue'),

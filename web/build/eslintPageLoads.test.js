@@ -29,11 +29,65 @@ tester.run('no-hand-loading', pageLoads.rules['no-hand-loading'], {
   ].map(([code, name]) => ({ code, errors: [{ messageId: 'flag', data: { name } }] })),
 })
 
+tester.run('no-hand-load-state', pageLoads.rules['no-hand-load-state'], {
+  valid: [
+    // the one way: the part's flags and failure are the composable's
+    "const { load } = usePageLoad(); const get = () => load('rows', async () => { rows.value = (await apiOf('a', 'b').list()).data })",
+    // an action: nothing the service answers is put on the page
+    'async function save() { busy.value = true; try { await api.modify(form) } finally { busy.value = false } }',
+    // a dialog shown once while its record is read
+    'async function init(id) { visible.value = true; form.value = (await api.get(id)).data }',
+    // a failure that keeps what is shown, and one that empties a variable of its own
+    'async function load() { try { rows.value = await api.list() } catch (e) { error.value = e.message } }',
+    'async function count() { let rows; try { rows = await api.list() } catch { rows = [] } return rows.length }',
+    // no request at all
+    'function reset() { state.value = "idle"; rows.value = []; busy.value = true; busy.value = false }',
+  ],
+  invalid: [
+    // a busy flag around a read
+    [
+      'async function load() { busy.value = true; try { rows.value = (await api.list()).data } finally { busy.value = false } }',
+      ['state'],
+    ],
+    ['const get = async () => { state.busy = true; state.rows = await taskApi.list(); state.busy = false }', ['state']],
+    // a state text
+    [
+      "async function load() { phase.value = 'loading'; try { rows.value = await api.list(); phase.value = 'ready' } catch { phase.value = 'failed' } }",
+      ['state', 'state', 'state'],
+    ],
+    // only loaded and error flags
+    [
+      'async function load() { try { rows.value = await api.list(); loaded.value = true } catch { error.value = true } }',
+      ['state'],
+    ],
+    [
+      'function load() { api.list().then((res) => { rows.value = res.data; done.value = true }).catch(() => { failed.value = true }) }',
+      ['state'],
+    ],
+    // a failed read that says the user has nothing
+    ['async function load() { try { rows.value = (await api.list()).data } catch { rows.value = [] } }', ['empty']],
+    [
+      "let rows = []; async function load() { try { rows = await apiOf('a', 'b').list() } catch { rows = [] } }",
+      ['empty'],
+    ],
+    [
+      'function load() { api.summary().then((res) => { summary.value = res.data }).catch(() => { summary.value = {} }) }',
+      ['empty'],
+    ],
+  ].map(([code, ids]) => ({ code, errors: ids.map((messageId) => ({ messageId })) })),
+})
+
 tester.run('no-hand-dialog-on-demand', pageLoads.rules['no-hand-dialog-on-demand'], {
   valid: [
     "const form = useDialogOnDemand(() => import('./modify.vue')); const edit = (id) => form.init(id)",
     'watch(taskId, (id) => load(id))',
     "import { useTimeoutFn } from '@vueuse/core'; until(ready)",
+    // an input focused once shown; a list that is shown again, not made
+    'async function edit() { editing.value = true; await nextTick(); input.value?.focus() }',
+    'async function refresh() { rows.value = await load(); await nextTick(); table.value.doLayout() }',
+    // a watch of data, and a watchEffect that reads data
+    'const rows = ref([]); watch(rows, (list) => list.forEach(draw))',
+    'const rows = ref([]); watchEffect(() => rows.value.forEach(draw))',
   ],
   invalid: [
     [
@@ -45,5 +99,17 @@ tester.run('no-hand-dialog-on-demand', pageLoads.rules['no-hand-dialog-on-demand
       'until',
     ],
     ['watch(taskDetail, (dialog) => { if (pending.value) dialog.init(pending.value) })', 'watch'],
+    // a shown flag or a component put in place, then a call into its ref after the next drawing
+    ['const form = ref(); async function edit() { made.value = true; await nextTick(); form.value?.init() }', 'tick'],
+    [
+      "const Form = shallowRef(null); const form = ref(null); async function open(id) { if (!Form.value) Form.value = (await import('./f.vue')).default; await nextTick(); return form.value.load(id) }",
+      'tick',
+    ],
+    ['function edit() { shown.value = true; nextTick(() => form.value.open()) }', 'tick'],
+    ['export default { methods: { edit() { this.made = true; this.$nextTick(() => this.$refs.f.init()) } } }', 'tick'],
+    // a watch or watchEffect that opens the dialog once its ref is there
+    ['const form = ref(null); watch(form, (dialog) => dialog?.open())', 'watch'],
+    ['const form = ref(); watch(() => form.value, () => form.value.open(id))', 'watch'],
+    ["const form = useTemplateRef('form'); watchEffect(() => { if (form.value) form.value.init(id) })", 'watch'],
   ].map(([code, messageId]) => ({ code, errors: [{ messageId }] })),
 })

@@ -76,7 +76,11 @@ try {
     const verdict = r.worst <= TARGET_MS ? 'ok' : 'OVER'
     console.log(`  ${r.page}\tmedian ${r.median} ms\tworst ${r.worst} ms\t(target ≤ ${TARGET_MS} ms: ${verdict})`)
   }
-  console.log(`load average: ${loadavg().map((v) => v.toFixed(2)).join(' ')}`)
+  console.log(
+    `load average: ${loadavg()
+      .map((v) => v.toFixed(2))
+      .join(' ')}`,
+  )
 } finally {
   await h.close()
 }

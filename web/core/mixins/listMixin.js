@@ -20,6 +20,7 @@ import {
   checkImportFile,
   toIdList,
 } from './listQuery.js'
+import { applyRows, keepSelection } from './keyedRows.js'
 
 /**
  * State and operations shared by list pages and table pickers.
@@ -104,21 +105,27 @@ export function listMixin(page, ctx = {}) {
   // whether a load of this list ever ran: a list that loads itself later is not loaded by a return
   let asked = false
 
+  // the query of the last load sent: a refresh repeats it, never what was typed but not sent
+  let sent = null
+
   // A quiet load refreshes the rows a kept page shows again: no busy mask, the highlighted row
-  // kept, the rows replaced in place (the table keeps its selection and scroll), a failure leaves
-  // the rows shown, and an answer that comes after the user left the page is dropped.
-  async function fetchPage(quiet) {
+  // kept, a failure leaves the rows shown, and an answer that comes after the user left the page
+  // is dropped. `again` repeats the last query sent. Every answer is laid over the rows by id: an
+  // equal row keeps its object, so the table redraws only what changed and rows still listed stay
+  // ticked.
+  async function fetchPage({ quiet = false, again = false } = {}) {
     asked = true
     const n = seq.next()
     const shownAt = shown?.mark()
     const current = () => seq.isLatest(n) && !(quiet && shown?.leftSince(shownAt))
+    if (!again || !sent) sent = buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
     if (!quiet) list.loading = true
     try {
-      const res = await list.api.page(buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo))
+      const res = await list.api.page({ ...sent })
       if (!current()) return false
-      const records = res?.data?.records || []
-      if (quiet) list.tableData.splice(0, list.tableData.length, ...records)
-      else list.tableData = records
+      if (applyRows(list.tableData, res?.data?.records || [])) {
+        list.multipleSelection = keepSelection(list.multipleSelection, list.tableData)
+      }
       list.pageTotal = res?.data?.total || 0
       list.failed = false
       return true
@@ -134,12 +141,12 @@ export function listMixin(page, ctx = {}) {
     }
   }
 
-  const loadData = () => fetchPage(false)
+  const loadData = () => fetchPage()
 
   /** Refreshes the rows in place (a kept page shown again); not while a load of them runs. */
   function revalidate() {
     if (list.loading) return Promise.resolve(false)
-    return fetchPage(true)
+    return fetchPage({ quiet: true, again: true })
   }
 
   async function init(arg) {
@@ -376,7 +383,7 @@ export function listMixin(page, ctx = {}) {
     // that loaded well refreshes its rows in place when shown again
     useLoadRecovery(
       () => list.failed && !list.loading,
-      loadData,
+      () => fetchPage({ again: true }),
       () => {
         if (asked) revalidate()
       },

@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
+import { createApp, defineComponent, h, KeepAlive, shallowRef } from 'vue'
 import { flushPromises } from '@vue/test-utils'
 import { deferred, fakeApi, host } from './testing/fakes.js'
 import { listMixin } from './listMixin.js'
@@ -321,5 +322,84 @@ describe('excel', () => {
     expect(list.onBeforeUpload({ name: 'a.csv', size: 1 })).toBe(false)
     expect(showToast).toHaveBeenCalledWith('error', '导入文件只能是xls、xlsx格式')
     expect(list.onBeforeUpload({ name: 'a.XLSX', size: 1 })).toBe(true)
+  })
+})
+
+describe('a kept list shown again', () => {
+  // A list page in a kept tab bar beside another page; `show` switches the page shown.
+  async function keptList(api, queryCondition = {}) {
+    let list
+    const Page = defineComponent({
+      name: 'KeptList',
+      setup() {
+        list = listMixin({ api, queryCondition })
+        return () => h('div')
+      },
+    })
+    const Other = defineComponent({ name: 'Other', render: () => h('div') })
+    const shown = shallowRef(Page)
+    const root = document.createElement('div')
+    const app = createApp({ setup: () => () => h(KeepAlive, null, [h(shown.value)]) })
+    app.mount(root)
+    await flushPromises()
+    const showAgain = async () => {
+      shown.value = Other
+      await flushPromises()
+      shown.value = Page
+      await flushPromises()
+    }
+    return { list, showAgain, unmount: () => app.unmount() }
+  }
+  const sentNames = (api) => api.calls.filter((c) => c[0] === 'page').map((c) => c[1].name)
+
+  test('repeats the last query sent, not text typed without a query; the typed text stays', async () => {
+    const api = fakeApi({ page: rows('1', '2') })
+    const { list, showAgain, unmount } = await keptList(api, { name: '' })
+    list.queryCondition.name = '(LK)sent'
+    await list.query()
+    list.queryCondition.name = '(LK)typed'
+    await showAgain()
+    expect(sentNames(api)).toEqual(['', '(LK)sent', '(LK)sent'])
+    expect(list.queryCondition.name).toBe('(LK)typed')
+    // the next query the user runs sends what is typed
+    await list.query()
+    expect(sentNames(api).at(-1)).toBe('(LK)typed')
+    unmount()
+  })
+
+  test('keeps the ticked rows still listed and the objects of unchanged rows', async () => {
+    let answer = rows('1', '2', '3')
+    const api = fakeApi({ page: () => Promise.resolve(answer) })
+    const { list, showAgain, unmount } = await keptList(api)
+    const [one, two] = list.tableData
+    list.selectionChange([one, list.tableData[2]])
+    answer = {
+      data: {
+        records: [
+          { id: '1', name: 'n1' },
+          { id: '2', name: 'renamed' },
+        ],
+        total: 2,
+      },
+    }
+    await showAgain()
+    expect(list.tableData[0]).toBe(one)
+    expect(list.tableData[1]).not.toBe(two)
+    expect(list.tableData[1].name).toBe('renamed')
+    expect(list.getCheckedIdList()).toEqual(['1'])
+    unmount()
+  })
+
+  test('a failed list shown again asks again with the last query sent', async () => {
+    let fail = true
+    const api = fakeApi({ page: () => (fail ? Promise.reject(new Error('500')) : Promise.resolve(rows('1'))) })
+    const { list, showAgain, unmount } = await keptList(api, { name: '(LK)sent' })
+    expect(list.failed).toBe(true)
+    list.queryCondition.name = '(LK)typed'
+    fail = false
+    await showAgain()
+    expect(sentNames(api)).toEqual(['(LK)sent', '(LK)sent'])
+    expect(list.tableData.map((row) => row.id)).toEqual(['1'])
+    unmount()
   })
 })

@@ -5,6 +5,7 @@ import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { filterView, countText as formatCount, TASK_VIEWS } from '../../rules/taskViews.js'
 import { listOf } from '@/core/utils/answer.js'
+import { applyRows } from '@/core/mixins/keyedRows.js'
 
 export const REQUEST_TTL_MS = 60_000
 const SHARED_VIEWS = ['week', 'today', 'next7Days']
@@ -115,7 +116,8 @@ export function useTaskListLoader({
         if (!loadSeq.isLatest(seq)) return false
         now.value = startedAt
         lastLoadedAt.value = startedAt.getTime()
-        tasks.value = filterView(list, view, filterOptions(startedAt))
+        // rows equal to those shown keep their objects: an unchanged answer redraws nothing
+        applyRows(tasks.value, filterView(list, view, filterOptions(startedAt)))
         writeCount(view, list, startedAt)
         // tasks drawn by a silent load replace a failure shown before
         if (silent) failed.tasks = false

@@ -1,0 +1,123 @@
+// A list page kept in the tab bar keeps what the user was doing when it is shown again: the rows
+// ticked stay ticked (and 删除 acts on them), and the refresh repeats the query last sent: text
+// typed into a filter without 查询 stays in its box, unsent, and the rows stay as they were.
+import { test } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+import { messageBox } from '../lib/admin-pages.mjs'
+
+const h = useHarness({ resetEach: true, closePages: true })
+const NOW = '2025-06-16 10:00:00'
+const DESKTOP = '/desktop/index'
+const TYPED = '未发送的查询'
+
+// Each list page: its menu path, the path of its page request and of its removal.
+const LISTS = [
+  {
+    name: '任务列表',
+    hash: '/assistive/task',
+    asks: '/pro/personaltask/task/page',
+    removes: '/pro/personaltask/task/',
+  },
+  { name: '时间日志', hash: '/assistive/taskLog', asks: '/pro/tasklog/taskLog/page', removes: '/pro/tasklog/taskLog/' },
+  {
+    name: '任务类别',
+    hash: '/mconfig/taskCategory',
+    asks: '/pro/mconfig/taskCategory/page',
+    removes: '/pro/mconfig/taskCategory/',
+  },
+  { name: '系统参数', hash: '/system/param', asks: '/pro/system/param/page', removes: '/pro/system/param/' },
+  {
+    name: '系统消息',
+    hash: '/notification/systemMessage',
+    asks: '/pro/notification/systemMessage/page',
+    removes: '/pro/notification/systemMessage/',
+  },
+  { name: '通告管理', hash: '/support/notice', asks: '/pro/support/notice/page', removes: '/pro/support/notice/' },
+  { name: '模块', hash: '/system/module', asks: '/pro/system/module/page', removes: '/pro/system/module/' },
+  { name: '系统日志', hash: '/system/log', asks: '/pro/system/log/page', removes: null },
+  { name: '组件', hash: '/support/portlet', asks: '/pro/support/portlet/page', removes: '/pro/support/portlet/' },
+  {
+    name: '桌面模板',
+    hash: '/support/desktopTemplate',
+    asks: '/pro/support/desktopTemplate/page',
+    removes: '/pro/support/desktopTemplate/',
+  },
+  { name: '流水号', hash: '/support/serialNo', asks: '/pro/support/serialNo/page', removes: '/pro/support/serialNo/' },
+  {
+    name: '实体',
+    hash: '/entityconfig/entity',
+    asks: '/pro/entityconfig/entity/page',
+    removes: '/pro/entityconfig/entity/',
+  },
+  {
+    name: '调度任务',
+    hash: '/scheduler/schedulerJob',
+    asks: '/pro/scheduler/schedulerJob/page',
+    removes: '/pro/scheduler/schedulerJob/',
+  },
+  { name: '任务', hash: '/scheduler/job', asks: '/pro/scheduler/job/page', removes: '/pro/scheduler/job/' },
+]
+
+const view = (page) => page.locator('.app-view')
+const bodyRows = (page) => view(page).locator('.el-table__body-wrapper tbody tr.el-table__row')
+const ticked = (page) => bodyRows(page).locator('.el-checkbox.is-checked')
+const rowTexts = (page) => bodyRows(page).allInnerTexts()
+// the page's first text filter: a box the user types into, not a select or a date picker
+const filterBox = (page) =>
+  view(page).locator('.el-form .el-input:not(.el-date-editor) input:not([readonly]):not([disabled]):visible').first()
+const showTab = async (page, path) => {
+  await page.locator(`[data-tab-path="${path}"]`).click()
+  await page.locator(`.tags-view__tab.is-active[data-tab-path="${path}"]`).waitFor()
+}
+
+for (const list of LISTS) {
+  test(`${list.name}: ticks and an unsent filter survive leaving the page and coming back`, async () => {
+    h.service.seedSystem()
+    h.service.seedDemo()
+    const { page, errors } = await h.openPage(DESKTOP, {
+      signedIn: true,
+      clock: NOW,
+      ready: `.tags-view__tab.is-active[data-tab-path="${DESKTOP}"]`,
+    })
+    await page.evaluate((to) => (location.hash = to), `#${list.hash}`)
+    const asked = () => h.service.requests(list.asks)
+    await waitUntil(() => asked().length > 0)
+    await waitUntil(async () => (await bodyRows(page).count()) >= 2, {
+      message: `${list.name} shows fewer than two rows`,
+    })
+    const rowsBefore = await rowTexts(page)
+    await bodyRows(page).nth(0).locator('.el-checkbox').click()
+    await bodyRows(page).nth(1).locator('.el-checkbox').click()
+    assert.equal(await ticked(page).count(), 2)
+    await filterBox(page).fill(TYPED)
+
+    const sentBefore = asked().length
+    const lastSent = asked().at(-1).query
+    await showTab(page, DESKTOP)
+    const answered = page.waitForResponse((res) => new URL(res.url()).pathname === list.asks)
+    await showTab(page, list.hash)
+    await answered
+    await waitUntil(() => asked().length > sentBefore, { message: `${list.name} did not refresh` })
+    assert.deepEqual(asked().at(-1).query, lastSent, `${list.name} sent something else than its last query`)
+    assert.equal(await filterBox(page).inputValue(), TYPED)
+    // the answer is drawn in the same task as its arrival; one frame later the rows are final
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())))
+    assert.deepEqual(await rowTexts(page), rowsBefore, `${list.name} changed its rows`)
+    assert.equal(await ticked(page).count(), 2, `${list.name} lost its ticks`)
+
+    if (list.removes) {
+      await view(page).getByRole('button', { name: '删除', exact: true }).first().click()
+      const box = messageBox(page)
+      await box.waitFor()
+      await box.confirm()
+      await waitUntil(() => h.service.calls('DELETE', `${list.removes}*`).length > 0, {
+        message: `${list.name} removed nothing`,
+      })
+      const path = h.service.calls('DELETE', `${list.removes}*`).at(-1).path
+      assert.match(path.slice(list.removes.length), /^[^/,]+,[^/,]+,$/, `${list.name} removed ${path}`)
+    }
+    assert.deepEqual(errors, [])
+  })
+}

@@ -50,9 +50,7 @@ const HAND_WAYS_TO_MOVE = {
     'modules/contentextraction/view/shortVedioContentExtraction/upload.vue',
     'modules/dailynote/view/note/components/lookbackView.vue',
     'modules/goal/view/goal/select.vue',
-    'modules/habit/view/habit/components/DrawerRecords.vue',
     'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
-    'modules/habit/view/habit/components/HabitDrawer.vue',
     'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',
     'modules/learning/view/learningItem/detail.vue',
@@ -67,12 +65,6 @@ const HAND_WAYS_TO_MOVE = {
     'modules/system/account/BindWeChatBody.vue',
     'modules/system/login/LoginByWeChatForm.vue',
     'modules/tool/view/tomatoClock/useLastProgress.js',
-  ],
-  dialogs: [
-    'modules/entityconfig/view/entityModel/ModelList.vue',
-    'modules/habit/view/habit/components/HabitCard.vue',
-    'modules/habit/view/habit/components/HabitDrawer.vue',
-    'modules/personaltask/view/taskList/list/useQuickAdd.js',
   ],
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
@@ -191,10 +183,6 @@ export default [
   {
     files: HAND_WAYS_TO_MOVE.loads,
     rules: { 'loads/no-hand-load-state': 'off' },
-  },
-  {
-    files: HAND_WAYS_TO_MOVE.dialogs,
-    rules: { 'loads/no-hand-dialog-on-demand': 'off' },
   },
   // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
   // (blank lines and comments count, so the figure is the formatted file's); a longer one is split

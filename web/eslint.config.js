@@ -46,14 +46,11 @@ const NO_LIBRARY_FILE_IMPORT = {
 // Files that still load or make a dialog by hand, each to move onto usePageLoad or useDialogOnDemand.
 const HAND_WAYS_TO_MOVE = {
   loads: [
-    'modules/contentextraction/view/asr/index.vue',
-    'modules/contentextraction/view/shortVedioContentExtraction/upload.vue',
     'modules/dailynote/view/note/components/lookbackView.vue',
     'modules/goal/view/goal/select.vue',
     'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
     'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',
-    'modules/learning/view/learningItem/detail.vue',
     'modules/learning/view/learningReview/index.vue',
     'modules/learning/view/learningReview/review.vue',
     'modules/mconfig/view/tavikConfig/modify.vue',

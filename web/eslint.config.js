@@ -47,7 +47,6 @@ const NO_LIBRARY_FILE_IMPORT = {
 const HAND_WAYS_TO_MOVE = {
   loads: [
     'modules/dailynote/view/note/components/lookbackView.vue',
-    'modules/goal/view/goal/select.vue',
     'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
     'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',

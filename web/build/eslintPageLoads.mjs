@@ -240,22 +240,25 @@ const noHandLoadState = {
       if (isChainCallback(fn) || !showsAnswer(context, fn) || tellsSuccess(fn)) return
       const writes = new Map()
       const failing = new Set()
+      const keyOf = (n) => context.sourceCode.getText(n.left)
       walk(fn.body, (n) => {
         if (n.type === 'AssignmentExpression' && isPageState(context, n.left, fn)) {
-          const key = context.sourceCode.getText(n.left)
-          writes.set(key, [...(writes.get(key) ?? []), n])
+          writes.set(keyOf(n), [...(writes.get(keyOf(n)) ?? []), n])
         }
-        if (isFailureBranch(n)) {
-          walk(n.body, (m) => {
-            if (m.type !== 'AssignmentExpression' || !isPageState(context, m.left, fn)) return
-            failing.add(m)
-            if (isEmpty(m.right)) context.report({ node: m, messageId: 'empty' })
-          })
-        }
+      })
+      // what shows an answer: a name the function also sets from the service's answer
+      const showing = (key) => (writes.get(key) ?? []).some((n) => answered(context, fn, n.right))
+      walk(fn.body, (n) => {
+        if (!isFailureBranch(n)) return
+        walk(n.body, (m) => {
+          if (m.type !== 'AssignmentExpression' || !isPageState(context, m.left, fn)) return
+          failing.add(m)
+          if (isEmpty(m.right) && showing(keyOf(m))) context.report({ node: m, messageId: 'empty' })
+        })
       })
       for (const nodes of writes.values()) {
         // a name that also takes the answer shows it: a text put there when it failed is a placeholder
-        if (nodes.some((n) => answered(context, fn, n.right))) continue
+        if (showing(keyOf(nodes[0]))) continue
         for (const n of nodes) {
           if (!isStateValue(n.right) || (nodes.length < 2 && !failing.has(n))) continue
           const name = writtenName(n.left)

@@ -47,11 +47,9 @@ const NO_LIBRARY_FILE_IMPORT = {
 const HAND_WAYS_TO_MOVE = {
   loads: [
     'modules/dailynote/view/note/components/lookbackView.vue',
-    'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
     'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',
     'modules/learning/view/learningReview/index.vue',
-    'modules/learning/view/learningReview/review.vue',
     'modules/mconfig/view/tavikConfig/modify.vue',
     'modules/onboarding/view/onboarding/index.vue',
     'modules/personaltask/view/task/taskReminder.vue',

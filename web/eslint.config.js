@@ -46,18 +46,10 @@ const NO_LIBRARY_FILE_IMPORT = {
 // Files that still load or make a dialog by hand, each to move onto usePageLoad or useDialogOnDemand.
 const HAND_WAYS_TO_MOVE = {
   loads: [
-    'modules/contentextraction/view/asr/index.vue',
-    'modules/contentextraction/view/shortVedioContentExtraction/upload.vue',
     'modules/dailynote/view/note/components/lookbackView.vue',
-    'modules/goal/view/goal/select.vue',
-    'modules/habit/view/habit/components/DrawerRecords.vue',
-    'modules/habit/view/habit/components/GlobalStatisticDialog.vue',
-    'modules/habit/view/habit/components/HabitDrawer.vue',
     'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',
-    'modules/learning/view/learningItem/detail.vue',
     'modules/learning/view/learningReview/index.vue',
-    'modules/learning/view/learningReview/review.vue',
     'modules/mconfig/view/tavikConfig/modify.vue',
     'modules/onboarding/view/onboarding/index.vue',
     'modules/personaltask/view/task/taskReminder.vue',
@@ -67,12 +59,6 @@ const HAND_WAYS_TO_MOVE = {
     'modules/system/account/BindWeChatBody.vue',
     'modules/system/login/LoginByWeChatForm.vue',
     'modules/tool/view/tomatoClock/useLastProgress.js',
-  ],
-  dialogs: [
-    'modules/entityconfig/view/entityModel/ModelList.vue',
-    'modules/habit/view/habit/components/HabitCard.vue',
-    'modules/habit/view/habit/components/HabitDrawer.vue',
-    'modules/personaltask/view/taskList/list/useQuickAdd.js',
   ],
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
@@ -191,10 +177,6 @@ export default [
   {
     files: HAND_WAYS_TO_MOVE.loads,
     rules: { 'loads/no-hand-load-state': 'off' },
-  },
-  {
-    files: HAND_WAYS_TO_MOVE.dialogs,
-    rules: { 'loads/no-hand-dialog-on-demand': 'off' },
   },
   // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
   // (blank lines and comments count, so the figure is the formatted file's); a longer one is split

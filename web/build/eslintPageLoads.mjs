@@ -6,6 +6,7 @@
 //   waits; a function that puts the service's answer on the page and keeps a state of its own
 //   beside it (a flag set to true, a state text such as 'loading'); and a failed read that empties
 //   what the page shows (`catch { rows.value = [] }`), which tells the user they have nothing.
+//   An action that tells its outcome (a success toast) is no load.
 // - "loads/no-hand-dialog-on-demand": a dialog made when first asked for goes through
 //   useDialogOnDemand (core/composables/useDialogOnDemand.js). Caught: the hand-made way, a shown
 //   flag (or a component put in place) then a wait for the dialog's ref (until() of @vueuse/core,
@@ -128,20 +129,23 @@ function answerNames(context, fn) {
   return names
 }
 
+/** True when `value` holds a service answer of `fn`: a request, a wait or a name set from them. */
+function answered(context, fn, value) {
+  const names = answerNames(context, fn)
+  return contains(
+    value,
+    (m) => isApiCall(context, m) || m.type === 'AwaitExpression' || (m.type === 'Identifier' && names.has(m.name)),
+  )
+}
+
 /** True when `fn` asks the service and puts its answer on the page. */
 function showsAnswer(context, fn) {
   let asks = false
   walk(fn.body, (n) => (asks ||= isApiCall(context, n)))
   if (!asks) return false
-  const names = answerNames(context, fn)
-  const answered = (value) =>
-    contains(
-      value,
-      (m) => isApiCall(context, m) || m.type === 'AwaitExpression' || (m.type === 'Identifier' && names.has(m.name)),
-    )
   let shows = false
   walk(fn.body, (n) => {
-    shows ||= n.type === 'AssignmentExpression' && isPageState(context, n.left, fn) && answered(n.right)
+    shows ||= n.type === 'AssignmentExpression' && isPageState(context, n.left, fn) && answered(context, fn, n.right)
   })
   return shows
 }
@@ -165,6 +169,17 @@ function writtenName(target) {
   if (node.type === 'MemberExpression' && !node.computed) return node.property.name
   return '?'
 }
+
+/**
+ * True when `fn` is an action that tells the user its outcome (`showToast('success', …)`,
+ * `toast('success', …)`): what it sets is the action's own (its busy flag, its result), not a load.
+ */
+const tellsSuccess = (fn) =>
+  containsCall(fn.body, (call) => {
+    const callee = call.callee.type === 'MemberExpression' ? call.callee.property : call.callee
+    const [first] = call.arguments
+    return /toast$/i.test(callee.name ?? '') && first?.type === 'Literal' && first.value === 'success'
+  })
 
 /** True when `node` is a failure branch of the load: a catch clause or a `.catch` callback. */
 const isFailureBranch = (node) =>
@@ -222,23 +237,28 @@ const noHandLoadState = {
      * to no-hand-loading.
      */
     const checkFunction = (fn) => {
-      if (isChainCallback(fn) || !showsAnswer(context, fn)) return
+      if (isChainCallback(fn) || !showsAnswer(context, fn) || tellsSuccess(fn)) return
       const writes = new Map()
       const failing = new Set()
+      const keyOf = (n) => context.sourceCode.getText(n.left)
       walk(fn.body, (n) => {
         if (n.type === 'AssignmentExpression' && isPageState(context, n.left, fn)) {
-          const key = context.sourceCode.getText(n.left)
-          writes.set(key, [...(writes.get(key) ?? []), n])
-        }
-        if (isFailureBranch(n)) {
-          walk(n.body, (m) => {
-            if (m.type !== 'AssignmentExpression' || !isPageState(context, m.left, fn)) return
-            failing.add(m)
-            if (isEmpty(m.right)) context.report({ node: m, messageId: 'empty' })
-          })
+          writes.set(keyOf(n), [...(writes.get(keyOf(n)) ?? []), n])
         }
       })
+      // what shows an answer: a name the function also sets from the service's answer
+      const showing = (key) => (writes.get(key) ?? []).some((n) => answered(context, fn, n.right))
+      walk(fn.body, (n) => {
+        if (!isFailureBranch(n)) return
+        walk(n.body, (m) => {
+          if (m.type !== 'AssignmentExpression' || !isPageState(context, m.left, fn)) return
+          failing.add(m)
+          if (isEmpty(m.right) && showing(keyOf(m))) context.report({ node: m, messageId: 'empty' })
+        })
+      })
       for (const nodes of writes.values()) {
+        // a name that also takes the answer shows it: a text put there when it failed is a placeholder
+        if (showing(keyOf(nodes[0]))) continue
         for (const n of nodes) {
           if (!isStateValue(n.right) || (nodes.length < 2 && !failing.has(n))) continue
           const name = writtenName(n.left)

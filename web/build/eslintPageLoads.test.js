@@ -42,6 +42,13 @@ tester.run('no-hand-load-state', pageLoads.rules['no-hand-load-state'], {
     'async function count() { let rows; try { rows = await api.list() } catch { rows = [] } return rows.length }',
     // no request at all
     'function reset() { state.value = "idle"; rows.value = []; busy.value = true; busy.value = false }',
+    // an action that tells its outcome: its busy flag and the result it shows are the action's own
+    "async function recognise() { state.busy = true; try { state.text = (await api.recognise(f)).data; showToast('success', '处理成功') } catch { state.text = '' } finally { state.busy = false } }",
+    "async function submit() { uploading.value = true; try { done.value = await api.upload(f); toast('success', '上传成功') } finally { uploading.value = false } }",
+    // a failure that clears a mark of its own (to ask again later), not what the answer shows
+    "let asked = ''; async function resolve(id) { asked = id; try { extra.value = (await api.get(id)).data } catch { asked = '' } }",
+    // a placeholder that stands for an answer it could not read is the answer's own value, not a state
+    "async function title() { try { label.value = (await api.get(id)).data.title || '-' } catch { label.value = '-' } }",
   ],
   invalid: [
     // a busy flag around a read
@@ -66,6 +73,25 @@ tester.run('no-hand-load-state', pageLoads.rules['no-hand-load-state'], {
     ],
     // a failed read that says the user has nothing
     ['async function load() { try { rows.value = (await api.list()).data } catch { rows.value = [] } }', ['empty']],
+    // emptied on failure, though the answer went there through a name
+    [
+      'async function load() { try { const res = await api.list(); rows.value = res.data } catch { rows.value = [] } }',
+      ['empty'],
+    ],
+    // a toast of a failure, or of something else, does not make a read an action
+    [
+      "async function load() { busy.value = true; try { rows.value = await api.list() } catch { showToast('error', '加载失败') } finally { busy.value = false } }",
+      ['state'],
+    ],
+    [
+      "async function load() { try { rows.value = await api.list() } catch { rows.value = [] } finally { note('success') } }",
+      ['empty'],
+    ],
+    // a state text beside the answer in another name, though the answer has a placeholder too
+    [
+      "async function title() { try { label.value = (await api.get(id)).data.title; phase.value = 'done' } catch { label.value = '-'; phase.value = 'failed' } }",
+      ['state', 'state'],
+    ],
     [
       "let rows = []; async function load() { try { rows = await apiOf('a', 'b').list() } catch { rows = [] } }",
       ['empty'],

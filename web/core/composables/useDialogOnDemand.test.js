@@ -24,7 +24,9 @@ const Dialog = defineComponent({
 
 let app = null
 let loads = 0
-function mountPage() {
+// as an import() answers
+const importDialog = () => Promise.resolve({ __esModule: true, default: Dialog })
+function mountPage(load = importDialog) {
   let form
   const root = document.createElement('div')
   document.body.appendChild(root)
@@ -32,7 +34,7 @@ function mountPage() {
     setup() {
       form = useDialogOnDemand(() => {
         loads++
-        return Promise.resolve({ __esModule: true, default: Dialog }) // as an import() answers
+        return load()
       })
       return () => h('main', [form.made.value ? h(form.component, { ref: form.instance }) : null])
     },
@@ -82,5 +84,28 @@ describe('useDialogOnDemand', () => {
     expect(answers).toEqual(['opened 1', 'opened 2'])
     expect(made).toHaveLength(1)
     expect(calls).toEqual([[1], [2]])
+  })
+
+  it('make answers the mounted component, for a call other than init', async () => {
+    const { form, root } = mountPage()
+    const dialog = await form.make()
+    expect(root.querySelector('.dialog').textContent).toBe('closed')
+    expect(dialog.init('x')).toBe('opened x')
+    expect(await form.make()).toBe(dialog)
+    expect(loads).toBe(1)
+  })
+
+  it('a dialog whose code fails to load rejects, shows nothing, and the next call loads it again', async () => {
+    let fail = true
+    const { form, root } = mountPage(() => (fail ? Promise.reject(new Error('chunk gone')) : importDialog()))
+    await expect(form.init(1)).rejects.toThrow('chunk gone')
+    await nextTick()
+    expect(form.made.value).toBe(false)
+    expect(root.querySelector('.dialog')).toBeNull()
+
+    fail = false
+    expect(await form.init(2)).toBe('opened 2')
+    expect(loads).toBe(2)
+    expect(calls).toEqual([[2]])
   })
 })

@@ -1,6 +1,7 @@
 // Quick add above the task list: a created task is shown highlighted for a moment when the view
 // lists it; a line that needs the user's confirmation opens the add form, loaded the first time.
-import { nextTick, onBeforeUnmount, ref, shallowRef } from 'vue'
+import { nextTick, onBeforeUnmount, ref } from 'vue'
+import { useDialogOnDemand } from '@/core/composables/useDialogOnDemand.js'
 import { rowElement } from './useDetailSelection.js'
 
 const HIGHLIGHT_MS = 2000
@@ -12,9 +13,7 @@ const FORM_FAILED = '录入表单加载失败，请重试'
  */
 export function useQuickAdd({ loader, activeView, selection, toast }) {
   const { tasks } = loader
-  /** The add form's component once loaded, and the form itself once drawn. */
-  const TaskAdd = shallowRef(null)
-  const addForm = ref()
+  const addForm = useDialogOnDemand(() => import('../../task/add.vue'))
   const quickBatch = ref({ open: false, lines: [] })
   const highlightId = ref('')
   let highlightTimer = null
@@ -45,17 +44,14 @@ export function useQuickAdd({ loader, activeView, selection, toast }) {
   }
 
   async function openAddForm() {
-    if (!TaskAdd.value) {
-      try {
-        TaskAdd.value = (await import('../../task/add.vue')).default
-      } catch {
-        toast('error', FORM_FAILED)
-        return
-      }
-      await nextTick()
+    let form
+    try {
+      form = await addForm.make()
+    } catch {
+      toast('error', FORM_FAILED)
+      return
     }
-    if (typeof addForm.value?.init === 'function') return addForm.value.init()
-    toast('error', FORM_FAILED)
+    return form.init()
   }
 
   function openQuickBatch(lines) {
@@ -70,7 +66,6 @@ export function useQuickAdd({ loader, activeView, selection, toast }) {
   onBeforeUnmount(() => clearTimeout(highlightTimer))
 
   return {
-    TaskAdd,
     addForm,
     quickBatch,
     highlightId,

@@ -169,6 +169,10 @@ test('idle and trickling clients of the instance socket neither stall the progra
     [],
   )
   const socket = path.join(own, `orvela-instance.${instance}.sock`)
+  // A program ended by a signal leaves its lock and socket behind (the next start replaces them).
+  t.after(() =>
+    ['lock', 'sock'].forEach((ext) => fs.rmSync(path.join(own, `orvela-instance.${instance}.${ext}`), { force: true })),
+  )
   let clients
   for (let round = 1; !clients; round++) {
     const candidate = startClients(t, socket)

@@ -2,6 +2,9 @@
 // no client of the instance socket can stall the first program's main loop.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import os from 'node:os'
+import path from 'node:path'
 import { launchOwned, mainTitle, programPath, startProcess, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
 
 function invoke(session, cmd, args = {}) {
@@ -12,8 +15,16 @@ function invoke(session, cmd, args = {}) {
   )
 }
 
-async function startFirst(t, instance) {
-  const app = await launchOwned({ env: { ORVELA_INSTANCE: instance } })
+// A runtime folder of the test's own (0700 unless `mode` says otherwise), removed afterwards.
+function runtimeFolder(t, mode = 0o700) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-run-'))
+  fs.chmodSync(folder, mode)
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }))
+  return folder
+}
+
+async function startFirst(t, env) {
+  const app = await launchOwned({ env })
   t.after(() => app.stop())
   await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), {
     message: 'waiting for the bridge',
@@ -39,8 +50,10 @@ function watchMaps() {
 }
 
 test('a second start shows the hidden first window and maps no window of its own', async (t) => {
-  const instance = `instance-${process.pid}-${Date.now()}`
-  const first = await startFirst(t, instance)
+  const env = { ORVELA_INSTANCE: `instance-${process.pid}-${Date.now()}`, XDG_RUNTIME_DIR: runtimeFolder(t) }
+  const first = await startFirst(t, env)
+  const socket = path.join(env.XDG_RUNTIME_DIR, `orvela-instance.${env.ORVELA_INSTANCE}.sock`)
+  assert.equal(fs.statSync(socket).mode & 0o777, 0o600, 'the instance listens in the private runtime folder')
   const [mainId] = await visibleWindowIds(mainTitle)
   const maps = watchMaps()
   t.after(() => maps.xev.stop())
@@ -60,7 +73,7 @@ test('a second start shows the hidden first window and maps no window of its own
   await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 0, { message: 'waiting for main to hide' })
   const mapsBefore = maps.mapped().length
 
-  const second = startProcess(programPath, [], { ORVELA_INSTANCE: instance, ORVELA_DATA_DIR: first.dataDir })
+  const second = startProcess(programPath, [], { ...env, ORVELA_DATA_DIR: first.dataDir })
   t.after(() => second.stop())
   assert.equal(await second.exited, 0)
   await waitUntil(async () => (await visibleWindowIds(mainTitle)).length === 1, {
@@ -71,17 +84,16 @@ test('a second start shows the hidden first window and maps no window of its own
   assert.equal(first.proc.exit, undefined, 'the first start keeps running')
 })
 
-// Clients of the abstract instance socket (Node cannot reach an abstract name of exact length):
-// eleven connections, ten idle and one sending a byte a second; each closed one is reported. A
+// Clients of the instance socket, in a process of their own: eleven connections, ten idle and one sending a byte a second; each closed one is reported. A
 // line on stdin asks which are still connected: every connection the program has closed by then
 // is counted out first, and the answer is "open <n>".
 const CLIENTS = `
 import os, socket, sys, time, select
-name = sys.argv[1]
+socket_path = sys.argv[1]
 clients = []
 for i in range(11):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.connect("\\0" + name)
+    s.connect(socket_path)
     clients.append(s)
 print("connected", len(clients), flush=True)
 open_ones = set(range(11))
@@ -118,8 +130,8 @@ while open_ones:
             pass
 `
 
-function startClients(t, instance) {
-  const clients = startProcess('python3', ['-c', CLIENTS, `orvela-instance.${instance}.${process.getuid()}`])
+function startClients(t, socket) {
+  const clients = startProcess('python3', ['-c', CLIENTS, socket])
   // asked after they ended (every one closed): the answer is 0, not a broken pipe
   clients.child.stdin.on('error', () => {})
   t.after(() => clients.stop())
@@ -146,10 +158,24 @@ const ROUNDS = 5
 
 test('idle and trickling clients of the instance socket neither stall the program nor stay connected', async (t) => {
   const instance = `stall-${process.pid}-${Date.now()}`
-  const first = await startFirst(t, instance)
+  // A runtime folder others may enter is passed over for the program's own folder in the temporary
+  // folder.
+  const open = runtimeFolder(t, 0o755)
+  const first = await startFirst(t, { ORVELA_INSTANCE: instance, XDG_RUNTIME_DIR: open })
+  const own = path.join(os.tmpdir(), `orvela-${process.getuid()}`)
+  assert.equal(fs.statSync(own).mode & 0o777, 0o700)
+  assert.deepEqual(
+    fs.readdirSync(open).filter((file) => file.startsWith('orvela-instance.')),
+    [],
+  )
+  const socket = path.join(own, `orvela-instance.${instance}.sock`)
+  // A program ended by a signal leaves its lock and socket behind (the next start replaces them).
+  t.after(() =>
+    ['lock', 'sock'].forEach((ext) => fs.rmSync(path.join(own, `orvela-instance.${instance}.${ext}`), { force: true })),
+  )
   let clients
   for (let round = 1; !clients; round++) {
-    const candidate = startClients(t, instance)
+    const candidate = startClients(t, socket)
     await waitUntil(() => candidate.out.includes('connected 11'), { message: 'waiting for eleven connected clients' })
     assert.deepEqual(await invoke(first.session, 'get_distribution_channel'), { ok: true, value: 'msi' })
     const connected = await connectedClients(candidate)

@@ -2,9 +2,14 @@
 
 #include <gio/gio.h>
 #include <gio/gunixsocketaddress.h>
+#include <fcntl.h>
 #include <gtk/gtk.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -176,7 +181,8 @@ bool peer_runs_for(GSocketConnection* connection, uid_t owner) {
   return same;
 }
 
-// A program that runs alone because another user's program holds its name: it listens to nobody.
+// A program that runs alone (another user's program answered on its name, or it has no private
+// folder): it listens to nobody.
 class AloneInstance final : public SingleInstance {};
 
 // One incoming hand-over, read without blocking the main loop: bounded in size and in time.
@@ -191,8 +197,13 @@ struct HandOver {
 
 class SocketInstance final : public SingleInstance {
  public:
-  SocketInstance(GSocketService* service, uid_t owner, std::function<void(const SecondInstance&)> on_second)
-      : service_(service), owner_(owner), on_second_(std::move(on_second)) {
+  SocketInstance(GSocketService* service, int lock, std::string socket_path, uid_t owner,
+                 std::function<void(const SecondInstance&)> on_second)
+      : service_(service),
+        lock_(lock),
+        socket_path_(std::move(socket_path)),
+        owner_(owner),
+        on_second_(std::move(on_second)) {
     g_signal_connect(service_, "incoming", G_CALLBACK(&SocketInstance::on_incoming), this);
     g_socket_service_start(service_);
   }
@@ -204,10 +215,15 @@ class SocketInstance final : public SingleInstance {
     g_socket_service_stop(service_);
     g_socket_listener_close(G_SOCKET_LISTENER(service_));
     g_object_unref(service_);
+    // The path goes while the lock is still held, so it never removes a successor's socket.
+    ::unlink(socket_path_.c_str());
+    ::close(lock_);
   }
+  SocketInstance(const SocketInstance&) = delete;
+  SocketInstance& operator=(const SocketInstance&) = delete;
 
  private:
-  // Abstract sockets have no file permissions, so the peer's user is checked instead.
+  // The folder is private, but a peer's user is checked all the same (root may connect anywhere).
   static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
     auto* instance = static_cast<SocketInstance*>(self);
     if (!peer_runs_for(connection, instance->owner_)) return TRUE;
@@ -265,10 +281,88 @@ class SocketInstance final : public SingleInstance {
   }
 
   GSocketService* service_;
+  int lock_;
+  std::string socket_path_;
   uid_t owner_;
   std::function<void(const SecondInstance&)> on_second_;
   std::set<HandOver*> pending_;
 };
+
+// How long a start waits for the lock's holder to listen, and how often it looks.
+constexpr gint64 kReachFirstUs = gint64{5} * G_USEC_PER_SEC;
+constexpr gulong kReachAgainUs = gulong{20} * 1000;
+constexpr std::size_t kMaxPlainStem = 40;
+// "/orvela-instance." + a stem + ".sock" must fit a socket address with its final NUL.
+constexpr std::size_t kMaxFolder = sizeof(sockaddr_un::sun_path) - 1 - 17 - kMaxPlainStem - 5;
+
+bool plain_file_name_char(char c) {
+  return g_ascii_isalnum(c) || c == '.' || c == '_' || c == '-';
+}
+
+// A folder this program makes for itself: created 0700 when missing, narrowed to 0700 when it is
+// already the owner's; whether it is private then.
+bool make_private_folder(const std::string& path, uid_t owner) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != owner) return false;
+  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+  return folder_is_private(path, owner);
+}
+
+// Hands `args` and the working directory to the listener at the other end of `connection`, when
+// it runs for `owner`. Answers whether it did.
+Result<bool> hand_over(GSocketConnection* connection, const std::vector<std::string>& args, uid_t owner) {
+  if (!peer_runs_for(connection, owner)) {
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    return false;
+  }
+  gchar* cwd = g_get_current_dir();
+  const std::string text = nlohmann::json{{"args", args}, {"cwd", cwd ? cwd : ""}}.dump();
+  g_free(cwd);
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  gsize written = 0;
+  GError* error = nullptr;
+  const bool sent = g_output_stream_write_all(out, text.data(), text.size(), &written, nullptr, &error);
+  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+  if (!sent) {
+    std::string message = error ? error->message : "write failed";
+    g_clear_error(&error);
+    return make_error("single instance: " + message);
+  }
+  return true;
+}
+
+// Listens on `socket_path` for the holder of `lock`; a socket file there is a former holder's.
+Result<std::unique_ptr<SingleInstance>> listen_as_first(int lock, const std::string& socket_path, uid_t owner,
+                                                        std::function<void(const SecondInstance&)> on_second) {
+  ::unlink(socket_path.c_str());
+  GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
+  GSocketService* service = g_socket_service_new();
+  GError* error = nullptr;
+  const bool bound = g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
+                                                   G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error);
+  g_object_unref(address);
+  if (!bound || ::chmod(socket_path.c_str(), 0600) != 0) {
+    std::string message = error ? error->message : std::strerror(errno);
+    g_clear_error(&error);
+    g_object_unref(service);
+    ::unlink(socket_path.c_str());
+    ::close(lock);
+    return make_error("single instance: " + message);
+  }
+  return std::unique_ptr<SingleInstance>(
+      std::make_unique<SocketInstance>(service, lock, socket_path, owner, std::move(on_second)));
+}
+
+GSocketConnection* connect_to(const std::string& socket_path) {
+  GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
+  GSocketClient* client = g_socket_client_new();
+  g_socket_client_set_timeout(client, 5);  // a stuck first instance does not hold this start forever
+  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
+  g_object_unref(address);
+  g_object_unref(client);
+  return connection;
+}
 }  // namespace
 
 std::unique_ptr<AutostartStore> make_xdg_autostart(std::string application_id, std::string application_name) {
@@ -280,60 +374,81 @@ std::unique_ptr<Dialogs> make_gtk_dialogs(std::function<Status(std::function<voi
   return std::make_unique<GtkDialogs>(std::move(post), std::move(window_of));
 }
 
-Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
+InstanceFolderCandidates instance_folder_candidates() {
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  return {runtime ? runtime : "", g_get_tmp_dir(), g_get_user_cache_dir()};
+}
+
+bool folder_is_private(const std::string& path, uid_t owner) {
+  struct stat st {};
+  return !path.empty() && path.front() == '/' && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == owner && (st.st_mode & 077) == 0;
+}
+
+Result<std::string> private_instance_folder(const InstanceFolderCandidates& candidates, uid_t owner) {
+  auto fits = [](const std::string& path) { return !path.empty() && path.front() == '/' && path.size() <= kMaxFolder; };
+  if (fits(candidates.runtime_dir) && folder_is_private(candidates.runtime_dir, owner)) return candidates.runtime_dir;
+  const std::string temp = candidates.temp_dir + "/orvela-" + std::to_string(owner);
+  if (fits(temp) && make_private_folder(temp, owner)) return temp;
+  const std::string cache = candidates.cache_dir + "/orvela";
+  if (fits(cache) && g_mkdir_with_parents(candidates.cache_dir.c_str(), 0700) == 0 &&
+      make_private_folder(cache, owner)) {
+    return cache;
+  }
+  return make_error("no private folder for the single-instance socket (tried " + candidates.runtime_dir + ", " +
+                    temp + ", " + cache + ")");
+}
+
+std::string instance_file_stem(const std::string& name) {
+  const bool plain = !name.empty() && name.size() <= kMaxPlainStem && name.front() != '.' &&
+                     std::all_of(name.begin(), name.end(), plain_file_name_char);
+  if (plain) return name;
+  gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(name.data()),
+                                              name.size());
+  // "~" never starts a plain stem, so a digest never meets a name.
+  std::string stem = "~" + std::string(digest, 32);
+  g_free(digest);
+  return stem;
+}
+
+Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& folder, const std::string& name,
                                                                const std::vector<std::string>& args,
                                                                std::function<void(const SecondInstance&)> on_second,
                                                                uid_t owner) {
-  const std::string socket_name = "orvela-instance." + name + "." + std::to_string(owner);
-  GSocketAddress* address =
-      g_unix_socket_address_new_with_type(socket_name.c_str(), -1, G_UNIX_SOCKET_ADDRESS_ABSTRACT);
-  GSocketService* service = g_socket_service_new();
-  GError* error = nullptr;
-  if (g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
-                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error)) {
-    g_object_unref(address);
-    return std::unique_ptr<SingleInstance>(std::make_unique<SocketInstance>(service, owner, std::move(on_second)));
-  }
-  g_object_unref(service);
-  const bool in_use = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ADDRESS_IN_USE);
-  std::string bind_message = error->message;
-  g_clear_error(&error);
-  if (!in_use) {
-    g_object_unref(address);
-    return make_error("single instance: " + bind_message);
-  }
+  const std::string base = folder + "/orvela-instance." + instance_file_stem(name);
+  const std::string lock_path = base + ".lock";
+  const std::string socket_path = base + ".sock";
+  const gint64 give_up = g_get_monotonic_time() + kReachFirstUs;
+  for (;;) {
+    const int lock = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) return make_error("single instance: " + lock_path + ": " + std::strerror(errno));
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) return listen_as_first(lock, socket_path, owner, std::move(on_second));
+    const int held = errno;
+    ::close(lock);
+    if (held != EWOULDBLOCK) return make_error("single instance: " + lock_path + ": " + std::strerror(held));
 
-  // Someone holds the name: hand our arguments and working directory to them.
-  GSocketClient* client = g_socket_client_new();
-  g_socket_client_set_timeout(client, 5);  // a stuck first instance does not hold this start forever
-  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &error);
-  g_object_unref(address);
-  g_object_unref(client);
-  if (!connection) {
-    std::string message = error ? error->message : "cannot reach the running instance";
-    g_clear_error(&error);
-    return make_error("single instance: " + message);
+    // The holder listens once it has bound; until then (or after it ended) nobody answers.
+    if (GSocketConnection* connection = connect_to(socket_path)) {
+      auto handed = hand_over(connection, args, owner);
+      g_object_unref(connection);
+      if (!handed) return Error{handed.error()};
+      if (!handed.value()) return std::unique_ptr<SingleInstance>(std::make_unique<AloneInstance>());
+      return std::unique_ptr<SingleInstance>();
+    }
+    if (g_get_monotonic_time() >= give_up) return make_error("single instance: the running instance does not answer");
+    g_usleep(kReachAgainUs);
   }
-  // Whoever took the name first is handed nothing unless it runs for the same user.
-  if (!peer_runs_for(connection, owner)) {
-    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-    g_object_unref(connection);
+}
+
+Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string& name,
+                                                               const std::vector<std::string>& args,
+                                                               std::function<void(const SecondInstance&)> on_second) {
+  auto folder = private_instance_folder(instance_folder_candidates());
+  if (!folder) {
+    g_printerr("%s; running without single instance\n", folder.error().c_str());
     return std::unique_ptr<SingleInstance>(std::make_unique<AloneInstance>());
   }
-  gchar* cwd = g_get_current_dir();
-  const std::string text = nlohmann::json{{"args", args}, {"cwd", cwd ? cwd : ""}}.dump();
-  g_free(cwd);
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  gsize written = 0;
-  const bool sent = g_output_stream_write_all(out, text.data(), text.size(), &written, nullptr, &error);
-  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-  g_object_unref(connection);
-  if (!sent) {
-    std::string message = error ? error->message : "write failed";
-    g_clear_error(&error);
-    return make_error("single instance: " + message);
-  }
-  return std::unique_ptr<SingleInstance>();
+  return claim_instance_socket(folder.value(), name, args, std::move(on_second));
 }
 
 bool running_from_sandboxed_package() {

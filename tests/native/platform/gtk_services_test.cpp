@@ -5,17 +5,23 @@
 #include <gio/gdesktopappinfo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "platform/autostart_entry.h"
@@ -133,45 +139,67 @@ TEST(XdgAutostart, GlibReadsAndStartsTheEntryForAnyPath) {
   }
 }
 
+// Runs the main loop until `done` or five seconds have passed.
+template <class Done>
+void iterate_until(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+}
+
+// The files of instance `name` in `folder`.
+fs::path instance_file(const fs::path& folder, const std::string& name, const char* ext) {
+  return folder / ("orvela-instance." + gtk::instance_file_stem(name) + ext);
+}
+
 TEST(SingleInstanceSocket, SecondStartHandsItsArgumentsToTheFirst) {
-  const std::string name = "test-" + std::to_string(::getpid());
+  const orvela::test_support::TempDir folder("orvela-inst");
+  const std::string name = "tech.mervane.ov";
   std::vector<SecondInstance> received;
-  auto first = gtk::claim_instance_socket(name, {}, [&](const SecondInstance& s) { received.push_back(s); });
+  auto first = gtk::claim_instance_socket(folder.path(), name, {}, [&](const SecondInstance& s) { received.push_back(s); });
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(first.value()) << "the first claim owns the name";
+  const auto socket_file = instance_file(folder.path(), name, ".sock");
+  struct stat st {};
+  ASSERT_EQ(::lstat(socket_file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  auto second = gtk::claim_instance_socket(name, {"--flag", "参数"}, {});
+  auto second = gtk::claim_instance_socket(folder.path(), name, {"--flag", "参数"}, {});
   ASSERT_TRUE(second) << second.error();
   EXPECT_FALSE(second.value()) << "the second claim hands over instead";
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (received.empty() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+  iterate_until([&] { return !received.empty(); });
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].args, (std::vector<std::string>{"--flag", "参数"}));
   EXPECT_EQ(received[0].cwd, fs::current_path().string());
 
-  first.value().reset();  // the name is free again
-  auto again = gtk::claim_instance_socket(name, {}, {});
+  first.value().reset();  // the name is free again, and its socket gone
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket_file)));
+  auto again = gtk::claim_instance_socket(folder.path(), name, {}, {});
   ASSERT_TRUE(again);
   EXPECT_TRUE(again.value());
 }
 
-// What a listener of another account takes in on the name of the user the program runs for.
-class ForeignListener {
+// A Unix socket bound at `path` by the test: listening, or closed at once (a crashed program's).
+class PathListener {
  public:
-  explicit ForeignListener(const std::string& socket_name) {
+  PathListener(const fs::path& path, bool listening) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, socket_name.data(), socket_name.size());  // abstract: a leading NUL
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket_name.size());
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0;
+    bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+             (!listening || ::listen(fd_, 4) == 0);
+    if (!listening && fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
   }
-  ~ForeignListener() {
+  ~PathListener() {
     if (fd_ >= 0) ::close(fd_);
   }
-  ForeignListener(const ForeignListener&) = delete;
-  ForeignListener& operator=(const ForeignListener&) = delete;
+  PathListener(const PathListener&) = delete;
+  PathListener& operator=(const PathListener&) = delete;
   bool bound() const { return bound_; }
 
   // Everything the first connection sent until it closed; nothing when none came.
@@ -192,20 +220,228 @@ class ForeignListener {
   bool bound_ = false;
 };
 
-TEST(SingleInstanceSocket, ANameHeldByAnotherAccountIsHandedNothing) {
+// The instance lock, held by the test as a running program holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+TEST(SingleInstanceSocket, AListenerOfAnotherAccountIsHandedNothing) {
   // The program runs for an account other than the test's own, so the listener the test makes is
   // another account's, as the kernel reports it to the program.
   const uid_t user = ::getuid() + 1000;
-  const std::string name = "test-foreign-" + std::to_string(::getpid());
-  ForeignListener foreign("orvela-instance." + name + "." + std::to_string(user));
+  const orvela::test_support::TempDir folder("orvela-inst");
+  const std::string name = "foreign";
+  const HeldLock lock(instance_file(folder.path(), name, ".lock"));
+  const PathListener foreign(instance_file(folder.path(), name, ".sock"), true);
+  ASSERT_TRUE(lock.held());
   ASSERT_TRUE(foreign.bound());
 
-  auto start = gtk::claim_instance_socket(name, {"--secret", "参数"}, {}, user);
+  auto start = gtk::claim_instance_socket(folder.path(), name, {"--secret", "参数"}, {}, user);
   ASSERT_TRUE(start) << start.error();
   EXPECT_TRUE(start.value()) << "the start runs as an instance of its own instead of ending";
   const auto taken = foreign.first_connection();
   ASSERT_TRUE(taken) << "the start looked who holds its name";
   EXPECT_EQ(*taken, "") << "and handed it neither arguments nor folder";
+}
+
+TEST(SingleInstanceSocket, ASocketLeftByAnEndedInstanceIsReplaced) {
+  const orvela::test_support::TempDir folder("orvela-inst");
+  const std::string name = "stale";
+  // The lock file stays behind too, held by nobody.
+  std::ofstream(instance_file(folder.path(), name, ".lock")).put('\n');
+  ASSERT_TRUE(PathListener(instance_file(folder.path(), name, ".sock"), false).bound());
+
+  std::vector<SecondInstance> received;
+  auto first = gtk::claim_instance_socket(folder.path(), name, {}, [&](const SecondInstance& s) { received.push_back(s); });
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(first.value()) << "nobody holds the lock: this start is the instance";
+  auto second = gtk::claim_instance_socket(folder.path(), name, {"again"}, {});
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_FALSE(second.value());
+  iterate_until([&] { return !received.empty(); });
+  ASSERT_EQ(received.size(), 1u) << "the new instance listens where the dead one did";
+  EXPECT_EQ(received[0].args, std::vector<std::string>{"again"});
+}
+
+TEST(SingleInstanceSocket, AStartGivesUpWhenTheLockHolderNeverListens) {
+  const orvela::test_support::TempDir folder("orvela-inst");
+  const std::string name = "early";
+  auto lock = std::make_unique<HeldLock>(instance_file(folder.path(), name, ".lock"));
+  ASSERT_TRUE(lock->held());
+  // The holder has not bound yet and never will: the start gives up with an error, neither taking
+  // the name nor running alone.
+  auto start = gtk::claim_instance_socket(folder.path(), name, {}, {});
+  ASSERT_FALSE(start);
+  EXPECT_NE(start.error().find("does not answer"), std::string::npos) << start.error();
+}
+
+TEST(SingleInstanceSocket, OfStartsAtTheSameTimeOneIsTheInstanceAndTheOthersHandOver) {
+  const orvela::test_support::TempDir folder("orvela-inst");
+  constexpr std::size_t kStarts = 4;
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "race-" + std::to_string(round);
+    std::vector<SecondInstance> received;
+    std::vector<std::optional<Result<std::unique_ptr<gtk::SingleInstance>>>> claims(kStarts);
+    std::atomic<std::size_t> ready{0};
+    std::vector<std::thread> starts;
+    for (std::size_t i = 0; i < kStarts; ++i) {
+      starts.emplace_back([&, i] {
+        ready.fetch_add(1);
+        while (ready.load() < kStarts) std::this_thread::yield();
+        claims[i] = gtk::claim_instance_socket(folder.path(), name, {std::to_string(i)},
+                                               [&](const SecondInstance& s) { received.push_back(s); });
+      });
+    }
+    for (auto& start : starts) start.join();
+
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < kStarts; ++i) {
+      ASSERT_TRUE(*claims[i]) << "round " << round << ": " << claims[i]->error();
+      if (!claims[i]->value()) continue;
+      EXPECT_FALSE(first) << "round " << round << ": two instances";
+      first = i;
+    }
+    ASSERT_TRUE(first) << "round " << round << ": no instance";
+    iterate_until([&] { return received.size() == kStarts - 1; });
+    std::set<std::vector<std::string>> handed;
+    for (const auto& second : received) handed.insert(second.args);
+    std::set<std::vector<std::string>> others;
+    for (std::size_t i = 0; i < kStarts; ++i) {
+      if (i != *first) others.insert({std::to_string(i)});
+    }
+    EXPECT_EQ(handed, others) << "round " << round;
+  }
+}
+
+TEST(InstanceFolder, OnlyAFolderOfTheOwnerAloneIsPrivate) {
+  const orvela::test_support::TempDir dir("orvela-inst");
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms(0755));
+  fs::create_directory(dir / "group");
+  fs::permissions(dir / "group", fs::perms(0710));
+  fs::create_directory_symlink(dir.path(), dir / "link");
+  std::ofstream(dir / "file").put('x');
+  fs::permissions(dir / "file", fs::perms(0600));
+  const uid_t me = ::getuid();
+  struct Case {
+    fs::path path;
+    uid_t owner;
+    bool private_folder;
+  };
+  const Case cases[] = {
+      {dir.path(), me, true},
+      {dir.path(), me + 1000, false},  // another account's
+      {dir / "open", me, false},
+      {dir / "group", me, false},
+      {dir / "link", me, false},  // a link to a private folder
+      {dir / "file", me, false},
+      {dir / "missing", me, false},
+      {fs::relative(dir.path()), me, false},
+      {"", me, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gtk::folder_is_private(c.path.string(), c.owner), c.private_folder) << c.path << " for " << c.owner;
+  }
+}
+
+TEST(InstanceFolder, ARuntimeFolderThatIsNotPrivateFallsBackToAFolderMadeForThePurpose) {
+  const orvela::test_support::TempDir dir("orvela-inst");
+  fs::create_directory(dir / "run");
+  fs::permissions(dir / "run", fs::perms(0700));
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms(0755));
+  fs::create_directory_symlink(dir / "run", dir / "link");
+  const uid_t me = ::getuid();
+  const std::string own = "orvela-" + std::to_string(me);
+  struct Case {
+    const char* what;
+    std::string runtime;
+    std::function<void()> prepare;
+    fs::path chosen;
+  };
+  const Case cases[] = {
+      {"private runtime folder", (dir / "run").string(), {}, dir / "run"},
+      {"unset", "", {}, dir / "tmp" / own},
+      {"open to others", (dir / "open").string(), {}, dir / "tmp" / own},
+      {"a link", (dir / "link").string(), {}, dir / "tmp" / own},
+      {"relative", "run", {}, dir / "tmp" / own},
+      {"temp folder taken by a link", "",
+       [&] { fs::create_directory_symlink(dir / "run", dir / "tmp" / own); }, dir / "cache" / "orvela"},
+      {"temp folder of ours left open", "",
+       [&] {
+         fs::create_directory(dir / "tmp" / own);
+         fs::permissions(dir / "tmp" / own, fs::perms(0755));
+       },
+       dir / "tmp" / own},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir / "tmp");
+    fs::remove_all(dir / "cache");
+    fs::create_directory(dir / "tmp");
+    if (c.prepare) c.prepare();
+    const gtk::InstanceFolderCandidates candidates{c.runtime, (dir / "tmp").string(), (dir / "cache").string()};
+    auto folder = gtk::private_instance_folder(candidates, me);
+    ASSERT_TRUE(folder) << c.what << ": " << folder.error();
+    EXPECT_EQ(folder.value(), c.chosen.string()) << c.what;
+    EXPECT_TRUE(gtk::folder_is_private(folder.value(), me)) << c.what;
+  }
+  // Nothing the test made is the other account's: no folder at all, rather than one of ours.
+  const gtk::InstanceFolderCandidates candidates{(dir / "run").string(), (dir / "tmp").string(),
+                                                 (dir / "cache").string()};
+  EXPECT_FALSE(gtk::private_instance_folder(candidates, me + 1000));
+}
+
+TEST(InstanceFolder, NamesStayInsideTheFolder) {
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"tech.mervane.ov", true},
+      {"instance-123-1700000000000", true},
+      {std::string(40, 'a'), true},
+      {std::string(41, 'a'), false},
+      {"../escape", false},
+      {"a/b", false},
+      {".hidden", false},
+      {"", false},
+      {"名字", false},
+  };
+  std::set<std::string> stems;
+  for (const auto& c : cases) {
+    const std::string stem = gtk::instance_file_stem(c.name);
+    stems.insert(stem);
+    if (c.kept) {
+      EXPECT_EQ(stem, c.name);
+    } else {
+      EXPECT_EQ(stem.size(), 33u) << c.name;
+      EXPECT_EQ(stem.front(), '~') << c.name;
+    }
+    EXPECT_EQ(stem.find('/'), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(stems.size(), std::size(cases)) << "every name has stems of its own";
+
+  const orvela::test_support::TempDir dir("orvela-inst");
+  fs::create_directory(dir / "private");
+  auto claimed = gtk::claim_instance_socket((dir / "private").string(), "../escape", {}, {});
+  ASSERT_TRUE(claimed) << claimed.error();
+  ASSERT_TRUE(claimed.value());
+  std::vector<std::string> outside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) outside.push_back(entry.path().filename());
+  EXPECT_EQ(outside, std::vector<std::string>{"private"});
 }
 
 TEST(PackageIdentity, SandboxedPackagesAreRecognised) {

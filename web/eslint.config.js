@@ -56,8 +56,6 @@ const HAND_WAYS_TO_MOVE = {
     'modules/personaltask/view/taskList/detail/useDetailLookups.js',
     'modules/review/view/review/detail.vue',
     'modules/support/portlets/WechatGroupPortlet.vue',
-    'modules/system/account/BindWeChatBody.vue',
-    'modules/system/login/LoginByWeChatForm.vue',
     'modules/tool/view/tomatoClock/useLastProgress.js',
   ],
 }

@@ -47,7 +47,6 @@ const NO_LIBRARY_FILE_IMPORT = {
 const HAND_WAYS_TO_MOVE = {
   loads: [
     'modules/dailynote/view/note/components/lookbackView.vue',
-    'modules/habit/view/habit/useHabitDay.js',
     'modules/learning/components/ItemFormDialog.vue',
     'modules/learning/view/learningReview/index.vue',
     'modules/mconfig/view/tavikConfig/modify.vue',
@@ -56,7 +55,6 @@ const HAND_WAYS_TO_MOVE = {
     'modules/personaltask/view/taskList/detail/useDetailLookups.js',
     'modules/review/view/review/detail.vue',
     'modules/support/portlets/WechatGroupPortlet.vue',
-    'modules/tool/view/tomatoClock/useLastProgress.js',
   ],
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.

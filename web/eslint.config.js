@@ -47,18 +47,9 @@ const NO_LIBRARY_FILE_IMPORT = {
 const HAND_WAYS_TO_MOVE = {
   loads: [
     'modules/dailynote/view/note/components/lookbackView.vue',
-    'modules/habit/view/habit/useHabitDay.js',
-    'modules/learning/components/ItemFormDialog.vue',
     'modules/learning/view/learningReview/index.vue',
-    'modules/mconfig/view/tavikConfig/modify.vue',
-    'modules/onboarding/view/onboarding/index.vue',
     'modules/personaltask/view/task/taskReminder.vue',
     'modules/personaltask/view/taskList/detail/useDetailLookups.js',
-    'modules/review/view/review/detail.vue',
-    'modules/support/portlets/WechatGroupPortlet.vue',
-    'modules/system/account/BindWeChatBody.vue',
-    'modules/system/login/LoginByWeChatForm.vue',
-    'modules/tool/view/tomatoClock/useLastProgress.js',
   ],
 }
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.

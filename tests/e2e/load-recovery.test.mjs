@@ -1,5 +1,6 @@
 // Pages whose loads failed recover without a reload of the page: after an outage of the service
-// (every /pro request dropped, but for the series a series' page is about) the habit page, the review list, the notice
+// (every /pro request dropped, but for the series a series' page is about) the habit page (its dots, its
+// drawer's parts and its overview too), the review list, the notice
 // list, the week plan, a series' items, the statistics trend, the desktop with its cards and the
 // header bell say that their load failed, never that they are empty, and load again on their own
 // once the service answers (on the real clock: the HTTP client's probe finds the service back). A
@@ -116,6 +117,49 @@ for (const spec of PAGES) {
     assert.deepEqual(errors, [])
   })
 }
+
+test("the habit page's dots, its drawer's parts and the overview say 加载失败 during an outage of their reads and load again when the service answers", async () => {
+  // the habits come; their check-ins and figures get no answer
+  const outage = { path: /^\/pro\/habit\/(habitCheckin|statistic)\//, drop: true }
+  const { page, errors, serviceBack } = await openDuringOutage('/habit/habitList', outage)
+  const saysFailed = async (block) => {
+    await block.getByRole('button', { name: '重试' }).waitFor()
+    assert.equal(await textOf(block.locator('> span')), '加载失败')
+  }
+  // the cards are there, without a history of nothing: the page says that their history failed
+  await page.locator('.habit-card').first().waitFor()
+  const partsFailed = page.locator('.habit-page .habit-parts-failed[data-empty-state="failed"]')
+  await saysFailed(partsFailed)
+
+  await page.locator('.habit-card').first().click()
+  const drawer = page.locator('.habit-drawer')
+  const failed = drawer.locator('[data-empty-state="failed"]')
+  // the records, the calendar, the figures, the 84-day map and the trend
+  await waitUntil(async () => (await failed.count()) === 5, { message: "the drawer's parts never said they failed" })
+  for (const block of await failed.all()) await saysFailed(block)
+  assert.doesNotMatch(await textOf(drawer), /暂无|记录总天数|0天/)
+
+  serviceBack()
+  await waitUntil(async () => (await failed.count()) === 0, { message: "the drawer's parts never loaded again" })
+  for (const part of ['.drawer-record', '.drawer-calendar__day', '.drawer-stats__rate', '.heat', '.drawer-compare']) {
+    assert.ok((await drawer.locator(part).count()) > 0, `${part} is not shown`)
+  }
+  await waitUntil(async () => (await partsFailed.count()) === 0, { message: 'the page never loaded its dots again' })
+  await drawer.locator('.drawer-top__back').click()
+  await drawer.waitFor({ state: 'hidden' })
+
+  const overviewBack = h.service.fault(outage)
+  await page.locator('.habit-more').click()
+  await page.locator('.el-dropdown-menu__item:visible', { hasText: '统计总览' }).click()
+  const overview = page.locator('.habit-global')
+  await saysFailed(overview.locator('[data-empty-state="failed"]'))
+  assert.equal(await overview.locator('.global-card').count(), 0)
+  overviewBack()
+  await overview.locator('.global-card').first().waitFor()
+  assert.equal(await overview.locator('[data-empty-state="failed"]').count(), 0)
+  assert.ok(await stillTheSamePage(page), 'the page was reloaded')
+  assert.deepEqual(errors, [])
+})
 
 test('the desktop and the header bell load once the service listens, when they were opened before it did', async () => {
   const { page, errors, serviceBack } = await openDuringOutage('/desktop/index')

@@ -6,7 +6,7 @@
 //   waits; a function that puts the service's answer on the page and keeps a state of its own
 //   beside it (a flag set to true, a state text such as 'loading'); and a failed read that empties
 //   what the page shows (`catch { rows.value = [] }`), which tells the user they have nothing.
-//   An action that tells its outcome (a success toast) is no load.
+//   An action that tells its outcome (a success toast, or a poll it starts) is no load.
 // - "loads/no-hand-dialog-on-demand": a dialog made when first asked for goes through
 //   useDialogOnDemand (core/composables/useDialogOnDemand.js). Caught: the hand-made way, a shown
 //   flag (or a component put in place) then a wait for the dialog's ref (until() of @vueuse/core,
@@ -181,6 +181,38 @@ const tellsSuccess = (fn) =>
     return /toast$/i.test(callee.name ?? '') && first?.type === 'Literal' && first.value === 'success'
   })
 
+/** True when `name` (an Identifier) is a poll made by createPoller (core/helpers/poller.js). */
+function isPoller(context, name) {
+  const init = variableOf(context, name, name.name)?.defs[0]?.node.init
+  return init?.type === 'CallExpression' && init.callee.type === 'Identifier' && init.callee.name === 'createPoller'
+}
+
+/** The function a local name calls: `function f() {}` or `const f = () => {}`; else null. */
+function localFunction(context, callee) {
+  if (callee.type !== 'Identifier') return null
+  const definition = variableOf(context, callee, callee.name)?.defs[0]
+  if (definition?.type === 'FunctionName') return definition.node
+  const init = definition?.type === 'Variable' ? definition.node.init : null
+  return init && isFunction(init) ? init : null
+}
+
+/**
+ * True when `fn` starts a poll (`poller.start()` of a createPoller), itself or through a function of
+ * the module: a QR code for an action (sign-in, binding) whose outcome the poll tells. What it sets
+ * is the action's own (its busy flag, its code), not a load.
+ */
+function startsPoll(context, fn, depth = 0) {
+  if (depth > 4) return false
+  return containsCall(fn.body, (call) => {
+    const callee = call.callee
+    if (callee.type === 'MemberExpression' && !callee.computed && callee.property.name === 'start') {
+      return callee.object.type === 'Identifier' && isPoller(context, callee.object)
+    }
+    const local = localFunction(context, callee)
+    return Boolean(local) && local !== fn && startsPoll(context, local, depth + 1)
+  })
+}
+
 /** True when `node` is a failure branch of the load: a catch clause or a `.catch` callback. */
 const isFailureBranch = (node) =>
   node.type === 'CatchClause' ||
@@ -237,7 +269,7 @@ const noHandLoadState = {
      * to no-hand-loading.
      */
     const checkFunction = (fn) => {
-      if (isChainCallback(fn) || !showsAnswer(context, fn) || tellsSuccess(fn)) return
+      if (isChainCallback(fn) || !showsAnswer(context, fn) || tellsSuccess(fn) || startsPoll(context, fn)) return
       const writes = new Map()
       const failing = new Set()
       const keyOf = (n) => context.sourceCode.getText(n.left)

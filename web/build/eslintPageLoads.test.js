@@ -49,6 +49,10 @@ tester.run('no-hand-load-state', pageLoads.rules['no-hand-load-state'], {
     "let asked = ''; async function resolve(id) { asked = id; try { extra.value = (await api.get(id)).data } catch { asked = '' } }",
     // a placeholder that stands for an answer it could not read is the answer's own value, not a state
     "async function title() { try { label.value = (await api.get(id)).data.title || '-' } catch { label.value = '-' } }",
+    // a QR code for an action whose outcome a poll tells: its busy flag is the action's own, the
+    // poll started by the function itself or through a function of the module
+    'const poller = createPoller(poll); async function init() { busy.value = true; poller.start(); try { image.value = (await api.qr()).data } finally { busy.value = false } }',
+    'const poller = createPoller(poll); function startPolling() { poller.start() } async function refresh() { busy.value = true; try { image.value = (await api.qr()).data; startPolling() } finally { busy.value = false } }',
   ],
   invalid: [
     // a busy flag around a read
@@ -69,6 +73,15 @@ tester.run('no-hand-load-state', pageLoads.rules['no-hand-load-state'], {
     ],
     [
       'function load() { api.list().then((res) => { rows.value = res.data; done.value = true }).catch(() => { failed.value = true }) }',
+      ['state'],
+    ],
+    // a start of something that is no poll, or a poll stopped, does not make a read an action
+    [
+      'async function load() { busy.value = true; timer.start(); try { rows.value = (await api.list()).data } finally { busy.value = false } }',
+      ['state'],
+    ],
+    [
+      'const poller = createPoller(poll); async function load() { busy.value = true; poller.stop(); try { rows.value = (await api.list()).data } finally { busy.value = false } }',
       ['state'],
     ],
     // a failed read that says the user has nothing

@@ -3,7 +3,6 @@
 import { dayKeyOf } from '@/core/utils/date.js'
 import { computed, reactive, ref } from 'vue'
 import { apiOf } from '@/core/api'
-import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
 import {
@@ -30,13 +29,16 @@ export function useHabitDay({ onBadges, openDialog }) {
   const loaded = ref([])
   // False until the habits' first answer (or failure): until then the page says it is loading. A
   // failed load says so, and loads again when the page is shown again or the service is back.
+  // Only the newest request of each part may change what this page shows.
   const { loaded: settled, failed, load: loadPart } = usePageLoad({ reload: () => load() })
   const answered = computed(() => Boolean(settled.habits))
   const loadFailed = computed(() => Boolean(failed.habits))
-  // only the newest request of each kind may change what this page shows
-  const statsSeq = createRequestSeq()
-  const statusSeq = createRequestSeq()
+  // the day's status, the dots or the figures of the shown habits could not be read: the page says
+  // so (with 重试) and keeps what it showed, never an empty history or figures of nothing
+  const partsFailed = computed(() => Boolean(failed.statuses || failed.history || failed.stats))
   const statuses = ref({})
+  // the day whose status is shown
+  let statusesDay = ''
   const history = ref({})
   const stats = ref({})
   const busy = ref(false)
@@ -72,12 +74,11 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function loadHistory(only = null) {
     const ids = (only || loaded.value.map((h) => h.id)).join(',')
     if (!ids) return (history.value = {})
-    try {
-      const res = await habitCheckin.getBatchCheckinHistory(ids, barDates.value[0], barDates.value.at(-1))
-      history.value = only ? { ...history.value, ...historyMaps(res?.data) } : historyMaps(res?.data)
-    } catch {
-      history.value = {}
-    }
+    const [from, to] = [barDates.value[0], barDates.value.at(-1)]
+    await loadPart('history', async (current) => {
+      const res = await habitCheckin.getBatchCheckinHistory(ids, from, to)
+      if (current()) history.value = only ? { ...history.value, ...historyMaps(res?.data) } : historyMaps(res?.data)
+    })
   }
 
   let statsOut = 0
@@ -85,17 +86,15 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function loadStats(only = null) {
     const partial = Boolean(only) && statsOut === 0
     const ids = partial ? only : loaded.value.map((h) => h.id)
-    const n = statsSeq.next()
     statsOut += 1
-    let data = {}
-    try {
-      data = ids.length ? (await habitStatistic.getSummaryBatch(ids))?.data || {} : {}
-    } catch {
-      data = {}
-    } finally {
-      statsOut -= 1
-    }
-    if (statsSeq.isLatest(n)) stats.value = partial ? { ...stats.value, ...data } : data
+    await loadPart('stats', async (current) => {
+      try {
+        const data = ids.length ? (await habitStatistic.getSummaryBatch(ids))?.data || {} : {}
+        if (current()) stats.value = partial ? { ...stats.value, ...data } : data
+      } finally {
+        statsOut -= 1
+      }
+    })
   }
 
   /** Loads the habits and their status for the selected day, then history and figures. */
@@ -107,6 +106,7 @@ export function useHabitDay({ onBadges, openDialog }) {
       if (!current()) return false
       loaded.value = Array.isArray(data.habits) ? data.habits : []
       statuses.value = data.dateStatus || {}
+      statusesDay = selected.value
       return true
     })
     if (!fresh) return
@@ -123,21 +123,29 @@ export function useHabitDay({ onBadges, openDialog }) {
     const date = selected.value
     const partial = Boolean(only) && statusesOut === 0
     const ids = (partial ? only : shown.value.map((h) => h.id)).join(',')
-    const n = statusSeq.next()
     statusesOut += 1
-    try {
-      const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
-      if (statusSeq.isLatest(n) && selected.value === date) {
-        const merged = mergeStatuses(statuses.value, data)
-        statuses.value = partial ? { ...statuses.value, ...merged } : merged
-      }
-    } catch {
-      if (!statusSeq.isLatest(n) || selected.value !== date) return
-      statuses.value = {}
-      showToast('error', '记录状态加载失败')
-    } finally {
-      statusesOut -= 1
+    // another day's statuses are not this day's: a failure after a day was picked shows none; the
+    // day's own stay as they were
+    const forget = () => {
+      if (selected.value === date && statusesDay !== date) statuses.value = {}
     }
+    await loadPart(
+      'statuses',
+      async (current) => {
+        try {
+          const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
+          if (current() && selected.value === date) {
+            const merged = mergeStatuses(statuses.value, data)
+            statuses.value = partial ? { ...statuses.value, ...merged } : merged
+            statusesDay = date
+          }
+        } finally {
+          statusesOut -= 1
+        }
+      },
+      '',
+      forget,
+    )
   }
 
   function selectDay(date) {
@@ -194,6 +202,11 @@ export function useHabitDay({ onBadges, openDialog }) {
     else if (decision.kind === 'dialog') openDialog(habit, decision.remaining)
   }
 
+  /** Loads again what failed beside the habits: the day's status, the dots and the figures. */
+  function retryParts() {
+    return Promise.all([loadStatuses(), loadHistory(), loadStats()])
+  }
+
   async function saveOrder(list) {
     if (list.length === 0) return true
     const keys = reorderKeys(list)
@@ -218,6 +231,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     loaded,
     answered,
     loadFailed,
+    partsFailed,
     shown,
     statuses,
     stats,
@@ -227,6 +241,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     dotsOf,
     load,
     selectDay,
+    retryParts,
     send,
     press,
     saveOrder,

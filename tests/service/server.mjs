@@ -24,14 +24,14 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
-import { MalformedPath, matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
+import { MalformedPath, matchPattern, readTarget, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
 import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from './store.mjs'
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
 import { readRequestBody, BodyError, answerWhileDraining, isUpload } from './body.mjs'
 import { bodyShapeProblem, guardBody, unreadableBodyProblem } from './body-shape.mjs'
-import { attachWebSocket } from './websocket.mjs'
+import { attachWebSocket, refuseUpgrade } from './websocket.mjs'
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -60,6 +60,11 @@ function serveStatic(dirs, urlPath, res) {
     rel = decodeURIComponent(urlPath)
   } catch {
     res.writeHead(400).end()
+    return
+  }
+  // no file name holds a NUL
+  if (rel.includes('\0')) {
+    res.writeHead(404).end()
     return
   }
   // Extra folders are mounted under their own prefix ("/__fixtures/http/"); the page is at "/".
@@ -576,10 +581,19 @@ export async function startService({
   service.ownHosts = () => [...ownHosts()]
   service.isForeign = isForeign
 
+  // Where every request and every upgrade enters: a name this service answers to and a target it
+  // can read give the request's address, anything else the refusal to answer with.
+  function admit(req) {
+    if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) return { status: 421, message: '未知的主机名' }
+    const url = readTarget(req.url)
+    return url ? { url } : { status: 400, message: '无法读取的请求地址' }
+  }
+
   const server = http.createServer((req, res) => {
-    if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) {
+    const { url, status, message } = admit(req)
+    if (!url) {
       req.resume()
-      return sendEnvelope(res, 421, null, '未知的主机名')
+      return sendEnvelope(res, status, null, message)
     }
     const origin = req.headers.origin
     if (origin === SHELL_ORIGIN) {
@@ -593,7 +607,6 @@ export async function startService({
       res.writeHead(204).end()
       return
     }
-    const url = new URL(req.url, 'http://127.0.0.1')
     const done = (promise) =>
       Promise.resolve(promise).catch((error) => {
         if (!res.headersSent) sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
@@ -652,7 +665,12 @@ export async function startService({
     service.dataReport = reports.filter(Boolean).join('；')
     if (!quiet && service.dataReport) console.error(`[service] ${service.dataReport}`)
   }
-  webSocket = attachWebSocket(server, service)
+  webSocket = attachWebSocket(service)
+  server.on('upgrade', (req, socket, head) => {
+    const { url, status } = admit(req)
+    if (!url) return refuseUpgrade(socket, status)
+    webSocket.upgrade(req, socket, head, url)
+  })
 
   await new Promise((resolve, reject) => {
     server.once('error', reject)

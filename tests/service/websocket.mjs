@@ -1,31 +1,34 @@
 // The page's WebSocket at /pro/webSocket (ws): a client signs in with its session token, keeps a
 // heartbeat, and receives business messages that tests (or plug-ins) send with `service.wsPush`.
+import http from 'node:http'
 import { webRequire } from '../lib/web-modules.mjs'
 
 const { WebSocketServer } = webRequire('ws')
 
-export function attachWebSocket(server, service) {
+/** Answers an upgrade that gets no socket with `status`, and closes the connection. */
+export function refuseUpgrade(socket, status) {
+  socket.on('error', () => {})
+  socket.end(`HTTP/1.1 ${status} ${http.STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`)
+}
+
+/**
+ * The socket's side of the service: `upgrade(req, socket, head, url)` takes an upgrade the server
+ * admitted (its name known, its target read as `url`).
+ */
+export function attachWebSocket(service) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 })
   const clients = new Map() // socket -> user id (null until signed in)
   const frames = [] // every frame received, for tests: {type, content, userId}
 
-  // An upgrade answers to the same names and origins as the HTTP routes: a page whose own name
-  // was pointed at this address, or a page of another site, gets no socket.
-  const refuse = (socket, status, reason) => {
-    socket.on('error', () => {})
-    socket.end(`HTTP/1.1 ${status} ${reason}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`)
-  }
-  server.on('upgrade', (req, socket, head) => {
-    const url = new URL(req.url, 'http://127.0.0.1')
+  // An upgrade answers to the same origins as the HTTP routes: a page of another site gets no socket.
+  function upgrade(req, socket, head, url) {
     if (url.pathname !== '/pro/webSocket') {
       socket.destroy()
       return
     }
-    if (!service.ownHosts().includes(String(req.headers.host || '').toLowerCase()))
-      return refuse(socket, 421, 'Misdirected Request')
-    if (service.isForeign(req)) return refuse(socket, 403, 'Forbidden')
+    if (service.isForeign(req)) return refuseUpgrade(socket, 403)
     wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws))
-  })
+  }
 
   wss.on('connection', (ws) => {
     clients.set(ws, null)
@@ -102,6 +105,7 @@ export function attachWebSocket(server, service) {
   })
 
   return {
+    upgrade,
     close() {
       for (const ws of clients.keys()) ws.terminate()
       wss.close()

@@ -9,6 +9,7 @@ import http from 'node:http'
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto'
 import { webRequire } from '../../lib/web-modules.mjs'
 import { answerWhileDraining } from '../body.mjs'
+import { readTarget } from '../envelope.mjs'
 
 const Busboy = webRequire('busboy')
 const MAX_OBJECT = 64 * 1024 * 1024
@@ -174,7 +175,11 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
 
   function serve(req, res) {
     const cors = corsHeaders(req)
-    const url = new URL(req.url, 'http://127.0.0.1')
+    const url = readTarget(req.url)
+    if (!url) {
+      req.resume()
+      return answer(res, 400, '无法读取的请求地址', cors)
+    }
     const entry = { method: req.method, path: url.pathname, headers: { ...req.headers }, fields: [], status: 0 }
     if (
       ![`127.0.0.1:${storage.port}`, `localhost:${storage.port}`].includes(String(req.headers.host || '').toLowerCase())

@@ -749,6 +749,29 @@ test("an attachment's name is the upload's last path part, without direction mar
   }
 })
 
+test("a media download's file name follows the same rule as an attachment's", async () => {
+  const video = 'BV1xx411c7mD'
+  const cases = [
+    // [title sent, file name in the answer]
+    [`示例视频 ${video}`, `示例视频 ${video}.mp4`],
+    ['照片\u202e4pm.exe', '照片4pm.exe.mp4'],
+    ['\u200e左\u2066右\u2069', '左右.mp4'],
+    ['第一行\n第二行\u0000', '第一行第二行.mp4'],
+    ['../../etc/passwd', 'passwd.mp4'],
+    ['a'.repeat(300), `${'a'.repeat(NAME_BYTES - 4)}.mp4`],
+    ['', `${video}.mp4`],
+  ]
+  for (const [title, name] of cases) {
+    const query = new URLSearchParams({ url: `https://media.stand-in.invalid/${video}/video.mp4`, title })
+    const res = await fetch(`${service.url}/pro/contentextraction/shortVedioContentExtraction/downloadVideo?${query}`, {
+      headers: { 'X-Token': token },
+    })
+    assert.equal(res.status, 200, JSON.stringify(title))
+    const disposition = res.headers.get('content-disposition')
+    assert.equal(decodeURIComponent(/filename\*=UTF-8''(.+)$/.exec(disposition)[1]), name, JSON.stringify(title))
+  }
+})
+
 test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
   service.store.seed('/support/notice/', [
     { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },

@@ -12,8 +12,8 @@
 //
 // Tests reach the service in process (the object startService answers) or over HTTP under /__test/,
 // which exists only when a test starts the service (startService's `testControls`, or the command
-// line's --test-controls); `make run` never serves it:
-//   GET /__test/log, DELETE /__test/log        the request log
+// line's --test-controls); `make run` never serves it, and keeps no log of requests or frames:
+//   GET /__test/log, DELETE /__test/log        the request log (the last requests, see request-log.mjs)
 //   POST /__test/faults, DELETE /__test/faults scripted faults (see `fault` below)
 //   POST /__test/push                         a server event to every open /pro/sse/connect stream
 //   POST /__test/reset                        state, log and faults back to the start
@@ -32,6 +32,7 @@ import { createClock } from './clock.mjs'
 import { readRequestBody, BodyError, answerWhileDraining, isUpload } from './body.mjs'
 import { bodyShapeProblem, guardBody, unreadableBodyProblem } from './body-shape.mjs'
 import { attachWebSocket, refuseUpgrade } from './websocket.mjs'
+import { createRequestLog, LOG_LIMITS } from './request-log.mjs'
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -144,8 +145,8 @@ export { DEFAULT_ROUTES_DIR }
  * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
  * request through without a session. `dataFile` keeps the records in that SQLite database (seeding
  * the demo on first start, taking over an earlier JSON data file once); without it the service
- * starts empty and forgets everything on close. `testControls` serves /__test/ (tests only; the
- * command line leaves it off). `quiet` false prints each request to an unknown endpoint on stderr.
+ * starts empty and forgets everything on close. `testControls` serves /__test/ and keeps the
+ * request log and the unknown endpoints for tests to read (tests only; the command line leaves it off). `quiet` false prints each request to an unknown endpoint on stderr.
  */
 export async function startService({
   port = 0,
@@ -158,7 +159,9 @@ export async function startService({
   quiet = true,
   timing = process.env.ORVELA_SERVICE_TIMING === '1',
 } = {}) {
-  const log = []
+  // what tests read of the requests (only under test controls, bounded; see request-log.mjs)
+  const requestLog = createRequestLog({ recording: testControls })
+  const log = requestLog.entries
   // With `timing`, each logged request carries where its time went (see `timed` in handleApi).
   const spent = timing ? { sqlite: 0, decode: 0, encode: 0 } : null
   const routes = [] // {method, pattern, handler, order}
@@ -244,6 +247,8 @@ export async function startService({
     clearFaults() {
       faults = []
     },
+    /** A mark of the requests received so far: a logged request's `seq` is at least the mark taken before it. */
+    logMark: requestLog.mark,
     /** The requests received so far, optionally only those whose path starts with a prefix. */
     requests(prefix = '') {
       return log.filter((entry) => entry.path.startsWith(prefix))
@@ -262,7 +267,7 @@ export async function startService({
       return log.filter((entry) => (method === '*' || entry.method === method) && matches(entry.path))
     },
     clearLog() {
-      log.length = 0
+      requestLog.clear()
     },
     /**
      * Sends a server event to every open stream (`userId`: only that user's streams); `data`
@@ -295,7 +300,7 @@ export async function startService({
       fn()
     },
     reset() {
-      log.length = 0
+      requestLog.clear()
       faults = []
       unknownEndpoints.length = 0
       store.sessions.clear()
@@ -452,21 +457,12 @@ export async function startService({
       body: undefined,
       time: Date.now(),
     }
-    log.push(entry)
+    requestLog.add(entry)
+    // nothing of a request the service refused is kept (a fault a test scripted is no refusal)
+    res.once('close', () => {
+      if (entry.status >= 400 && !entry.fault) requestLog.drop(entry)
+    })
     const arrived = performance.now()
-    let body
-    try {
-      body = await readRequestBody(req)
-    } catch (error) {
-      if (!(error instanceof BodyError)) throw error
-      entry.status = error.status
-      if (error.status === 413)
-        return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), {
-          'Content-Type': 'application/json; charset=utf-8',
-        })
-      return sendEnvelope(res, error.status, null, error.message)
-    }
-    entry.body = body
 
     let fault
     let found
@@ -476,22 +472,42 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof MalformedPath)) throw error
       entry.status = 400
+      req.resume()
       return sendEnvelope(res, 400, null, error.message)
     }
+    const stream = !fault && req.method === 'GET' && url.pathname === '/pro/sse/connect'
+    const user = service.userOfToken(token)
+    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
+    // without a session the body is not even read
+    if (!fault && !stream && service.requireToken && !user && !open) {
+      entry.status = 401
+      req.resume()
+      return sendEnvelope(res, 401, null, '未登录或登录已过期')
+    }
+
+    let body
+    let bytes = 0
+    try {
+      body = await readRequestBody(req, { counted: (read) => (bytes = read) })
+    } catch (error) {
+      if (!(error instanceof BodyError)) throw error
+      entry.status = error.status
+      if (error.status === 413)
+        return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), {
+          'Content-Type': 'application/json; charset=utf-8',
+        })
+      return sendEnvelope(res, error.status, null, error.message)
+    }
+    requestLog.keep(entry, body, bytes)
+
     if (fault) {
       fault.times -= 1
       entry.status = fault.status || 500
       entry.fault = true
       return answerFault(fault, res)
     }
-    if (req.method === 'GET' && url.pathname === '/pro/sse/connect') return openStream(req, res, url, entry)
+    if (stream) return openStream(req, res, url, entry)
 
-    const user = service.userOfToken(token)
-    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
-    if (service.requireToken && !user && !open) {
-      entry.status = 401
-      return sendEnvelope(res, 401, null, '未登录或登录已过期')
-    }
     let out
     const shapeProblem = found && recordBodyProblem(req.method, found.route.pattern, body)
     if (!found) {
@@ -520,7 +536,10 @@ export async function startService({
       }
     }
     if (out.status === 404 && /^接口不存在/.test(out.message || '')) {
-      unknownEndpoints.push(`${req.method} ${url.pathname}`)
+      if (testControls) {
+        unknownEndpoints.push(`${req.method} ${url.pathname}`)
+        if (unknownEndpoints.length > LOG_LIMITS.entries) unknownEndpoints.shift()
+      }
       if (!quiet) console.error(`[service] ${out.message}`)
     }
     if (out.raw) {

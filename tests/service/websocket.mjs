@@ -2,6 +2,7 @@
 // heartbeat, and receives business messages that tests (or plug-ins) send with `service.wsPush`.
 import http from 'node:http'
 import { webRequire } from '../lib/web-modules.mjs'
+import { createRequestLog } from './request-log.mjs'
 
 const { WebSocketServer } = webRequire('ws')
 
@@ -18,7 +19,9 @@ export function refuseUpgrade(socket, status) {
 export function attachWebSocket(service) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 })
   const clients = new Map() // socket -> user id (null until signed in)
-  const frames = [] // every frame received, for tests: {type, content, userId}
+  // the frames received, for tests: {type, content, userId}; only under test controls, bounded, and
+  // of a socket not signed in only the type
+  const frames = createRequestLog({ recording: service.testControls, payload: 'content' })
 
   // An upgrade answers to the same origins as the HTTP routes: a page of another site gets no socket.
   function upgrade(req, socket, head, url) {
@@ -55,11 +58,12 @@ export function attachWebSocket(service) {
       ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
       return
     }
-    frames.push({
-      type: frame?.type,
-      content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content,
-      userId: clients.get(ws),
-    })
+    const userId = clients.get(ws)
+    const entry = { type: frame?.type, content: undefined, userId }
+    frames.add(entry)
+    const signedIn = userId !== null || !service.requireToken
+    if (frame?.type === 'LOGIN_REQUEST') frames.keep(entry, '***', 3)
+    else if (signedIn) frames.keep(entry, frame?.content, data.length)
     switch (frame?.type) {
       case 'LOGIN_REQUEST': {
         // a token is a text; anything else ({"toString": 1}, a list) is a wrong token
@@ -99,7 +103,7 @@ export function attachWebSocket(service) {
     }
     return sent
   }
-  service.wsFrames = frames
+  service.wsFrames = frames.entries
   Object.defineProperty(service, 'wsClientCount', {
     get: () => [...clients.values()].filter((u) => u !== null || !service.requireToken).length,
   })

@@ -89,7 +89,11 @@ function coverPng(id) {
 }
 
 export default async function register(service) {
-  const storage = await startStorage({ allowedOrigins: () => service.ownOrigins(), now: () => service.clock.now() })
+  const storage = await startStorage({
+    allowedOrigins: () => service.ownOrigins(),
+    now: () => service.clock.now(),
+    recording: service.testControls,
+  })
   service.storage = storage
   const close = service.close
   service.close = async () => {

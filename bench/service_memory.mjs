@@ -1,11 +1,13 @@
 // What the stand-in's memory does under loads a web page or a local program can send it: 300 posts
 // of 1 MiB without a session, 40 uploads of 20 MB that it refuses, 5,000 frames on a socket that
 // never signed in, and 30,000 ordinary GETs. Each runs against a fresh service process, as
-// `make run` starts it and (with `--test-controls`) as tests start it, twice over, and the service's
-// resident memory (VmRSS) is printed before, after the first and after the second round: memory
+// `make run` starts it (records in a data file of its own, where every signed-in use is also kept
+// for the usage figures) and as tests start it (`--test-controls`, records in memory), twice over,
+// and the service's resident memory (VmRSS) is printed before, after the first and after the second round: memory
 // that stays bounded grows in the first round (the heap finds its size) and hardly in the second.
 // Run: `TZ=Asia/Shanghai node bench/service_memory.mjs [--only make-run|test-controls]`
 import fs from 'node:fs'
+import os from 'node:os'
 import path from 'node:path'
 import { spawn } from 'node:child_process'
 import { repoRoot, webRequire } from '../tests/lib/web-modules.mjs'
@@ -22,11 +24,10 @@ const only = args.includes('--only') ? args[args.indexOf('--only') + 1] : null
 
 /** Starts the command-line service on a free port; answers {url, pid, stop}. */
 async function startServiceProcess(extra) {
-  const child = spawn(
-    process.execPath,
-    [path.join(repoRoot, 'tests/service/server.mjs'), '--port', '0', '--memory', ...extra],
-    { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, TZ: 'Asia/Shanghai' } },
-  )
+  const child = spawn(process.execPath, [path.join(repoRoot, 'tests/service/server.mjs'), '--port', '0', ...extra], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, TZ: 'Asia/Shanghai' },
+  })
   const url = await new Promise((resolve, reject) => {
     let out = ''
     child.stdout.on('data', (d) => {
@@ -122,11 +123,17 @@ const LOADS = {
   },
 }
 
-const MODES = { 'make-run': [], 'test-controls': ['--test-controls'] }
+const home = fs.mkdtempSync(path.join(os.tmpdir(), 'service-memory-'))
+process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }))
+let runs = 0
+const MODES = {
+  'make-run': () => ['--data', path.join(home, `records-${(runs += 1)}.sqlite`)],
+  'test-controls': () => ['--test-controls', '--memory'],
+}
 for (const [mode, extra] of Object.entries(MODES)) {
   if (only && only !== mode) continue
   for (const [name, load] of Object.entries(LOADS)) {
-    const service = await startServiceProcess(extra)
+    const service = await startServiceProcess(extra())
     try {
       await rest(500)
       const figures = [rssMiB(service.pid)]

@@ -80,15 +80,16 @@ test("under test controls a request's body is kept only when the service took th
 })
 
 test('under test controls the log holds the last requests, and frames of a socket never signed in without their content', async () => {
-  const service = await serviceWith({})
+  const entries = 50
+  const service = await serviceWith({ logLimits: { ...LOG_LIMITS, entries } })
   const { token } = service.signIn()
   const first = service.logMark()
-  const count = LOG_LIMITS.entries + 20
+  const count = entries + 20
   for (let i = 0; i < count; i += 1) assert.equal(await send(service, 'GET', `/pro/nothing/${i}`, { token }), 404)
-  assert.equal(service.log.length, LOG_LIMITS.entries)
+  assert.equal(service.log.length, entries)
   assert.equal(service.log[0].seq, first + 20)
   assert.equal(service.log.at(-1).path, `/pro/nothing/${count - 1}`)
-  assert.equal(service.unknownEndpoints.length, LOG_LIMITS.entries)
+  assert.equal(service.unknownEndpoints.length, entries)
   assert.equal(service.unknownEndpoints.at(-1), `GET /pro/nothing/${count - 1}`)
 
   await socketSends(service, [{ type: 'NOTE', content: '未登录' }])

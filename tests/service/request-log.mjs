@@ -3,7 +3,9 @@
 // body, a frame's content) at most `payloadBytes` in all, the oldest let go first. `make run` keeps
 // nothing, so no flood of requests or frames grows it.
 
-export const LOG_LIMITS = Object.freeze({ entries: 5000, payloadBytes: 64 * 1024 * 1024 })
+// Enough entries for the longest test file's walk through every page (a few thousand requests);
+// an entry without its payload is a kilobyte or two.
+export const LOG_LIMITS = Object.freeze({ entries: 20000, payloadBytes: 64 * 1024 * 1024 })
 
 /**
  * A bounded log. `payload` names the field of an entry that holds its payload. Answers `entries`

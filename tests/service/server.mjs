@@ -146,7 +146,8 @@ export { DEFAULT_ROUTES_DIR }
  * request through without a session. `dataFile` keeps the records in that SQLite database (seeding
  * the demo on first start, taking over an earlier JSON data file once); without it the service
  * starts empty and forgets everything on close. `testControls` serves /__test/ and keeps the
- * request log and the unknown endpoints for tests to read (tests only; the command line leaves it off). `quiet` false prints each request to an unknown endpoint on stderr.
+ * request log and the unknown endpoints for tests to read (tests only; the command line leaves it off),
+ * within `logLimits` ({entries, payloadBytes}, see request-log.mjs). `quiet` false prints each request to an unknown endpoint on stderr.
  */
 export async function startService({
   port = 0,
@@ -156,11 +157,12 @@ export async function startService({
   requireToken = true,
   dataFile = null,
   testControls = true,
+  logLimits = LOG_LIMITS,
   quiet = true,
   timing = process.env.ORVELA_SERVICE_TIMING === '1',
 } = {}) {
   // what tests read of the requests (only under test controls, bounded; see request-log.mjs)
-  const requestLog = createRequestLog({ recording: testControls })
+  const requestLog = createRequestLog({ recording: testControls, ...logLimits })
   const log = requestLog.entries
   // With `timing`, each logged request carries where its time went (see `timed` in handleApi).
   const spent = timing ? { sqlite: 0, decode: 0, encode: 0 } : null
@@ -538,7 +540,7 @@ export async function startService({
     if (out.status === 404 && /^接口不存在/.test(out.message || '')) {
       if (testControls) {
         unknownEndpoints.push(`${req.method} ${url.pathname}`)
-        if (unknownEndpoints.length > LOG_LIMITS.entries) unknownEndpoints.shift()
+        if (unknownEndpoints.length > logLimits.entries) unknownEndpoints.shift()
       }
       if (!quiet) console.error(`[service] ${out.message}`)
     }

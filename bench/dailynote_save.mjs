@@ -35,7 +35,7 @@ try {
 
   const runs = []
   for (let run = 0; run < RUNS; run++) {
-    const mark = h.service.log.length
+    const mark = h.service.logMark()
     /* global document, performance, requestAnimationFrame, window */
     const seen = await page.evaluate(
       (text) =>

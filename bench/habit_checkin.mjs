@@ -70,7 +70,7 @@ try {
   await page.addInitScript(watchCards, HABIT_COUNT)
   for (let run = 0; run < RUNS; run++) {
     await page.goto('about:blank')
-    const mark = h.service.log.length
+    const mark = h.service.logMark()
     await page.goto(`${h.service.url}/index.html#/habit/habitList`)
     await page.waitForFunction(() => window.__cardsAt, null, { timeout: 120000 })
     const seen = await page.evaluate(() => {
@@ -102,7 +102,7 @@ try {
   let series = ''
   for (let run = 0; run < CHECKINS; run++) {
     const id = checkinHabit(run)
-    const mark = h.service.log.length
+    const mark = h.service.logMark()
     const stopTrace = cdp ? await startTrace(cdp) : null
     const trip = await page.evaluate(
       (habitId) =>

@@ -61,7 +61,7 @@ const drawing = []
 const appendParts = []
 while ((await cards()) < ITEMS) {
   const before = await cards()
-  const mark = service.log.length
+  const mark = service.logMark()
   const { whole, draw, request, start, scrolled, inDocument } = await page.evaluate(
     (count) =>
       new Promise((resolve) => {
@@ -141,7 +141,7 @@ for (let round = 0; round < SUBMITS; round++) {
   await card.page.goto(`${service.url}/index.html#/learning/reviewCard?itemId=due-${round}`)
   await card.page.waitForSelector('.review-quality')
   await card.page.click('.review-quality[data-quality="4"]')
-  const mark = service.log.length
+  const mark = service.logMark()
   // measured inside the page: from the click to the frame with the toast, and the submit request
   const inPage = await card.page.evaluate(
     () =>

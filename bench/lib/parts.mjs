@@ -47,9 +47,9 @@ export function requestParts(name, seen, entry) {
   }
 }
 
-/** The first log entry after index `from` of the service's log whose path ends with `tail`. */
-export function loggedAfter(service, from, tail) {
-  return service.log.slice(from).find((entry) => entry.path.endsWith(tail))
+/** The first entry of the service's log since `mark` (service.logMark()) whose path ends with `tail`. */
+export function loggedAfter(service, mark, tail) {
+  return service.log.find((entry) => entry.seq >= mark && entry.path.endsWith(tail))
 }
 
 /**

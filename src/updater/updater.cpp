@@ -20,6 +20,14 @@ Error config_error(const std::string& detail) {
   return make_error(ErrorCode::invalid_config, "updater configuration is invalid: " + detail);
 }
 
+// The package address comes from the server's version information: one that is no web address at
+// all (file:, a line break) is the server's fault, never the user's update settings.
+Error package_address_error(Error error, std::string_view url) {
+  const bool web_scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (error.code == ErrorCode::insecure_address && web_scheme) return error;
+  return make_error(ErrorCode::manifest_malformed, "the version information names an unusable package address");
+}
+
 }  // namespace
 
 // The names come from the build (CMake's system name and processor) so no source needs
@@ -105,7 +113,7 @@ Result<std::optional<Release>> Updater::check_endpoint(const std::string& endpoi
   if (!release) return release.error();
   if (!is_newer(release->version, installed_)) return std::optional<Release>{};
 
-  if (auto ok = http_.check_address(release->url); !ok) return ok.error();
+  if (auto ok = http_.check_address(release->url); !ok) return package_address_error(ok.error(), release->url);
   auto sig = minisign::parse_signature(release->signature);
   if (!sig) return sig.error();
   if (sig->key_id != key_.key_id) {

@@ -53,7 +53,7 @@ const TASK_MENUS = [
 
 const h = useHarness()
 beforeEach(() => {
-  h.service.log.length = 0
+  h.service.clearLog()
 })
 
 /** A page, signed in when `user` is given (stored before the page's scripts run). */

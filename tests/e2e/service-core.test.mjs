@@ -149,6 +149,29 @@ test('refusals name a field by its label in Chinese, never by its schema name', 
   }
 })
 
+test("a field named like what every object has is named as sent, never by that member's text", async () => {
+  // [raw JSON body of a new task, refusal]
+  const cases = [
+    ['{"toString": 1}', '【toString】格式不正确'],
+    ['{"name": "x", "valueOf": 1}', '【valueOf】格式不正确'],
+    ['{"name": "x", "constructor": {}}', '【constructor】格式不正确'],
+    ['{"name": "x", "__proto__": {"a": 1}}', '【__proto__】格式不正确'],
+    ['{"name": "x", "hasOwnProperty": "y"}', '【hasOwnProperty】格式不正确'],
+    ['{"name": {"toString": 1}}', '【名称】格式不正确'],
+    ['{"name": "x", "remark": [{"constructor": 1}]}', '【备注】格式不正确'],
+  ]
+  for (const [raw, message] of cases) {
+    const res = await call('POST', `/pro${TASKS}`, { raw })
+    assert.deepEqual([res.status, res.body.message], [400, message], raw)
+  }
+  assert.equal(service.store.all(TASKS).length, 0)
+  const { describeErrors } = await import('../service/records.mjs')
+  for (const field of ['toString', 'constructor', 'valueOf']) {
+    const error = { keyword: 'required', instancePath: '', params: { missingProperty: field } }
+    assert.equal(describeErrors([error]), '【记录】不能为空', field)
+  }
+})
+
 test('operation names are never read as record ids', async () => {
   // Every fixed GET operation of the page's table is either served or unknown (404), never a
   // lookup of a record whose id is the operation's name.

@@ -749,6 +749,29 @@ test("an attachment's name is the upload's last path part, without direction mar
   }
 })
 
+test("a media download's file name follows the same rule as an attachment's", async () => {
+  const video = 'BV1xx411c7mD'
+  const cases = [
+    // [title sent, file name in the answer]
+    [`示例视频 ${video}`, `示例视频 ${video}.mp4`],
+    ['照片\u202e4pm.exe', '照片4pm.exe.mp4'],
+    ['\u200e左\u2066右\u2069', '左右.mp4'],
+    ['第一行\n第二行\u0000', '第一行第二行.mp4'],
+    ['../../etc/passwd', 'passwd.mp4'],
+    ['a'.repeat(300), `${'a'.repeat(NAME_BYTES - 4)}.mp4`],
+    ['', `${video}.mp4`],
+  ]
+  for (const [title, name] of cases) {
+    const query = new URLSearchParams({ url: `https://media.stand-in.invalid/${video}/video.mp4`, title })
+    const res = await fetch(`${service.url}/pro/contentextraction/shortVedioContentExtraction/downloadVideo?${query}`, {
+      headers: { 'X-Token': token },
+    })
+    assert.equal(res.status, 200, JSON.stringify(title))
+    const disposition = res.headers.get('content-disposition')
+    assert.equal(decodeURIComponent(/filename\*=UTF-8''(.+)$/.exec(disposition)[1]), name, JSON.stringify(title))
+  }
+})
+
 test('a reader sees only the published notices of its scope, through every notice endpoint', async () => {
   service.store.seed('/support/notice/', [
     { id: 'n-pub', title: '全员通告', content: 'x', status: 'NORMAL', publishScope: '', topFlag: 'NO' },
@@ -965,6 +988,12 @@ test('the storage server answers what it cannot read with one 400 and goes on se
       `POST /upload HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: ${200 * 1024 * 1024}\r\n\r\n--b\r\n`,
       413,
       `文件过大（上限 ${64 * 1024 * 1024} 字节）`,
+    ],
+    [
+      'a target that names no path',
+      `GET http://[/ HTTP/1.1\r\nHost: 127.0.0.1:${storage.port}\r\nConnection: close\r\n\r\n`,
+      400,
+      '无法读取的请求地址',
     ],
   ]
   for (const [what, text, status, body] of cases) {
@@ -1302,3 +1331,107 @@ test('spreadsheet imports are bounded before they are read, and other requests a
     assert.equal(service.store.all('/personaltask/task/').length, 3)
   })
 })
+
+/**
+ * Sends `target` as the request line's target on a connection of its own (as a WebSocket upgrade
+ * with `upgrade`); answers the status of what came back, or 0 when the connection closed unanswered.
+ * `target` is bytes: whatever a client may put there.
+ */
+function sendTarget(url, target, { upgrade = false } = {}) {
+  const { hostname, port } = new URL(url)
+  const head = [
+    `Host: ${hostname}:${port}`,
+    ...(upgrade
+      ? [
+          'Upgrade: websocket',
+          'Connection: Upgrade',
+          'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==',
+          'Sec-WebSocket-Version: 13',
+        ]
+      : ['Connection: close']),
+  ]
+  const request = Buffer.concat([
+    Buffer.from('GET '),
+    Buffer.from(target),
+    Buffer.from(` HTTP/1.1\r\n${head.join('\r\n')}\r\n\r\n`),
+  ])
+  return new Promise((resolve) => {
+    const socket = net.connect(Number(port), hostname, () => socket.write(request))
+    let answer = ''
+    socket.on('data', (chunk) => {
+      answer += chunk.toString('latin1')
+      if (answer.includes('\r\n')) socket.destroy()
+    })
+    socket.on('error', () => {})
+    socket.on('close', () => resolve(Number(/^HTTP\/1\.1 (\d{3})/.exec(answer)?.[1] ?? 0)))
+  })
+}
+
+// A generator of the same bytes on every run (mulberry32), so that a failing target can be sent again.
+function randomBytes(seed) {
+  let a = seed >>> 0
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0
+    let t = Math.imul(a ^ (a >>> 15), 1 | a)
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296
+  }
+  // mostly what addresses are made of, now and then any byte at all
+  const alphabet = Buffer.from("/%:@[]?#.\\0aZ9~!$&'()*+,;=-_x00ff")
+  return (length) =>
+    Buffer.from(
+      Array.from({ length }, () =>
+        next() < 0.85 ? alphabet[Math.floor(next() * alphabet.length)] : Math.floor(next() * 256),
+      ),
+    )
+}
+
+test(
+  'a request target the service cannot read is refused and the service goes on, plain or as an upgrade',
+  withHome(async (home) => {
+    const cli = await startCommandLine(home, ['--memory'])
+    let gone = null
+    cli.child.once('exit', (code) => (gone = code))
+    const alive = async (after) => {
+      const status = await sendTarget(cli.url, '/pro/personaltask/task/list')
+      assert.equal(gone, null, `the service ended (code ${gone}) after ${JSON.stringify(after)}`)
+      assert.equal(status, 401, `another request is answered after ${JSON.stringify(after)}`)
+    }
+    try {
+      const page = await sendTarget(cli.url, '/')
+      // [target, answer to a plain request, answer to an upgrade (0: closed, no socket there)]
+      const cases = [
+        ['/%00', 404, 0],
+        ['/a%00b.png', 404, 0],
+        ['/index.html%00', 404, 0],
+        ['/pro/personaltask/task/%00', 401, 0],
+        ['//', page, 0],
+        ['///', page, 0],
+        ['//:99999/', 404, 0],
+        ['//[::1/', 404, 0],
+        ['//@/', 404, 0],
+        ['http://[/', 400, 400],
+        ['http://127.0.0.1:1/%00', 404, 0],
+        ['*', 400, 400],
+        ['pro/personaltask/task/list', 400, 400],
+      ]
+      for (const [target, plain, upgraded] of cases) {
+        assert.equal(await sendTarget(cli.url, target), plain, target)
+        await alive(target)
+        assert.equal(await sendTarget(cli.url, target, { upgrade: true }), upgraded, `${target} as an upgrade`)
+        await alive(`${target} as an upgrade`)
+      }
+      const bytes = randomBytes(78)
+      for (let i = 0; i < 300; i += 1) {
+        const target = Buffer.concat([Buffer.from(i % 3 ? '/' : i % 2 ? '//' : 'http://'), bytes(1 + (i % 24))])
+        for (const upgrade of [false, true]) {
+          const status = await sendTarget(cli.url, target, { upgrade })
+          assert.ok(status < 500, `${target.toString('latin1')} answered ${status}`)
+          await alive(target.toString('latin1'))
+        }
+      }
+    } finally {
+      if (gone === null) await cli.stop()
+    }
+  }),
+)

@@ -8,8 +8,11 @@
 // handler first uses it as another kind (an object or a list turned into text or a number, a list
 // read as a record, a record used as a list or a text), and that use refuses the request with 400,
 // so no handler converts what it did not check and nothing it wrote is kept.
-import { FIELD_LABELS } from './data/field-labels.mjs'
+import { labelFor } from './data/field-labels.mjs'
 import { Refusal } from './records.mjs'
+
+/** How a refusal names a field: by its label, else as it was sent. */
+const labelOf = (field, labels) => labelFor(field, labels) ?? field
 
 const kindOf = (value) =>
   Array.isArray(value) ? 'list' : value !== null && typeof value === 'object' ? 'object' : 'plain'
@@ -70,7 +73,7 @@ export function bodyShapeProblem(type, body) {
   const path = misfit(body, { ...schema, properties: { id: ID, ...propertiesOf(schema) } }, [])
   if (!path) return ''
   const field = path.filter((part) => typeof part === 'string').at(-1)
-  return `【${type.options.labels?.[field] ?? FIELD_LABELS[field] ?? field}】格式不正确`
+  return `【${labelOf(field, type.options.labels)}】格式不正确`
 }
 
 /**
@@ -95,15 +98,14 @@ function shadowingField(value, field) {
  * Why a JSON body cannot be read at all, or '': an object in it redefines what every object has.
  * Asked of every body before any handler; `labels` are the record type's own names for fields.
  */
-export function unreadableBodyProblem(body, labels = {}) {
+export function unreadableBodyProblem(body, labels) {
   const field = shadowingField(body, '')
-  return field === null ? '' : `【${labels[field] ?? FIELD_LABELS[field] ?? field}】格式不正确`
+  return field === null ? '' : `【${labelOf(field, labels)}】格式不正确`
 }
 
 export const NOT_A_RECORD = '请求体必须是一条记录'
 export const NOT_A_LIST = '请求体必须是一个列表'
 
-const labelOf = (field) => FIELD_LABELS[field] ?? field
 // Members of lists and texts that a record lacks: reading one from a record means the handler took
 // it for a list or a text.
 const isListOrTextMember = (key) => (key in Array.prototype || key in String.prototype) && !(key in Object.prototype)

@@ -114,11 +114,13 @@ function parseMultipart(buffer, headers) {
 /**
  * Reads and parses a request's body: undefined when empty, an object for JSON and forms, a
  * `{multipart: true, fields, files, size}` for uploads, text for other types. Malformed JSON → 400.
+ * `counted(bytes)` is told how many bytes the body had.
  */
-export async function readRequestBody(req) {
+export async function readRequestBody(req, { counted = () => {} } = {}) {
   const contentType = req.headers['content-type'] || ''
   const multipart = isMultipart(contentType)
   const buffer = await readRaw(req, multipart ? LIMITS.multipart : LIMITS.json)
+  counted(buffer.length)
   if (!buffer.length) return undefined
   if (multipart) {
     const { fields, files } = await parseMultipart(buffer, req.headers)

@@ -16,6 +16,28 @@ export function sendRaw(res, { status = 200, headers = {}, body = '' }) {
   res.end(body)
 }
 
+// Every target is read against this service's own address: the Host header is checked apart.
+const OWN_ORIGIN = 'http://127.0.0.1'
+
+/**
+ * The address of a request's target, or null when it cannot be read. A target in the usual form
+ * is a path, whatever follows its first "/" ("//x" is a path, not another host); one in the long
+ * form ("http://host/path") gives its path and query. Nothing else is a target of this service.
+ */
+export function readTarget(target) {
+  const text = String(target ?? '')
+  try {
+    if (text.startsWith('/')) return new URL(OWN_ORIGIN + text)
+    if (/^https?:\/\//i.test(text)) {
+      const { pathname, search } = new URL(text)
+      return new URL(OWN_ORIGIN + pathname + search)
+    }
+  } catch {
+    // not an address at all
+  }
+  return null
+}
+
 /** A path whose part in the place of a route's parameter is no valid percent-encoding (400). */
 export class MalformedPath extends Error {}
 

@@ -31,7 +31,7 @@ import { randomUUID } from 'node:crypto'
 import { webRequire } from '../lib/web-modules.mjs'
 import { GENERIC_OPERATIONS, RECORD_FAMILIES } from './endpoints.mjs'
 import { parseDateTime } from './clock.mjs'
-import { FIELD_LABELS } from './data/field-labels.mjs'
+import { labelFor } from './data/field-labels.mjs'
 import { filterRecords, pageOf, sortRecords } from './query.mjs'
 
 const Ajv = webRequire('ajv').default || webRequire('ajv')
@@ -71,10 +71,10 @@ export const numberField = {
 export const yesNoField = { anyOf: [{ type: 'null' }, { enum: ['YES', 'NO', ''] }] }
 
 /** The label a refusal names a field by: the type's own word for it, else the common one. */
-function labelOf(path, labels = {}) {
+function labelOf(path, labels) {
   const segments = path.split('.').filter((part) => part && !/^\d+$/.test(part))
   for (const name of segments.reverse()) {
-    const label = labels[name] ?? FIELD_LABELS[name] ?? FIELD_LABELS[name.replace(/Name$/, '')]
+    const label = labelFor(name, labels) ?? labelFor(name.replace(/Name$/, ''))
     if (label) return label
   }
   return '记录'

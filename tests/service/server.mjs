@@ -12,8 +12,8 @@
 //
 // Tests reach the service in process (the object startService answers) or over HTTP under /__test/,
 // which exists only when a test starts the service (startService's `testControls`, or the command
-// line's --test-controls); `make run` never serves it:
-//   GET /__test/log, DELETE /__test/log        the request log
+// line's --test-controls); `make run` never serves it, and keeps no log of requests or frames:
+//   GET /__test/log, DELETE /__test/log        the request log (the last requests, see request-log.mjs)
 //   POST /__test/faults, DELETE /__test/faults scripted faults (see `fault` below)
 //   POST /__test/push                         a server event to every open /pro/sse/connect stream
 //   POST /__test/reset                        state, log and faults back to the start
@@ -24,14 +24,15 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { pathToFileURL } from 'node:url'
 import { repoRoot } from '../lib/web-modules.mjs'
-import { MalformedPath, matchPattern, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
+import { MalformedPath, matchPattern, readTarget, sendEnvelope, sendJson, sendRaw } from './envelope.mjs'
 import { createEntityStore, openDataFile, migrateLegacyFile, legacyFileOf } from './store.mjs'
 import { createRecords, Refusal } from './records.mjs'
 import { createPermissions, NO_PERMISSION } from './permissions.mjs'
 import { createClock } from './clock.mjs'
 import { readRequestBody, BodyError, answerWhileDraining, isUpload } from './body.mjs'
 import { bodyShapeProblem, guardBody, unreadableBodyProblem } from './body-shape.mjs'
-import { attachWebSocket } from './websocket.mjs'
+import { attachWebSocket, refuseUpgrade } from './websocket.mjs'
+import { createRequestLog, LOG_LIMITS } from './request-log.mjs'
 
 const MIME = {
   '.html': 'text/html; charset=utf-8',
@@ -60,6 +61,11 @@ function serveStatic(dirs, urlPath, res) {
     rel = decodeURIComponent(urlPath)
   } catch {
     res.writeHead(400).end()
+    return
+  }
+  // no file name holds a NUL
+  if (rel.includes('\0')) {
+    res.writeHead(404).end()
     return
   }
   // Extra folders are mounted under their own prefix ("/__fixtures/http/"); the page is at "/".
@@ -139,8 +145,9 @@ export { DEFAULT_ROUTES_DIR }
  * `staticDirs` mounts extra folders ({"/__fixtures/x/": dir}); `requireToken` false lets every
  * request through without a session. `dataFile` keeps the records in that SQLite database (seeding
  * the demo on first start, taking over an earlier JSON data file once); without it the service
- * starts empty and forgets everything on close. `testControls` serves /__test/ (tests only; the
- * command line leaves it off). `quiet` false prints each request to an unknown endpoint on stderr.
+ * starts empty and forgets everything on close. `testControls` serves /__test/ and keeps the
+ * request log and the unknown endpoints for tests to read (tests only; the command line leaves it off),
+ * within `logLimits` ({entries, payloadBytes}, see request-log.mjs). `quiet` false prints each request to an unknown endpoint on stderr.
  */
 export async function startService({
   port = 0,
@@ -150,10 +157,13 @@ export async function startService({
   requireToken = true,
   dataFile = null,
   testControls = true,
+  logLimits = LOG_LIMITS,
   quiet = true,
   timing = process.env.ORVELA_SERVICE_TIMING === '1',
 } = {}) {
-  const log = []
+  // what tests read of the requests (only under test controls, bounded; see request-log.mjs)
+  const requestLog = createRequestLog({ recording: testControls, ...logLimits })
+  const log = requestLog.entries
   // With `timing`, each logged request carries where its time went (see `timed` in handleApi).
   const spent = timing ? { sqlite: 0, decode: 0, encode: 0 } : null
   const routes = [] // {method, pattern, handler, order}
@@ -239,6 +249,8 @@ export async function startService({
     clearFaults() {
       faults = []
     },
+    /** A mark of the requests received so far: a logged request's `seq` is at least the mark taken before it. */
+    logMark: requestLog.mark,
     /** The requests received so far, optionally only those whose path starts with a prefix. */
     requests(prefix = '') {
       return log.filter((entry) => entry.path.startsWith(prefix))
@@ -257,7 +269,7 @@ export async function startService({
       return log.filter((entry) => (method === '*' || entry.method === method) && matches(entry.path))
     },
     clearLog() {
-      log.length = 0
+      requestLog.clear()
     },
     /**
      * Sends a server event to every open stream (`userId`: only that user's streams); `data`
@@ -290,7 +302,7 @@ export async function startService({
       fn()
     },
     reset() {
-      log.length = 0
+      requestLog.clear()
       faults = []
       unknownEndpoints.length = 0
       store.sessions.clear()
@@ -447,21 +459,12 @@ export async function startService({
       body: undefined,
       time: Date.now(),
     }
-    log.push(entry)
+    requestLog.add(entry)
+    // nothing of a request the service refused is kept (a fault a test scripted is no refusal)
+    res.once('close', () => {
+      if (entry.status >= 400 && !entry.fault) requestLog.drop(entry)
+    })
     const arrived = performance.now()
-    let body
-    try {
-      body = await readRequestBody(req)
-    } catch (error) {
-      if (!(error instanceof BodyError)) throw error
-      entry.status = error.status
-      if (error.status === 413)
-        return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), {
-          'Content-Type': 'application/json; charset=utf-8',
-        })
-      return sendEnvelope(res, error.status, null, error.message)
-    }
-    entry.body = body
 
     let fault
     let found
@@ -471,22 +474,42 @@ export async function startService({
     } catch (error) {
       if (!(error instanceof MalformedPath)) throw error
       entry.status = 400
+      req.resume()
       return sendEnvelope(res, 400, null, error.message)
     }
+    const stream = !fault && req.method === 'GET' && url.pathname === '/pro/sse/connect'
+    const user = service.userOfToken(token)
+    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
+    // without a session the body is not even read
+    if (!fault && !stream && service.requireToken && !user && !open) {
+      entry.status = 401
+      req.resume()
+      return sendEnvelope(res, 401, null, '未登录或登录已过期')
+    }
+
+    let body
+    let bytes = 0
+    try {
+      body = await readRequestBody(req, { counted: (read) => (bytes = read) })
+    } catch (error) {
+      if (!(error instanceof BodyError)) throw error
+      entry.status = error.status
+      if (error.status === 413)
+        return answerWhileDraining(req, res, error.status, JSON.stringify({ data: null, message: error.message }), {
+          'Content-Type': 'application/json; charset=utf-8',
+        })
+      return sendEnvelope(res, error.status, null, error.message)
+    }
+    requestLog.keep(entry, body, bytes)
+
     if (fault) {
       fault.times -= 1
       entry.status = fault.status || 500
       entry.fault = true
       return answerFault(fault, res)
     }
-    if (req.method === 'GET' && url.pathname === '/pro/sse/connect') return openStream(req, res, url, entry)
+    if (stream) return openStream(req, res, url, entry)
 
-    const user = service.userOfToken(token)
-    const open = openPaths.has(url.pathname) || [...openPaths].some((p) => p instanceof RegExp && p.test(url.pathname))
-    if (service.requireToken && !user && !open) {
-      entry.status = 401
-      return sendEnvelope(res, 401, null, '未登录或登录已过期')
-    }
     let out
     const shapeProblem = found && recordBodyProblem(req.method, found.route.pattern, body)
     if (!found) {
@@ -515,7 +538,10 @@ export async function startService({
       }
     }
     if (out.status === 404 && /^接口不存在/.test(out.message || '')) {
-      unknownEndpoints.push(`${req.method} ${url.pathname}`)
+      if (testControls) {
+        unknownEndpoints.push(`${req.method} ${url.pathname}`)
+        if (unknownEndpoints.length > logLimits.entries) unknownEndpoints.shift()
+      }
       if (!quiet) console.error(`[service] ${out.message}`)
     }
     if (out.raw) {
@@ -576,10 +602,19 @@ export async function startService({
   service.ownHosts = () => [...ownHosts()]
   service.isForeign = isForeign
 
+  // Where every request and every upgrade enters: a name this service answers to and a target it
+  // can read give the request's address, anything else the refusal to answer with.
+  function admit(req) {
+    if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) return { status: 421, message: '未知的主机名' }
+    const url = readTarget(req.url)
+    return url ? { url } : { status: 400, message: '无法读取的请求地址' }
+  }
+
   const server = http.createServer((req, res) => {
-    if (!ownHosts().has(String(req.headers.host || '').toLowerCase())) {
+    const { url, status, message } = admit(req)
+    if (!url) {
       req.resume()
-      return sendEnvelope(res, 421, null, '未知的主机名')
+      return sendEnvelope(res, status, null, message)
     }
     const origin = req.headers.origin
     if (origin === SHELL_ORIGIN) {
@@ -593,7 +628,6 @@ export async function startService({
       res.writeHead(204).end()
       return
     }
-    const url = new URL(req.url, 'http://127.0.0.1')
     const done = (promise) =>
       Promise.resolve(promise).catch((error) => {
         if (!res.headersSent) sendEnvelope(res, 500, null, `stand-in service error: ${error.message}`)
@@ -652,7 +686,12 @@ export async function startService({
     service.dataReport = reports.filter(Boolean).join('；')
     if (!quiet && service.dataReport) console.error(`[service] ${service.dataReport}`)
   }
-  webSocket = attachWebSocket(server, service)
+  webSocket = attachWebSocket(service)
+  server.on('upgrade', (req, socket, head) => {
+    const { url, status } = admit(req)
+    if (!url) return refuseUpgrade(socket, status)
+    webSocket.upgrade(req, socket, head, url)
+  })
 
   await new Promise((resolve, reject) => {
     server.once('error', reject)

@@ -195,6 +195,10 @@ export function createEntityStore(file = ':memory:', { spent = null } = {}) {
       const bodies = clocked('sqlite', () => q.all.all(serveUrl))
       return clocked('decode', () => bodies.map((body) => JSON.parse(body)))
     },
+    /** The records of a family one at a time, in the order of `all`, never all of them at once. */
+    *each(serveUrl) {
+      for (const body of q.all.iterate(serveUrl)) yield JSON.parse(body)
+    },
     /** The records of a family whose `field` holds `value` (a text), in the order of `all`. */
     where(serveUrl, field, value) {
       const statement = byField.get(field)

@@ -1,31 +1,37 @@
 // The page's WebSocket at /pro/webSocket (ws): a client signs in with its session token, keeps a
 // heartbeat, and receives business messages that tests (or plug-ins) send with `service.wsPush`.
+import http from 'node:http'
 import { webRequire } from '../lib/web-modules.mjs'
+import { createRequestLog } from './request-log.mjs'
 
 const { WebSocketServer } = webRequire('ws')
 
-export function attachWebSocket(server, service) {
+/** Answers an upgrade that gets no socket with `status`, and closes the connection. */
+export function refuseUpgrade(socket, status) {
+  socket.on('error', () => {})
+  socket.end(`HTTP/1.1 ${status} ${http.STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`)
+}
+
+/**
+ * The socket's side of the service: `upgrade(req, socket, head, url)` takes an upgrade the server
+ * admitted (its name known, its target read as `url`).
+ */
+export function attachWebSocket(service) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 })
   const clients = new Map() // socket -> user id (null until signed in)
-  const frames = [] // every frame received, for tests: {type, content, userId}
+  // the frames received, for tests: {type, content, userId}; only under test controls, bounded, and
+  // of a socket not signed in only the type
+  const frames = createRequestLog({ recording: service.testControls, payload: 'content' })
 
-  // An upgrade answers to the same names and origins as the HTTP routes: a page whose own name
-  // was pointed at this address, or a page of another site, gets no socket.
-  const refuse = (socket, status, reason) => {
-    socket.on('error', () => {})
-    socket.end(`HTTP/1.1 ${status} ${reason}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`)
-  }
-  server.on('upgrade', (req, socket, head) => {
-    const url = new URL(req.url, 'http://127.0.0.1')
+  // An upgrade answers to the same origins as the HTTP routes: a page of another site gets no socket.
+  function upgrade(req, socket, head, url) {
     if (url.pathname !== '/pro/webSocket') {
       socket.destroy()
       return
     }
-    if (!service.ownHosts().includes(String(req.headers.host || '').toLowerCase()))
-      return refuse(socket, 421, 'Misdirected Request')
-    if (service.isForeign(req)) return refuse(socket, 403, 'Forbidden')
+    if (service.isForeign(req)) return refuseUpgrade(socket, 403)
     wss.handleUpgrade(req, socket, head, (ws) => wss.emit('connection', ws))
-  })
+  }
 
   wss.on('connection', (ws) => {
     clients.set(ws, null)
@@ -52,11 +58,12 @@ export function attachWebSocket(server, service) {
       ws.send(JSON.stringify({ type: 'ERROR', content: '无法解析的消息' }))
       return
     }
-    frames.push({
-      type: frame?.type,
-      content: frame?.type === 'LOGIN_REQUEST' ? '***' : frame?.content,
-      userId: clients.get(ws),
-    })
+    const userId = clients.get(ws)
+    const entry = { type: frame?.type, content: undefined, userId }
+    frames.add(entry)
+    const signedIn = userId !== null || !service.requireToken
+    if (frame?.type === 'LOGIN_REQUEST') frames.keep(entry, '***', 3)
+    else if (signedIn) frames.keep(entry, frame?.content, data.length)
     switch (frame?.type) {
       case 'LOGIN_REQUEST': {
         // a token is a text; anything else ({"toString": 1}, a list) is a wrong token
@@ -96,12 +103,13 @@ export function attachWebSocket(server, service) {
     }
     return sent
   }
-  service.wsFrames = frames
+  service.wsFrames = frames.entries
   Object.defineProperty(service, 'wsClientCount', {
     get: () => [...clients.values()].filter((u) => u !== null || !service.requireToken).length,
   })
 
   return {
+    upgrade,
     close() {
       for (const ws of clients.keys()) ws.terminate()
       wss.close()

@@ -250,6 +250,16 @@ TEST_F(UpdateFlow, RefusesEachBadInputAndStagesNothing) {
       {"plain-http package address",
        [&](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["url"] = insecure_port_url + "dl/x"; }, "",
        ErrorCode::insecure_address, "without https"},
+      // The package address is the server's word: an unusable one is its version information's fault.
+      {"package address on the local disk",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["url"] = "file:///etc/passwd"; }, "",
+       ErrorCode::manifest_malformed, "unusable package address"},
+      {"package address of another host's file",
+       [](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["url"] = "file://updates.test/pkg"; }, "",
+       ErrorCode::manifest_malformed, "unusable package address"},
+      {"package address with a line break",
+       [&](UpdateFlow& f, auto&, json& m, auto&) { m["platforms"][f.platform]["url"] = f.server.url("/dl/a\nb"); }, "",
+       ErrorCode::manifest_malformed, "unusable package address"},
       {"manifest redirected to another scheme",
        [&](UpdateFlow& f, UpdaterConfig& c, auto&, auto&) {
          c.endpoints = {f.server.url("/redirect/latest.json")};

@@ -45,6 +45,9 @@ TEST(UpdaterUserText, DetailsAUserCanActOn) {
       {{ErrorCode::http_status, "server answered 401 for http://h/latest.json", 401}, "更新服务器拒绝了请求（状态码 401）"},
       {{ErrorCode::http_status, "server answered", 0}, "更新服务器拒绝了请求"},
       {{ErrorCode::network, "could not fetch http://h: Connection refused", 0}, "无法连接更新服务器，请检查网络后重试"},
+      // the server's version information is wrong, not the user's settings
+      {{ErrorCode::manifest_malformed, "the version information names an unusable package address", 0},
+       "更新服务器提供的版本信息有误"},
       {{ErrorCode::folder_not_writable, "无法安装更新：程序所在的文件夹 /opt/o 不可写入", 0},
        "无法安装更新：程序所在的文件夹 /opt/o 不可写入"},
       // The page recognises the updater's own cancellation by "cancel" and stays quiet.

@@ -230,3 +230,13 @@ export const FIELD_LABELS = Object.freeze({
   widgetType: '控件类型',
   width: '宽度',
 })
+
+/**
+ * The label of `field`: the record type's own word for it (`labels`), else the common one, else
+ * undefined. Only names of the tables themselves count: "toString" is a field as it was sent, never
+ * a member every object has.
+ */
+export function labelFor(field, labels) {
+  for (const table of [labels, FIELD_LABELS]) if (table && Object.hasOwn(table, field)) return table[field]
+  return undefined
+}

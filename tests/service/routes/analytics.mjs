@@ -60,7 +60,10 @@ export default function register(service) {
   let written = 0
   const prune = () => {
     const cutoff = `${figures.addDays(service.clock.today(), -KEEP_DAYS)} 00:00:00`
-    for (const event of service.store.all(USAGE)) if (event.time < cutoff) service.store.delete(USAGE, event.id)
+    // read one by one: the use of a year is more than the service should hold at once
+    const old = []
+    for (const event of service.store.each(USAGE)) if (event.time < cutoff) old.push(event.id)
+    for (const id of old) service.store.delete(USAGE, id)
   }
 
   // The use indexed for the figures is kept between requests: each use the service records is

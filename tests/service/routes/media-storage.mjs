@@ -9,6 +9,8 @@ import http from 'node:http'
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto'
 import { webRequire } from '../../lib/web-modules.mjs'
 import { answerWhileDraining } from '../body.mjs'
+import { readTarget } from '../envelope.mjs'
+import { createRequestLog } from '../request-log.mjs'
 
 const Busboy = webRequire('busboy')
 const MAX_OBJECT = 64 * 1024 * 1024
@@ -17,11 +19,13 @@ const SHELL_ORIGIN = 'orvela://app'
 
 const sign = (secret, policy) => createHmac('sha1', secret).update(policy).digest('base64')
 
-export async function startStorage({ allowedOrigins = () => [], now = () => new Date() } = {}) {
+export async function startStorage({ allowedOrigins = () => [], now = () => new Date(), recording = true } = {}) {
   const accessKeyId = `standin-${randomBytes(6).toString('hex')}`
   const secret = randomBytes(24)
   const objects = new Map() // key → {fileName, size, mimeType, data}
-  const requests = [] // what arrived: {method, path, headers, fields (in order), status}
+  // what arrived, for tests (bounded; kept only when `recording`): {method, path, headers, fields (in order), status}
+  const log = createRequestLog({ recording })
+  const requests = log.entries
   let faults = [] // {status, times}
 
   /** Upload credentials for one object key, valid for 15 minutes. */
@@ -174,7 +178,11 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
 
   function serve(req, res) {
     const cors = corsHeaders(req)
-    const url = new URL(req.url, 'http://127.0.0.1')
+    const url = readTarget(req.url)
+    if (!url) {
+      req.resume()
+      return answer(res, 400, '无法读取的请求地址', cors)
+    }
     const entry = { method: req.method, path: url.pathname, headers: { ...req.headers }, fields: [], status: 0 }
     if (
       ![`127.0.0.1:${storage.port}`, `localhost:${storage.port}`].includes(String(req.headers.host || '').toLowerCase())
@@ -188,7 +196,7 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
       res.writeHead(/x-token/.test(asked) || !cors['Access-Control-Allow-Origin'] ? 403 : 204, cors).end()
       return
     }
-    requests.push(entry)
+    log.add(entry)
     if (req.method !== 'GET' && req.method !== 'HEAD' && isForeign(req)) {
       entry.status = 403
       return answerWhileDraining(req, res, 403, '拒绝来自其他网站的请求', cors)
@@ -239,7 +247,7 @@ export async function startStorage({ allowedOrigins = () => [], now = () => new 
     },
     reset() {
       objects.clear()
-      requests.length = 0
+      log.clear()
       faults = []
     },
     close: () =>

@@ -6,6 +6,7 @@ import { randomUUID } from 'node:crypto'
 import { deflateSync } from 'node:zlib'
 import { textField, numberField, yesNoField } from '../records.mjs'
 import { startStorage } from './media-storage.mjs'
+import { attachmentName } from '../file-name.mjs'
 
 const EXTRACTION = '/contentextraction/shortVedioContentExtraction/'
 const BASE = `/pro${EXTRACTION}`
@@ -88,7 +89,11 @@ function coverPng(id) {
 }
 
 export default async function register(service) {
-  const storage = await startStorage({ allowedOrigins: () => service.ownOrigins(), now: () => service.clock.now() })
+  const storage = await startStorage({
+    allowedOrigins: () => service.ownOrigins(),
+    now: () => service.clock.now(),
+    recording: service.testControls,
+  })
   service.storage = storage
   const close = service.close
   service.close = async () => {
@@ -176,7 +181,8 @@ export default async function register(service) {
     ({ query }) => {
       const match = /^https:\/\/media\.stand-in\.invalid\/(BV[0-9A-Za-z]{10})\//.exec(String(query.url ?? ''))
       if (!match) return { status: 400, message: '媒体地址无效' }
-      const name = `${String(query.title || match[1]).replace(/[\\/:*?"<>|]/g, '_')}.${extension}`
+      // the video's title names the file as any attachment is named
+      const name = attachmentName(`${String(query.title || match[1])}.${extension}`) || `${match[1]}.${extension}`
       const body = Buffer.from(`${kind}:${match[1]}:${'0'.repeat(2048)}`)
       return {
         raw: {

@@ -53,60 +53,69 @@ async function requestsSettled(page) {
 /** The error messages the page said so far, kept by the walk's watch. */
 const messagesSaid = async (walk) => (await pageFaults(walk.session)).filter((f) => f.kind === 'error message')
 
-test('every menu page opened during an outage says 加载失败 with 重试 and one message at most, and has its data once the service is back', async () => {
-  const walk = await openDemoWalk(h)
-  const { page } = walk
-  const problems = []
-  const pages = menuPages()
-  const group = livePageLimit() - 1
-  for (let from = 0; from < pages.length; from += group) {
-    const part = pages.slice(from, from + group)
-    const serviceBack = h.service.fault({ path: '/pro/*', drop: true })
-    const asked = new Map()
-    for (const { path, title } of part) {
-      const before = h.service.requests('/pro/').length
-      const said = (await messagesSaid(walk)).length
-      await showPage(walk.session, path)
-      await waitUntil(
-        async () => (await page.locator('.tags-view__tab.is-active .tags-view__title').innerText()) === title,
-      )
-      await requestsSettled(page)
-      // a page whose failure takes a moment to be drawn: its masks go first
-      await waitUntil(async () => !(await page.evaluate(LOOK)).busy, {
-        message: `${title} stays busy`,
-        timeout: 10000,
-      }).catch(() => problems.push(`${title}: still busy during the outage`))
-      const ownAsks = h.service
-        .requests('/pro/')
-        .slice(before)
-        .filter((r) => path === SHOWS_SETTINGS || !SHELL_READS.has(r.path))
-      asked.set(path, ownAsks.length > 0)
-      const seen = await page.evaluate(LOOK)
-      const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)
-      if (messages.length > 1) problems.push(`${title}: ${messages.length} messages ${JSON.stringify(messages)}`)
-      if (!ownAsks.length) continue
-      if (!seen.failed.length || !seen.retry)
-        problems.push(`${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`)
-      if (seen.empty.length) problems.push(`${title}: says 暂无数据 during the outage in ${seen.empty}`)
-    }
+// Whatever the failure, a refused connection or the service answering 500 to everything.
+const FAILURES = [
+  ['no answer', { drop: true }],
+  ['500', { status: 500, body: { message: '服务暂时不可用' } }],
+]
 
-    serviceBack()
-    // back in the same order (the last one shown is left last): each page comes back as the
-    // instance kept with its tab
-    for (const { path, title } of part) {
-      const shown = await showPage(walk.session, path, { byTab: true })
-      if (shown.fresh) problems.push(`${title}: drawn anew, not kept`)
-      try {
-        await waitPageSettled(walk.session, title, { timeout: 15000 })
-      } catch (error) {
-        problems.push(`${title}: ${error.message}`)
-        continue
+for (const [failure, fault] of FAILURES)
+  test(`every menu page opened while the service fails (${failure}) says 加载失败 with 重试 and one message at most, and has its data once the service is back`, async () => {
+    const walk = await openDemoWalk(h)
+    const { page } = walk
+    const problems = []
+    const pages = menuPages()
+    const group = livePageLimit() - 1
+    for (let from = 0; from < pages.length; from += group) {
+      const part = pages.slice(from, from + group)
+      const serviceBack = h.service.fault({ path: '/pro/*', ...fault })
+      const asked = new Map()
+      for (const { path, title } of part) {
+        const before = h.service.requests('/pro/').length
+        const said = (await messagesSaid(walk)).length
+        await showPage(walk.session, path)
+        await waitUntil(
+          async () => (await page.locator('.tags-view__tab.is-active .tags-view__title').innerText()) === title,
+        )
+        await requestsSettled(page)
+        // a page whose failure takes a moment to be drawn: its masks go first
+        await waitUntil(async () => !(await page.evaluate(LOOK)).busy, {
+          message: `${title} stays busy`,
+          timeout: 10000,
+        }).catch(() => problems.push(`${title}: still busy during the outage`))
+        const ownAsks = h.service
+          .requests('/pro/')
+          .slice(before)
+          .filter((r) => path === SHOWS_SETTINGS || !SHELL_READS.has(r.path))
+        asked.set(path, ownAsks.length > 0)
+        const seen = await page.evaluate(LOOK)
+        const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)
+        if (messages.length > 1) problems.push(`${title}: ${messages.length} messages ${JSON.stringify(messages)}`)
+        if (!ownAsks.length) continue
+        if (!seen.failed.length || !seen.retry)
+          problems.push(
+            `${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`,
+          )
+        if (seen.empty.length) problems.push(`${title}: says 暂无数据 during the outage in ${seen.empty}`)
       }
-      const seen = await page.evaluate(LOOK)
-      if (asked.get(path) && (seen.failed.length || seen.retry))
-        problems.push(`${title}: still says 加载失败 after the service came back`)
+
+      serviceBack()
+      // back in the same order (the last one shown is left last): each page comes back as the
+      // instance kept with its tab
+      for (const { path, title } of part) {
+        const shown = await showPage(walk.session, path, { byTab: true })
+        if (shown.fresh) problems.push(`${title}: drawn anew, not kept`)
+        try {
+          await waitPageSettled(walk.session, title, { timeout: 15000 })
+        } catch (error) {
+          problems.push(`${title}: ${error.message}`)
+          continue
+        }
+        const seen = await page.evaluate(LOOK)
+        if (asked.get(path) && (seen.failed.length || seen.retry))
+          problems.push(`${title}: still says 加载失败 after the service came back`)
+      }
     }
-  }
-  assert.deepEqual(problems, [], problems.join('\n'))
-  assert.deepEqual(walk.errors, [])
-})
+    assert.deepEqual(problems, [], problems.join('\n'))
+    assert.deepEqual(walk.errors, [])
+  })

@@ -10,7 +10,7 @@ import { openOverlay } from './overlay.js'
 import { serviceWatch, setServiceProbe } from './serviceState.js'
 import { createSessionExpiry } from './session.js'
 import { showToast } from './toast.js'
-import { setOutageCheck, startAction } from './actions.js'
+import { startAction } from './actions.js'
 
 export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
 export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
@@ -36,11 +36,10 @@ export const service = createService({
   onOutage: serviceWatch.noteOutage,
 })
 setServiceProbe(() => service.get(PROBE_PATH, { silent: true, timeout: PROBE_TIMEOUT_MS }))
-setOutageCheck(serviceWatch.isOut)
 // Each press of a key or a pointer is a new action of the user's (navigations start one too,
-// in the router): during an outage each action says one failure.
+// in the router): each action says one failure.
 if (typeof window !== 'undefined') {
-  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => startAction('input'), true)
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, startAction, true)
 }
 
 const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })

@@ -4,16 +4,17 @@
 //   waits behind a warning (a message shown just before the page reloads must be seen);
 // - messages of one burst (before the next render) collapse to the newest, except that a failure
 //   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
-// - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
-//   page says something in the meantime, the page's own text speaks for the action alone;
+// - the service's message after a change (`fromService`) and the HTTP client's failure text
+//   (`generic`) wait SERVICE_MESSAGE_HOLD_MS: when the page says its own text of the action in the
+//   meantime, the page's text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
-// - while the service does not answer, one action says one failure (actions.js).
+// - one action says one failure, whatever failed (actions.js).
 import { h, nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
-import { mayShowFailure } from './actions.js'
+import { mayShowFailure, notePageSpoke, pageHasSpoken } from './actions.js'
 
-/** How long the service's message after a change waits for the page's own text of the action. */
+/** How long the service's and the client's texts wait for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
 
 const FAILURES = new Set(['error', 'warning'])
@@ -24,7 +25,7 @@ let onScreen = null // { options, handle } of the toast shown
 let upcoming = null // the options shown at the next render
 let scheduled = false
 const afterFailure = [] // plain messages of a burst whose failure shows first
-const held = new Set() // the service's messages waiting for the page's own text: { options, timer }
+const held = new Set() // the service's and client's texts waiting for the page's own text: { options, timer }
 
 function show() {
   scheduled = false
@@ -78,17 +79,21 @@ function enqueue(options) {
   schedule()
 }
 
-// The page spoke: the service's messages held back say nothing more.
-function dropHeld() {
-  for (const entry of held) clearTimeout(entry.timer)
-  held.clear()
+// The page spoke: the service's messages held back say nothing more, and after a failure of the
+// page's own neither does the client's.
+function dropHeld(ownFailure) {
+  for (const entry of held) {
+    if (isFailure(entry.options) && !ownFailure) continue
+    clearTimeout(entry.timer)
+    held.delete(entry)
+  }
 }
 
 function hold(options) {
   const entry = { options, timer: null }
   entry.timer = setTimeout(() => {
     held.delete(entry)
-    enqueue(options)
+    if (isFailure(options) ? mayShowFailure({ generic: true }) : !pageHasSpoken()) enqueue(options)
   }, SERVICE_MESSAGE_HOLD_MS)
   held.add(entry)
   return entry
@@ -98,16 +103,20 @@ function hold(options) {
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
  * which the page's own text replaces) and `generic` (the HTTP client's own failure text, which a
- * page's text about the same action may follow during an outage). Returns a handle whose close() takes the message away,
- * whether it is on screen or still waiting.
+ * page's failure text about the same action replaces). Returns a handle whose close() takes the
+ * message away, whether it is on screen or still waiting.
  */
 export function showToast(type, text, { fromService = false, generic = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
-  if (isFailure(queued) && !mayShowFailure({ generic })) return { close() {} }
   let heldEntry = null
-  if (fromService) heldEntry = hold(queued)
-  else {
-    dropHeld()
+  if (fromService || generic) {
+    if (fromService && pageHasSpoken()) return { close() {} }
+    heldEntry = hold(queued)
+  } else {
+    const failure = isFailure(queued)
+    notePageSpoke()
+    dropHeld(failure)
+    if (failure && !mayShowFailure()) return { close() {} }
     enqueue(queued)
   }
   return {

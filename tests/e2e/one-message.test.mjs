@@ -33,14 +33,11 @@ async function clickMenu(page, path) {
 
 const ACTIONS = [
   {
-    name: '任务清单 opened by a menu click while the service answers 500',
+    name: '长期任务 opened by a menu click while the service answers 500',
     hash: '/desktop/index',
     ready: '[data-page="desktop"]',
     fault: { path: '/pro/*', ...SERVER_ERROR },
-    act: async (page) => {
-      await clickMenu(page, '/taskList')
-      await page.locator('.task-list-page__load-error').waitFor()
-    },
+    act: (page) => clickMenu(page, '/taskPlanning/longTermTaskList'),
     said: (texts) => texts.length === 1,
   },
   {
@@ -105,6 +102,12 @@ const ACTIONS = [
     ready: '.task-list-page__view[data-view="today"]',
     seed: (user) => h.service.seedTasks(user, OVERDUE),
     act: async (page) => {
+      // the reopening of the expired task answers late: the service's message of the moves comes
+      // well before the page's own text
+      await page.route('**/changeStatus*', async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, 800))
+        await route.continue()
+      })
       await page.locator('.task-list-page__view[data-view="today"]').click()
       const group = page.locator('.task-group[data-group="overdue"]')
       await group.getByRole('button', { name: '顺延全部 3 条' }).click()

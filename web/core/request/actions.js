@@ -9,6 +9,8 @@
 /** What the action has said: nothing yet, the client's generic failure, or a page's own text. */
 let failureSaid = null
 let pageSpoke = false
+/** Requests sent and not yet answered: while some run, the page may still say its own text. */
+let inFlight = 0
 
 /** A new action of the user's begins (a navigation, a click, a key): it may say one failure. */
 export function startAction() {
@@ -33,3 +35,31 @@ export function notePageSpoke() {
 
 /** Whether the page already said a text of its own in this action (the service's then waits). */
 export const pageHasSpoken = () => pageSpoke
+
+/** A request was sent (`requestSettled` when it is answered or failed). */
+export function requestSent() {
+  inFlight += 1
+}
+
+const idleListeners = new Set()
+
+export function requestSettled() {
+  inFlight = Math.max(0, inFlight - 1)
+  if (inFlight > 0) return
+  const listeners = [...idleListeners]
+  idleListeners.clear()
+  for (const fn of listeners) fn()
+}
+
+/**
+ * Runs `fn` once no request runs any more (at once when none does): a page waiting for them has
+ * not said its text yet. Answers the unsubscribe.
+ */
+export function whenRequestsIdle(fn) {
+  if (inFlight === 0) {
+    fn()
+    return () => {}
+  }
+  idleListeners.add(fn)
+  return () => idleListeners.delete(fn)
+}

@@ -4,15 +4,15 @@
 //   waits behind a warning (a message shown just before the page reloads must be seen);
 // - messages of one burst (before the next render) collapse to the newest, except that a failure
 //   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
-// - the service's message after a change (`fromService`) and the HTTP client's failure text
-//   (`generic`) wait SERVICE_MESSAGE_HOLD_MS: when the page says its own text of the action in the
-//   meantime, the page's text speaks for the action alone;
+// - the service's message after a change (`fromService`, SERVICE_MESSAGE_HOLD_MS) and the HTTP
+//   client's failure text (`generic`, a turn) wait, and for the requests running: when the page
+//   says its own text of the action in the meantime, the page's text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
 // - one action says one failure, whatever failed (actions.js).
 import { h, nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
-import { mayShowFailure, notePageSpoke, pageHasSpoken } from './actions.js'
+import { mayShowFailure, notePageSpoke, pageHasSpoken, whenRequestsIdle } from './actions.js'
 
 /** How long the service's and the client's texts wait for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
@@ -85,16 +85,28 @@ function dropHeld(ownFailure) {
   for (const entry of held) {
     if (isFailure(entry.options) && !ownFailure) continue
     clearTimeout(entry.timer)
+    entry.stopWaiting()
     held.delete(entry)
   }
 }
 
-function hold(options) {
-  const entry = { options, timer: null }
-  entry.timer = setTimeout(() => {
+// A held text waits its turn (`turnMs`), then for the requests still running (the page says its
+// text once they are answered) and a turn more; it speaks unless the page did.
+function hold(options, turnMs) {
+  const entry = { options, timer: null, stopWaiting: () => {} }
+  const decide = () => {
     held.delete(entry)
     if (isFailure(options) ? mayShowFailure({ generic: true }) : !pageHasSpoken()) enqueue(options)
-  }, SERVICE_MESSAGE_HOLD_MS)
+  }
+  const afterRequests = () => {
+    entry.timer = setTimeout(decide, turnMs)
+  }
+  entry.timer = setTimeout(() => {
+    // none running: it speaks now; else a turn after the last one was answered
+    let waited = false
+    entry.stopWaiting = whenRequestsIdle(() => (waited ? afterRequests() : decide()))
+    waited = true
+  }, turnMs)
   held.add(entry)
   return entry
 }
@@ -111,7 +123,9 @@ export function showToast(type, text, { fromService = false, generic = false, ..
   let heldEntry = null
   if (fromService || generic) {
     if (fromService && pageHasSpoken()) return { close() {} }
-    heldEntry = hold(queued)
+    // the page's text about a failure follows the client's at once; its text after a change may
+    // take a moment more
+    heldEntry = hold(queued, fromService ? SERVICE_MESSAGE_HOLD_MS : 0)
   } else {
     const failure = isFailure(queued)
     notePageSpoke()
@@ -121,7 +135,10 @@ export function showToast(type, text, { fromService = false, generic = false, ..
   }
   return {
     close() {
-      if (heldEntry && held.delete(heldEntry)) clearTimeout(heldEntry.timer)
+      if (heldEntry && held.delete(heldEntry)) {
+        clearTimeout(heldEntry.timer)
+        heldEntry.stopWaiting()
+      }
       if (upcoming === queued) upcoming = null
       const at = afterFailure.indexOf(queued)
       if (at >= 0) afterFailure.splice(at, 1)

@@ -3,7 +3,7 @@ import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
 import { SERVICE_MESSAGE_HOLD_MS, showToast } from './toast.js'
-import { startAction } from './actions.js'
+import { requestSent, requestSettled, startAction } from './actions.js'
 
 // The application's provider allows one toast at a time; a toast stays 3 seconds.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
@@ -13,14 +13,16 @@ const shown = () =>
     .map((el) => el.textContent.trim())
 
 const FROM_SERVICE = { fromService: true }
+const STEPS = { action: startAction, sent: requestSent, answered: requestSettled }
 
-// Runs `steps` ([at ms, type, text, options]; the type 'action' starts a new action) and reads what is on screen at each of `looks` ([at ms, texts]);
+// Runs `steps` ([at ms, type, text, options]; the type 'action' starts a new action, 'sent' and
+// 'answered' send and answer a request) and reads what is on screen at each of `looks` ([at ms, texts]);
 // steps of the same moment run in one go, as one burst.
 async function play(steps, looks) {
   const events = [
     ...steps.map(([at, type, text, options]) => ({
       at,
-      run: () => (type === 'action' ? startAction() : showToast(type, text, options)),
+      run: () => (STEPS[type] ?? (() => showToast(type, text, options)))(),
     })),
     ...looks.map(([at, texts]) => ({ at, look: texts })),
   ]
@@ -186,6 +188,22 @@ describe('the toast queue (one toast at a time)', () => {
       ],
     ],
     [
+      "the service's message waits while the action's requests run, and the page's text after them replaces it",
+      [
+        [0, 'sent'],
+        [10, 'info', '操作成功', FROM_SERVICE],
+        [20, 'sent'],
+        [800, 'answered'],
+        [810, 'answered'],
+        [810, 'success', '已顺延 3 条任务到今天'],
+      ],
+      [
+        [700, []],
+        [900, ['已顺延 3 条任务到今天']],
+        [810 + SERVICE_MESSAGE_HOLD_MS + 100, ['已顺延 3 条任务到今天']],
+      ],
+    ],
+    [
       "a service's message after the page spoke of the same action says nothing more",
       [
         [0, 'success', '已顺延 3 条任务到今天'],
@@ -258,7 +276,8 @@ describe('one failure per action, whatever failed', () => {
   }
 
   const CLIENT = { generic: true }
-  // [what, steps ([ms after the one before, type, text, options]), what the action said]
+  // [what, steps ([ms after the one before (null: in the same turn), type, text, options]), what the
+  // action said]
   it.each([
     [
       "the client's text alone shows after its hold",
@@ -269,7 +288,7 @@ describe('one failure per action, whatever failed', () => {
       "the page's own text in the hold replaces the client's",
       [
         [0, 'error', '服务暂时不可用', CLIENT],
-        [50, 'error', '网络异常，请稍后重试，输入已保留'],
+        [null, 'error', '网络异常，请稍后重试，输入已保留'],
       ],
       ['网络异常，请稍后重试，输入已保留'],
     ],
@@ -309,11 +328,22 @@ describe('one failure per action, whatever failed', () => {
   ])('%s', async (_, steps, expected) => {
     const texts = await allShown(async () => {
       for (const [after, type, text, options] of steps) {
-        await vi.advanceTimersByTimeAsync(after)
+        if (after !== null) await vi.advanceTimersByTimeAsync(after)
         showToast(type, text, options)
       }
     })
     expect(texts).toEqual(expected)
+  })
+
+  it("the client's text waits for the requests running, and the page's text after them replaces it", async () => {
+    const texts = await allShown(async () => {
+      requestSent()
+      showToast('error', '服务暂时不可用', CLIENT)
+      await vi.advanceTimersByTimeAsync(2_000)
+      requestSettled()
+      showToast('error', '加载长期任务失败')
+    })
+    expect(texts).toEqual(['加载长期任务失败'])
   })
 
   it('a new action may say a failure again, and plain messages are not held back', async () => {

@@ -113,6 +113,15 @@ const PAGES = [
     recovered: async (page) => (await page.locator('.learning-favorite .favorite-side__count').count()) > 0,
   },
   {
+    name: "the daily note's look-back view",
+    hash: '/dailyNote/note?view=lookback&start=2025-06-01&end=2025-06-15',
+    failed: '.dn-lookback__failed[data-empty-state="failed"]',
+    emptyText: '这段时间还没有日悟',
+    recovered: async (page) =>
+      (await page.locator('.dn-lookback__card, .dn-lookback__message').count()) > 0 &&
+      (await page.locator('.dn-lookback__failed').count()) === 0,
+  },
+  {
     name: "the statistics page's trend",
     hash: '/statistic/index',
     failed: '[data-section="trend"] .statistic-error',

@@ -423,3 +423,19 @@ test("a task's reminders that could not be read say 加载失败 with 重试, ne
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test("the detail's goal names that got no answer are asked again once the service answers, and the row shows the goal", async () => {
+  h.service.store.seed('/goal/goal/', [{ id: 'g1', name: '年度读书计划', status: 'IN_PROGRESS', ...demo }])
+  h.service.store.seed(TASK, [
+    { id: 't1', name: '读完第一本', status: 'TO_DO', startTime: '2026-12-16 09:00:00', goalId: 'g1', ...demo },
+  ])
+  const back = h.service.fault({ method: 'GET', path: '/pro/goal/goal/list', drop: true })
+  const { page, errors } = await open('/assistive/task')
+  await page.locator('.el-table__row', { hasText: '读完第一本' }).dblclick()
+  const detail = dialog(page, '任务详情')
+  await detail.getByText('读完第一本').first().waitFor()
+  back()
+  await detail.getByText('年度读书计划').waitFor()
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -1,7 +1,7 @@
-// Every menu page of the demo opened while the service is away, then the service back. While it is
-// away, a page that asked for data says 加载失败 with 重试 where the data would be (never 暂无数据,
-// as if the user had none) and says at most one error message. Once it is back, every page shown
-// again has its data: no 加载失败 is left. The pages go in groups small enough to stay alive in the
+// Every menu page of the demo opened while the service is away (no answer, or 500 to everything),
+// then the service back. While it is away, a page that asked for data says 加载失败 with 重试 where
+// the data would be (never 暂无数据, 暂无任务 or 暂无分组, as if the user had none) and says at most
+// one error message. Once it is back, every page shown again has its data: no 加载失败 is left. The pages go in groups small enough to stay alive in the
 // tab bar, so that each one is shown again as the same kept instance, the way a user comes back.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
@@ -22,7 +22,7 @@ const SHELL_READS = new Set([
 const SHOWS_SETTINGS = '/mconfig/tavikConfig'
 
 // What the page shows: where it says that a load failed (a text holding 加载失败 of its own), its
-// 重试 buttons, where it says 暂无数据, and whether a busy mask is up.
+// 重试 buttons, where it says it has nothing, and whether a busy mask is up.
 const LOOK = () => {
   const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden'
   const ownText = (el) =>
@@ -36,7 +36,7 @@ const LOOK = () => {
   return {
     failed: saying('加载失败'),
     retry: [...document.querySelectorAll('button')].filter((b) => visible(b) && b.textContent.trim() === '重试').length,
-    empty: saying('暂无数据'),
+    empty: ['暂无数据', '暂无任务', '暂无分组'].flatMap(saying),
     busy: [...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible),
   }
 }

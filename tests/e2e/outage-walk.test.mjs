@@ -1,8 +1,9 @@
 // Every menu page of the demo opened while the service is away (no answer, or 500 to everything),
 // then the service back. While it is away, a page that asked for data says 加载失败 with 重试 where
 // the data would be (never 暂无数据, 暂无任务 or 暂无分组, as if the user had none) and says at most
-// one error message. Once it is back, every page shown again has its data: no 加载失败 is left. The pages go in groups small enough to stay alive in the
-// tab bar, so that each one is shown again as the same kept instance, the way a user comes back.
+// one error message. Once it is back, every page shown again has its data: no 加载失败 is left.
+// The pages go in groups small enough to stay alive in the tab bar, so that each one is shown again
+// as the same kept instance, the way a user comes back.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
@@ -96,7 +97,7 @@ for (const [failure, fault] of FAILURES)
           problems.push(
             `${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`,
           )
-        if (seen.empty.length) problems.push(`${title}: says 暂无数据 during the outage in ${seen.empty}`)
+        if (seen.empty.length) problems.push(`${title}: says it has nothing during the outage in ${seen.empty}`)
       }
 
       serviceBack()

@@ -53,3 +53,54 @@ test("the main window shows the desktop with the demo account's cards", async ()
     await app.stop()
   }
 })
+
+/** Minutes of a duration the cards write as "2小时30分钟", "45分钟" or "0小时". */
+const minutesOf = (text) => {
+  const [, hours = 0, minutes = 0] = /^(?:(\d+)小时)?(?:(\d+)分钟)?$/.exec(text) ?? []
+  return Number(hours) * 60 + Number(minutes)
+}
+
+test("today's focus card counts a time log made on another page once the desktop's tab is shown again", async () => {
+  // the service's day stands still on a Monday morning: the log below is today's whatever the hour
+  service.clock.set(new Date('2026-12-14T10:00:00+08:00'))
+  const user = service.signIn('demo')
+  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
+  try {
+    const { session } = app
+    await mainPageReady(session)
+    await signInAndReload(session, user, { hash: '#/desktop/index' })
+    const todayShown = () =>
+      session.execute(
+        'return window.__beforeReload ? null : document.querySelector(\'[data-portlet="todayfocus"] [data-card-state="loaded"] [data-figure="today"]\')?.textContent.trim() ?? null',
+      )
+    const before = await waitUntil(todayShown, { message: "waiting for today's focus", timeout: 60000 })
+
+    // the Pomodoro page is shown; a 20-minute log of the morning is saved meanwhile
+    await session.execute('location.hash = "#/tool/tomatoClock"')
+    await waitUntil(() => session.execute('return document.querySelectorAll("[data-tab-path]").length >= 2'), {
+      message: 'waiting for the Pomodoro tab',
+      timeout: 30000,
+    })
+    service.store.seed('/tasklog/taskLog/', [
+      {
+        id: 'morning-focus',
+        ownerId: user.id,
+        startTime: '2026-12-14 09:00:00',
+        endTime: '2026-12-14 09:20:00',
+        progress: '专注',
+      },
+    ])
+
+    await session.execute('document.querySelector(\'[data-tab-path="/desktop/index"]\').click()')
+    const after = await waitUntil(
+      async () => {
+        const text = await todayShown()
+        return text && minutesOf(text) === minutesOf(before) + 20 && text
+      },
+      { message: `today's focus stayed at ${before}`, timeout: 30000 },
+    )
+    assert.equal(minutesOf(after) - minutesOf(before), 20)
+  } finally {
+    await app.stop()
+  }
+})

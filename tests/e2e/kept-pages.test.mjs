@@ -224,3 +224,55 @@ test('a task form left open offers a goal made elsewhere, and asks for its dicti
   await closeList()
   assert.deepEqual(errors, [])
 })
+
+// What the shell asks whatever page is shown (the bell's count and the settings) is not the page's.
+const SHELL_READS = /\/(getUnreadMessageCount|getMyConfig)$/
+
+// A kept page shown again asks each of its requests once: one refresh, never one per listener.
+// The page looked at meanwhile shares none of its requests.
+const MESSAGES_PAGE = ['/notification/systemMessage', '.system-message .el-table__row']
+for (const { name, hash, ready, other = MESSAGES_PAGE } of [
+  {
+    name: '系统消息',
+    hash: '/notification/systemMessage',
+    ready: '.system-message .el-table__row',
+    other: ['/taskList', '.task-list-page .task-group'],
+  },
+  { name: '今日复习', hash: '/learning/learningReview', ready: '.review-queue' },
+  { name: '任务清单', hash: '/taskList', ready: '.task-list-page .task-group' },
+  { name: '桌面', hash: '/desktop/index', ready: '[data-page="desktop"] [data-card-state="loaded"]' },
+]) {
+  test(`${name} shown again asks each of its requests once`, async () => {
+    const { page, errors } = await h.openPage(hash, {
+      signedIn: true,
+      clock: NOW,
+      ready,
+      beforeOpen: (opened) => {
+        h.service.seedDemo()
+        return opened.addInitScript(() => {
+          window.__pending = 0
+          const send = XMLHttpRequest.prototype.send
+          XMLHttpRequest.prototype.send = function (...args) {
+            window.__pending++
+            this.addEventListener('loadend', () => window.__pending--, { once: true })
+            return send.apply(this, args)
+          }
+        })
+      },
+    })
+    await show(page, other[0])
+    await page.locator(other[1]).first().waitFor()
+    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    const asked = {}
+    page.on('request', (request) => {
+      const { pathname } = new URL(request.url())
+      if (pathname.startsWith('/pro/') && !SHELL_READS.test(pathname)) asked[pathname] = (asked[pathname] ?? 0) + 1
+    })
+    await show(page, hash)
+    await waitUntil(() => Object.keys(asked).length > 0, { message: `${name} asked nothing` })
+    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    const twice = Object.entries(asked).filter(([, n]) => n > 1)
+    assert.deepEqual(twice, [], `asked ${JSON.stringify(asked)}`)
+    assert.deepEqual(errors, [])
+  })
+}

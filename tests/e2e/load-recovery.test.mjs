@@ -1,7 +1,7 @@
 // Pages whose loads failed recover without a reload of the page: after an outage of the service
 // (every /pro request dropped, but for the series a series' page is about) the habit page (its dots, its
-// drawer's parts and its overview too), the review list, the notice
-// list, the week plan, a series' items, the statistics trend, the desktop with its cards and the
+// drawer's parts and its overview too), the review list, the notice list, the week plan, the task list, a
+// series and its items, the favourites, the statistics trend, the desktop with its cards and the
 // header bell say that their load failed, never that they are empty, and load again on their own
 // once the service answers (on the real clock: the HTTP client's probe finds the service back). A
 // page whose load was refused says 加载失败 with 重试, and loads again on 重试 or when shown again.
@@ -92,6 +92,37 @@ const PAGES = [
     recovered: async (page) => (await page.locator('.learning-items__list .learning-item-card').count()) > 0,
   },
   {
+    name: 'the task list',
+    hash: '/taskList',
+    failed: '.task-list-page__load-error',
+    failedText: '周视图加载失败，请检查网络后重试',
+    emptyText: '暂无任务',
+    recovered: async (page) => (await page.locator('.task-list-page .task-group').count()) > 0,
+  },
+  {
+    name: 'a series whose own read got no answer',
+    hash: '/learning/learningSeriesDetail?id=demo-ls1',
+    failed: '.learning-series-detail__state[data-empty-state="failed"]',
+    emptyText: '暂无项目',
+    recovered: async (page) => (await page.locator('.learning-series-detail [data-series-info]').count()) > 0,
+  },
+  {
+    name: 'the favourites, counts and groups included',
+    hash: '/learning/favorite',
+    failed: '.learning-favorite [data-empty-state="failed"]',
+    emptyText: '暂无分组|全部 ?0',
+    recovered: async (page) => (await page.locator('.learning-favorite .favorite-side__count').count()) > 0,
+  },
+  {
+    name: "the daily note's look-back view",
+    hash: '/dailyNote/note?view=lookback&start=2025-06-01&end=2025-06-15',
+    failed: '.dn-lookback__failed[data-empty-state="failed"]',
+    emptyText: '这段时间还没有日悟',
+    recovered: async (page) =>
+      (await page.locator('.dn-lookback__card, .dn-lookback__message').count()) > 0 &&
+      (await page.locator('.dn-lookback__failed').count()) === 0,
+  },
+  {
     name: "the statistics page's trend",
     hash: '/statistic/index',
     failed: '[data-section="trend"] .statistic-error',
@@ -105,7 +136,7 @@ for (const spec of PAGES) {
     const { page, errors, serviceBack } = await openDuringOutage(spec.hash, spec.fault)
     const failed = page.locator(spec.failed)
     await failed.waitFor()
-    assert.equal(await textOf(failed.locator('> span')), '加载失败')
+    assert.equal(await textOf(failed.locator('> span')), spec.failedText ?? '加载失败')
     // one 重试 (a partial outage may retry on its own meanwhile: the block comes back with it)
     await failed.getByRole('button', { name: '重试' }).waitFor()
     assert.doesNotMatch(await textOf(page.locator('#app')), new RegExp(spec.emptyText))
@@ -267,3 +298,25 @@ for (const { name, hash, asks } of [
     assert.deepEqual(errors, [])
   })
 }
+
+// One endpoint dead while the rest answer: each answer counts as the service back, and the page
+// asks the dead part again only after a growing wait (1 s, 2 s, 4 s …), on the real clock.
+test('任务日历 asks a dead endpoint again after a growing wait while the rest of the service answers', async () => {
+  const dead = '/pro/personaltask/task/listWithScope'
+  const asked = []
+  const { page, errors, serviceBack } = await openDuringOutage('/personaltask/listByCalendar', {
+    path: dead,
+    drop: true,
+  })
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === dead) asked.push(Date.now())
+  })
+  await waitUntil(() => asked.length >= 4, { message: 'the dead endpoint was not asked again', timeout: 20000 })
+  const gaps = asked.slice(1).map((at, i) => at - asked[i])
+  // the first ask again may follow at once; each one after waits at least the step before it
+  const floors = [0, 1000, 2000]
+  gaps.slice(0, 3).forEach((gap, i) => assert.ok(gap >= floors[i] * 0.9, `gaps ${JSON.stringify(gaps)}`))
+  serviceBack()
+  await page.locator('.task-calendar .fc-event').first().waitFor()
+  assert.deepEqual(errors, [])
+})

@@ -1,8 +1,9 @@
-// Every menu page of the demo opened while the service is away, then the service back. While it is
-// away, a page that asked for data says 加载失败 with 重试 where the data would be (never 暂无数据,
-// as if the user had none) and says at most one error message. Once it is back, every page shown
-// again has its data: no 加载失败 is left. The pages go in groups small enough to stay alive in the
-// tab bar, so that each one is shown again as the same kept instance, the way a user comes back.
+// Every menu page of the demo opened while the service is away (no answer, or 500 to everything),
+// then the service back. While it is away, a page that asked for data says 加载失败 with 重试 where
+// the data would be (never 暂无数据, 暂无任务 or 暂无分组, as if the user had none) and says at most
+// one error message. Once it is back, every page shown again has its data: no 加载失败 is left.
+// The pages go in groups small enough to stay alive in the tab bar, so that each one is shown again
+// as the same kept instance, the way a user comes back.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
@@ -22,7 +23,7 @@ const SHELL_READS = new Set([
 const SHOWS_SETTINGS = '/mconfig/tavikConfig'
 
 // What the page shows: where it says that a load failed (a text holding 加载失败 of its own), its
-// 重试 buttons, where it says 暂无数据, and whether a busy mask is up.
+// 重试 buttons, where it says it has nothing, and whether a busy mask is up.
 const LOOK = () => {
   const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden'
   const ownText = (el) =>
@@ -36,7 +37,7 @@ const LOOK = () => {
   return {
     failed: saying('加载失败'),
     retry: [...document.querySelectorAll('button')].filter((b) => visible(b) && b.textContent.trim() === '重试').length,
-    empty: saying('暂无数据'),
+    empty: ['暂无数据', '暂无任务', '暂无分组'].flatMap(saying),
     busy: [...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible),
   }
 }
@@ -53,60 +54,69 @@ async function requestsSettled(page) {
 /** The error messages the page said so far, kept by the walk's watch. */
 const messagesSaid = async (walk) => (await pageFaults(walk.session)).filter((f) => f.kind === 'error message')
 
-test('every menu page opened during an outage says 加载失败 with 重试 and one message at most, and has its data once the service is back', async () => {
-  const walk = await openDemoWalk(h)
-  const { page } = walk
-  const problems = []
-  const pages = menuPages()
-  const group = livePageLimit() - 1
-  for (let from = 0; from < pages.length; from += group) {
-    const part = pages.slice(from, from + group)
-    const serviceBack = h.service.fault({ path: '/pro/*', drop: true })
-    const asked = new Map()
-    for (const { path, title } of part) {
-      const before = h.service.requests('/pro/').length
-      const said = (await messagesSaid(walk)).length
-      await showPage(walk.session, path)
-      await waitUntil(
-        async () => (await page.locator('.tags-view__tab.is-active .tags-view__title').innerText()) === title,
-      )
-      await requestsSettled(page)
-      // a page whose failure takes a moment to be drawn: its masks go first
-      await waitUntil(async () => !(await page.evaluate(LOOK)).busy, {
-        message: `${title} stays busy`,
-        timeout: 10000,
-      }).catch(() => problems.push(`${title}: still busy during the outage`))
-      const ownAsks = h.service
-        .requests('/pro/')
-        .slice(before)
-        .filter((r) => path === SHOWS_SETTINGS || !SHELL_READS.has(r.path))
-      asked.set(path, ownAsks.length > 0)
-      const seen = await page.evaluate(LOOK)
-      const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)
-      if (messages.length > 1) problems.push(`${title}: ${messages.length} messages ${JSON.stringify(messages)}`)
-      if (!ownAsks.length) continue
-      if (!seen.failed.length || !seen.retry)
-        problems.push(`${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`)
-      if (seen.empty.length) problems.push(`${title}: says 暂无数据 during the outage in ${seen.empty}`)
-    }
+// Whatever the failure, a refused connection or the service answering 500 to everything.
+const FAILURES = [
+  ['no answer', { drop: true }],
+  ['500', { status: 500, body: { message: '服务暂时不可用' } }],
+]
 
-    serviceBack()
-    // back in the same order (the last one shown is left last): each page comes back as the
-    // instance kept with its tab
-    for (const { path, title } of part) {
-      const shown = await showPage(walk.session, path, { byTab: true })
-      if (shown.fresh) problems.push(`${title}: drawn anew, not kept`)
-      try {
-        await waitPageSettled(walk.session, title, { timeout: 15000 })
-      } catch (error) {
-        problems.push(`${title}: ${error.message}`)
-        continue
+for (const [failure, fault] of FAILURES)
+  test(`every menu page opened while the service fails (${failure}) says 加载失败 with 重试 and one message at most, and has its data once the service is back`, async () => {
+    const walk = await openDemoWalk(h)
+    const { page } = walk
+    const problems = []
+    const pages = menuPages()
+    const group = livePageLimit() - 1
+    for (let from = 0; from < pages.length; from += group) {
+      const part = pages.slice(from, from + group)
+      const serviceBack = h.service.fault({ path: '/pro/*', ...fault })
+      const asked = new Map()
+      for (const { path, title } of part) {
+        const before = h.service.requests('/pro/').length
+        const said = (await messagesSaid(walk)).length
+        await showPage(walk.session, path)
+        await waitUntil(
+          async () => (await page.locator('.tags-view__tab.is-active .tags-view__title').innerText()) === title,
+        )
+        await requestsSettled(page)
+        // a page whose failure takes a moment to be drawn: its masks go first
+        await waitUntil(async () => !(await page.evaluate(LOOK)).busy, {
+          message: `${title} stays busy`,
+          timeout: 10000,
+        }).catch(() => problems.push(`${title}: still busy during the outage`))
+        const ownAsks = h.service
+          .requests('/pro/')
+          .slice(before)
+          .filter((r) => path === SHOWS_SETTINGS || !SHELL_READS.has(r.path))
+        asked.set(path, ownAsks.length > 0)
+        const seen = await page.evaluate(LOOK)
+        const messages = (await messagesSaid(walk)).slice(said).map((f) => f.text)
+        if (messages.length > 1) problems.push(`${title}: ${messages.length} messages ${JSON.stringify(messages)}`)
+        if (!ownAsks.length) continue
+        if (!seen.failed.length || !seen.retry)
+          problems.push(
+            `${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`,
+          )
+        if (seen.empty.length) problems.push(`${title}: says it has nothing during the outage in ${seen.empty}`)
       }
-      const seen = await page.evaluate(LOOK)
-      if (asked.get(path) && (seen.failed.length || seen.retry))
-        problems.push(`${title}: still says 加载失败 after the service came back`)
+
+      serviceBack()
+      // back in the same order (the last one shown is left last): each page comes back as the
+      // instance kept with its tab
+      for (const { path, title } of part) {
+        const shown = await showPage(walk.session, path, { byTab: true })
+        if (shown.fresh) problems.push(`${title}: drawn anew, not kept`)
+        try {
+          await waitPageSettled(walk.session, title, { timeout: 15000 })
+        } catch (error) {
+          problems.push(`${title}: ${error.message}`)
+          continue
+        }
+        const seen = await page.evaluate(LOOK)
+        if (asked.get(path) && (seen.failed.length || seen.retry))
+          problems.push(`${title}: still says 加载失败 after the service came back`)
+      }
     }
-  }
-  assert.deepEqual(problems, [], problems.join('\n'))
-  assert.deepEqual(walk.errors, [])
-})
+    assert.deepEqual(problems, [], problems.join('\n'))
+    assert.deepEqual(walk.errors, [])
+  })

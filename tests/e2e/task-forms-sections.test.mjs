@@ -404,3 +404,38 @@ test('at 1440 and 1200 px the task table leaves the name column and the multi-se
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test("a task's reminders that could not be read say 加载失败 with 重试, never that there are none", async () => {
+  h.service.store.seed(TASK, [
+    { id: 't1', name: '写季度方案', status: 'TO_DO', startTime: '2026-12-16 09:00:00', ...demo },
+  ])
+  const stop = h.service.fault({ path: '/pro/personaltask/taskReminder/listByTask/*', status: 500 })
+  const { page, errors } = await open('/assistive/task')
+  await page.locator('.el-table__row', { hasText: '写季度方案' }).dblclick()
+  const reminders = dialog(page, '任务详情').locator('.task-reminder')
+  const failed = reminders.locator('[data-empty-state="failed"]')
+  await failed.waitFor()
+  assert.equal(await reminders.getByText('暂无提醒').count(), 0)
+  stop()
+  await failed.getByRole('button', { name: '重试' }).click()
+  await reminders.getByText('暂无提醒').waitFor()
+  assert.equal(await failed.count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+test("the detail's goal names that got no answer are asked again once the service answers, and the row shows the goal", async () => {
+  h.service.store.seed('/goal/goal/', [{ id: 'g1', name: '年度读书计划', status: 'IN_PROGRESS', ...demo }])
+  h.service.store.seed(TASK, [
+    { id: 't1', name: '读完第一本', status: 'TO_DO', startTime: '2026-12-16 09:00:00', goalId: 'g1', ...demo },
+  ])
+  const back = h.service.fault({ method: 'GET', path: '/pro/goal/goal/list', drop: true })
+  const { page, errors } = await open('/assistive/task')
+  await page.locator('.el-table__row', { hasText: '读完第一本' }).dblclick()
+  const detail = dialog(page, '任务详情')
+  await detail.getByText('读完第一本').first().waitFor()
+  back()
+  await detail.getByText('年度读书计划').waitFor()
+  assert.deepEqual(errors, [])
+  await page.close()
+})

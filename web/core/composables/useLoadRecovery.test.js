@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createApp, defineComponent, h, KeepAlive, nextTick, onMounted, shallowRef } from 'vue'
 import { usePageLoad } from './usePageLoad.js'
 import { serviceWatch } from '../request/serviceState.js'
@@ -146,5 +146,47 @@ describe('a kept page that loaded well, shown again', () => {
     seen.answers.shift().resolve(['late'])
     await settle()
     expect(seen.state.rows.value).toEqual(['first'])
+  })
+})
+
+describe('a page that keeps failing while the service answers other requests', () => {
+  afterEach(() => vi.useRealTimers())
+
+  // The service counts as back every `everyMs` for `forMs`; answers when the page loaded, in ms.
+  async function backOften(script, { everyMs = 100, forMs }) {
+    vi.useFakeTimers()
+    const calls = []
+    const at = []
+    const started = Date.now()
+    await mountTabs(pageWith(script, { push: (c) => (calls.push(c), at.push(Date.now() - started)) }))
+    for (let t = 0; t < forMs; t += everyMs) {
+      await serviceBack()
+      await vi.advanceTimersByTimeAsync(everyMs)
+    }
+    return at
+  }
+
+  it.each([
+    // the first reload at once, then after 1 s, 2 s and 4 s: not at every answer of the service
+    ['asks again after a growing wait', ['fail', 'fail', 'fail', 'fail', 'fail'], 8000, [0, 0, 1000, 3000, 7000]],
+    // once a reload succeeded, the page is left alone
+    ['stops once a reload succeeded', ['fail', 'fail', 'ok'], 8000, [0, 0, 1000]],
+  ])('%s', async (_, script, forMs, expected) => {
+    expect(await backOften(script, { forMs })).toEqual(expected)
+  })
+
+  it('leaves no wait behind when the page is gone', async () => {
+    vi.useFakeTimers()
+    const calls = []
+    await mountTabs(pageWith(['fail', 'fail'], calls))
+    await serviceBack()
+    await serviceBack() // waits 1 s
+    expect(calls).toHaveLength(2)
+    expect(vi.getTimerCount()).toBe(1)
+    app.unmount()
+    app = null
+    expect(vi.getTimerCount()).toBe(0)
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(calls).toHaveLength(2)
   })
 })

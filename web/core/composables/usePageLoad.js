@@ -5,9 +5,10 @@
 // When a part is loaded again before its previous load settled, the newest load owns its flags:
 // the mask stays up until that one settles, whatever the older one does.
 // With `reload`, a page whose part failed loads again when it is shown again or when the service
-// answers again (useLoadRecovery), and a kept page shown again runs `reload` quietly: the loads it
-// starts raise no loading flag, a failure of theirs leaves what is shown, and their answers are
-// dropped when the user left the page before they came (current() is false).
+// answers again (useLoadRecovery, after a growing wait while it keeps failing), and a kept page
+// shown again runs `reload` quietly: the loads it starts raise no loading flag, a failure of
+// theirs leaves what is shown, and their answers are dropped when the user left the page before
+// they came (current() is false).
 import { reactive, ref } from 'vue'
 import { createRequestSeq } from '../helpers/requestSeq.js'
 import { useLoadRecovery } from './useLoadRecovery.js'
@@ -33,6 +34,7 @@ export function usePageLoad({ reload } = {}) {
   // true while `reload` runs for a page shown again: the loads it starts are quiet
   let revalidating = false
   const shown = useShownAgain()
+  let recovery = null
   /** True while the part named `key` waits for its first answer or a load of it runs. */
   const pending = (key) => Boolean(loading[key]) || !loaded[key]
 
@@ -58,7 +60,10 @@ export function usePageLoad({ reload } = {}) {
     if (!quiet) loading[key] = true
     try {
       const answer = await fn(current)
-      if (current()) failed[key] = false
+      if (current()) {
+        failed[key] = false
+        if (!anyFailed()) recovery?.succeeded()
+      }
       return answer
     } catch (err) {
       // a failure that a newer load of the part overtook changes nothing, nor does a quiet one:
@@ -88,7 +93,7 @@ export function usePageLoad({ reload } = {}) {
       revalidating = false
     }
   }
-  if (reload) useLoadRecovery(anyFailed, reload, revalidate)
+  if (reload) recovery = useLoadRecovery(anyFailed, reload, revalidate)
 
   return { error, loading, loaded, failed, pending, fail, load, anyFailed }
 }

@@ -1,37 +1,65 @@
-// While the service does not answer, one action of the user's (a navigation, a click, a key) says
-// one failure: every request of a page opened during an outage fails, and its first message is
-// the one that counts (the page itself says 加载失败 where its data would be). A click or a key
-// is the user doing something (a save, a tick): there the HTTP client's own text only says that a
-// request failed, and the page's text about it (a save that kept what the user typed) says more,
-// so it may follow the client's once.
+// One action of the user's (a navigation, a click, a key) says one failure, whatever failed: a
+// refused connection, a gateway's status, the service answering 500. A page opened while the
+// service fails has every request fail, and the page itself says 加载失败 where its data would be;
+// a click that fails says why once. The page's own text of the action says more than the HTTP
+// client's generic one (a save that kept what the user typed), so the client's text waits a turn
+// (toast.js) and gives way to it; once an action said a failure, it says no other. Once the page
+// said its own text of an action, the service's message about the same action says nothing more.
 
-let serviceOut = () => false
-/** What the action is: 'navigation' (a page opened) or 'input' (a click or a key). */
-let actionKind = 'navigation'
-/** What the action has said: nothing yet, the client's generic text, or a page's own. */
-let said = null
+/** What the action has said: nothing yet, the client's generic failure, or a page's own text. */
+let failureSaid = null
+let pageSpoke = false
+/** Requests sent and not yet answered: while some run, the page may still say its own text. */
+let inFlight = 0
 
-/** How the toasts learn whether the service is out (set once where the HTTP client is built). */
-export function setOutageCheck(isOut) {
-  serviceOut = isOut
-}
-
-/** A new action of the user's begins (`kind`: 'input' or 'navigation'): it may say one failure. */
-export function startAction(kind = 'input') {
-  actionKind = kind
-  said = null
+/** A new action of the user's begins (a navigation, a click, a key): it may say one failure. */
+export function startAction() {
+  failureSaid = null
+  pageSpoke = false
 }
 
 /**
- * Whether a failure message may show now (`generic`: the HTTP client's text): during an outage the
- * first one of an action takes its turn, and after a click or a key a page's own text may still
- * follow the client's.
+ * Whether a failure message may show now (`generic`: the HTTP client's text): the first failure
+ * of an action takes its turn, no other follows it.
  */
 export function mayShowFailure({ generic = false } = {}) {
-  if (!serviceOut()) return true
-  const kind = generic ? 'generic' : 'own'
-  const followsClient = actionKind === 'input' && said === 'generic' && kind === 'own'
-  if (said !== null && !followsClient) return false
-  said = kind
+  if (failureSaid !== null) return false
+  failureSaid = generic ? 'generic' : 'own'
   return true
+}
+
+/** The page said a text of its own in this action. */
+export function notePageSpoke() {
+  pageSpoke = true
+}
+
+/** Whether the page already said a text of its own in this action (the service's then waits). */
+export const pageHasSpoken = () => pageSpoke
+
+/** A request was sent (`requestSettled` when it is answered or failed). */
+export function requestSent() {
+  inFlight += 1
+}
+
+const idleListeners = new Set()
+
+export function requestSettled() {
+  inFlight = Math.max(0, inFlight - 1)
+  if (inFlight > 0) return
+  const listeners = [...idleListeners]
+  idleListeners.clear()
+  for (const fn of listeners) fn()
+}
+
+/**
+ * Runs `fn` once no request runs any more (at once when none does): a page waiting for them has
+ * not said its text yet. Answers the unsubscribe.
+ */
+export function whenRequestsIdle(fn) {
+  if (inFlight === 0) {
+    fn()
+    return () => {}
+  }
+  idleListeners.add(fn)
+  return () => idleListeners.delete(fn)
 }

@@ -4,13 +4,14 @@ import { getToken } from '@/core/cache'
 import { clearAppCache, CLEAR_REASON } from '@/core/stores/clear-app-cache.js'
 import * as native from '@/core/native'
 import { createService } from './client.js'
+import { TEXT_UNAUTHORIZED } from './failure.js'
 import { createDownloader } from './download.js'
 import { createRequest } from './facade.js'
 import { openOverlay } from './overlay.js'
 import { serviceWatch, setServiceProbe } from './serviceState.js'
 import { createSessionExpiry } from './session.js'
 import { showToast } from './toast.js'
-import { setOutageCheck, startAction } from './actions.js'
+import { requestSent, requestSettled, startAction } from './actions.js'
 
 export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
 export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
@@ -29,18 +30,33 @@ const expireSession = createSessionExpiry({
 export const service = createService({
   getToken,
   isDesktop: native.isInShell,
-  // the client's failure texts are generic: a page's own text about the same action says more
-  toast: (type, text) => showToast(type, text, { generic: true }),
+  // the client's failure texts are generic: a page's own text about the same action says more;
+  // an expired session is said at once, before the page reloads
+  toast: (type, text) => showToast(type, text, { generic: text !== TEXT_UNAUTHORIZED }),
   onUnauthorized: expireSession,
   onAnswer: serviceWatch.noteAnswer,
   onOutage: serviceWatch.noteOutage,
 })
+// what the toasts hold back waits for the requests running (see toast.js)
+service.interceptors.request.use((config) => {
+  requestSent()
+  return config
+})
+service.interceptors.response.use(
+  (response) => {
+    requestSettled()
+    return response
+  },
+  (error) => {
+    requestSettled()
+    return Promise.reject(error)
+  },
+)
 setServiceProbe(() => service.get(PROBE_PATH, { silent: true, timeout: PROBE_TIMEOUT_MS }))
-setOutageCheck(serviceWatch.isOut)
 // Each press of a key or a pointer is a new action of the user's (navigations start one too,
-// in the router): during an outage each action says one failure.
+// in the router): each action says one failure.
 if (typeof window !== 'undefined') {
-  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => startAction('input'), true)
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, startAction, true)
 }
 
 const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })

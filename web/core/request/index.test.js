@@ -33,7 +33,8 @@ describe('the wired client', () => {
     await expect(request.get({ url: '/system/user/getUser' })).rejects.toThrow()
 
     expect(transport.sent[0].headers['X-Token']).toBe('stored-token')
-    expect(showToast.mock.calls).toEqual([['warning', '未登录或会话超时，请重新登录', { generic: true }]])
+    // said at once, not held for a page's own text: the page reloads
+    expect(showToast.mock.calls).toEqual([['warning', '未登录或会话超时，请重新登录', { generic: false }]])
     expect(wsCache.get(TOKEN_KEY)).toBeNull()
     expect(wsCache.get(USER_KEY)).toBeNull()
     expect(localStorage.getItem('active_timer_state')).not.toBeNull()

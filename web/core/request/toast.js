@@ -4,16 +4,17 @@
 //   waits behind a warning (a message shown just before the page reloads must be seen);
 // - messages of one burst (before the next render) collapse to the newest, except that a failure
 //   (error, warning) of the burst shows first and the plain messages (success, info) follow it;
-// - the service's message after a change (`fromService`) waits SERVICE_MESSAGE_HOLD_MS: when the
-//   page says something in the meantime, the page's own text speaks for the action alone;
+// - the service's message after a change (`fromService`, SERVICE_MESSAGE_HOLD_MS) and the HTTP
+//   client's failure text (`generic`, a turn) wait, and for the requests running: when the page
+//   says its own text of the action in the meantime, the page's text speaks for the action alone;
 // - a text already on screen or about to show is not shown again, whatever its type;
-// - while the service does not answer, one action says one failure (actions.js).
+// - one action says one failure, whatever failed (actions.js).
 import { h, nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
-import { mayShowFailure } from './actions.js'
+import { mayShowFailure, notePageSpoke, pageHasSpoken, whenRequestsIdle } from './actions.js'
 
-/** How long the service's message after a change waits for the page's own text of the action. */
+/** How long the service's and the client's texts wait for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
 
 const FAILURES = new Set(['error', 'warning'])
@@ -24,7 +25,7 @@ let onScreen = null // { options, handle } of the toast shown
 let upcoming = null // the options shown at the next render
 let scheduled = false
 const afterFailure = [] // plain messages of a burst whose failure shows first
-const held = new Set() // the service's messages waiting for the page's own text: { options, timer }
+const held = new Set() // the service's and client's texts waiting for the page's own text: { options, timer }
 
 function show() {
   scheduled = false
@@ -78,18 +79,34 @@ function enqueue(options) {
   schedule()
 }
 
-// The page spoke: the service's messages held back say nothing more.
-function dropHeld() {
-  for (const entry of held) clearTimeout(entry.timer)
-  held.clear()
+// The page spoke: the service's messages held back say nothing more, and after a failure of the
+// page's own neither does the client's.
+function dropHeld(ownFailure) {
+  for (const entry of held) {
+    if (isFailure(entry.options) && !ownFailure) continue
+    clearTimeout(entry.timer)
+    entry.stopWaiting()
+    held.delete(entry)
+  }
 }
 
-function hold(options) {
-  const entry = { options, timer: null }
-  entry.timer = setTimeout(() => {
+// A held text waits its turn (`turnMs`), then for the requests still running (the page says its
+// text once they are answered) and a turn more; it speaks unless the page did.
+function hold(options, turnMs) {
+  const entry = { options, timer: null, stopWaiting: () => {} }
+  const decide = () => {
     held.delete(entry)
-    enqueue(options)
-  }, SERVICE_MESSAGE_HOLD_MS)
+    if (isFailure(options) ? mayShowFailure({ generic: true }) : !pageHasSpoken()) enqueue(options)
+  }
+  const afterRequests = () => {
+    entry.timer = setTimeout(decide, turnMs)
+  }
+  entry.timer = setTimeout(() => {
+    // none running: it speaks now; else a turn after the last one was answered
+    let waited = false
+    entry.stopWaiting = whenRequestsIdle(() => (waited ? afterRequests() : decide()))
+    waited = true
+  }, turnMs)
   held.add(entry)
   return entry
 }
@@ -98,21 +115,30 @@ function hold(options) {
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
  * which the page's own text replaces) and `generic` (the HTTP client's own failure text, which a
- * page's text about the same action may follow during an outage). Returns a handle whose close() takes the message away,
- * whether it is on screen or still waiting.
+ * page's failure text about the same action replaces). Returns a handle whose close() takes the
+ * message away, whether it is on screen or still waiting.
  */
 export function showToast(type, text, { fromService = false, generic = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
-  if (isFailure(queued) && !mayShowFailure({ generic })) return { close() {} }
   let heldEntry = null
-  if (fromService) heldEntry = hold(queued)
-  else {
-    dropHeld()
+  if (fromService || generic) {
+    if (fromService && pageHasSpoken()) return { close() {} }
+    // the page's text about a failure follows the client's at once; its text after a change may
+    // take a moment more
+    heldEntry = hold(queued, fromService ? SERVICE_MESSAGE_HOLD_MS : 0)
+  } else {
+    const failure = isFailure(queued)
+    notePageSpoke()
+    dropHeld(failure)
+    if (failure && !mayShowFailure()) return { close() {} }
     enqueue(queued)
   }
   return {
     close() {
-      if (heldEntry && held.delete(heldEntry)) clearTimeout(heldEntry.timer)
+      if (heldEntry && held.delete(heldEntry)) {
+        clearTimeout(heldEntry.timer)
+        heldEntry.stopWaiting()
+      }
       if (upcoming === queued) upcoming = null
       const at = afterFailure.indexOf(queued)
       if (at >= 0) afterFailure.splice(at, 1)

@@ -1,10 +1,12 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, nextTick } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
 import { showToast } from './toast.js'
+import { startAction } from './actions.js'
 
 // The application's provider allows one toast at a time; the toasts render into the document.
+// Each failure here is said by an action of its own (one action says one failure).
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
 
 async function settle() {
@@ -15,7 +17,13 @@ const shown = () =>
     .filter((el) => el.style.display !== 'none' && !el.className.includes('leave'))
     .map((el) => el.textContent.trim())
 
+const failureOfNewAction = (type, text) => {
+  startAction()
+  showToast(type, text)
+}
+
 describe('toasts of the HTTP layer', () => {
+  beforeEach(() => startAction())
   afterEach(() => {
     ElMessage.closeAll()
     document.body.innerHTML = ''
@@ -23,9 +31,9 @@ describe('toasts of the HTTP layer', () => {
 
   it('in a burst shows only the last toast', async () => {
     const wrapper = mount(Provider, { attachTo: document.body })
-    showToast('error', 'first')
-    showToast('error', 'second')
-    showToast('warning', 'last one')
+    failureOfNewAction('error', 'first')
+    failureOfNewAction('error', 'second')
+    failureOfNewAction('warning', 'last one')
     await settle()
     expect(shown()).toEqual(['last one'])
     wrapper.unmount()
@@ -36,7 +44,7 @@ describe('toasts of the HTTP layer', () => {
     showToast('error', 'earlier')
     await settle()
     expect(shown()).toEqual(['earlier'])
-    showToast('error', 'password=secret failed')
+    failureOfNewAction('error', 'password=secret failed')
     await settle()
     expect(shown()).toEqual(['password=*** failed'])
     wrapper.unmount()
@@ -56,7 +64,7 @@ describe('toasts of the HTTP layer', () => {
     showToast('info', 'old')
     await settle()
     ElMessage.closeAll()
-    showToast('error', 'new')
+    failureOfNewAction('error', 'new')
     await settle()
     expect(shown()).toEqual(['new'])
     wrapper.unmount()

@@ -3,7 +3,7 @@ import { defineComponent, h } from 'vue'
 import { mount } from '@vue/test-utils'
 import { ElConfigProvider, ElMessage } from 'element-plus'
 import { SERVICE_MESSAGE_HOLD_MS, showToast } from './toast.js'
-import { setOutageCheck, startAction } from './actions.js'
+import { requestSent, requestSettled, startAction } from './actions.js'
 
 // The application's provider allows one toast at a time; a toast stays 3 seconds.
 const Provider = defineComponent({ render: () => h(ElConfigProvider, { message: { max: 1 } }, () => h('div')) })
@@ -13,12 +13,17 @@ const shown = () =>
     .map((el) => el.textContent.trim())
 
 const FROM_SERVICE = { fromService: true }
+const STEPS = { action: startAction, sent: requestSent, answered: requestSettled }
 
-// Runs `steps` ([at ms, type, text, options]) and reads what is on screen at each of `looks` ([at ms, texts]);
+// Runs `steps` ([at ms, type, text, options]; the type 'action' starts a new action, 'sent' and
+// 'answered' send and answer a request) and reads what is on screen at each of `looks` ([at ms, texts]);
 // steps of the same moment run in one go, as one burst.
 async function play(steps, looks) {
   const events = [
-    ...steps.map(([at, type, text, options]) => ({ at, run: () => showToast(type, text, options) })),
+    ...steps.map(([at, type, text, options]) => ({
+      at,
+      run: () => (STEPS[type] ?? (() => showToast(type, text, options)))(),
+    })),
     ...looks.map(([at, texts]) => ({ at, look: texts })),
   ]
   events.sort((a, b) => a.at - b.at)
@@ -37,6 +42,7 @@ describe('the toast queue (one toast at a time)', () => {
   let wrapper
   beforeEach(() => {
     vi.useFakeTimers()
+    startAction()
     wrapper = mount(Provider, { attachTo: document.body })
   })
   afterEach(async () => {
@@ -132,6 +138,7 @@ describe('the toast queue (one toast at a time)', () => {
       'a later failure replaces an earlier one',
       [
         [0, 'error', '第一'],
+        [400, 'action'],
         [500, 'warning', '第二'],
       ],
       [[600, ['第二']]],
@@ -181,9 +188,37 @@ describe('the toast queue (one toast at a time)', () => {
       ],
     ],
     [
-      "a service's message after the page spoke still shows",
+      "the service's message waits while the action's requests run, and the page's text after them replaces it",
+      [
+        [0, 'sent'],
+        [10, 'info', '操作成功', FROM_SERVICE],
+        [20, 'sent'],
+        [800, 'answered'],
+        [810, 'answered'],
+        [810, 'success', '已顺延 3 条任务到今天'],
+      ],
+      [
+        [700, []],
+        [900, ['已顺延 3 条任务到今天']],
+        [810 + SERVICE_MESSAGE_HOLD_MS + 100, ['已顺延 3 条任务到今天']],
+      ],
+    ],
+    [
+      "a service's message after the page spoke of the same action says nothing more",
+      [
+        [0, 'success', '已顺延 3 条任务到今天'],
+        [500, 'info', '操作成功', FROM_SERVICE],
+      ],
+      [
+        [600, ['已顺延 3 条任务到今天']],
+        [500 + SERVICE_MESSAGE_HOLD_MS + 50, ['已顺延 3 条任务到今天']],
+      ],
+    ],
+    [
+      "a service's message of a new action shows after the page spoke of the one before",
       [
         [0, 'success', '已保存'],
+        [400, 'action'],
         [500, 'info', '已同步', FROM_SERVICE],
       ],
       [
@@ -212,18 +247,14 @@ describe('the toast queue (one toast at a time)', () => {
   })
 })
 
-describe('failures while the service is out', () => {
+describe('one failure per action, whatever failed', () => {
   let wrapper
-  let out = true
   beforeEach(() => {
     vi.useFakeTimers()
-    out = true
-    setOutageCheck(() => out)
     startAction()
     wrapper = mount(Provider, { attachTo: document.body })
   })
   afterEach(async () => {
-    setOutageCheck(() => false)
     await vi.advanceTimersByTimeAsync(60_000)
     ElMessage.closeAll()
     await vi.advanceTimersByTimeAsync(1_000)
@@ -244,49 +275,75 @@ describe('failures while the service is out', () => {
     return texts
   }
 
+  const CLIENT = { generic: true }
+  // [what, steps ([ms after the one before (null: in the same turn), type, text, options]), what the
+  // action said]
   it.each([
-    ['an action says its first failure only', true, ['请求远程服务器失败']],
     [
-      'with the service answering, each failure is said',
-      false,
-      ['请求远程服务器失败', '加载任务失败', '日志数据加载失败'],
+      "the client's text alone shows after its hold",
+      [[0, 'error', '请求远程服务器失败', CLIENT]],
+      ['请求远程服务器失败'],
     ],
-  ])('%s', async (_, isOut, expected) => {
-    out = isOut
+    [
+      "the page's own text in the hold replaces the client's",
+      [
+        [0, 'error', '服务暂时不可用', CLIENT],
+        [null, 'error', '网络异常，请稍后重试，输入已保留'],
+      ],
+      ['网络异常，请稍后重试，输入已保留'],
+    ],
+    [
+      "the page's text after the client's was said says nothing more",
+      [
+        [0, 'error', '服务器错误，请稍后重试', CLIENT],
+        [3_500, 'error', '记录失败'],
+      ],
+      ['服务器错误，请稍后重试'],
+    ],
+    [
+      "the client's texts of other requests after the page's failure say nothing",
+      [
+        [0, 'error', '加载长期任务失败'],
+        [10, 'error', '服务暂时不可用', CLIENT],
+        [3_500, 'error', '服务暂时不可用', CLIENT],
+      ],
+      ['加载长期任务失败'],
+    ],
+    [
+      "a page's second failure of the action says nothing",
+      [
+        [0, 'error', '加载任务失败'],
+        [3_500, 'warning', '日志数据加载失败'],
+      ],
+      ['加载任务失败'],
+    ],
+    [
+      "a page's success does not silence the client's failure that follows",
+      [
+        [0, 'success', '已保存'],
+        [100, 'error', '请求远程服务器失败', CLIENT],
+      ],
+      ['已保存', '请求远程服务器失败'],
+    ],
+  ])('%s', async (_, steps, expected) => {
     const texts = await allShown(async () => {
-      showToast('error', '请求远程服务器失败')
-      await vi.advanceTimersByTimeAsync(3_500)
-      showToast('error', '加载任务失败')
-      await vi.advanceTimersByTimeAsync(3_500)
-      showToast('warning', '日志数据加载失败')
+      for (const [after, type, text, options] of steps) {
+        if (after !== null) await vi.advanceTimersByTimeAsync(after)
+        showToast(type, text, options)
+      }
     })
     expect(texts).toEqual(expected)
   })
 
-  it.each([
-    ["a page's own text follows the client's once", [true, false, false], ['请求远程服务器失败', '保存任务备注失败']],
-    ["the client's text after a page's own says nothing more", [false, true], ['保存任务备注失败']],
-    ["the client's text says a failure once", [true, true], ['请求远程服务器失败']],
-  ])('after a click: %s', async (_, generics, expected) => {
-    startAction('input')
-    const texts = ['保存任务备注失败', '删除任务失败']
-    const shownTexts = await allShown(async () => {
-      for (const generic of generics) {
-        showToast('error', generic ? '请求远程服务器失败' : texts.shift(), { generic })
-        await vi.advanceTimersByTimeAsync(3_500)
-      }
-    })
-    expect(shownTexts).toEqual(expected)
-  })
-
-  it('a page opened says the first failure only, whoever says it', async () => {
-    startAction('navigation')
+  it("the client's text waits for the requests running, and the page's text after them replaces it", async () => {
     const texts = await allShown(async () => {
-      showToast('error', '请求远程服务器失败', { generic: true })
-      await vi.advanceTimersByTimeAsync(3_500)
+      requestSent()
+      showToast('error', '服务暂时不可用', CLIENT)
+      await vi.advanceTimersByTimeAsync(2_000)
+      requestSettled()
       showToast('error', '加载长期任务失败')
     })
-    expect(texts).toEqual(['请求远程服务器失败'])
+    expect(texts).toEqual(['加载长期任务失败'])
   })
 
   it('a new action may say a failure again, and plain messages are not held back', async () => {

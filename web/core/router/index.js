@@ -129,7 +129,7 @@ const deps = createGuardDeps({ addRoute: addAccessRoute })
 // a navigation is a new action of the user's: the failures of the page it opens may say one thing
 // (a guard's redirect, the routes added once the menus came, goes on with the same action)
 router.beforeEach((to) => {
-  if (!to.redirectedFrom) startAction('navigation')
+  if (!to.redirectedFrom) startAction()
 })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))

@@ -27,8 +27,9 @@ export function useTaskListLoader({
 }) {
   const tasks = ref([])
   // A shown load (`tasks`) owns the skeleton and the failure; a silent one (`quiet`) keeps what is
-  // shown whatever it answers.
-  const { loading: loadingOf, failed, load } = usePageLoad()
+  // shown whatever it answers. The kept page shown again asks afresh in place (the rows shown stay),
+  // and a failed list loads again when shown again or when the service is back.
+  const { loading: loadingOf, failed, load } = usePageLoad({ reload: () => loadTasks(true, { keepCounts: true }) })
   const loading = computed(() => Boolean(loadingOf.tasks))
   const loadError = computed(() => Boolean(failed.tasks) && !loadingOf.tasks)
   const loadedCounts = ref({})

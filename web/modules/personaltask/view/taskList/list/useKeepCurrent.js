@@ -1,10 +1,9 @@
 // Keeping the task list current: a silent reload at local midnight (the day groups and "today"
-// move on), when the window comes back into view after the answers went stale or the day changed,
-// and whenever the kept page is shown again (another page may have changed its tasks): the list
-// and its counts are asked afresh while the rows shown stay.
+// move on) and when the window comes back into view after the answers went stale or the day
+// changed: the list and its counts are asked afresh while the rows shown stay. (The kept page
+// shown again is asked afresh by the loader's page load.)
 import { onBeforeUnmount, onMounted } from 'vue'
 import { usePageListener } from '@/core/composables/usePageListener.js'
-import { useShownAgain } from '@/core/composables/useShownAgain.js'
 import { REQUEST_TTL_MS } from '../useTaskListLoader.js'
 
 /** `now` is the moment the list's date rules read; midnight moves it on. */
@@ -33,9 +32,6 @@ export function useKeepCurrent({ loader, now }) {
   }
   usePageListener(document, 'visibilitychange', () => {
     if (document.visibilityState === 'visible') reloadIfStale()
-  })
-  useShownAgain(() => {
-    loader.loadTasks(true, { silent: true, keepCounts: true })
   })
 
   onMounted(scheduleMidnight)

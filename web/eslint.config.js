@@ -46,9 +46,7 @@ const NO_LIBRARY_FILE_IMPORT = {
 // Files that still load or make a dialog by hand, each to move onto usePageLoad or useDialogOnDemand.
 const HAND_WAYS_TO_MOVE = {
   loads: [
-    'modules/dailynote/view/note/components/lookbackView.vue',
     'modules/learning/view/learningReview/index.vue',
-    'modules/personaltask/view/task/taskReminder.vue',
     'modules/personaltask/view/taskList/detail/useDetailLookups.js',
   ],
 }

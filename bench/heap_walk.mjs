@@ -15,7 +15,7 @@ import { startHarness } from '../tests/lib/harness.mjs'
 import { menuPagePaths } from '../tests/lib/menu-walk.mjs'
 import { waitUntil } from '../tests/lib/helpers.mjs'
 import { loadAverage } from './lib/report.mjs'
-import { parseSnapshot, growthBetween, retainerPath, unmountedComponents } from './lib/heapSnapshot.mjs'
+import { parseSnapshot, growthBetween, retainerPath, componentInstances } from './lib/heapSnapshot.mjs'
 
 /* global document, location */
 const walks = Math.max(3, Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 5))
@@ -81,7 +81,12 @@ try {
     console.log(`walk ${walk}: JS heap ${(usedSize / 1048576).toFixed(1)} MB before collection`)
     if (walk === 2 || walk === walks) {
       snapshots[walk] = await takeSnapshot(cdp, `walk-${walk}`)
-      console.log(`  snapshot: ${(snapshots[walk].totalSize / 1048576).toFixed(1)} MB live`)
+      const shot = snapshots[walk]
+      const components = componentInstances(shot)
+      console.log(
+        `  snapshot: ${(shot.totalSize / 1048576).toFixed(1)} MB live, ${components.length} components` +
+          ` (${components.filter((c) => c.unmounted).length} unmounted), ${shot.detached} detached DOM nodes`,
+      )
     }
   }
   const [first, last] = [snapshots[2], snapshots[walks]]
@@ -94,7 +99,7 @@ try {
   for (const g of growth.slice(0, 40))
     console.log(`${(g.count / span).toFixed(1).padStart(8)} ${(g.size / span / 1024).toFixed(1).padStart(8)}  ${g.key}`)
 
-  const unmounted = unmountedComponents(last)
+  const unmounted = componentInstances(last).filter((c) => c.unmounted)
   console.log(`\ncomponents unmounted yet reachable after walk ${walks}: ${unmounted.length}`)
   const byName = new Map()
   for (const c of unmounted) byName.set(c.name, (byName.get(c.name) || 0) + 1)

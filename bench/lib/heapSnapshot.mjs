@@ -1,7 +1,7 @@
 // Reading a V8 heap snapshot (the JSON the inspector's HeapProfiler.takeHeapSnapshot writes): nodes
 // grouped by constructor, what grew between two snapshots of one session (node ids are stable
 // within a session), the shortest path from the roots that keeps a node alive, and the Vue
-// component instances still reachable after they were unmounted.
+// component instances reachable, unmounted or not.
 
 /** Flattens the snapshot into typed arrays with forward and reverse edges. */
 export function parseSnapshot(raw) {
@@ -13,7 +13,14 @@ export function parseSnapshot(raw) {
   const nf = nodeFields.length
   const ef = edgeFields.length
   const at = (name) => nodeFields.indexOf(name)
-  const [iType, iName, iId, iSize, iEdges] = ['type', 'name', 'id', 'self_size', 'edge_count'].map(at)
+  const [iType, iName, iId, iSize, iEdges, iDetached] = [
+    'type',
+    'name',
+    'id',
+    'self_size',
+    'edge_count',
+    'detachedness',
+  ].map(at)
   const count = raw.nodes.length / nf
   const type = new Uint8Array(count)
   const name = new Uint32Array(count)
@@ -22,6 +29,8 @@ export function parseSnapshot(raw) {
   const firstEdge = new Uint32Array(count + 1)
   let edgeIndex = 0
   let totalSize = 0
+  // DOM nodes the engine knows to be out of the document (older engines do not say)
+  let detached = 0
   for (let n = 0; n < count; n++) {
     const base = n * nf
     type[n] = raw.nodes[base + iType]
@@ -29,6 +38,7 @@ export function parseSnapshot(raw) {
     id[n] = raw.nodes[base + iId]
     size[n] = raw.nodes[base + iSize]
     totalSize += size[n]
+    if (iDetached >= 0 && raw.nodes[base + iDetached] === 2) detached++
     firstEdge[n] = edgeIndex
     edgeIndex += raw.nodes[base + iEdges]
   }
@@ -74,6 +84,7 @@ export function parseSnapshot(raw) {
     retainerEdge,
     retainerFrom,
     totalSize,
+    detached,
     distance: null,
   }
 }
@@ -177,20 +188,19 @@ export function retainerPath(s, n, maxSteps = 30) {
   return lines.join('\n')
 }
 
-/** Vue component instances in the snapshot whose isUnmounted is true: [{node, name}]. */
-export function unmountedComponents(s) {
+/** The Vue component instances in the snapshot: [{node, name, unmounted}]. */
+export function componentInstances(s) {
   const out = []
   const objectType = s.nodeTypes.indexOf('object')
   for (let n = 0; n < s.count; n++) {
     if (s.type[n] !== objectType) continue
     const props = propertiesOf(s, n)
-    if (!props.has('subTree') || !props.has('isUnmounted') || !props.has('uid')) continue
-    if (s.strings[s.name[props.get('isUnmounted')]] !== 'true') continue
+    if (!props.has('subTree') || !props.has('isUnmounted') || !props.has('vnode')) continue
     const type = props.get('type')
     const typeProps = type === undefined ? new Map() : propertiesOf(s, type)
     const nameNode = typeProps.get('name') ?? typeProps.get('__name')
     const name = nameNode === undefined ? '(anonymous)' : s.strings[s.name[nameNode]]
-    out.push({ node: n, name })
+    out.push({ node: n, name, unmounted: s.strings[s.name[props.get('isUnmounted')]] === 'true' })
   }
   return out
 }

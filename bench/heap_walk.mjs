@@ -3,6 +3,9 @@
 // takes a heap snapshot after two walks and after the last; then prints what grew per walk
 // (objects by constructor, closures by name, DOM nodes), the components still reachable though
 // unmounted, and for the worst growers the shortest path that keeps one of them alive.
+// Not the page's: "(code)" is the engine's compiled code, still growing while functions get
+// optimised, and blink::NetworkResourcesData / XHRReplayData are the driver's own record of the
+// requests (the inspector's network agent keeps a bounded buffer).
 // Run (after `cd web && npm run build`): `node bench/heap_walk.mjs [walks]` (default 5).
 // Environment: ORVELA_BENCH_DWELL_MS (time on each page, default 600), ORVELA_BENCH_PAGES (a comma
 // list of paths, default every menu page), ORVELA_BENCH_RETAINERS (how many growers to trace,

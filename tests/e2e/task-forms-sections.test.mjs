@@ -259,10 +259,9 @@ test('"批量完成" of every selected task is a success toast; with failures it
   await page.locator('.el-message-box .el-button--primary').click()
   await toasts.waitFor('已完成 2 条', { type: 'success' })
 
+  // the refresh after the action keeps both rows ticked: the same list, asked again
+  await waitUntil(async () => (await page.locator('.el-table__row .el-checkbox.is-checked').count()) === 2)
   h.service.fault({ method: 'PUT', path: `/pro${TASK}b2/changeStatus`, status: 500, times: 1 })
-  await page.locator('.el-table__row', { hasText: '整理发票' }).waitFor()
-  await select('整理发票')
-  await select('预约体检')
   await page.getByRole('button', { name: '批量完成' }).click()
   await page.locator('.el-message-box .el-button--primary').click()
   await toasts.waitFor('已完成 1 条，1 条失败', { type: 'warning' })

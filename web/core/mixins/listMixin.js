@@ -20,7 +20,7 @@ import {
   checkImportFile,
   toIdList,
 } from './listQuery.js'
-import { applyRows, keepSelection } from './keyedRows.js'
+import { applyRows, keepSelection, sameData } from './keyedRows.js'
 
 /**
  * State and operations shared by list pages and table pickers.
@@ -110,20 +110,28 @@ export function listMixin(page, ctx = {}) {
 
   // A quiet load refreshes the rows a kept page shows again: no busy mask, the highlighted row
   // kept, a failure leaves the rows shown, and an answer that comes after the user left the page
-  // is dropped. `again` repeats the last query sent. Every answer is laid over the rows by id: an
-  // equal row keeps its object, so the table redraws only what changed and rows still listed stay
-  // ticked.
+  // is dropped. `again` repeats the last query sent. The answer to the same query is laid over the
+  // rows by id: an equal row keeps its object, so the table redraws only what changed and rows
+  // still listed stay ticked. Another query (other conditions, page or order) is another list: it
+  // starts with nothing ticked, so an action never falls on a row ticked for a list no longer shown.
   async function fetchPage({ quiet = false, again = false } = {}) {
     asked = true
     const n = seq.next()
     const shownAt = shown?.mark()
     const current = () => seq.isLatest(n) && !(quiet && shown?.leftSince(shownAt))
-    if (!again || !sent) sent = buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
+    const params = again && sent ? sent : buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
+    const another = sent !== null && !sameData(params, sent)
+    sent = params
     if (!quiet) list.loading = true
     try {
       const res = await list.api.page({ ...sent })
       if (!current()) return false
-      if (applyRows(list.tableData, res?.data?.records || [])) {
+      const rows = res?.data?.records || []
+      if (another) {
+        // a new array: the table forgets its ticks with the rows it no longer lists
+        list.tableData = [...rows]
+        list.multipleSelection = []
+      } else if (applyRows(list.tableData, rows)) {
         list.multipleSelection = keepSelection(list.multipleSelection, list.tableData)
       }
       list.pageTotal = res?.data?.total || 0

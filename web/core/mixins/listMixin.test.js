@@ -390,6 +390,24 @@ describe('a kept list shown again', () => {
     unmount()
   })
 
+  test('the same query asked again keeps the ticks; another query starts with nothing ticked', async () => {
+    const api = fakeApi({ page: rows('1', '2', '3') })
+    const { list, unmount } = await keptList(api, { name: '' })
+    const shownBefore = list.tableData
+    list.selectionChange([list.tableData[0], list.tableData[1]])
+    // an action's refresh or 刷新: the same query, the same list
+    await list.refresh()
+    expect(list.getCheckedIdList()).toEqual(['1', '2'])
+    expect(list.tableData).toBe(shownBefore)
+    // the user asks for another list: a tick given to the old one never carries over
+    list.queryCondition.name = '(LK)other'
+    await list.query()
+    expect(list.getCheckedIdList()).toEqual([])
+    expect(list.tableData).not.toBe(shownBefore)
+    expect(list.tableData.map((row) => row.id)).toEqual(['1', '2', '3'])
+    unmount()
+  })
+
   test('a failed list shown again asks again with the last query sent', async () => {
     let fail = true
     const api = fakeApi({ page: () => (fail ? Promise.reject(new Error('500')) : Promise.resolve(rows('1'))) })

@@ -43,13 +43,6 @@ const NO_LIBRARY_FILE_IMPORT = {
   selector: 'ImportExpression[source.value=/^element-plus\\/(?!.*\\.css$)/]',
   message: LIBRARY_FILES.message,
 }
-// Files that still load or make a dialog by hand, each to move onto usePageLoad or useDialogOnDemand.
-const HAND_WAYS_TO_MOVE = {
-  loads: [
-    'modules/learning/view/learningReview/index.vue',
-    'modules/personaltask/view/taskList/detail/useDetailLookups.js',
-  ],
-}
 // Endpoints: no page reads the application's `$api`; apiOf is the one way.
 const NO_GLOBAL_API = {
   selector: "MemberExpression[property.name='$api']",
@@ -160,12 +153,6 @@ export default [
       'loads/no-hand-load-state': 'error',
       'loads/no-hand-dialog-on-demand': 'error',
     },
-  },
-  // Hand loads and hand-made dialogs still to be moved onto the one way: each file leaves this list
-  // with its move, and no file joins it.
-  {
-    files: HAND_WAYS_TO_MOVE.loads,
-    rules: { 'loads/no-hand-load-state': 'off' },
   },
   // Page size: no file of the page (modules, core, layout) is longer than 600 lines as formatted
   // (blank lines and comments count, so the figure is the formatted file's); a longer one is split

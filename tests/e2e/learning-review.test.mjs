@@ -236,3 +236,18 @@ test('on the real clock → pressed on 学习周报 leaves the kept card alone; 
   assert.deepEqual(errors, [])
   await page.close()
 })
+
+test('a cram list that got no answer says 加载失败 with 重试, never that nothing is due, and lists the items once the service is back', async () => {
+  seed(h.service, { seriesList: [series('s1', '英语')], items: [item('a', 's1', reviewing(2, 12))] })
+  const { page, errors } = await openLearning(h, QUEUE)
+  const outage = h.service.fault({ path: '/pro/learning/learningReview/upcomingItems', drop: true })
+  await page.click('.review-queue__cram')
+  await page.click('.review-queue__cram-7')
+  const cram = page.locator('[data-section="cram"]')
+  await cram.locator('[data-empty-state="failed"]').getByRole('button', { name: '重试' }).waitFor()
+  assert.doesNotMatch(await cram.textContent(), /暂无到期项目/)
+  outage()
+  await cram.locator('.review-queue-card[data-id="a"]').waitFor()
+  assert.equal(await cram.locator('[data-empty-state="failed"]').count(), 0)
+  assert.deepEqual(errors, [])
+})

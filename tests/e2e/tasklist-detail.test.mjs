@@ -239,3 +239,52 @@ test('a remark whose save fails stays in the pane, the toast says so, and after 
   assert.equal(await remark.inputValue(), typed)
   assert.deepEqual(errors, [])
 })
+
+test("during an outage of the task's goal names, reminders and time logs the pane says 加载失败 with 重试 in their rows, never that there are none, and shows them once the service is back", async () => {
+  const { page, user, errors } = await openTaskList(1440)
+  h.service.seedTasks(
+    user,
+    [{ ...TASKS[0], id: 't9', name: '读书会', goalId: 'g1', remindFlag: 'YES', actualDuration: 1.5 }],
+    {
+      goals: [{ id: 'g1', name: '年度读书计划' }],
+    },
+  )
+  h.service.records.type('/personaltask/taskReminder/').insert(
+    {
+      taskId: 't9',
+      remindType: 'CUSTOM',
+      remindLeadValue: 15,
+      remindLeadUnit: 'MINUTE',
+    },
+    user,
+  )
+  h.service.records
+    .type('/tasklog/taskLog/')
+    .insert({ taskId: 't9', startTime: '2026-12-13 09:00:00', endTime: '2026-12-13 10:30:00', duration: 1.5 }, user)
+  // the task list answers; what the detail reads beside the task gets no answer
+  const outage = h.service.fault({
+    path: /^\/pro\/(goal\/goal\/list|personaltask\/taskReminder\/listByTask\/|tasklog\/taskLog\/getListByTask)/,
+    drop: true,
+  })
+  await page.reload()
+  await page.locator('.task-row[data-task-id="t9"] .task-row__name').click()
+  const pane = page.getByRole('complementary', { name: '任务详情' })
+  await pane.getByRole('button', { name: /^基本信息：/ }).click()
+  const rows = { 归属目标: '年度读书计划', 提醒: '提前15分钟', 日志: '共 1 条 · 实际 1.5 小时' }
+  for (const label of Object.keys(rows)) {
+    const row = pane.locator(`.task-property-row[data-row="${label}"]`)
+    await row.locator('[data-empty-state="failed"]').getByRole('button', { name: '重试' }).waitFor()
+    assert.equal(await row.getAttribute('aria-label'), `${label}：加载失败`)
+  }
+  assert.doesNotMatch(await pane.textContent(), /无提醒|暂无日志|已归属目标/)
+
+  outage()
+  for (const [label, shown] of Object.entries(rows)) {
+    const row = pane.locator(`.task-property-row[data-row="${label}"]`)
+    await waitUntil(async () => (await row.getAttribute('aria-label')) === `${label}：${shown}`, {
+      message: `the ${label} row never showed what the service holds`,
+    })
+  }
+  assert.equal(await pane.locator('[data-empty-state="failed"]').count(), 0)
+  assert.deepEqual(errors, [])
+})

@@ -309,6 +309,69 @@ describe('TaskFloatingDetail rows and actions', () => {
   })
 })
 
+describe('TaskFloatingDetail lookups that could not be read', () => {
+  const down = () => Promise.reject(new Error('Network Error'))
+  // each part the card reads beside the task: the row that shows it, a task that makes the card
+  // read it, its read, its answer and what the row then says
+  const PARTS = [
+    {
+      row: '归属目标',
+      task: { goalId: 'g1' },
+      read: (api) => api.goal.goal.list,
+      answer: { data: [{ id: 'g1', name: '年度读书计划' }] },
+      shown: '归属目标：年度读书计划',
+    },
+    {
+      row: '提醒',
+      task: { remindFlag: 'YES' },
+      read: (api) => api.personaltask.taskReminder.listByTask,
+      answer: { data: [{ remindType: 'AT_START', remindTypeName: '开始时' }] },
+      shown: '提醒：开始时',
+    },
+    {
+      row: '日志',
+      task: { actualDuration: 1.5 },
+      read: (api) => api.tasklog.taskLog.getListByTask,
+      answer: { data: [{ id: 'l1', duration: 1.5, startTime: '2024-05-01 09:00:00', endTime: '2024-05-01 10:30:00' }] },
+      shown: '日志：共 1 条 · 实际 1.5 小时',
+    },
+  ]
+
+  it.each(PARTS)('$row: a failed read says 加载失败 with 重试, and 重试 shows the answer', async (part) => {
+    const api = fakeApi()
+    part.read(api).mockImplementation(down)
+    const { wrapper } = mountCard({ task: { ...TASK, ...part.task } }, api)
+    await flushPromises()
+    const row = rowNamed(wrapper, part.row)
+    expect(row.attributes('aria-label')).toBe(`${part.row}：加载失败`)
+    const failed = row.find('[data-empty-state="failed"]')
+    expect(failed.exists()).toBe(true)
+    part.read(api).mockResolvedValue(part.answer)
+    await failed.find('button').trigger('click')
+    await flushPromises()
+    expect(rowNamed(wrapper, part.row).attributes('aria-label')).toBe(part.shown)
+    expect(rowNamed(wrapper, part.row).find('[data-empty-state]').exists()).toBe(false)
+    expect(wrapper.emitted('close')).toBeUndefined()
+  })
+
+  it('the log dialog says 加载失败 with 重试, never 暂无日志, and 重试 lists the logs', async () => {
+    const api = fakeApi()
+    const logs = api.tasklog.taskLog.getListByTask
+    logs.mockImplementation(down)
+    const { wrapper } = mountCard({ task: { ...TASK, actualDuration: 1.5 } }, api)
+    await flushPromises()
+    await rowNamed(wrapper, '日志').trigger('click')
+    await flushPromises()
+    const dialog = () => document.querySelector('.task-log-dialog')
+    expect(dialog().querySelector('[data-empty-state="failed"]')).not.toBeNull()
+    expect(dialog().textContent).not.toContain('暂无日志')
+    logs.mockResolvedValue(PARTS[2].answer)
+    dialog().querySelector('[data-empty-state="failed"] button').click()
+    await flushPromises()
+    expect(dialog().querySelectorAll('.task-log-dialog__line')).toHaveLength(1)
+  })
+})
+
 describe('TaskDetailPane', () => {
   it('reads the stored width within its bounds, shows the empty state, and double click resets it', async () => {
     localStorage.setItem('taskDetailPaneWidth', '900')

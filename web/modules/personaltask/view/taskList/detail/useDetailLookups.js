@@ -1,9 +1,11 @@
 // What the detail shows beside the task record: categories, the labels of priorities and
-// statuses, goal names, the task's reminders and its time logs. Answers for a task the card no
-// longer shows are dropped.
+// statuses, goal names, the task's reminders and its time logs. Goal names, reminders and logs
+// are parts of the card's page load: a failed part says so where it is shown (never that the
+// task has none) and is read again when the card is shown again or the service is back. Answers
+// for a task the card no longer shows are dropped.
 import { ref } from 'vue'
-import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { apiOf } from '@/core/api'
+import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { TASK_PRIORITY_DICTIONARY_CODE } from '@/core/constants/task.js'
 import { isYes } from '../../../rules/taskDates.js'
 import { loadCategories, loadDictionaryLabels } from './lookups.js'
@@ -25,8 +27,10 @@ export function useDetailLookups({ copy, features }) {
   const goalNames = ref({})
   const reminders = ref([])
   const logs = ref([])
-  const logState = ref('ready')
-  const logSeq = createRequestSeq()
+
+  const parts = usePageLoad({ reload: () => loadShown() })
+  /** True while the part named `key` (goals, reminders, logs) failed and is not being read again. */
+  const partFailed = (key) => Boolean(parts.failed[key]) && !parts.loading[key]
 
   loadCategories().then((list) => {
     categories.value = list
@@ -38,49 +42,65 @@ export function useDetailLookups({ copy, features }) {
     statusLabels.value = map
   })
 
-  async function loadGoalNames() {
-    if (!features.value.goal) return
-    try {
-      const list = listOf(await goals.list())
-      goalNames.value = Object.fromEntries(list.map((g) => [g.id, g.name]))
-    } catch {
-      goalNames.value = {}
-    }
-  }
-  async function loadReminders() {
+  /** Reads the part `key` of the shown task; `apply(answer)` runs only while that task is shown. */
+  function loadPart(key, read, apply) {
     const id = taskId()
-    if (!features.value.reminder || !isYes(copy.value.remindFlag)) {
-      reminders.value = []
-      return
-    }
-    try {
-      const list = listOf(await reminderApi.listByTask(id))
-      if (id === taskId()) reminders.value = list
-    } catch {
-      if (id === taskId()) reminders.value = []
-    }
+    return parts.load(key, async (current) => {
+      const answer = await read(id)
+      if (current() && id === taskId()) apply(answer)
+    })
   }
-  async function loadLogs() {
-    const id = taskId()
-    const seq = logSeq.next()
-    logState.value = 'loading'
-    try {
-      const list = listOf(await logApi.getListByTask(id))
-      if (!logSeq.isLatest(seq) || id !== taskId()) return
-      logs.value = list
-      logState.value = 'ready'
-    } catch {
-      if (!logSeq.isLatest(seq) || id !== taskId()) return
-      logs.value = []
-      logState.value = 'error'
-    }
+  /** Puts a known value in place of the part `key`: reads still running for it are dropped. */
+  const settle = (key, apply) => parts.load(key, async () => apply())
+
+  function loadGoalNames() {
+    if (!features.value.goal) return settle('goals', () => {})
+    return loadPart(
+      'goals',
+      () => goals.list(),
+      (answer) => {
+        goalNames.value = Object.fromEntries(listOf(answer).map((g) => [g.id, g.name]))
+      },
+    )
+  }
+  function loadReminders() {
+    if (!features.value.reminder || !isYes(copy.value.remindFlag)) return setReminders([])
+    return loadPart(
+      'reminders',
+      (id) => reminderApi.listByTask(id),
+      (answer) => {
+        reminders.value = listOf(answer)
+      },
+    )
+  }
+  /** The task's reminders as saved from the card. */
+  const setReminders = (list) =>
+    settle('reminders', () => {
+      reminders.value = list
+    })
+  function loadLogs() {
+    return loadPart(
+      'logs',
+      (id) => logApi.getListByTask(id),
+      (answer) => {
+        logs.value = listOf(answer)
+      },
+    )
+  }
+  /** Reads what the shown task's rows show (the card opened on it, or shown again). */
+  function loadShown() {
+    if (copy.value.goalId) loadGoalNames()
+    // a task without a goal shows no goal name: a failed read of the names is not asked again
+    else if (parts.failed.goals) settle('goals', () => {})
+    loadReminders()
+    if (features.value.taskLog && Number(copy.value.actualDuration) > 0) loadLogs()
   }
   /** Forgets the shown task's reminders and logs (another task is shown). */
   function forgetTask() {
-    logs.value = []
-    logState.value = 'ready'
-    logSeq.next()
-    reminders.value = []
+    settle('logs', () => {
+      logs.value = []
+    })
+    setReminders([])
   }
 
   return {
@@ -91,10 +111,13 @@ export function useDetailLookups({ copy, features }) {
     goalNames,
     reminders,
     logs,
-    logState,
+    loading: parts.loading,
+    partFailed,
     loadGoalNames,
     loadReminders,
+    setReminders,
     loadLogs,
+    loadShown,
     forgetTask,
   }
 }

@@ -4,10 +4,10 @@
 import { nextTick, ref } from 'vue'
 
 /**
- * @param {{copy: import('vue').Ref<object>, reminders: import('vue').Ref<object[]>, merge: Function,
+ * @param {{copy: import('vue').Ref<object>, setReminders: Function, merge: Function,
  *   announceChanged: Function, emit: Function}} deps
  */
-export function useDetailPanels({ copy, reminders, merge, announceChanged, emit }) {
+export function useDetailPanels({ copy, setReminders, merge, announceChanged, emit }) {
   const openedPanel = ref('')
   const panelRect = ref(null)
 
@@ -26,8 +26,9 @@ export function useDetailPanels({ copy, reminders, merge, announceChanged, emit 
     announceChanged(id)
   }
   function onRemindersSaved(id, list) {
-    if (id === copy.value.id) reminders.value = Array.isArray(list) ? list : []
-    merge(id, { remindFlag: reminders.value.length ? 'YES' : 'NO' })
+    const saved = Array.isArray(list) ? list : []
+    if (id === copy.value.id) setReminders(saved)
+    merge(id, { remindFlag: saved.length ? 'YES' : 'NO' })
     closePanel()
     announceChanged(id)
   }

@@ -96,3 +96,60 @@ describe('the kept board shown again', () => {
     w.unmount()
   })
 })
+
+describe('a board of many tasks', () => {
+  // The board's scroll box as a browser lays it out: its longest column of 100 px cards in an
+  // 800 px window.
+  const CARD_PX = 100
+  const box = { clientHeight: 800, scrollTop: 0 }
+  const longestColumn = (board) =>
+    Math.max(
+      0,
+      ...[...board.querySelectorAll('.status-board__column')].map((c) => c.querySelectorAll('.status-card').length),
+    )
+  const names = ['scrollHeight', 'clientHeight', 'scrollTop']
+  const own = names.map((name) => [name, Object.getOwnPropertyDescriptor(HTMLElement.prototype, name)])
+  afterEach(() =>
+    own.forEach(([name, descriptor]) =>
+      descriptor ? Object.defineProperty(HTMLElement.prototype, name, descriptor) : delete HTMLElement.prototype[name],
+    ),
+  )
+
+  test('draws its cards a chunk per column, and more as it is scrolled near its end', async () => {
+    for (const name of names)
+      Object.defineProperty(HTMLElement.prototype, name, {
+        configurable: true,
+        get() {
+          if (!this.classList.contains('status-board')) return 0
+          return name === 'scrollHeight' ? CARD_PX * longestColumn(this) : box[name]
+        },
+        set(value) {
+          if (this.classList.contains('status-board')) box[name] = value
+        },
+      })
+    service.tasks = [
+      ...Array.from({ length: 120 }, (_, i) => task(`a${i}`, 'TODO')),
+      ...Array.from({ length: 30 }, (_, i) => task(`b${i}`, 'DONE')),
+    ]
+    const { w } = await keptBoard()
+    const drawnIn = (code) =>
+      document.querySelectorAll(`.status-board__column[data-status="${code}"] .status-card`).length
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([50, 30])
+    const boardEl = document.querySelector('.status-board')
+    const scrollTo = async (top) => {
+      boardEl.scrollTop = top
+      boardEl.dispatchEvent(new Event('scroll'))
+      await flushPromises()
+    }
+    // scrolled, but far from the end (5,000 px of cards): nothing more
+    await scrollTo(3000)
+    expect(drawnIn('TODO')).toBe(50)
+    // near the end: the next chunk, which fills the view again
+    await scrollTo(4000)
+    expect(drawnIn('TODO')).toBe(100)
+    // near the end again: the rest
+    await scrollTo(9000)
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([120, 30])
+    w.unmount()
+  })
+})

@@ -114,7 +114,8 @@ export function useTaskListLoader({
       async () => {
         const list = await getViewRequest(view)
         if (!loadSeq.isLatest(seq)) return false
-        now.value = startedAt
+        // the rows' texts go by the minute: a load within the same minute does not redraw them all
+        if (Math.floor(now.value.getTime() / 60000) !== Math.floor(startedAt.getTime() / 60000)) now.value = startedAt
         lastLoadedAt.value = startedAt.getTime()
         // rows equal to those shown keep their objects: an unchanged answer redraws nothing
         applyRows(tasks.value, filterView(list, view, filterOptions(startedAt)))

@@ -68,6 +68,18 @@ describe('useTaskListLoader', () => {
     expect(loader.countText('week')).toBe('1')
   })
 
+  it("moves the list's moment only when a load starts in another minute, so its rows are not all redrawn", async () => {
+    const api = { listWithChildren: vi.fn(async () => ({ data: TASKS })), getCollectionBoxList: vi.fn(async () => []) }
+    const { loader, state, clockAt } = setup(api)
+    const shown = state.now.value
+    clockAt.t += 30_000
+    await loader.loadTasks(true, { refreshCounts: false })
+    expect(state.now.value).toBe(shown)
+    clockAt.t += 30_000
+    await loader.loadTasks(true, { refreshCounts: false })
+    expect(state.now.value.getTime()).toBe(NOW.getTime() + 60_000)
+  })
+
   it('ignores an older load answering late and asks again after a failure', async () => {
     const first = deferred()
     const answers = [first.promise, Promise.reject(new Error('offline')), Promise.resolve(TASKS)]

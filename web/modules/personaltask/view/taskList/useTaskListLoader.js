@@ -71,7 +71,9 @@ export function useTaskListLoader({
   const filterOptions = (at) => ({ now: at, weekOffset: weekOffset.value, hideCompleted: hideCompleted.value })
 
   function writeCount(view, list, at = now.value) {
-    loadedCounts.value = { ...loadedCounts.value, [view]: filterView(list, view, filterOptions(at)).length }
+    const count = filterView(list, view, filterOptions(at)).length
+    // an equal count writes nothing: the page reading the counts is not drawn again for it
+    if (loadedCounts.value[view] !== count) loadedCounts.value = { ...loadedCounts.value, [view]: count }
   }
 
   async function refreshCounts(force = false, views = visibleViews.value, keepCounts = false) {

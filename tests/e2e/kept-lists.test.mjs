@@ -6,6 +6,7 @@ import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
 import { messageBox } from '../lib/admin-pages.mjs'
+import { livePageLimit, menuPagePaths } from '../lib/menu-walk.mjs'
 
 const h = useHarness({ resetEach: true, closePages: true })
 const NOW = '2025-06-16 10:00:00'
@@ -58,7 +59,69 @@ const LISTS = [
     removes: '/pro/scheduler/schedulerJob/',
   },
   { name: '任务', hash: '/scheduler/job', asks: '/pro/scheduler/job/page', removes: '/pro/scheduler/job/' },
+  // the templates are served under a name of their own, not the page's
+  {
+    name: '习惯模板',
+    hash: '/assistive/habitTemplate',
+    asks: '/pro/habit/template/page',
+    removes: '/pro/habit/template/',
+  },
+  // published notices: no ticks, nothing to remove
+  {
+    name: '通告公告',
+    hash: '/support/noticeViewList',
+    asks: '/pro/support/notice/viewList',
+    removes: null,
+    ticks: false,
+  },
+  {
+    name: '复盘',
+    hash: '/review/review',
+    asks: '/pro/review/review/page',
+    removes: '/pro/review/review/',
+    seed: (service) => service.store.seed('/review/review/', [review('r1', '第一周复盘'), review('r2', '第二周复盘')]),
+  },
+  {
+    name: '查询方案',
+    hash: '/system/queryPlan',
+    asks: '/pro/system/queryPlan/page',
+    removes: '/pro/system/queryPlan/',
+    seed: (service) =>
+      service.store.seed('/system/queryPlan/', [
+        { id: 'qp-2', name: '全部用户', code: 'allUsers', viewCode: 'user', content: '{}', orderNo: 2 },
+      ]),
+  },
+  {
+    name: '组件参数',
+    hash: '/support/portletParam',
+    asks: '/pro/support/portletParam/page',
+    removes: '/pro/support/portletParam/',
+  },
+  {
+    name: '内容模板',
+    hash: '/support/contentTemplate',
+    asks: '/pro/support/contentTemplate/page',
+    removes: '/pro/support/contentTemplate/',
+  },
+  {
+    name: '按钮模板',
+    hash: '/entityconfig/viewButtonTemplate',
+    asks: '/pro/entityconfig/viewButtonTemplate/page',
+    removes: '/pro/entityconfig/viewButtonTemplate/',
+  },
 ]
+
+function review(id, title) {
+  return {
+    id,
+    title,
+    periodType: 'WEEKLY',
+    startTime: '2025-06-02 00:00:00',
+    endTime: '2025-06-08 23:59:59',
+    reflectionTemplate: 'KPT',
+    actionItemList: [],
+  }
+}
 
 const view = (page) => page.locator('.app-view')
 const bodyRows = (page) => view(page).locator('.el-table__body-wrapper tbody tr.el-table__row')
@@ -76,6 +139,7 @@ for (const list of LISTS) {
   test(`${list.name}: ticks and an unsent filter survive leaving the page and coming back`, async () => {
     h.service.seedSystem()
     h.service.seedDemo()
+    list.seed?.(h.service)
     const { page, errors } = await h.openPage(DESKTOP, {
       signedIn: true,
       clock: NOW,
@@ -88,9 +152,12 @@ for (const list of LISTS) {
       message: `${list.name} shows fewer than two rows`,
     })
     const rowsBefore = await rowTexts(page)
-    await bodyRows(page).nth(0).locator('.el-checkbox').click()
-    await bodyRows(page).nth(1).locator('.el-checkbox').click()
-    assert.equal(await ticked(page).count(), 2)
+    const ticks = list.ticks === false ? 0 : 2
+    if (ticks) {
+      await bodyRows(page).nth(0).locator('.el-checkbox').click()
+      await bodyRows(page).nth(1).locator('.el-checkbox').click()
+    }
+    assert.equal(await ticked(page).count(), ticks)
     await filterBox(page).fill(TYPED)
 
     const sentBefore = asked().length
@@ -105,7 +172,17 @@ for (const list of LISTS) {
     // the answer is drawn in the same task as its arrival; one frame later the rows are final
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())))
     assert.deepEqual(await rowTexts(page), rowsBefore, `${list.name} changed its rows`)
-    assert.equal(await ticked(page).count(), 2, `${list.name} lost its ticks`)
+    assert.equal(await ticked(page).count(), ticks, `${list.name} lost its ticks`)
+
+    // 刷新 also repeats the query last sent, where the page has it
+    const refreshButton = view(page).getByRole('button', { name: '刷新', exact: true })
+    if ((await refreshButton.count()) > 0) {
+      const sentBeforeRefresh = asked().length
+      await refreshButton.first().click()
+      await waitUntil(() => asked().length > sentBeforeRefresh, { message: `${list.name}: 刷新 asked nothing` })
+      assert.deepEqual(asked().at(-1).query, lastSent, `${list.name}: 刷新 sent something else than its last query`)
+      assert.equal(await filterBox(page).inputValue(), TYPED)
+    }
 
     if (list.removes) {
       await view(page).getByRole('button', { name: '删除', exact: true }).first().click()
@@ -121,3 +198,52 @@ for (const list of LISTS) {
     assert.deepEqual(errors, [])
   })
 }
+
+test('a list the live-page bound dropped is drawn anew with its last query sent and the typed text unsent', async () => {
+  h.service.seedSystem()
+  h.service.seedDemo()
+  const tasks = LISTS[0]
+  const { page, errors } = await h.openPage(DESKTOP, {
+    signedIn: true,
+    clock: NOW,
+    ready: `.tags-view__tab.is-active[data-tab-path="${DESKTOP}"]`,
+  })
+  await page.evaluate((to) => (location.hash = to), `#${tasks.hash}`)
+  const asked = () => h.service.requests(tasks.asks)
+  await waitUntil(async () => (await bodyRows(page).count()) >= 2)
+  const [first] = await rowTexts(page)
+  const sentName = first
+    .split('\t')
+    .find((cell) => cell.trim().length > 1)
+    .trim()
+  await filterBox(page).fill(sentName)
+  const sentBefore = asked().length
+  await view(page).getByRole('button', { name: '查询', exact: true }).click()
+  await waitUntil(() => asked().length > sentBefore)
+  const lastSent = asked().at(-1).query
+  assert.equal(lastSent.name, `(LK)${sentName}`)
+  const rowsSent = await rowTexts(page)
+  await filterBox(page).fill(TYPED)
+  await page
+    .locator('[data-app-view] > *')
+    .first()
+    .evaluate((root) => (root.dataset.keptMark = 'old'))
+
+  // as many other pages as the bound keeps alive: the task table is dropped
+  for (const other of menuPagePaths()
+    .filter((p) => p.startsWith('/system/'))
+    .slice(0, livePageLimit())) {
+    await page.evaluate((to) => (location.hash = to), `#${other}`)
+    await page.locator(`.tags-view__tab.is-active[data-tab-path="${other}"]`).waitFor()
+  }
+  const sentBeforeReturn = asked().length
+  await showTab(page, tasks.hash)
+  await waitUntil(() => asked().length > sentBeforeReturn, { message: 'the task table did not load' })
+  assert.equal(await page.locator('[data-kept-mark]').count(), 0, 'the task table was not dropped')
+  assert.deepEqual(asked().at(-1).query, lastSent)
+  assert.equal(await filterBox(page).inputValue(), TYPED)
+  await waitUntil(async () => JSON.stringify(await rowTexts(page)) === JSON.stringify(rowsSent), {
+    message: 'the task table shows other rows than for its last query',
+  })
+  assert.deepEqual(errors, [])
+})

@@ -2,6 +2,8 @@
 // change keeps its object (the table neither redraws it nor forgets that it is ticked), and only
 // the rows that changed are replaced.
 
+import { toRaw } from 'vue'
+
 const rowKey = (row) => row?.id
 
 /** Structural equality of plain data (what a service answers): objects, arrays and primitives. */
@@ -25,7 +27,8 @@ export function mergeRows(shown, answer) {
   for (const row of shown || []) if (rowKey(row) != null) byKey.set(rowKey(row), row)
   return (answer || []).map((row) => {
     const old = rowKey(row) == null ? undefined : byKey.get(rowKey(row))
-    return old !== undefined && sameData(old, row) ? old : row
+    // compared without the reactive wrapper: reading a thousand rows through it cost more than the rest
+    return old !== undefined && sameData(toRaw(old), row) ? old : row
   })
 }
 

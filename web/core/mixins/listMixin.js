@@ -105,8 +105,12 @@ export function listMixin(page, ctx = {}) {
   // whether a load of this list ever ran: a list that loads itself later is not loaded by a return
   let asked = false
 
-  // the query of the last load sent: a refresh repeats it, never what was typed but not sent
+  // the query of the last load sent: a refresh repeats it, never what was typed but not sent. It is
+  // kept with the tab, so a page the live-page bound dropped sends it again when drawn anew.
   let sent = null
+  const lastSent = reactive({ query: null })
+  // true for the first load of a page drawn anew for its tab, when its tab kept a query sent
+  let resume = false
 
   // A quiet load refreshes the rows a kept page shows again: no busy mask, the highlighted row
   // kept, a failure leaves the rows shown, and an answer that comes after the user left the page
@@ -119,9 +123,14 @@ export function listMixin(page, ctx = {}) {
     const n = seq.next()
     const shownAt = shown?.mark()
     const current = () => seq.isLatest(n) && !(quiet && shown?.leftSince(shownAt))
-    const params = again && sent ? sent : buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
+    let params
+    if (resume && lastSent.query) params = lastSent.query
+    else if (again && sent) params = sent
+    else params = buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
     const another = sent !== null && !sameData(params, sent)
+    resume = false
     sent = params
+    lastSent.query = sent
     if (!quiet) list.loading = true
     try {
       const res = await list.api.page({ ...sent })
@@ -164,12 +173,17 @@ export function listMixin(page, ctx = {}) {
     return applied
   }
 
+  /** Loads the rows again for the query last sent (after a save, a removal, or 刷新). */
   function refresh() {
     emitSafely({ emit }, 'refresh')
-    return loadData()
+    return fetchPage({ again: true })
   }
 
-  const { query, pageChange, pageSizeChange, sortChange, rowChange } = pagingOps(list, refresh)
+  // a new query, page or sort sends what the filters hold now
+  const { query, pageChange, pageSizeChange, sortChange, rowChange } = pagingOps(list, () => {
+    emitSafely({ emit }, 'refresh')
+    return loadData()
+  })
 
   function selectionChange(rows) {
     list.multipleSelection = rows || []
@@ -372,6 +386,7 @@ export function listMixin(page, ctx = {}) {
   if (instance) {
     // filters, page and sort come back with the tab when the live-page bound dropped the page
     useTabViewState(`list:${list.pageCode}`, list, ['queryCondition', 'pageInfo', 'sortInfo'])
+    useTabViewState(`list:${list.pageCode}:sent`, lastSent, ['query'])
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
     if (ctx.props && 'commonParam' in ctx.props) {
       watch(
@@ -385,7 +400,9 @@ export function listMixin(page, ctx = {}) {
       )
     }
     onMounted(() => {
-      if (page.isInit !== false) initQuietly()
+      if (page.isInit === false) return
+      resume = lastSent.query !== null
+      initQuietly()
     })
     // a failed list loads its page again when shown again or when the service is back; a list
     // that loaded well refreshes its rows in place when shown again

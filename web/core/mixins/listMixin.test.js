@@ -408,6 +408,20 @@ describe('a kept list shown again', () => {
     unmount()
   })
 
+  test('刷新 and the reload after a save repeat the last query sent; a new query sends what is typed', async () => {
+    const api = fakeApi({ page: rows('1') })
+    const { list, unmount } = await keptList(api, { name: '' })
+    list.queryCondition.name = '(LK)sent'
+    await list.query()
+    list.queryCondition.name = '(LK)typed'
+    await list.refresh()
+    expect(sentNames(api)).toEqual(['', '(LK)sent', '(LK)sent'])
+    expect(list.queryCondition.name).toBe('(LK)typed')
+    await list.pageChange(2)
+    expect(sentNames(api).at(-1)).toBe('(LK)typed')
+    unmount()
+  })
+
   test('a failed list shown again asks again with the last query sent', async () => {
     let fail = true
     const api = fakeApi({ page: () => (fail ? Promise.reject(new Error('500')) : Promise.resolve(rows('1'))) })

@@ -50,8 +50,12 @@ export function installPageDialogHiding(router, whenRendered) {
       for (const page of pageInstances(from)) {
         if (page.isDeactivated) teleportedElements(page).forEach((el) => el.setAttribute(HIDDEN_ATTRIBUTE, ''))
       }
-      for (const page of pageInstances(to)) {
-        if (!page.isDeactivated) teleportedElements(page).forEach((el) => el.removeAttribute(HIDDEN_ATTRIBUTE))
+      // only a page that left something hidden has anything to show again: a big page's tree is
+      // not walked on every return
+      if (document.querySelector(`[${HIDDEN_ATTRIBUTE}]`)) {
+        for (const page of pageInstances(to)) {
+          if (!page.isDeactivated) teleportedElements(page).forEach((el) => el.removeAttribute(HIDDEN_ATTRIBUTE))
+        }
       }
       keepScrollLockWithModals()
     })

@@ -17,28 +17,29 @@ const WEEKDAY_NAMES = ['周日', '周一', '周二', '周三', '周四', '周五
 
 export const isYes = (value) => value === 'YES' || value === true
 
+// Each rule below over parsed times, so a list's span reads each time text of a task once.
+const exclusiveEnd = (start, end) => !!(start && end && end > start && !hasTimeOfDay(end))
+const dueOf = (start, end) => {
+  if (end) return dayKeyOf(exclusiveEnd(start, end) ? addDays(end, -1) : end)
+  return start ? dayKeyOf(start) : null
+}
+const firstOf = (start, due) => (due && start && start <= parseDayKey(due) ? dayKeyOf(start) : due)
+const timesOf = (task) => [parseServiceTime(task?.startTime), parseServiceTime(task?.endTime)]
+
 /** An end at midnight after its start: the task's last day is the day before. */
 export function isExclusiveMidnightEnd(task) {
-  const start = parseServiceTime(task?.startTime)
-  const end = parseServiceTime(task?.endTime)
-  return !!(start && end && end > start && !hasTimeOfDay(end))
+  return exclusiveEnd(...timesOf(task))
 }
 
 /** The day a task is due, as a day key, or null. */
 export function dueDay(task) {
-  const end = parseServiceTime(task?.endTime)
-  if (end) return dayKeyOf(isExclusiveMidnightEnd(task) ? addDays(end, -1) : end)
-  const start = parseServiceTime(task?.startTime)
-  return start ? dayKeyOf(start) : null
+  return dueOf(...timesOf(task))
 }
 
 /** The first day: the start's day unless the start lies after the due day. */
 export function firstDay(task) {
-  const due = dueDay(task)
-  if (!due) return null
-  const start = parseServiceTime(task.startTime)
-  if (start && start <= parseDayKey(due)) return dayKeyOf(start)
-  return due
+  const [start, end] = timesOf(task)
+  return firstOf(start, dueOf(start, end))
 }
 
 // Lists of thousands of tasks ask for the same span many times per load: keep it per record
@@ -50,8 +51,9 @@ export function taskSpan(task) {
   if (!task || typeof task !== 'object') return null
   const known = spans.get(task)
   if (known && known.startTime === task.startTime && known.endTime === task.endTime) return known.span
-  const due = dueDay(task)
-  const span = due ? { first: firstDay(task), due } : null
+  const [start, end] = timesOf(task)
+  const due = dueOf(start, end)
+  const span = due ? { first: firstOf(start, due), due } : null
   spans.set(task, { startTime: task.startTime, endTime: task.endTime, span })
   return span
 }

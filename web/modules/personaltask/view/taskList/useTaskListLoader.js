@@ -72,7 +72,9 @@ export function useTaskListLoader({
   const filterOptions = (at) => ({ now: at, weekOffset: weekOffset.value, hideCompleted: hideCompleted.value })
 
   function writeCount(view, list, at = now.value) {
-    loadedCounts.value = { ...loadedCounts.value, [view]: filterView(list, view, filterOptions(at)).length }
+    const count = filterView(list, view, filterOptions(at)).length
+    // an equal count writes nothing: the page reading the counts is not drawn again for it
+    if (loadedCounts.value[view] !== count) loadedCounts.value = { ...loadedCounts.value, [view]: count }
   }
 
   async function refreshCounts(force = false, views = visibleViews.value, keepCounts = false) {
@@ -115,7 +117,8 @@ export function useTaskListLoader({
       async () => {
         const list = await getViewRequest(view)
         if (!loadSeq.isLatest(seq)) return false
-        now.value = startedAt
+        // the rows' texts go by the minute: a load within the same minute does not redraw them all
+        if (Math.floor(now.value.getTime() / 60000) !== Math.floor(startedAt.getTime() / 60000)) now.value = startedAt
         lastLoadedAt.value = startedAt.getTime()
         // rows equal to those shown keep their objects: an unchanged answer redraws nothing
         applyRows(tasks.value, filterView(list, view, filterOptions(startedAt)))

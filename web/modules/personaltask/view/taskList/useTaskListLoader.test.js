@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest'
-import { ref } from 'vue'
+import { ref, watchEffect } from 'vue'
 import { useTaskListLoader } from './useTaskListLoader.js'
 
 const NOW = new Date(2026, 11, 14, 10, 0, 0) // Monday
@@ -66,6 +66,34 @@ describe('useTaskListLoader', () => {
     state.hideCompleted.value = true
     await loader.refreshCounts(true, ['week'], true)
     expect(loader.countText('week')).toBe('1')
+  })
+
+  it('an equal load in the same minute writes nothing the page draws; the moment moves with the minute', async () => {
+    const api = { listWithChildren: vi.fn(async () => ({ data: TASKS })), getCollectionBoxList: vi.fn(async () => []) }
+    const { loader, state, clockAt } = setup(api)
+    await loader.loadTasks(true)
+    await flush()
+    // what the page draws from the loader: drawn again whenever something it reads is written
+    let drawn = 0
+    const stop = watchEffect(
+      () => {
+        state.now.value
+        loader.tasks.value.forEach((t) => t.name)
+        ;['week', 'today', 'next7Days', 'inbox'].forEach(loader.countText)
+        drawn += 1
+      },
+      { flush: 'sync' },
+    )
+    const shown = state.now.value
+    clockAt.t += 30_000
+    await loader.loadTasks(true, { keepCounts: true })
+    await flush()
+    expect(state.now.value).toBe(shown)
+    expect(drawn).toBe(1)
+    clockAt.t += 30_000
+    await loader.loadTasks(true, { refreshCounts: false })
+    expect(state.now.value.getTime()).toBe(NOW.getTime() + 60_000)
+    stop()
   })
 
   it('ignores an older load answering late and asks again after a failure', async () => {

@@ -147,7 +147,28 @@ async function loadedPopupPages(session) {
   return loaded
 }
 
-test('pop-ups of one kind within a second all open, and every pop-up shares one web process', async () => {
+// Labels of the pop-up windows there are, shown or not.
+async function popupLabels(session) {
+  const all = await invoke(session, 'core:window|get_all_windows')
+  return (all.value || []).filter((label) => label.startsWith('notification-'))
+}
+
+// Asks for the pop-ups `requests` ({title, kind}) at once; answers every call's outcome and whether
+// the calls all began and ended within one second of the system clock (pop-ups are told apart by
+// their kind and second).
+function requestPopups(session, requests) {
+  return session.executeAsync(
+    `const [requests, done] = arguments
+     const started = Date.now()
+     Promise.all(requests.map(({ title, kind }) =>
+       window.__orvela.invoke('create_tomato_notification', { title, body: 'b', notificationType: kind })
+         .then(() => 'ok', (e) => 'error ' + e)))
+       .then((answers) => done({ answers, oneSecond: Math.floor(started / 1000) === Math.floor(Date.now() / 1000) }))`,
+    [requests],
+  )
+}
+
+test('two pop-ups of one kind within a second are one, and pop-ups of other kinds share its web process', async () => {
   const app = await launch({ binary: fixtureProgramPath })
   try {
     await waitUntil(() => app.session.execute('return window.__orvela?.label === "main"'), {
@@ -156,23 +177,47 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
     const before = webProcesses(app.appPid)
     assert.equal(before.length, 1, 'the main page has its web process')
 
-    // Ten pop-ups of one kind, asked for at once: every call succeeds and every one opens.
-    const answers = await app.session.executeAsync(
-      `const done = arguments[0]
-       Promise.all(Array.from({ length: 10 }, (_, i) =>
-         window.__orvela.invoke('create_tomato_notification', { title: 't' + i, body: 'b', notificationType: 'tomato-work' })
-           .then(() => 'ok', (e) => 'error ' + e))).then(done)`,
-    )
-    assert.deepEqual(answers, Array(10).fill('ok'))
+    // Two of one kind asked for at once: both calls succeed and one window stands for both. A pair
+    // that happened to straddle a second is two pop-ups by the rule; it is closed and asked again.
+    let merged
+    for (let attempt = 0; attempt < 5 && !merged; attempt++) {
+      const pair = await requestPopups(app.session, [
+        { title: 'first', kind: 'tomato-work' },
+        { title: 'second', kind: 'tomato-work' },
+      ])
+      assert.deepEqual(pair.answers, ['ok', 'ok'])
+      const labels = await popupLabels(app.session)
+      if (pair.oneSecond) {
+        merged = labels
+        break
+      }
+      for (const label of labels) await invoke(app.session, 'close_notification_window', { label })
+      await waitUntil(async () => (await popupLabels(app.session)).length === 0, {
+        message: 'waiting for the straddling pair to close',
+      })
+    }
+    assert.ok(merged, 'a pair was asked for within one second')
+    assert.equal(merged.length, 1, `one pop-up for the pair: ${merged}`)
+    assert.match(merged[0], /^notification-tomato-work-\d+$/)
+
+    // Pop-ups of two other kinds open beside it.
+    const others = await requestPopups(app.session, [
+      { title: 'rest', kind: 'tomato-rest' },
+      { title: 'set', kind: 'success' },
+    ])
+    assert.deepEqual(others.answers, ['ok', 'ok'])
     const labels = await waitUntil(
       async () => {
-        const all = await invoke(app.session, 'core:window|get_all_windows')
-        const popups = (all.value || []).filter((l) => l.startsWith('notification-tomato-work-'))
-        return popups.length === 10 && popups
+        const popups = await popupLabels(app.session)
+        return popups.length === 3 && popups
       },
-      { message: 'waiting for ten pop-up windows' },
+      { message: 'waiting for three pop-up windows' },
     )
-    assert.equal(new Set(labels).size, 10)
+    assert.deepEqual(labels.map((label) => label.replace(/-\d+$/, '')).sort(), [
+      'notification-success',
+      'notification-tomato-rest',
+      'notification-tomato-work',
+    ])
     // Each pop-up page loads, in the main page's web process.
     await waitUntil(
       async () => {
@@ -180,14 +225,14 @@ test('pop-ups of one kind within a second all open, and every pop-up shares one 
           const shown = await invoke(app.session, 'show_notification_window', { label })
           if (!shown.ok) return false
         }
-        return (await placedWindows(popupTitle)).length === 10
+        return (await placedWindows(popupTitle)).length === labels.length
       },
       { message: 'waiting for the pop-ups on screen' },
     )
     // Counted once every pop-up page has run its module: a page still on its way could be given a
     // process of its own after a count taken meanwhile.
-    await waitUntil(async () => (await loadedPopupPages(app.session)) === 10, {
-      message: 'waiting for the ten pop-up pages to load',
+    await waitUntil(async () => (await loadedPopupPages(app.session)) === labels.length, {
+      message: 'waiting for the pop-up pages to load',
     })
     assert.deepEqual(webProcesses(app.appPid), before)
   } finally {

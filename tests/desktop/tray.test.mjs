@@ -22,6 +22,7 @@ import {
 import {
   BADGE_BLUE as BLUE,
   WHITE,
+  clickAt,
   countColour,
   iconArea,
   menuWindowCount,
@@ -142,6 +143,9 @@ async function startXembedTray(t, home) {
   return { app, icon, menu: new TrayMenu(app, host) }
 }
 
+// The centre of a pop-up's × (32 px round, 12 px from the top, 20 px from the right edge).
+const popupCloseButton = (place) => ({ x: place.x + place.width - 20 - 16, y: place.y + 12 + 16 })
+
 // Walks every item of the tray menu through `menu.pick(top, child)` (positions among the items
 // that can be chosen) and observes what each does; quit comes last.
 async function walkWholeMenu(app, menu, home, shotName) {
@@ -178,7 +182,9 @@ async function walkWholeMenu(app, menu, home, shotName) {
     })
   }
 
-  // 延时提醒 → each delay shows its confirmation pop-up at the bottom right; 自定义... asks the page.
+  // 延时提醒 → each delay shows its confirmation pop-up at the bottom right, which the user closes
+  // with its × before picking the next delay (only a few pop-ups are up at once); 自定义... asks
+  // the page.
   const popupsSeen = new Set()
   for (let i = 0; i < 8; i++) {
     await menu.pick(2, i)
@@ -192,6 +198,10 @@ async function walkWholeMenu(app, menu, home, shotName) {
     for (const id of fresh) popupsSeen.add(id)
     const place = await windowGeometry(fresh[0])
     assert.deepEqual([place.x, place.y, place.width, place.height], [1280 - 400 - 20, 800 - 150 - 60, 400, 150])
+    await clickAt(popupCloseButton(place))
+    await waitUntil(async () => !(await visibleWindowIds(POPUP_TITLE)).includes(fresh[0]), {
+      message: `waiting for the confirmation pop-up of delay ${i + 1} to close`,
+    })
   }
   await menu.pick(2, 8)
   await waitUntil(() => app.session.execute(CUSTOM_DIALOG_SHOWN), { message: 'waiting for the custom reminder dialog' })

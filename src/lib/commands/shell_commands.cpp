@@ -48,6 +48,27 @@ CommandResult from_status(const platform::Status& status) {
   return status.ok() ? CommandResult::value() : CommandResult::error(status.error());
 }
 
+// A reminder's pop-up is its only trace for the user (no page lists reminders), so one held back
+// while the screen is full tries again each second until a pop-up closes and makes room. False when
+// no pop-up can be made at all (the failure is printed).
+constexpr std::chrono::seconds kHeldReminderRetry{1};
+
+bool open_reminder_popup(const std::weak_ptr<App>& weak, std::string title, std::string body, std::string kind) {
+  auto a = weak.lock();
+  if (!a) return false;
+  auto opened = open_notification_window(*a, title, body, kind);
+  if (!opened) {
+    a->print_err(opened.error());
+    return false;
+  }
+  if (opened.value() != PopupAdmission::held) return true;
+  (void)a->schedule(kHeldReminderRetry, [weak, title = std::move(title), body = std::move(body),
+                                         kind = std::move(kind)]() mutable {
+    (void)open_reminder_popup(weak, std::move(title), std::move(body), std::move(kind));
+  });
+  return true;
+}
+
 }  // namespace
 
 platform::Result<PopupAdmission> open_notification_window(App& app, std::string_view title, std::string_view body,
@@ -65,10 +86,8 @@ platform::Result<PopupAdmission> open_notification_window(App& app, std::string_
 void request_notification_window(const AppHandle& app, std::string title, std::string body,
                                  std::string kind) {
   std::weak_ptr<App> weak = app;
-  (void)app->post([weak, title = std::move(title), body = std::move(body), kind = std::move(kind)] {
-    auto a = weak.lock();
-    if (!a) return;
-    if (auto opened = open_notification_window(*a, title, body, kind); !opened) a->print_err(opened.error());
+  (void)app->post([weak, title = std::move(title), body = std::move(body), kind = std::move(kind)]() mutable {
+    (void)open_reminder_popup(weak, std::move(title), std::move(body), std::move(kind));
   });
 }
 
@@ -85,10 +104,7 @@ bool schedule_reminder(const AppHandle& app, std::uint64_t minutes) {
   run_after(weak, plan->wait, [weak, minutes] {
     auto a = weak.lock();
     if (!a) return;
-    if (auto opened = open_notification_window(*a, kDueTitle, due_body(minutes), kDueKind); !opened) {
-      a->print_err(opened.error());
-      return;
-    }
+    if (!open_reminder_popup(weak, std::string(kDueTitle), due_body(minutes), std::string(kDueKind))) return;
     (void)a->emit(kReminderTriggeredEvent, std::to_string(minutes));
   });
   return true;

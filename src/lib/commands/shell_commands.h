@@ -26,7 +26,8 @@ namespace orvela::commands {
 platform::Result<PopupAdmission> open_notification_window(platform::App& app, std::string_view title,
                                                           std::string_view body, std::string_view kind);
 
-// Queues the pop-up for the event loop and returns at once; a failure is printed.
+// Queues the pop-up for the event loop and returns at once; a failure is printed. One held back
+// while the screen is full tries again each second until there is room.
 void request_notification_window(const platform::AppHandle& app, std::string title, std::string body,
                                  std::string kind);
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -281,6 +282,62 @@ TEST_F(CommandFlow, ABurstOfNoticesOpensAFewPopUpsAndAnswersEveryOne) {
   app_->settle();
   EXPECT_EQ(labels().size(), 4u);
   EXPECT_EQ(labels().back(), "notification-tomato-work" + second(60));
+}
+
+// A reminder's pop-ups are all the user sees of it: held back while three pop-ups are up, each
+// comes once a pop-up closes, and the page hears of the due reminder on time meanwhile.
+TEST_F(CommandFlow, AHeldReminderPopUpComesOnceAPopUpCloses) {
+  const auto at = [](const char* kind, std::int64_t s) {
+    return std::string("notification-") + kind + "-" + std::to_string(kAt1458Seconds + s);
+  };
+  const auto created = [&] {
+    std::vector<std::string> out;
+    for (const auto& w : popups()) out.push_back(w.label);
+    return out;
+  };
+  const auto close = [&](const std::string& label) {
+    EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", label}}, PageOrigin{label}).text(),
+              "resolve null");
+    app_->settle();
+  };
+  for (const char* kind : {"a", "b", "c"}) {
+    ASSERT_EQ(invoke(*app_, "create_tomato_notification", {{"title", "t"}, {"body", "b"}, {"notificationType", kind}})
+                  .text(),
+              "resolve null");
+  }
+  ASSERT_TRUE(cmd::schedule_reminder(app_.handle(), 1));
+  app_->settle();
+  const std::vector<std::string> full{at("a", 0), at("b", 0), at("c", 0)};
+  EXPECT_EQ(created(), full);
+
+  app_->advance(60s);
+  app_->settle();
+  EXPECT_EQ(created(), full);
+  EXPECT_EQ(main_scripts().back(), event_script("reminder-triggered", "1"));
+
+  // Each place made takes one of them; whichever comes first, the other waits for the next.
+  const auto kinds_after_full = [&] {
+    std::vector<std::string> out;
+    const auto all = created();
+    for (std::size_t i = full.size(); i < all.size(); ++i) out.push_back(all[i].substr(0, all[i].rfind('-')));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  close(at("a", 0));
+  app_->advance(1s);
+  app_->settle();
+  EXPECT_EQ(created().size(), 4u);
+  close(at("b", 0));
+  app_->advance(1s);
+  app_->settle();
+  EXPECT_EQ(kinds_after_full(), (std::vector<std::string>{"notification-reminder", "notification-success"}));
+  const auto expected = created();
+
+  // Nothing is still waiting to open.
+  close(at("c", 0));
+  app_->advance(10s);
+  app_->settle();
+  EXPECT_EQ(created(), expected);
 }
 
 TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {

@@ -11,9 +11,9 @@
 // chromium).
 import { startService } from '../tests/service/server.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
-import { launchOwned, programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { programPath, sessionEntries, waitUntil } from '../tests/lib/desktop.mjs'
 import { busyAccountTasks } from './lib/busyAccount.mjs'
-import { programHome } from './lib/programHome.mjs'
+import { withSignedInProgramAtHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
 
@@ -92,24 +92,10 @@ async function returns(run, service) {
 }
 
 async function inProgram(service, user) {
-  const home = programHome()
-  const app = await launchOwned({
-    binary,
-    env: { ORVELA_SERVICE_URL: service.url, ...home.env, ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400' },
-  })
-  try {
-    const { session } = app
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
-      message: 'waiting for the page to mount',
-      timeout: 180000,
-    })
-    await signInOnDesktop(session, user, { timeout: 180000 })
-    const run = (fn, ...args) => session.execute(`return (${fn})(...arguments)`, args)
-    return await returns(run, service)
-  } finally {
-    await app.stop()
-    home.remove()
-  }
+  return withSignedInProgramAtHome(
+    { binary, service, user, env: { ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400' } },
+    ({ session }) => returns((fn, ...args) => session.execute(`return (${fn})(...arguments)`, args), service),
+  )
 }
 
 async function inChromium(service, user) {

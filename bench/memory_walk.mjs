@@ -20,8 +20,9 @@
 import fs from 'node:fs'
 import os from 'node:os'
 import { startService } from '../tests/service/server.mjs'
-import { childPids, launchOwned, programPath, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
-import { programHome } from './lib/programHome.mjs'
+import { childPids, programPath, waitUntil } from '../tests/lib/desktop.mjs'
+import { withSignedInProgramAtHome } from './lib/programHome.mjs'
+import { loadAverage } from './lib/report.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { menuPagePaths, pageFigures, showPage } from '../tests/lib/menu-walk.mjs'
 
@@ -33,11 +34,6 @@ const dwellMs = Number(process.env.ORVELA_BENCH_DWELL_MS || 1500)
 const hiddenMs = Number(process.env.ORVELA_BENCH_HIDDEN_MS || 60000)
 const modes = (process.env.ORVELA_BENCH_MODES || 'kept,closed').split(',').filter(Boolean)
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
-const load = () =>
-  os
-    .loadavg()
-    .map((n) => n.toFixed(2))
-    .join(' ')
 const mb = (n) => (Number.isFinite(n) ? n.toFixed(0) : '-')
 
 function descendants(pid) {
@@ -115,34 +111,18 @@ async function closeAllTabs(session) {
 }
 
 async function runMode(mode, service, paths) {
-  const home = programHome()
   const user = service.signIn('demo')
-  // The program is started first and the driver attached once it is up: on a loaded machine the
-  // start alone can outlast the driver's own wait for a new session.
-  const app = await launchOwned({
-    binary,
-    env: {
-      ORVELA_SERVICE_URL: service.url,
-      ...home.env,
-      // The driver's clicks are no input to the toolkit, so the quiet-period release would fire
-      // during the walks; a user walking the pages is not quiet. Only the hiding releases here.
-      ORVELA_WEB_MEMORY_IDLE_SECONDS: process.env.ORVELA_WEB_MEMORY_IDLE_SECONDS || '86400',
-    },
-  })
   const results = { mode, walks: [] }
-  try {
+  // The driver's clicks are no input to the toolkit, so the quiet-period release would fire
+  // during the walks; a user walking the pages is not quiet. Only the hiding releases here.
+  const env = { ORVELA_WEB_MEMORY_IDLE_SECONDS: process.env.ORVELA_WEB_MEMORY_IDLE_SECONDS || '86400' }
+  await withSignedInProgramAtHome({ binary, service, user, env }, async (app) => {
     const { session } = app
-    // a loaded machine draws slowly: generous waits, each for a sign of its own
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
-      message: 'waiting for the page to mount',
-      timeout: 180000,
-    })
-    await signInOnDesktop(session, user, { timeout: 180000 })
     await sleep(5000)
     const web = webProcessOf(app.proc.pid)
     if (!web) throw new Error('no web process found')
     console.log(
-      `\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${load()})`,
+      `\nmode "${mode}": ${walks} walks over ${paths.length} pages, ${dwellMs} ms on each (load average ${loadAverage()})`,
     )
     row(COLUMNS)
     const measure = async (step, missed = 0, readings = []) => {
@@ -160,7 +140,7 @@ async function runMode(mode, service, paths) {
         figures.poppers,
         figures.overlays,
         missed,
-        load(),
+        loadAverage(),
       ])
       return { ...memory, ...figures, median: walkMedian }
     }
@@ -187,12 +167,15 @@ async function runMode(mode, service, paths) {
     await sleep(hiddenMs)
     const memory = memoryOf(web)
     const blanks = COLUMNS.length - 4
-    row([`hidden ${Math.round(hiddenMs / 1000)}s`, mb(memory.pss), mb(memory.dirty), ...Array(blanks).fill(''), load()])
+    row([
+      `hidden ${Math.round(hiddenMs / 1000)}s`,
+      mb(memory.pss),
+      mb(memory.dirty),
+      ...Array(blanks).fill(''),
+      loadAverage(),
+    ])
     results.hidden = memory
-  } finally {
-    await app.stop()
-    home.remove()
-  }
+  })
   return results
 }
 
@@ -225,14 +208,14 @@ function judge(all) {
       )
     }
   }
-  console.log(`load average at the end: ${load()}`)
+  console.log(`load average at the end: ${loadAverage()}`)
 }
 
 const service = await startService()
 try {
   service.seedDemo()
   const paths = menuPagePaths()
-  console.log(`program ${binary}; ${os.availableParallelism()} processors; load average ${load()}`)
+  console.log(`program ${binary}; ${os.availableParallelism()} processors; load average ${loadAverage()}`)
   const all = []
   for (const mode of modes) all.push(await runMode(mode, service, paths))
   judge(all)

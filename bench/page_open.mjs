@@ -32,10 +32,10 @@ import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
-import { launchOwned, programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
-import { programHome } from './lib/programHome.mjs'
+import { withSignedInProgramAtHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
 
@@ -259,33 +259,15 @@ async function walk(run, pages, files) {
 }
 
 async function programWalk(service, pages, user) {
-  const home = programHome()
-  const app = await launchOwned({
-    binary,
-    env: {
-      ORVELA_SERVICE_URL: service.url,
-      ...home.env,
-      ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400',
-      ORVELA_LOG_REQUESTS: '1',
-    },
-  })
-  try {
-    const { session } = app
-    await waitUntil(() => session.execute('return document.getElementById("app")?.childElementCount > 0'), {
-      message: 'waiting for the page to mount',
-      timeout: 180000,
-    })
-    await signInOnDesktop(session, user, { timeout: 180000 })
-    const run = programRunner(session)
+  const env = { ORVELA_WEB_MEMORY_IDLE_SECONDS: '86400', ORVELA_LOG_REQUESTS: '1' }
+  return withSignedInProgramAtHome({ binary, service, user, env }, async (app) => {
+    const run = programRunner(app.session)
     await run(installRecorder)
     await sleep(3000)
     const files = programFiles(app.proc)
     const results = await walk(run, pages, files)
-    return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(session, user), files) }
-  } finally {
-    await app.stop()
-    home.remove()
-  }
+    return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(app.session, user), files) }
+  })
 }
 
 async function chromiumWalk(service, pages, user) {

@@ -10,9 +10,9 @@
 //   the browser reports meanwhile.
 // Targets: first render under 150 ms, no long task over 50 ms while scrolling.
 // Run after `cd web && npx vite build`: TZ=Asia/Shanghai node bench/tasklist_render.mjs
-import { loadavg } from 'node:os'
 import { startHarness } from '../tests/lib/harness.mjs'
 import { busyAccountTasks } from './lib/busyAccount.mjs'
+import { loadAverage } from './lib/report.mjs'
 
 process.env.TZ ||= 'Asia/Shanghai'
 const COUNT = 5000
@@ -153,7 +153,7 @@ try {
 
   const worstLong = scroll.long.length ? Math.max(...scroll.long) : 0
   // timings on a shared machine say little without how busy it was
-  console.log(`task list week view, ${COUNT} tasks (${rows} rows drawn); load average ${loadavg()[0].toFixed(1)}:`)
+  console.log(`task list week view, ${COUNT} tasks (${rows} rows drawn); load average ${loadAverage()}:`)
   console.log(
     `  first render of the week view (from "今天"): median ${ms(median(views))} (runs: ${views.map((t) => t.toFixed(0)).join(', ')}); target < ${RENDER_BUDGET_MS} ms`,
   )

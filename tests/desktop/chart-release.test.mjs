@@ -2,7 +2,7 @@
 // when shown: a page put aside in the tab bar for a while, and the main window hidden to the tray.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
+import { waitUntil, withSignedInProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { showPage } from '../lib/menu-walk.mjs'
 
@@ -36,11 +36,7 @@ const invoke = (session, cmd, args) =>
 test('a chart keeps its canvas through a quick tab switch, releases it while its page is put aside a while or the window is hidden, and is drawn again when shown', async () => {
   service.seedDemo()
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
-    await signInOnDesktop(session, user, PAGE_WAIT)
+  await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {
     await showPage(session, CHART_PAGE, PAGE_WAIT)
     // The chart component loads on its own after the page is shown: wait for its boxes.
     const boxes = await waitUntil(
@@ -80,7 +76,5 @@ test('a chart keeps its canvas through a quick tab switch, releases it while its
     assert.equal(await invoke(session, 'show_notification_window', { label: 'main' }), true)
     await waitUntil(allDrawn, { message: 'waiting for the charts after the window shows', ...PAGE_WAIT })
     assert.equal(await session.execute('return window.__chartBoxes.length'), boxes)
-  } finally {
-    await app.stop()
-  }
+  })
 })

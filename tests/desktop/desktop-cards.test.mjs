@@ -3,7 +3,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
-import { launch, waitUntil, programPath, signInAndReload, mainPageReady } from '../lib/desktop.mjs'
+import { signInAndReload, waitUntil, withProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -15,10 +15,7 @@ beforeEach(() => {
 
 test("the main window shows the desktop with the demo account's cards", async () => {
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgram(service, {}, async ({ session }) => {
     await signInAndReload(session, user, { hash: '#/desktop/index' })
     const codes = await waitUntil(
       async () => {
@@ -49,9 +46,7 @@ test("the main window shows the desktop with the demo account's cards", async ()
     )
     const shot = await session.screenshot('desktop-cards')
     assert.ok(fs.statSync(shot).size > 10000)
-  } finally {
-    await app.stop()
-  }
+  })
 })
 
 /** Minutes of a duration the cards write as "2小时30分钟", "45分钟" or "0小时". */
@@ -64,10 +59,7 @@ test("today's focus card counts a time log made on another page once the desktop
   // the service's day stands still on a Monday morning: the log below is today's whatever the hour
   service.clock.set(new Date('2026-12-14T10:00:00+08:00'))
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgram(service, {}, async ({ session }) => {
     await signInAndReload(session, user, { hash: '#/desktop/index' })
     const todayShown = () =>
       session.execute(
@@ -100,7 +92,5 @@ test("today's focus card counts a time log made on another page once the desktop
       { message: `today's focus stayed at ${before}`, timeout: 30000 },
     )
     assert.equal(minutesOf(after) - minutesOf(before), 20)
-  } finally {
-    await app.stop()
-  }
+  })
 })

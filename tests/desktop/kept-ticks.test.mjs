@@ -2,7 +2,7 @@
 // shown again from 桌面, has refreshed from the service, and 删除 removes exactly those rows.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
+import { waitUntil, withSignedInProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { showPage } from '../lib/menu-walk.mjs'
 
@@ -22,11 +22,7 @@ const TICKED = `return ${ROWS}.filter((row) => row.querySelector('.el-checkbox.i
 test('ticks on a kept 任务列表 survive its refresh when shown again, and 删除 acts on them', async () => {
   service.seedDemo()
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
-    await signInOnDesktop(session, user, PAGE_WAIT)
+  await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {
     await showPage(session, TASKS, PAGE_WAIT)
     await waitUntil(() => session.execute(`return ${ROWS}.length >= 3`), {
       message: 'waiting for the task rows',
@@ -68,7 +64,5 @@ test('ticks on a kept 任务列表 survive its refresh when shown again, and 删
     // the rows removed are the rows ticked
     const rowOf = (id) => ticked.findIndex((text) => text.includes(nameOf.get(id)))
     assert.deepEqual(ids.map(rowOf).sort(), [0, 1], `${removal.path} for ${ticked.join(' | ')}`)
-  } finally {
-    await app.stop()
-  }
+  })
 })

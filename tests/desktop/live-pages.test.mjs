@@ -3,7 +3,7 @@
 // when its tab is shown again, and a page within the bound comes back as it was left.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, waitUntil, programPath, signInOnDesktop, mainPageReady } from '../lib/desktop.mjs'
+import { waitUntil, withSignedInProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { livePageLimit, menuPagePaths, pageFigures, showPage } from '../lib/menu-walk.mjs'
 
@@ -22,11 +22,7 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
     .slice(0, limit + 2)
   assert.equal(pages.length, limit + 2)
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
-    await signInOnDesktop(session, user, PAGE_WAIT)
+  await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {
     const tabsAtStart = (await pageFigures(session, PAGE_WAIT.timeout)).tabs
 
     // What the first page asks the service for its own records when it is drawn.
@@ -58,9 +54,7 @@ test('the tab bar keeps every page but only the most recent ones alive; a droppe
     const after = await pageFigures(session, PAGE_WAIT.timeout)
     assert.equal(after.tabs, tabsAtStart + pages.length)
     assert.equal(after.livePages, limit)
-  } finally {
-    await app.stop()
-  }
+  })
 })
 
 test('a running Pomodoro stays alive beyond the bound while its tab is open, with its progress', async () => {
@@ -73,9 +67,7 @@ test('a running Pomodoro stays alive beyond the bound while its tab is open, wit
     .slice(0, limit)
   assert.equal(others.length, limit)
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
+  await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {
     const page = (script, args) => session.execute(script, args)
     const tomatoState = () =>
       page(`const field = document.querySelector('[data-test="progress"]')
@@ -85,8 +77,6 @@ test('a running Pomodoro stays alive beyond the bound while its tab is open, wit
           running: !!document.querySelector('[data-test="start"]')?.disabled,
           progress: box?.value ?? null,
         }`)
-    await mainPageReady(session)
-    await signInOnDesktop(session, user, PAGE_WAIT)
 
     assert.equal((await showPage(session, tomato, PAGE_WAIT)).fresh, true)
     await waitUntil(() => page('return !!document.querySelector(\'[data-test="progress"]\')'), {
@@ -118,9 +108,7 @@ test('a running Pomodoro stays alive beyond the bound while its tab is open, wit
     assert.equal(back.progress, '写完第三节')
     assert.match(back.clock, /^2[0-4]:[0-5]\d$/)
     await session.screenshot('live-pages-pomodoro-still-running')
-  } finally {
-    await app.stop()
-  }
+  })
 })
 
 test('a task deleted on the board is gone from the kept calendar and quadrants when each is shown again', async () => {
@@ -143,17 +131,13 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
       endTime: local(now + 2 * 3600000),
     },
   ])
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
+  await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {
     const page = (script, args) => session.execute(script, args)
     const present = (selector) => page('return !!document.querySelector(arguments[0])', [selector])
     const calendarEvent = () =>
       page(`return [...document.querySelectorAll('.fc-event')].some((el) => el.textContent.includes(arguments[0]))`, [
         gone.name,
       ])
-    await mainPageReady(session)
-    await signInOnDesktop(session, user, PAGE_WAIT)
 
     // `drawn`: an element of the page's own (a page shown as a dialog has no root element of its
     // own in the content view), marked when first shown: a page made anew would not carry the mark
@@ -223,7 +207,5 @@ test('a task deleted on the board is gone from the kept calendar and quadrants w
       assert.equal(await drawnWithMark(drawn), true, `${path} was made anew, not refreshed in place`)
       await session.screenshot(`live-pages-${path.split('/').pop()}-after-deletion`)
     }
-  } finally {
-    await app.stop()
-  }
+  })
 })

@@ -3,7 +3,7 @@
 // reports a console error or shows an error message while it loads.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, programPath, signInOnDesktop, mainPageReady, windowsTitled, mainTitle } from '../lib/desktop.mjs'
+import { mainTitle, signInOnDesktop, windowsTitled, withProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 import { menuPages, pageFaults, showPage, waitPageSettled, watchPageFaults } from '../lib/menu-walk.mjs'
 
@@ -17,10 +17,7 @@ const DESKTOP = { path: '/desktop/index', title: '桌面' }
 test('every demo menu page loads in the 1200x800 window without a page error or an error message', async () => {
   service.seedDemo()
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
+  await withProgram(service, {}, async ({ session }) => {
     const [main] = await windowsTitled(mainTitle)
     assert.deepEqual({ width: main.width, height: main.height }, { width: 1200, height: 800 })
     await signInOnDesktop(session, user, PAGE_WAIT)
@@ -44,7 +41,5 @@ test('every demo menu page loads in the 1200x800 window without a page error or 
       (f) => `${titleOf.get(f.route) ?? '?'} (${f.route}): ${f.kind}: ${f.text}`,
     )
     assert.deepEqual({ stuck, faults }, { stuck: [], faults: [] })
-  } finally {
-    await app.stop()
-  }
+  })
 })

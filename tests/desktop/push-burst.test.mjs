@@ -2,7 +2,7 @@
 // whole page application), the main window keeps answering its menu, and the bell counts them all.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { launch, mainPageReady, programPath, signInOnDesktop, visibleWindowIds, waitUntil } from '../lib/desktop.mjs'
+import { visibleWindowIds, waitUntil, withSignedInProgram } from '../lib/desktop.mjs'
 import { useService } from '../lib/suite.mjs'
 
 process.env.TZ = 'Asia/Shanghai'
@@ -59,11 +59,7 @@ async function clickMenu(session, { parent, path }) {
 test('a hundred pushed messages open three pop-ups at most while the menu answers and the bell counts all', async () => {
   service.seedDemo()
   const user = service.signIn('demo')
-  const app = await launch({ binary: programPath, env: { ORVELA_SERVICE_URL: service.url } })
-  try {
-    const { session } = app
-    await mainPageReady(session)
-    await signInOnDesktop(session, user)
+  await withSignedInProgram(service, user, {}, async ({ session }) => {
     await waitUntil(() => service.sseClientCount > 0, {
       message: 'waiting for the server-event stream',
       timeout: 20000,
@@ -96,7 +92,5 @@ test('a hundred pushed messages open three pop-ups at most while the menu answer
     await waitUntil(async () => (await unreadCount(session)) === before + BURST, {
       message: `waiting for the bell to count ${BURST} more than ${before}`,
     })
-  } finally {
-    await app.stop()
-  }
+  })
 })

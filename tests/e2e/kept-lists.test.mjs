@@ -130,6 +130,18 @@ const rowTexts = (page) => bodyRows(page).allInnerTexts()
 // the page's first text filter: a box the user types into, not a select or a date picker
 const filterBox = (page) =>
   view(page).locator('.el-form .el-input:not(.el-date-editor) input:not([readonly]):not([disabled]):visible').first()
+// The signed-in desktop over the system's and the demo's records, with what `seed` adds.
+async function openDesktop(seed) {
+  h.service.seedSystem()
+  h.service.seedDemo()
+  seed?.(h.service)
+  return h.openPage(DESKTOP, {
+    signedIn: true,
+    clock: NOW,
+    ready: `.tags-view__tab.is-active[data-tab-path="${DESKTOP}"]`,
+  })
+}
+const goTo = (page, path) => page.evaluate((to) => (location.hash = to), `#${path}`)
 const showTab = async (page, path) => {
   await page.locator(`[data-tab-path="${path}"]`).click()
   await page.locator(`.tags-view__tab.is-active[data-tab-path="${path}"]`).waitFor()
@@ -137,15 +149,8 @@ const showTab = async (page, path) => {
 
 for (const list of LISTS) {
   test(`${list.name}: ticks and an unsent filter survive leaving the page and coming back`, async () => {
-    h.service.seedSystem()
-    h.service.seedDemo()
-    list.seed?.(h.service)
-    const { page, errors } = await h.openPage(DESKTOP, {
-      signedIn: true,
-      clock: NOW,
-      ready: `.tags-view__tab.is-active[data-tab-path="${DESKTOP}"]`,
-    })
-    await page.evaluate((to) => (location.hash = to), `#${list.hash}`)
+    const { page, errors } = await openDesktop(list.seed)
+    await goTo(page, list.hash)
     const asked = () => h.service.requests(list.asks)
     await waitUntil(() => asked().length > 0)
     await waitUntil(async () => (await bodyRows(page).count()) >= 2, {
@@ -200,15 +205,9 @@ for (const list of LISTS) {
 }
 
 test('a list the live-page bound dropped is drawn anew with its last query sent and the typed text unsent', async () => {
-  h.service.seedSystem()
-  h.service.seedDemo()
   const tasks = LISTS[0]
-  const { page, errors } = await h.openPage(DESKTOP, {
-    signedIn: true,
-    clock: NOW,
-    ready: `.tags-view__tab.is-active[data-tab-path="${DESKTOP}"]`,
-  })
-  await page.evaluate((to) => (location.hash = to), `#${tasks.hash}`)
+  const { page, errors } = await openDesktop()
+  await goTo(page, tasks.hash)
   const asked = () => h.service.requests(tasks.asks)
   await waitUntil(async () => (await bodyRows(page).count()) >= 2)
   const [first] = await rowTexts(page)
@@ -233,7 +232,7 @@ test('a list the live-page bound dropped is drawn anew with its last query sent 
   for (const other of menuPagePaths()
     .filter((p) => p.startsWith('/system/'))
     .slice(0, livePageLimit())) {
-    await page.evaluate((to) => (location.hash = to), `#${other}`)
+    await goTo(page, other)
     await page.locator(`.tags-view__tab.is-active[data-tab-path="${other}"]`).waitFor()
   }
   const sentBeforeReturn = asked().length

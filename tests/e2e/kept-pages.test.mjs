@@ -6,7 +6,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { allRequestsAnswered, countPendingRequests, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness({ resetEach: true, closePages: true })
 const NOW = '2025-06-16 10:00:00'
@@ -249,20 +249,12 @@ for (const { name, hash, ready, other = MESSAGES_PAGE } of [
       ready,
       beforeOpen: (opened) => {
         h.service.seedDemo()
-        return opened.addInitScript(() => {
-          window.__pending = 0
-          const send = XMLHttpRequest.prototype.send
-          XMLHttpRequest.prototype.send = function (...args) {
-            window.__pending++
-            this.addEventListener('loadend', () => window.__pending--, { once: true })
-            return send.apply(this, args)
-          }
-        })
+        return opened.addInitScript(countPendingRequests)
       },
     })
     await show(page, other[0])
     await page.locator(other[1]).first().waitFor()
-    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    await allRequestsAnswered(page)
     const asked = {}
     page.on('request', (request) => {
       const { pathname } = new URL(request.url())
@@ -270,7 +262,7 @@ for (const { name, hash, ready, other = MESSAGES_PAGE } of [
     })
     await show(page, hash)
     await waitUntil(() => Object.keys(asked).length > 0, { message: `${name} asked nothing` })
-    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    await allRequestsAnswered(page)
     const twice = Object.entries(asked).filter(([, n]) => n > 1)
     assert.deepEqual(twice, [], `asked ${JSON.stringify(asked)}`)
     assert.deepEqual(errors, [])

@@ -8,7 +8,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { allRequestsAnswered, countPendingRequests, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness({ resetEach: true, closePages: true })
 const NOW = '2025-06-16 10:00:00'
@@ -270,27 +270,16 @@ test('a page whose load was refused says 加载失败 with 重试; 重试, or sh
   assert.deepEqual(errors, [])
 })
 
-// Counts the requests of the page not answered yet (a failed one included once it settled).
-const countPending = () => {
-  window.__pending = 0
-  const send = XMLHttpRequest.prototype.send
-  XMLHttpRequest.prototype.send = function (...args) {
-    window.__pending++
-    this.addEventListener('loadend', () => window.__pending--, { once: true })
-    return send.apply(this, args)
-  }
-}
-
 for (const { name, hash, asks } of [
   { name: '日志日历', hash: '/assistive/logList', asks: '/pro/tasklog/taskLog/listWithScope' },
   { name: '任务日历', hash: '/personaltask/listByCalendar', asks: '/pro/personaltask/task/listWithScope' },
 ]) {
   test(`${name} opened during an outage says one message`, async () => {
     const { page, toasts, errors, serviceBack } = await openDuringOutage(hash)
-    await page.evaluate(countPending)
+    await page.evaluate(countPendingRequests)
     // every request the page made failed, and what follows a failure ran (two frames later)
     await waitUntil(() => h.service.calls('GET', asks).length > 0, { message: `${name} never asked` })
-    await waitUntil(() => page.evaluate(() => window.__pending === 0))
+    await allRequestsAnswered(page)
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
     const shown = (await toasts.all()).map((t) => t.text)
     assert.equal(shown.length, 1, `messages: ${JSON.stringify(shown)}`)

@@ -5,7 +5,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { countPendingRequests, waitUntil } from '../lib/helpers.mjs'
 
 const h = useHarness({ closePages: true })
 const NOW = '2026-12-14 10:00:00' // a Monday
@@ -117,17 +117,6 @@ const ACTIONS = [
   },
 ]
 
-// Counts the requests the page has not had answered yet (window.__pending).
-const COUNT_PENDING = () => {
-  window.__pending = 0
-  const send = XMLHttpRequest.prototype.send
-  XMLHttpRequest.prototype.send = function (...args) {
-    window.__pending++
-    this.addEventListener('loadend', () => window.__pending--, { once: true })
-    return send.apply(this, args)
-  }
-}
-
 /**
  * Waits until the action said something, every request is answered and no message is on screen
  * any more: a message shows for seconds, far longer than any text held back for its turn waits.
@@ -149,7 +138,7 @@ for (const spec of ACTIONS) {
       viewport: { width: 1400, height: 900 },
       beforeOpen: (page) => {
         h.service.seedDemo()
-        return page.addInitScript(COUNT_PENDING)
+        return page.addInitScript(countPendingRequests)
       },
     })
     spec.seed?.(user)

@@ -36,6 +36,32 @@ const loadsSince = (time) =>
   requestsTo(h, 'GET', '/pro/scheduler/schedulerJob/page').filter((e) => e.time >= time).length
 const lastRequest = (method, path) => requestsTo(h, method, path).slice(-1)[0]
 
+/**
+ * Opens the modify dialog of a job `name` (id `id`) that fires on `written`, once the dialog's box
+ * shows that timetable, and its cron editor.
+ */
+async function openJobTimetable(id, name, written) {
+  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id, name, cronExpression: written }
+  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
+  await waitForRows(page, (rows) => rows.some((r) => r.includes(name)))
+  await tableRow(list(page), name).locator('.crud-row__modify').click()
+  const modify = dialog(page, '修改')
+  await modify.waitFor()
+  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
+  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+  await modify.locator('[data-action="cron-toggle"]').click()
+  return { page, errors, toasts, modify, cron, popover: page.locator('[data-cron-popover]') }
+}
+
+/** The first `count` times timetable `text` fires after Monday 2026-12-14 09:00, read by an outside library. */
+function firingTimes(text, count) {
+  const { Cron } = webRequire('croner')
+  const from = new Date(2026, 11, 14, 9, 0, 0)
+  return new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' })
+    .nextRuns(count, from)
+    .map((d) => d.getTime())
+}
+
 /** Since `since`, the list loaded only when "刷新" asked it to (any earlier reload is logged first). */
 async function onlyRefreshLoadedSince(page, since) {
   const clickAt = Date.now()
@@ -96,20 +122,10 @@ test('a new scheduled job: the cron editor starts at "* * * ? * *", Monday to Fr
 })
 
 test('a job on named weekdays, opened in the cron editor and confirmed untouched, is saved to fire as before', async () => {
-  const { Cron } = webRequire('croner')
   const written = '0 0 8 ? * MON-FRI'
-  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-weekdays', name: '工作日早报', cronExpression: written }
-  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('工作日早报')))
-  await tableRow(list(page), '工作日早报').locator('.crud-row__modify').click()
-  const modify = dialog(page, '修改')
-  await modify.waitFor()
-  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
-  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+  const { page, errors, toasts, modify, cron, popover } = await openJobTimetable('sj-weekdays', '工作日早报', written)
 
   // the week tab shows Monday to Friday as a range, in the editor's numbering
-  await modify.locator('[data-action="cron-toggle"]').click()
-  const popover = page.locator('[data-cron-popover]')
   await popover.locator('.el-tabs__item', { hasText: '周' }).click()
   const range = popover.locator('[data-cron-field="week"] .cron-field__row', { hasText: '周期' })
   await waitUntil(async () => (await range.locator('.el-radio').getAttribute('class')).includes('is-checked'), {
@@ -124,9 +140,7 @@ test('a job on named weekdays, opened in the cron editor and confirmed untouched
   await modify.locator('.crud-form__save').click()
   await toasts.waitFor('修改成功')
   const [saved] = requestsTo(h, 'PUT', '/pro/scheduler/schedulerJob/')
-  const from = new Date(2026, 11, 14, 9, 0, 0)
-  const nextTen = (text) =>
-    new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' }).nextRuns(10, from).map((d) => d.getTime())
+  const nextTen = (text) => firingTimes(text, 10)
   const stored = h.service.store.get('/scheduler/schedulerJob/', 'sj-weekdays').cronExpression
   assert.deepEqual([saved.body.cronExpression, stored], [written, written])
   assert.deepEqual(nextTen(stored), nextTen(written))
@@ -136,20 +150,10 @@ test('a job on named weekdays, opened in the cron editor and confirmed untouched
 })
 
 test('a timetable with steps over ranges, touched in the cron editor and set back, is saved with its steps', async () => {
-  const { Cron } = webRequire('croner')
   const written = '0 0 8-18/2 ? * MON-FRI/2'
-  const job = { ...SCHEDULER_DEMO.SCHEDULER_JOBS[1], id: 'sj-steps', name: '隔时巡检', cronExpression: written }
-  const { page, errors, toasts } = await openScheduler('/scheduler/schedulerJob', { jobs: [job] })
-  await waitForRows(page, (rows) => rows.some((r) => r.includes('隔时巡检')))
-  await tableRow(list(page), '隔时巡检').locator('.crud-row__modify').click()
-  const modify = dialog(page, '修改')
-  await modify.waitFor()
-  const cron = formItem(modify, '调度触发').locator('[data-cron-expression] input')
-  await waitUntil(async () => (await cron.inputValue()) === written, { message: 'the timetable in the box' })
+  const { page, errors, toasts, modify, cron, popover } = await openJobTimetable('sj-steps', '隔时巡检', written)
 
   // each range shows its step beside its two numbers; another option and "周期" again keep it
-  await modify.locator('[data-action="cron-toggle"]').click()
-  const popover = page.locator('[data-cron-popover]')
   for (const [tab, field, every, shown] of [
     ['时', 'hour', '每时', ['8', '18', '2']],
     ['周', 'week', '每周', ['1', '5', '2']],
@@ -173,9 +177,7 @@ test('a timetable with steps over ranges, touched in the cron editor and set bac
   await modify.locator('.crud-form__save').click()
   await toasts.waitFor('修改成功')
   const stored = h.service.store.get('/scheduler/schedulerJob/', 'sj-steps').cronExpression
-  const from = new Date(2026, 11, 14, 9, 0, 0)
-  const fortnight = (text) =>
-    new Cron(text, { alternativeWeekdays: true, mode: '6-or-7-parts' }).nextRuns(6 * 7, from).map((d) => d.getTime())
+  const fortnight = (text) => firingTimes(text, 6 * 7)
   assert.deepEqual(fortnight(stored), fortnight(written))
   assert.deepEqual(new Set(fortnight(stored).map((t) => new Date(t).getDay())), new Set([1, 3, 5]))
   assert.deepEqual(errors, [])

@@ -234,6 +234,32 @@ async function launchOnce({ binary = programPath, env = {}, dataDir } = {}) {
 }
 
 /**
+ * Runs `body({ app, session })` on the real program talking to `service` (with `env` added to its
+ * environment) once its main page is up. The program is ended afterwards, whatever happened.
+ */
+export async function withProgram(service, { env = {} } = {}, body) {
+  let app
+  try {
+    app = await launch({ env: { ORVELA_SERVICE_URL: service.url, ...env } })
+    await mainPageReady(app.session)
+    return await body({ app, session: app.session })
+  } finally {
+    await app?.stop()
+  }
+}
+
+/**
+ * withProgram with `user` signed in and the desktop page drawn before `body` runs (`timeout`: how
+ * long the desktop may take to draw, as for signInOnDesktop).
+ */
+export function withSignedInProgram(service, user, { timeout } = {}, body) {
+  return withProgram(service, {}, async (started) => {
+    await signInOnDesktop(started.session, user, { timeout })
+    return body(started)
+  })
+}
+
+/**
  * Runs `body({ app, session, home })` on the real program talking to `service`, in a home folder
  * of its own (holding a Downloads folder unless `downloads` is false), once its main page is up.
  * The program is ended and the home removed afterwards, whatever happened.
@@ -241,15 +267,11 @@ async function launchOnce({ binary = programPath, env = {}, dataDir } = {}) {
 export async function withProgramAtHome(service, { downloads = true } = {}, body) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orvela-home-'))
   if (downloads) fs.mkdirSync(path.join(home, 'Downloads'))
-  let app
   try {
-    app = await launch({
-      env: { ORVELA_SERVICE_URL: service.url, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') },
-    })
-    await mainPageReady(app.session)
-    return await body({ app, session: app.session, home })
+    return await withProgram(service, { env: { HOME: home, XDG_CONFIG_HOME: path.join(home, '.config') } }, (started) =>
+      body({ ...started, home }),
+    )
   } finally {
-    await app?.stop()
     fs.rmSync(home, { recursive: true, force: true })
   }
 }

@@ -208,6 +208,25 @@ export function seedStorage(page, entries = {}) {
   }, entries)
 }
 
+/**
+ * Page-side script (for addInitScript or evaluate) that keeps in `window.__pending` how many of the
+ * page's requests are not answered yet; a failed one counts as answered once it settled.
+ */
+export function countPendingRequests() {
+  window.__pending = 0
+  const send = XMLHttpRequest.prototype.send
+  XMLHttpRequest.prototype.send = function (...args) {
+    window.__pending++
+    this.addEventListener('loadend', () => window.__pending--, { once: true })
+    return send.apply(this, args)
+  }
+}
+
+/** Waits until every request counted by countPendingRequests on `page` is answered. */
+export function allRequestsAnswered(page, options) {
+  return waitUntil(() => page.evaluate(() => window.__pending === 0), options)
+}
+
 /** A fetch answer as the service tests read it: {status, headers, body} (parsed JSON, or the bytes). */
 export async function answerOf(res) {
   const type = res.headers.get('content-type') || ''

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import MarkdownIt from 'markdown-it'
+import { trustingTokens } from './testing/markdownTokens.js'
 import { buildReviewExportDocument } from '@/modules/review/rules/exportDoc.js'
 import { exportDocument } from '@/modules/dailynote/rules/lookback.js'
 
@@ -7,21 +7,8 @@ import { exportDocument } from '@/modules/dailynote/rules/lookback.js'
 // user typed comes back as a code block with the same bytes, and nothing of ours or of the user's
 // other text lands inside one.
 
-// The most trusting reader: raw HTML on, every link target taken.
-function tokensOf(markdown) {
-  const md = new MarkdownIt({ html: true, linkify: true })
-  md.validateLink = () => true
-  const flat = []
-  const walk = (list) =>
-    list.forEach((t) => {
-      flat.push(t)
-      if (t.children) walk(t.children)
-    })
-  walk(md.parse(markdown, {}))
-  return flat
-}
 const codeOf = (markdown) =>
-  tokensOf(markdown)
+  trustingTokens(markdown)
     .filter((t) => t.type === 'fence' || t.type === 'code_block')
     .map((t) => t.content)
 
@@ -118,7 +105,7 @@ describe('code the user typed in exported Markdown', () => {
     expect(expected.length).toBeGreaterThan(0)
     expect(codeOf(doc)).toEqual(expected)
 
-    const tokens = tokensOf(doc)
+    const tokens = trustingTokens(doc)
     const headings = tokens.flatMap((t, i) => (t.type === 'heading_open' ? [tokens[i + 1].content] : []))
     expect(headings).toEqual(HEADINGS[place])
     expect(tokens.filter((t) => /^(html_block|html_inline|link_open|hr)$/.test(t.type))).toEqual([])

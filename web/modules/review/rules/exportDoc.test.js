@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import MarkdownIt from 'markdown-it'
+import { trustingTokens } from '@/core/utils/testing/markdownTokens.js'
 import GOLDEN from './golden/hostile-reviews.md?raw'
 import {
   buildReviewExportDocument,
@@ -204,20 +204,6 @@ const HOSTILE_REVIEWS = [
     ],
   },
 ]
-
-// A reader that takes raw HTML and every link target, so escaping is all that stands between.
-function trustingTokens(markdown) {
-  const md = new MarkdownIt({ html: true, linkify: true })
-  md.validateLink = () => true
-  const flat = []
-  const walk = (list) =>
-    list.forEach((t) => {
-      flat.push(t)
-      if (t.children) walk(t.children)
-    })
-  walk(md.parse(markdown, {}))
-  return flat
-}
 
 const shownText = (inline) =>
   inline.children

@@ -54,9 +54,13 @@ service.interceptors.response.use(
 )
 setServiceProbe(() => service.get(PROBE_PATH, { silent: true, timeout: PROBE_TIMEOUT_MS }))
 // Each press of a key or a pointer is a new action of the user's (navigations start one too,
-// in the router): each action says one failure.
+// in the router), and so is each file chosen or dropped (the choice ends in the system's file
+// dialog, after the press that opened it): each action says one failure.
+const choosesFiles = (event) => event.type === 'drop' || event.target?.type === 'file'
 if (typeof window !== 'undefined') {
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, startAction, true)
+  for (const type of ['change', 'drop'])
+    window.addEventListener(type, (event) => choosesFiles(event) && startAction(), true)
 }
 
 const downloader = createDownloader({ service, toast: showToast, getToken, native, openOverlay })

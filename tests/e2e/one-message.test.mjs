@@ -144,8 +144,16 @@ for (const spec of ACTIONS) {
     spec.seed?.(user)
     if (spec.seed) await page.reload()
     await page.waitForSelector(spec.ready)
-    // what the opening itself said is not the action's
-    await waitUntil(() => page.evaluate(() => window.__pending === 0 && !document.querySelector('.el-message')))
+    // what the opening itself said is not the action's: the desktop's cards fetch their code, then
+    // their data, so no request runs for a while before they ask; wait for every card drawn
+    await waitUntil(() =>
+      page.evaluate(
+        () =>
+          window.__pending === 0 &&
+          !document.querySelector('.el-message') &&
+          !document.querySelector('.portlet__body:empty'),
+      ),
+    )
     const before = (await toasts.all()).length
     const serviceBack = spec.fault ? h.service.fault(spec.fault) : () => {}
     try {

@@ -107,7 +107,6 @@ export function listMixin(page, ctx = {}) {
 
   // the query of the last load sent: a refresh repeats it, never what was typed but not sent. It is
   // kept with the tab, so a page the live-page bound dropped sends it again when drawn anew.
-  let sent = null
   const lastSent = reactive({ query: null })
   // true for the first load of a page drawn anew for its tab, when its tab kept a query sent
   let resume = false
@@ -123,17 +122,15 @@ export function listMixin(page, ctx = {}) {
     const n = seq.next()
     const shownAt = shown?.mark()
     const current = () => seq.isLatest(n) && !(quiet && shown?.leftSince(shownAt))
-    let params
-    if (resume && lastSent.query) params = lastSent.query
-    else if (again && sent) params = sent
-    else params = buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
-    const another = sent !== null && !sameData(params, sent)
+    const before = lastSent.query
+    const params =
+      (again || resume) && before ? before : buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo)
+    const another = before !== null && !sameData(params, before)
     resume = false
-    sent = params
-    lastSent.query = sent
+    lastSent.query = params
     if (!quiet) list.loading = true
     try {
-      const res = await list.api.page({ ...sent })
+      const res = await list.api.page({ ...params })
       if (!current()) return false
       const rows = res?.data?.records || []
       if (another) {

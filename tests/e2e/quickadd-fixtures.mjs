@@ -8,8 +8,11 @@ export const QUICK_ADD_NOW = '2026-12-17 14:20:00'
 // [line, name, start, end, more]
 // start and end: "YYYY-MM-DD HH:mm" for a time of day, "YYYY-MM-DD" for a whole day (the end is
 // the next day), "" when the line places the task on no day.
-// more: `hours` (a length the line names, or a range's), `reminder`, `repeat` and `label` (the
-// preview's time chip when it is not the start's: a repetition without a date shows "每天" etc.).
+// more: `hours` (a length the line names, or a range's), `reminder`, `repeat`, `label` (the
+// preview's time chip when it is not the start's: a repetition without a date shows "每天" etc.)
+// and `dayless`: the line names a time but no day; the preview shows no time chip, and the service
+// puts the time on the day it next comes (today while it is ahead, else tomorrow) and hands the
+// line back to confirm in the add form.
 export const QUICK_ADD_LINES = [
   // the rules' own examples
   ['明天下午3点开会', '开会', '2026-12-18 15:00', '2026-12-18 16:00'],
@@ -23,9 +26,13 @@ export const QUICK_ADD_LINES = [
   // a reminder phrase alone is no time hint: the whole line is the name
   ['记得买牛奶', '记得买牛奶', '', ''],
   ['明天记得买牛奶', '买牛奶', '2026-12-18', '2026-12-19', { reminder: true }],
-  // a time of day without a day to place it on
-  ['8点开会', '开会', '', ''],
-  ['2点到4点开会', '开会', '', '', { hours: 2 }],
+  // a time of day without a day: the next time it comes, to confirm
+  ['8点开会', '开会', '2026-12-18 08:00', '2026-12-18 09:00', { dayless: true }],
+  ['2点到4点开会', '开会', '2026-12-18 02:00', '2026-12-18 04:00', { hours: 2, dayless: true }],
+  ['下午三点三刻开会', '开会', '2026-12-17 15:45', '2026-12-17 16:45', { dayless: true }],
+  ['提醒我下午5点取快递', '取快递', '2026-12-17 17:00', '2026-12-17 18:00', { reminder: true, dayless: true }],
+  ['下午2点开会', '开会', '2026-12-18 14:00', '2026-12-18 15:00', { dayless: true }],
+  ['晚上8点跑步30分钟', '跑步', '2026-12-17 20:00', '2026-12-17 20:30', { hours: 0.5, dayless: true }],
   ['整理书架', '整理书架', '', ''],
   // vague words keep their place in the name
   ['下周整理书架', '下周整理书架', '', ''],
@@ -52,6 +59,19 @@ export const QUICK_ADD_LINES = [
   ['明天晚上12点上线', '上线', '2026-12-19 00:00', '2026-12-19 01:00'],
   ['今天晚上十二点跨年', '跨年', '2026-12-18 00:00', '2026-12-18 01:00'],
   ['今晚10点到12点打游戏', '打游戏', '2026-12-17 22:00', '2026-12-18 00:00', { hours: 2 }],
+
+  // a bare 晚 or 早 between a day and its hour is that day's part of the day
+  ['周五晚8点聚餐', '聚餐', '2026-12-18 20:00', '2026-12-18 21:00'],
+  ['明天晚8点聚餐', '聚餐', '2026-12-18 20:00', '2026-12-18 21:00'],
+  ['下周一晚9点复盘', '复盘', '2026-12-21 21:00', '2026-12-21 22:00'],
+  ['周六早7点跑步', '跑步', '2026-12-19 07:00', '2026-12-19 08:00'],
+  ['星期六晚 7点半聚餐', '聚餐', '2026-12-19 19:30', '2026-12-19 20:30'],
+  ['12月25日晚8点聚会', '聚会', '2026-12-25 20:00', '2026-12-25 21:00'],
+  ['明天晚12点上线', '上线', '2026-12-19 00:00', '2026-12-19 01:00'],
+  ['每周五晚8点桌游', '桌游', '2026-12-18 20:00', '2026-12-18 21:00', { repeat: 'WEEKLY' }],
+  // without an hour after it, 晚 or 早 is a word of the name ("晚会", "早餐")
+  ['周五晚会', '晚会', '2026-12-18', '2026-12-19'],
+  ['明天早餐会', '早餐会', '2026-12-18', '2026-12-19'],
 
   // periods of the day
   ['明天晚上开会', '开会', '2026-12-18 19:00', '2026-12-18 20:00'],
@@ -93,6 +113,15 @@ export const QUICK_ADD_LINES = [
   ['明晚9点到11点加班', '加班', '2026-12-18 21:00', '2026-12-18 23:00', { hours: 2 }],
   // an end not after the start lies on the next day
   ['明天晚上10点到凌晨2点值班', '值班', '2026-12-18 22:00', '2026-12-19 02:00', { hours: 4 }],
+  // night ranges: the start keeps its own part of the day, the end carries its own part and day
+  ['今晚11点到凌晨1点值班', '值班', '2026-12-17 23:00', '2026-12-18 01:00', { hours: 2 }],
+  ['今晚11点到明天凌晨1点值班', '值班', '2026-12-17 23:00', '2026-12-18 01:00', { hours: 2 }],
+  ['明天晚上10点到后天凌晨2点值班', '值班', '2026-12-18 22:00', '2026-12-19 02:00', { hours: 4 }],
+  ['今晚11点到1点值班', '值班', '2026-12-17 23:00', '2026-12-18 01:00', { hours: 2 }],
+  ['周五晚上10点到周六凌晨2点值班', '值班', '2026-12-18 22:00', '2026-12-19 02:00', { hours: 4 }],
+  ['明晚11点到后天早上7点值夜班', '值夜班', '2026-12-18 23:00', '2026-12-19 07:00', { hours: 8 }],
+  ['今天下午3点到明天上午10点出差', '出差', '2026-12-17 15:00', '2026-12-18 10:00', { hours: 19 }],
+  ['周五晚10点到周六早6点值班', '值班', '2026-12-18 22:00', '2026-12-19 06:00', { hours: 8 }],
   // a range is the task's length, whatever duration word stands beside it
   ['明天下午2点到4点开会1小时', '开会', '2026-12-18 14:00', '2026-12-18 16:00', { hours: 2 }],
   // clock times and a bare first hour
@@ -164,7 +193,7 @@ function labelOf(when) {
 export function previewOf([, name, start, , more = {}]) {
   return {
     name,
-    timeLabel: 'label' in more ? more.label : start ? labelOf(start) : null,
+    timeLabel: 'label' in more ? more.label : start && !more.dayless ? labelOf(start) : null,
     durationLabel: more.hours ? `${more.hours} 小时` : null,
     recurrence: more.repeat ?? null,
     reminder: Boolean(more.reminder),
@@ -172,13 +201,14 @@ export function previewOf([, name, start, , more = {}]) {
 }
 
 /**
- * What the service does with a line: a named task at a time of day is created at once; any other
- * line is handed back to confirm in the add form. Times as the service writes them.
+ * What the service does with a line: a named task at a time of day on a day the line names is
+ * created at once; any other line is handed back to confirm in the add form. Times as the service
+ * writes them.
  */
 export function answerOf([, name, start, end, more = {}]) {
   const stamp = (when) => (!when ? '' : hasTime(when) ? `${when}:00` : `${when} 00:00:00`)
   return {
-    status: hasTime(start) && name ? 'CREATED' : 'CONFIRM',
+    status: hasTime(start) && name && !more.dayless ? 'CREATED' : 'CONFIRM',
     name,
     startTime: stamp(start),
     endTime: stamp(end),

@@ -1,8 +1,9 @@
 // The stand-in's own reading of a one-line task ("明天下午3点开会", "每天早上8点跑步", "周一交周报"):
 // its date, time of day, repetition, duration and reminder words, and the task fields they give.
-// A time of day needs a day to land on: a date, or a repetition whose next occurrence gives one.
-// "明晚8点" is eight in the evening of tomorrow, "今晚12点" the midnight that ends today, and
-// "下午2点到4点" or "9:30-11:00" a task from the one time to the other.
+// A time of day lands on the day the line names: a date, or a repetition's next occurrence; a time
+// with neither lands on the day it next comes, for the user to confirm. "明晚8点" and "周五晚8点" are
+// eight in the evening, "今晚12点" the midnight that ends today, and "下午2点到4点", "9:30-11:00" or
+// "今晚11点到明天凌晨1点" a task from the one time to the other.
 
 const DIGITS = '０１２３４５６７８９'
 const WEEKDAY = { 一: 1, 二: 2, 三: 3, 四: 4, 五: 5, 六: 6, 日: 0, 天: 0 }
@@ -53,7 +54,7 @@ const nextWeekday = (today, weekday) => dayOf(today, (weekday - today.getDay() +
 function findDate(text, today) {
   for (const [word, [offset, part]] of Object.entries(RELATIVE_DAYS)) {
     const at = text.indexOf(word)
-    if (at >= 0) return { day: dayOf(today, offset), part, match: [at, at + word.length] }
+    if (at >= 0) return { day: dayOf(today, offset), part, partFrom: at, match: [at, at + word.length] }
   }
   const matchOf = (m) => [m.index, m.index + m[0].length]
   let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
@@ -127,7 +128,6 @@ const READING = new RegExp(
   'g',
 )
 const LINK = '\\s*(?:到|至|-|－|—|~|～)\\s*'
-const SECOND_HALF = new RegExp(`^${LINK}(?:${PERIOD_WORDS}\\s*)?$`)
 const BARE_HOUR = new RegExp(`(?<![\\d:])(${HOUR_WORD})${LINK}(?:${PERIOD_WORDS}\\s*)?$`)
 const PERIOD_BEFORE = new RegExp(`${PERIOD_WORDS}\\s*$`)
 
@@ -153,43 +153,97 @@ function readingsOf(text) {
   return found
 }
 
-// The period a time at `at` is read in: the line's period word, or the part of the day a day word
-// before it names.
-function periodFor(period, date, at) {
-  if (period) return period.word
-  return date?.part && date.match[0] < at ? date.part : null
+// The part of the day a time at `at` is read in: the closest part named before it, by a period
+// word or by its day ("今晚", "周五晚"), else the line's period; a day word after the time is not its.
+function periodFor(text, period, date, at) {
+  let closest = null
+  for (const [words] of PERIODS) {
+    for (const word of words) {
+      const from = text.lastIndexOf(word, at - 1)
+      if (from >= 0 && from + word.length <= at && (!closest || from > closest.from)) closest = { word, from }
+    }
+  }
+  if (date?.part && date.partFrom < at && (!closest || date.partFrom > closest.from)) return date.part
+  return closest ? closest.word : (period?.word ?? null)
 }
 
-// "X点到Y点", "9:30-11:00", "下午2-4点": the start in its own period (else the line's); the end in
-// its own period, else at the first of its hour and that hour twelve later that follows the start,
-// on the next day when neither does.
-function findClockRange(text, readings, periodAt) {
+const LINK_START = new RegExp(`^${LINK}`)
+const END_PERIOD = new RegExp(`^(?:${PERIOD_WORDS}|([晚早]))?\\s*$`)
+const SHORT_PART = { 晚: '晚上', 早: '早上' }
+
+// Between two clock readings of a range: the link, then the end's own day ("明天", "周六") and its
+// part of the day ("凌晨", or 晚/早 right after that day); null when anything else stands there.
+function secondHalf(text, from, to, today) {
+  const between = text.slice(from, to)
+  const link = LINK_START.exec(between)
+  if (!link) return null
+  let rest = between.slice(link[0].length)
+  const date = rest ? findDate(rest, today) : null
+  const day = date && date.match[0] === 0 ? date : null
+  if (day) rest = rest.slice(day.match[1])
+  const m = END_PERIOD.exec(rest)
+  if (!m || (m[2] && !day)) return null
+  const dayFrom = from + link[0].length
+  return {
+    period: m[1] || (m[2] ? SHORT_PART[m[2]] : day?.part) || null,
+    day: day ? day.day : null,
+    dayMatch: day ? [dayFrom, dayFrom + day.match[1]] : null,
+  }
+}
+
+// "X点到Y点", "9:30-11:00", "下午2-4点", "今晚11点到明天凌晨1点": the start in the part of the day
+// named before it; the end in its own part, on its own day when it names one, else at the first of
+// its hour and that hour twelve later that follows the start, on the next day when neither does.
+function findClockRange(text, readings, periodAt, today, startDay) {
   for (let i = 0; i < readings.length; i++) {
     const end = readings[i]
     const prev = readings[i - 1]
-    const joined = prev ? SECOND_HALF.exec(text.slice(prev.to, end.from)) : null
+    let half = prev ? secondHalf(text, prev.to, end.from, today) : null
     let start = prev
-    let endPeriod = joined?.[1]
-    if (!joined) {
+    if (!half) {
       const bare = BARE_HOUR.exec(text.slice(0, end.from))
       if (!bare || (prev && prev.to > bare.index)) continue
       start = { hour: numberOf(bare[1]), minute: 0, from: bare.index }
-      endPeriod = bare[2]
+      half = { period: bare[2] || null, day: null }
       if (!(start.hour <= 24)) continue
     }
     const own = PERIOD_BEFORE.exec(text.slice(0, start.from))
     const hour = inPeriod(start.hour, own ? own[1] : periodAt(start.from))
     const first = hour * 60 + start.minute
-    const endHours = endPeriod
-      ? [inPeriod(end.hour, endPeriod)]
+    const dayOffset = half.day ? Math.round((half.day - startDay) / 86400000) : 0
+    const endHours = half.period
+      ? [inPeriod(end.hour, half.period)]
       : end.hour <= 12
         ? [end.hour, end.hour + 12]
         : [end.hour]
-    const ends = [...endHours, endHours[0] + 24].map((h) => h * 60 + end.minute)
+    const ends = [...endHours, endHours[0] + 24].map((h) => (h + dayOffset * 24) * 60 + end.minute)
     const last = ends.find((minutes) => minutes > first)
     return { hour, minute: start.minute, minutes: last - first, match: [own ? own.index : start.from, end.to] }
   }
   return null
+}
+
+// The task's own day is the one the line names outside the ends of its ranges.
+function outsideRangeEnds(text, readings, today) {
+  const chars = [...text]
+  for (let i = 1; i < readings.length; i++) {
+    const half = secondHalf(text, readings[i - 1].to, readings[i].from, today)
+    if (half?.dayMatch) chars.fill(' ', half.dayMatch[0], half.dayMatch[1])
+  }
+  return chars.join('')
+}
+
+// "周五晚8点", "明天早7点": a bare 晚 or 早 between a day and its hour is that day's part of the day.
+function withShortPart(text, date, readings) {
+  if (!date || date.part) return date
+  const m = /^\s*([晚早])(?![上晨])\s*/.exec(text.slice(date.match[1]))
+  if (!m || !readings.some((r) => r.from === date.match[1] + m[0].length)) return date
+  return {
+    ...date,
+    part: SHORT_PART[m[1]],
+    partFrom: date.match[1],
+    match: [date.match[0], date.match[1] + m[0].length],
+  }
 }
 
 function findTime(readings, periodAt) {
@@ -243,9 +297,10 @@ const stamp = (d) =>
 
 /**
  * Reads one line at `now`. Answers the task's `name`, `startTime` and `endTime` (texts, empty when
- * the line fixes no day), `allDay`, `timed` (a time of day was placed on a day), `recurrenceRule`,
- * `plannedHours`, `remindFlag`, and `readable`: false when the line speaks of time but names no
- * day to place it on (neither a date nor a repetition), as "8点开会" or "下周整理书架".
+ * the line gives no day and no time of day), `allDay`, `timed` (a time of day was placed on a day
+ * the line names), `recurrenceRule`, `plannedHours`, `remindFlag`, and `readable`: false when the
+ * line speaks of time but names no day (neither a date nor a repetition), as "8点开会" (placed on
+ * the day eight next comes, for the user to confirm) or "下周整理书架".
  */
 export function readTaskLine(line, now) {
   const text = String(line ?? '')
@@ -255,11 +310,11 @@ export function readTaskLine(line, now) {
     .trim()
   const today = dayOf(now)
   const repetition = findRepetition(text)
-  const date = findDate(text, today)
-  const period = findPeriod(text)
-  const periodAt = (at) => periodFor(period, date, at)
   const readings = readingsOf(text)
-  const range = findClockRange(text, readings, periodAt)
+  const date = withShortPart(text, findDate(outsideRangeEnds(text, readings, today), today), readings)
+  const period = findPeriod(text)
+  const periodAt = (at) => periodFor(text, period, date, at)
+  const range = findClockRange(text, readings, periodAt, today, date?.day ?? today)
   const time = range || findTime(readings, periodAt)
   const spoken = findDuration(text)
   // a range's length is the task's length; a duration word beside it only leaves the name
@@ -290,16 +345,18 @@ export function readTaskLine(line, now) {
     .replace(/\s+/g, ' ')
     .trim()
 
-  // A repetition without a date starts on its first occurrence; a daily time already past today
+  // A repetition without a date starts on its first occurrence; a time of day on no day the line
+  // names lands on the day it next comes. A daily time, or one on no named day, already past today
   // starts tomorrow.
-  let day = date?.day ?? (repetition ? firstOccurrence(repetition, today) : null)
+  const named = date?.day ?? (repetition ? firstOccurrence(repetition, today) : null)
+  let day = named ?? (time ? today : null)
   // without a clock reading, the period's default hour, or that of the part a day word names
   const partHour = date?.part ? PERIODS.find(([words]) => words.includes(date.part))[1] : null
   const hour = time ? time.hour : period ? period.hour : partHour
   let start = null
   if (day && hour != null) {
     start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, time ? time.minute : 0)
-    if (!date && repetition?.rule === 'DAILY' && start < now) {
+    if (!date && (repetition?.rule === 'DAILY' || !named) && start < now) {
       day = dayOf(day, 1)
       start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, time ? time.minute : 0)
     }
@@ -311,11 +368,11 @@ export function readTaskLine(line, now) {
     startTime: '',
     endTime: '',
     allDay: false,
-    timed: Boolean(start),
+    timed: Boolean(start && named),
     recurrenceRule: repetition?.rule ?? '',
     plannedHours: duration ? Math.round((duration.minutes / 60) * 100) / 100 : null,
     remindFlag: reminder ? 'YES' : 'NO',
-    readable: Boolean(day),
+    readable: Boolean(named),
   }
   if (start) {
     result.startTime = stamp(start)

@@ -1,7 +1,8 @@
 // Quick add and voice entry. The stand-in reads a line with its own reader (quickadd-reader.mjs):
 // a line that places a named task at a time of day on a day (a date, or a repetition's first
 // occurrence) is created at once, with an on-time reminder when the line asks for one; any other
-// line is handed back for the user to confirm in the add form. Voice
+// line is handed back for the user to confirm in the add form, with all that was read (a time on
+// no named day on the day it next comes). Voice
 // uploads must be WAV files; the "transcript" is the `transcript` field a test sends along (a
 // stand-in cannot hear).
 import { readTaskLine } from '../quickadd-reader.mjs'

@@ -1,8 +1,10 @@
 // The page's own reading of a one-line task ("明天下午3点开会"): what it recognises is shown as
 // chips marked as a preview; the service's reading of the line is the one that counts. It reads as
 // a careful reader does: "明早" and "明晚" name a day and a part of it, and an hour belongs to that
-// part ("明晚8点" is 20:00 tomorrow); twelve at night is the midnight that ends the day; a range
-// of clock readings ("9:30-11:00", "下午2点到4点") sets the end; blanks between words do not matter.
+// part ("明晚8点" is 20:00 tomorrow), and so does a bare 晚 or 早 between a day and its hour
+// ("周五晚8点"); twelve at night is the midnight that ends the day; a range of clock readings
+// ("9:30-11:00", "下午2点到4点") sets the end, which may name its own day and part of the day
+// ("今晚11点到明天凌晨1点"); blanks between words do not matter.
 import { hourMinuteText } from '@/core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
@@ -51,8 +53,13 @@ const CLOCK = new RegExp(
 )
 const PERIOD_WORD = `(${PERIODS.flatMap(([words]) => words).join('|')})`
 const JOINER = '(?:到|至|-|~|～|－|—)'
-// what stands between the two clock readings of a range, with the end's own period
-const BETWEEN = new RegExp(`^\\s*${JOINER}\\s*(?:${PERIOD_WORD}\\s*)?$`)
+// the joiner of a range at the start of what stands between its two clock readings
+const JOIN_HEAD = new RegExp(`^\\s*${JOINER}\\s*`)
+// what may follow the end's own day before its clock reading: a part of the day
+const END_PART = new RegExp(`^(?:${PERIOD_WORD}|([晚早]))?\\s*$`)
+// a bare 晚 or 早 right after a day, when the day's hour follows ("周五晚8点")
+const BARE_PART = /^\s*([晚早])(?![上晨])\s*/
+const BARE_PART_WORD = { 晚: '晚上', 早: '早上' }
 // a bare hour before the joiner of a range: "下午2-4点"
 const BARE_START = new RegExp(`(?<![\\d:])(\\d{1,2}|${CN_HOUR})\\s*${JOINER}\\s*(?:${PERIOD_WORD}\\s*)?$`)
 const OWN_PERIOD = new RegExp(`${PERIOD_WORD}\\s*$`)
@@ -85,6 +92,7 @@ function normalise(text) {
 
 const startOfDay = (d) => new Date(d.getFullYear(), d.getMonth(), d.getDate())
 const addDays = (d, n) => new Date(d.getFullYear(), d.getMonth(), d.getDate() + n)
+const daysBetween = (from, to) => Math.round((startOfDay(to) - startOfDay(from)) / 86400000)
 // Monday = 1 … Sunday = 7
 const isoWeekday = (d) => d.getDay() || 7
 
@@ -127,11 +135,22 @@ function hourInPeriod(hour, word) {
   return hour
 }
 
-// The part of the day a time found at `at` is read in: the line's period word, else the part a
-// day word before it names ("明晚8点"; "8点今晚" stays eight in the morning).
-function partAt(period, date, at) {
-  if (period) return period.word
-  return date?.part && date.span[0] < at ? date.part : undefined
+// Where the line names a part of the day: each period word, and the part its day names ("今晚",
+// "周五晚").
+function partMarks(text, date) {
+  const marks = []
+  for (const word of Object.keys(PERIOD_HOUR)) {
+    for (let at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) marks.push({ at, word })
+  }
+  if (date?.part) marks.push({ at: date.partAt, word: date.part })
+  return marks.sort((a, b) => a.at - b.at)
+}
+
+// The part of the day a time found at `at` is read in: the nearest one named before it (in
+// "今晚11点到凌晨1点" the start is the evening's, the end the small hours'), else the line's period
+// word; a day word after the time does not count ("8点今晚" stays eight in the morning).
+function partAt(marks, period, at) {
+  return marks.filter((mark) => mark.at < at).at(-1)?.word ?? period?.word
 }
 
 function minuteOf(tail) {
@@ -155,37 +174,76 @@ function clockReadings(text) {
 }
 
 /**
- * A range: two clock readings joined by "到", "至" or a dash, or a bare hour before the joiner
- * ("2-4点"). The start takes its own period word, else the line's part of the day; the end its
- * own, else the first of its hour and that hour after noon (twelve: midnight) after the start.
- * An end not after the start lies on the next day. `minutes` is the length.
+ * What stands between the two clock readings of a range, from `from` to `to` in the line: the
+ * joiner, then the end's own day ("明天", "周六") and part of the day ("凌晨", or 晚/早 after its
+ * day). Null when it is anything else.
  */
-function findRange(text, readings, part) {
+function rangeEnd(text, from, to, now) {
+  const between = text.slice(from, to)
+  const head = JOIN_HEAD.exec(between)
+  if (!head) return null
+  let rest = between.slice(head[0].length)
+  const found = rest ? findDate(rest, now) : null
+  const day = found?.span[0] === 0 ? found : null
+  if (day) rest = rest.slice(day.span[1])
+  const m = END_PART.exec(rest)
+  if (!m || (m[2] && !day)) return null
+  const at = from + head[0].length
+  return {
+    part: m[1] ?? BARE_PART_WORD[m[2]] ?? day?.part,
+    day: day && { date: day.date, span: [at, at + day.span[1]] },
+  }
+}
+
+/**
+ * A range: two clock readings joined by "到", "至" or a dash, or a bare hour before the joiner
+ * ("2-4点"). The start takes the part of the day named before it; the end its own, on its own day
+ * when it names one, else the first of its hour and that hour after noon (twelve: midnight) after
+ * the start. An end not after the start lies on the next day. `minutes` is the length.
+ */
+function findRange(text, readings, part, now, startDay) {
   for (const [i, to] of readings.entries()) {
     const before = text.slice(0, to.span[0])
     const from = readings[i - 1]
     let start
-    let endPeriod
-    const between = from && BETWEEN.exec(text.slice(from.span[1], to.span[0]))
-    if (between) {
-      start = from
-      endPeriod = between[1]
-    } else {
+    let end = from && rangeEnd(text, from.span[1], to.span[0], now)
+    if (end) start = from
+    else {
       const bare = BARE_START.exec(before)
       if (!bare || (from && from.span[1] > bare.index)) continue
       start = { hour: readChineseNumber(bare[1]), minute: 0, span: [bare.index, bare.index + bare[1].length] }
-      endPeriod = bare[2]
+      end = { part: bare[2], day: null }
       if (!(start.hour <= 24)) continue
     }
     const own = OWN_PERIOD.exec(text.slice(0, start.span[0]))
     const hour = hourInPeriod(start.hour, own?.[1] ?? part(start.span[0]))
     const startAt = hour * 60 + start.minute
-    const hours = endPeriod ? [hourInPeriod(to.hour, endPeriod)] : to.hour <= 12 ? [to.hour, to.hour + 12] : [to.hour]
-    const ends = hours.map((h) => h * 60 + to.minute)
-    const end = ends.find((t) => t > startAt) ?? ends[0] + 24 * 60
-    return { hour, minute: start.minute, minutes: end - startAt, span: [own ? own.index : start.span[0], to.span[1]] }
+    const days = end.day ? daysBetween(startDay, end.day.date) : 0
+    const hours = end.part ? [hourInPeriod(to.hour, end.part)] : to.hour <= 12 ? [to.hour, to.hour + 12] : [to.hour]
+    const ends = hours.map((h) => (days * 24 + h) * 60 + to.minute)
+    const endAt = ends.find((t) => t > startAt) ?? ends[0] + 24 * 60
+    return { hour, minute: start.minute, minutes: endAt - startAt, span: [own ? own.index : start.span[0], to.span[1]] }
   }
   return null
+}
+
+// The days the ends of ranges name ("到明天凌晨1点"): the task's own day is looked for elsewhere.
+function maskRangeEndDays(text, readings, now) {
+  let masked = text
+  readings.forEach((to, i) => {
+    const day = i > 0 && rangeEnd(text, readings[i - 1].span[1], to.span[0], now)?.day
+    if (day) masked = masked.slice(0, day.span[0]) + '\0'.repeat(day.span[1] - day.span[0]) + masked.slice(day.span[1])
+  })
+  return masked
+}
+
+// A bare 晚 or 早 right after the day, before its hour, is that day's part ("周五晚8点").
+function withBarePart(text, date, readings) {
+  if (!date || date.part) return date
+  const m = BARE_PART.exec(text.slice(date.span[1]))
+  const hourAt = m && date.span[1] + m[0].length
+  if (!m || !readings.some((r) => r.span[0] === hourAt)) return date
+  return { ...date, part: BARE_PART_WORD[m[1]], partAt: date.span[1], span: [date.span[0], hourAt] }
 }
 
 function findTime(readings, part) {
@@ -220,7 +278,7 @@ function findDate(text, now) {
   const today = startOfDay(now)
   for (const [word, days, part] of RELATIVE_DAYS) {
     const s = wordSpan(text, word)
-    if (s) return { date: addDays(today, days), span: s, part }
+    if (s) return { date: addDays(today, days), span: s, part, partAt: s[0] }
   }
   let m = /(下周|本周|这周)([一二三四五六日天])/.exec(text)
   if (m) {
@@ -283,10 +341,11 @@ export function parseQuickAddText(input, now = new Date()) {
   const repetition = findRepetition(text)
   const reminderMatch = REMINDER.exec(text)
   const period = findPeriod(text)
-  const date = findDate(text, now)
-  const part = (at) => partAt(period, date, at)
   const readings = clockReadings(text)
-  const range = findRange(text, readings, part)
+  const date = withBarePart(text, findDate(maskRangeEndDays(text, readings, now), now), readings)
+  const marks = partMarks(text, date)
+  const part = (at) => partAt(marks, period, at)
+  const range = findRange(text, readings, part, now, date?.date ?? startOfDay(now))
   const time = range ?? findTime(readings, part)
   const durationWords = findDuration(text)
   const duration = range ?? durationWords

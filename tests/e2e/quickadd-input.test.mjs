@@ -101,6 +101,8 @@ test('everyday lines typed in the box are stored as a careful reader reads them'
     '明天下午三点三刻开会',
     '明天 下午 3 点 开会',
     '明天下午3点开会，提醒我',
+    '今晚11点到明天凌晨1点值班',
+    '周五晚8点聚餐',
   ]
   const tasks = h.service.records.type('/personaltask/task/')
   const reminders = h.service.records.type('/personaltask/taskReminder/')
@@ -146,6 +148,67 @@ test('a line that is only a time opens the add form, which asks for the name', a
   await dialog.getByRole('button', { name: '保存' }).click()
   const saved = await waitUntil(() => h.service.records.type('/personaltask/task/').all(null)[0])
   assert.deepEqual([saved.name, saved.startTime, saved.endTime], ['评审', '2026-12-18 13:00:00', '2026-12-18 15:00:00'])
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
+// A time typed without a day: the service places it on the day it next comes and hands the line
+// back to confirm, and the add form opens with the time, length and reminder the line gave.
+test('a time without a day opens the add form with its time, length and reminder, saved as shown', async () => {
+  const { page, errors, input } = await openQuickAdd({ clock: QUICK_ADD_NOW })
+  const fieldInput = (dialog, label) =>
+    dialog
+      .locator('.el-form-item')
+      .filter({ has: page.locator(`label:text-is("${label}")`) })
+      .first()
+      .locator('input')
+  const lines = ['下午三点三刻开会', '提醒我下午5点取快递', '晚上8点跑步30分钟']
+  for (const [i, line] of lines.entries()) {
+    const entry = QUICK_ADD_LINES.find(([text]) => text === line)
+    const { name, startTime, endTime, plannedHours, reminder } = answerOf(entry)
+    await input.pressSequentially(line)
+    await input.press('Enter')
+    await waitUntil(async () => (await quick(page)).prefills === i + 1, { message: `no add form for ${line}` })
+    const dialog = page.locator('.el-dialog:visible', { hasText: '创建任务' })
+    await waitUntil(async () => (await fieldInput(dialog, '开始时间').inputValue()) === startTime, {
+      message: `start of ${line}`,
+    })
+    assert.deepEqual(
+      [
+        await nameField(dialog).inputValue(),
+        await fieldInput(dialog, '结束时间').inputValue(),
+        await fieldInput(dialog, '计划时长').inputValue(),
+        await dialog.locator('.task-reminder .el-tag', { hasText: '准时' }).count(),
+      ],
+      [name, endTime, String(plannedHours ?? 0), reminder ? 1 : 0],
+      line,
+    )
+    await dialog.getByRole('button', { name: '保存' }).click()
+    await waitUntil(() => h.service.calls('POST', '/pro/personaltask/task/').length === i + 1, {
+      message: `${line} never saved`,
+    })
+    const body = h.service.calls('POST', '/pro/personaltask/task/')[i].body
+    assert.deepEqual(
+      [body.name, body.startTime, body.endTime, Number(body.plannedDuration) || null, body.reminderList],
+      [
+        name,
+        startTime,
+        endTime,
+        plannedHours,
+        reminder
+          ? [{ taskId: '', remindType: 'AT_TIME', remindLeadValue: null, remindLeadUnit: null, atTime: null }]
+          : [],
+      ],
+      line,
+    )
+    await dialog.waitFor({ state: 'hidden' })
+  }
+  // each line was handed back to confirm, none created by the service at once
+  assert.deepEqual(
+    h.service.requests('/pro/voicetask/quickAdd').map((r) => r.body.text),
+    lines,
+  )
+  assert.deepEqual((await quick(page)).created, [])
   assert.deepEqual(errors, [])
   await page.close()
 })

@@ -121,3 +121,76 @@ describe('code the user typed in exported Markdown', () => {
     }
   })
 })
+
+// The tables of a document as a reader draws them: each as its rows of cell texts.
+function tablesOf(markdown) {
+  const tables = []
+  let inCell = false
+  for (const t of trustingTokens(markdown)) {
+    if (t.type === 'table_open') tables.push([])
+    else if (t.type === 'tr_open') tables.at(-1).push([])
+    else if (t.type === 'th_open' || t.type === 'td_open') inCell = true
+    else if (t.type === 'th_close' || t.type === 'td_close') inCell = false
+    else if (inCell && t.type === 'inline') tables.at(-1).at(-1).push(t.content)
+  }
+  return tables
+}
+
+// Our texts as a reader shows them outside every table.
+function textOutsideTables(markdown) {
+  let depth = 0
+  const out = []
+  for (const t of trustingTokens(markdown)) {
+    if (t.type === 'table_open') depth += 1
+    else if (t.type === 'table_close') depth -= 1
+    else if (t.type === 'text' && !depth) out.push(t.content)
+  }
+  return out.join('\n')
+}
+
+// [place, what the user typed, how it is written into the document]
+const TABLE_CASES = [
+  // a table that opens an action item: after our label it would be no table, so it goes below it,
+  // and the link and remark start a paragraph of their own after it
+  [
+    'action',
+    '| 项 | 次数 |\n|---|---|\n| 跑步 | 3 |',
+    `1. [开始·未验证]\n\n   | 项 | 次数 |\n   |---|---|\n   | 跑步 | 3 |\n\n   （关联：${LINK}） — ${REMARK}\n2. `,
+  ],
+  // a table after a line of text stays where it is, and ends before our link
+  [
+    'action',
+    '计划：\n| 项 | 次数 |\n| :-- | --: |\n| 跑步 | 3 |',
+    `1. [开始·未验证] 计划：\n   | 项 | 次数 |\n   | :-- | --: |\n   | 跑步 | 3 |\n\n   （关联：${LINK}） — ${REMARK}\n2. `,
+  ],
+  ['action', '| 左 | 右 |\n|---|---|\n| a | b |\n\n之后', null],
+  // a remark that is a table
+  ['remark', '| 原因 | 次数 |\n| --- | --- |\n| 太忙 | 2 |', null],
+  // in a reflection and a daily note, a table starts its own lines already
+  [
+    'reflection',
+    '| 项 | 结果 |\n|---|---|\n| 晨跑 | 完成 |',
+    '### 做得好的方面\n| 项 | 结果 |\n|---|---|\n| 晨跑 | 完成 |\n',
+  ],
+  ['note', '| 时间 | 事 |\n|---|---|\n| 9:00 | 站会 |', null],
+]
+
+describe('tables the user typed in exported Markdown', () => {
+  it.each(TABLE_CASES)('%s %j stays the same table, with nothing of ours in it', (place, typed, written) => {
+    const doc = PLACES[place](typed)
+    if (written) expect(doc).toContain(written)
+    const expected = tablesOf(`${typed}\n`)
+    expect(expected.length).toBeGreaterThan(0)
+    expect(tablesOf(doc)).toEqual(expected)
+
+    const shown = textOutsideTables(doc)
+    for (const ours of OURS[place]) expect(shown).toContain(ours)
+    const tokens = trustingTokens(doc)
+    const headings = tokens.flatMap((t, i) => (t.type === 'heading_open' ? [tokens[i + 1].content] : []))
+    expect(headings).toEqual(HEADINGS[place])
+    if (place === 'action' || place === 'remark') {
+      expect(tokens.filter((t) => t.type === 'ordered_list_open' && t.level === 0)).toHaveLength(1)
+      expect(tokens.filter((t) => t.type === 'list_item_open' && t.level === 1 && t.markup === '.')).toHaveLength(2)
+    }
+  })
+})

@@ -105,26 +105,44 @@ function inPlace(lines, place) {
   return { lines: [place.startsLine ? lines[0] : `x ${lines[0]}`, ...lines.slice(1)], offset: 0 }
 }
 
+/** The tables among parsed tokens, each as its rows of cell texts. */
+function tablesOf(tokens) {
+  const tables = []
+  let inCell = false
+  for (const token of tokens) {
+    if (token.type === 'table_open') tables.push([])
+    else if (token.type === 'tr_open') tables.at(-1).push([])
+    else if (token.type === 'th_open' || token.type === 'td_open') inCell = true
+    else if (token.type === 'th_close' || token.type === 'td_close') inCell = false
+    else if (inCell && token.type === 'inline') tables.at(-1).at(-1).push(token.content)
+  }
+  return tables
+}
+
 /**
  * How the rows read where they stand: the indexes of rows that are code (fence lines, indented
- * code), the code itself, the rows that start a heading or a rule, and the row that opens the last
- * fence.
+ * code), the code itself, the rows of tables and the tables' cells, the rows that start a heading
+ * or a rule, and the row that opens the last fence.
  */
 function readRows(rows, place) {
   const probe = inPlace(writtenLines(rows, place.indent), place)
   const code = new Set()
   const contents = []
+  const tableRows = new Set()
   const breaks = new Set()
   let lastFence = null
-  for (const token of reader.parse(`${probe.lines.join('\n')}\n`, {})) {
+  const tokens = reader.parse(`${probe.lines.join('\n')}\n`, {})
+  for (const token of tokens) {
     if ((token.type === 'heading_open' || token.type === 'hr') && token.map) breaks.add(token.map[0] - probe.offset)
+    if (token.type === 'table_open' && token.map)
+      for (let i = token.map[0] - probe.offset; i < token.map[1] - probe.offset; i++) tableRows.add(i)
     if (!isCode(token) || !token.map) continue
     contents.push(token.content)
     const [from, to] = token.map
     for (let i = Math.max(from - probe.offset, 0); i < to - probe.offset; i++) code.add(i)
     if (token.type === 'fence') lastFence = { row: from - probe.offset, end: to - probe.offset, markup: token.markup }
   }
-  return { code, contents, breaks, lastFence }
+  return { code, contents, tableRows, tables: tablesOf(tokens), breaks, lastFence }
 }
 
 /** The rows with a line that closes the last fence when it is still open at their end. */
@@ -255,27 +273,28 @@ function alignTabs(lines) {
   return out
 }
 
-const codeOfText = (text) =>
-  reader
-    .parse(`${text}\n`, {})
-    .filter(isCode)
-    .map((t) => t.content)
+// The code and the tables of a text read alone: what must read back the same where it is written.
+function blocksOfText(text) {
+  const tokens = reader.parse(`${text}\n`, {})
+  return JSON.stringify([tokens.filter(isCode).map((t) => t.content), tablesOf(tokens)])
+}
 
 /**
  * `value` written where it stands, with what a caller needs to go on after it: whether its last
- * line is code (what follows starts a new paragraph) and whether its code reads back as the code of
- * the text read alone.
+ * line is code or a table's row (what follows starts a new paragraph, else it would go into the
+ * code or the table) and whether its code and tables read back as those of the text read alone.
  */
 export function writeMarkdownText(value, { indent = '', startsLine = true } = {}) {
   const text = value === null || value === undefined ? '' : String(value)
   const lines = text.split(/\r\n|\r|\n|\u2028|\u2029/)
   const place = { indent, width: indent.length, startsLine }
   const rows = layOut(place.width % 4 ? alignTabs(lines) : lines, place)
-  const { code, contents } = readRows(rows, place)
+  const { code, contents, tableRows, tables } = readRows(rows, place)
+  const last = rows.length - 1
   return {
     text: writtenLines(rows, indent).join('\n'),
-    endsInCode: code.has(rows.length - 1),
-    keepsCode: JSON.stringify(contents) === JSON.stringify(codeOfText(lines.join('\n'))),
+    endsInBlock: code.has(last) || tableRows.has(last),
+    keepsBlocks: JSON.stringify([contents, tables]) === blocksOfText(lines.join('\n')),
   }
 }
 
@@ -298,8 +317,9 @@ export function markdownText(value, { indent = '', startsLine = true, singleLine
 
 /**
  * A list item of ours: `marker`, then `parts` on its first line, each either ours (a string, already
- * safe) or the user's (`{ text }`). A user's text whose code would not read back as code after other
- * text goes on lines of its own in the item; what follows code starts a paragraph of its own.
+ * safe) or the user's (`{ text }`). A user's text whose code or table would not read back as such
+ * after other text goes on lines of its own in the item; what follows code or a table starts a
+ * paragraph of its own.
  */
 export function markdownListItem(marker, parts) {
   const indent = ' '.repeat(marker.length)
@@ -312,14 +332,14 @@ export function markdownListItem(marker, parts) {
       continue
     }
     const joined = fresh ? null : writeMarkdownText(part.text, { indent, startsLine: false })
-    if (joined?.keepsCode) {
+    if (joined?.keepsBlocks) {
       out += joined.text
-      fresh = joined.endsInCode
+      fresh = joined.endsInBlock
       continue
     }
     const own = writeMarkdownText(part.text, { indent, startsLine: true })
     out = `${out.trimEnd()}\n\n${indent}${own.text}`
-    fresh = own.endsInCode
+    fresh = own.endsInBlock
   }
   return out
 }

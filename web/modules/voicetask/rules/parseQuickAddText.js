@@ -5,7 +5,7 @@
 // ("周五晚8点"); twelve at night is the midnight that ends the day; a range of clock readings
 // ("9:30-11:00", "下午2点到4点") sets the end, which may name its own day and part of the day
 // ("今晚11点到明天凌晨1点"); blanks between words do not matter.
-import { hourMinuteText } from '@/core/utils/date.js'
+import { addDays, daysBetween, hourMinuteText, startOfDay } from '@/core/utils/date.js'
 
 const WEEKDAY_OFFSET = { 一: 0, 二: 1, 三: 2, 四: 3, 五: 4, 六: 5, 日: 6, 天: 6 }
 // [word, days from today, the part of the day the word names]
@@ -90,9 +90,6 @@ function normalise(text) {
     .trim()
 }
 
-const startOfDay = (d) => new Date(d.getFullYear(), d.getMonth(), d.getDate())
-const addDays = (d, n) => new Date(d.getFullYear(), d.getMonth(), d.getDate() + n)
-const daysBetween = (from, to) => Math.round((startOfDay(to) - startOfDay(from)) / 86400000)
 // Monday = 1 … Sunday = 7
 const isoWeekday = (d) => d.getDay() || 7
 

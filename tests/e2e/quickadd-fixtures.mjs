@@ -122,6 +122,10 @@ export const QUICK_ADD_LINES = [
   ['明晚11点到后天早上7点值夜班', '值夜班', '2026-12-18 23:00', '2026-12-19 07:00', { hours: 8 }],
   ['今天下午3点到明天上午10点出差', '出差', '2026-12-17 15:00', '2026-12-18 10:00', { hours: 19 }],
   ['周五晚10点到周六早6点值班', '值班', '2026-12-18 22:00', '2026-12-19 06:00', { hours: 8 }],
+  // a start in no part of the day is the reading of its hour closest before an end that has one
+  ['明天11点到凌晨1点值班', '值班', '2026-12-18 23:00', '2026-12-19 01:00', { hours: 2 }],
+  ['明天3点到晚上9点值班', '值班', '2026-12-18 15:00', '2026-12-18 21:00', { hours: 6 }],
+  ['明天8点到下午2点培训', '培训', '2026-12-18 08:00', '2026-12-18 14:00', { hours: 6 }],
   // a range is the task's length, whatever duration word stands beside it
   ['明天下午2点到4点开会1小时', '开会', '2026-12-18 14:00', '2026-12-18 16:00', { hours: 2 }],
   // clock times and a bare first hour

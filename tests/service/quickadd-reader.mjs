@@ -153,9 +153,9 @@ function readingsOf(text) {
   return found
 }
 
-// The part of the day a time at `at` is read in: the closest part named before it, by a period
-// word or by its day ("今晚", "周五晚"), else the line's period; a day word after the time is not its.
-function periodFor(text, period, date, at) {
+// The part of the day named closest before a time at `at`, by a period word or by its day ("今晚",
+// "周五晚"); a day word after the time is not its. Null when none is.
+function namedBefore(text, date, at) {
   let closest = null
   for (const [words] of PERIODS) {
     for (const word of words) {
@@ -164,7 +164,15 @@ function periodFor(text, period, date, at) {
     }
   }
   if (date?.part && date.partFrom < at && (!closest || date.partFrom > closest.from)) return date.part
-  return closest ? closest.word : (period?.word ?? null)
+  return closest ? closest.word : null
+}
+
+// A range's start in no part of the day, before an end in one: its hour as said or twelve later,
+// whichever lies closer before the end.
+function startBeforeEnd(hour, minute, endMinutes) {
+  const gap = (h) => (((endMinutes - h * 60 - minute) % 1440) + 1440) % 1440 || 1440
+  if (hour >= 12) return hour
+  return gap(hour + 12) < gap(hour) ? hour + 12 : hour
 }
 
 const LINK_START = new RegExp(`^${LINK}`)
@@ -192,9 +200,9 @@ function secondHalf(text, from, to, today) {
 }
 
 // "X点到Y点", "9:30-11:00", "下午2-4点", "今晚11点到明天凌晨1点": the start in the part of the day
-// named before it; the end in its own part, on its own day when it names one, else at the first of
+// named before it (none named: closest before an end in a part of its own, else the line's); the end in its own part, on its own day when it names one, else at the first of
 // its hour and that hour twelve later that follows the start, on the next day when neither does.
-function findClockRange(text, readings, periodAt, today, startDay) {
+function findClockRange(text, readings, named, linePeriod, today, startDay) {
   for (let i = 0; i < readings.length; i++) {
     const end = readings[i]
     const prev = readings[i - 1]
@@ -208,9 +216,13 @@ function findClockRange(text, readings, periodAt, today, startDay) {
       if (!(start.hour <= 24)) continue
     }
     const own = PERIOD_BEFORE.exec(text.slice(0, start.from))
-    const hour = inPeriod(start.hour, own ? own[1] : periodAt(start.from))
-    const first = hour * 60 + start.minute
+    const startPeriod = own ? own[1] : named(start.from)
     const dayOffset = half.day ? Math.round((half.day - startDay) / 86400000) : 0
+    const hour =
+      startPeriod || !half.period
+        ? inPeriod(start.hour, startPeriod || linePeriod)
+        : startBeforeEnd(start.hour, start.minute, (inPeriod(end.hour, half.period) + dayOffset * 24) * 60 + end.minute)
+    const first = hour * 60 + start.minute
     const endHours = half.period
       ? [inPeriod(end.hour, half.period)]
       : end.hour <= 12
@@ -313,9 +325,9 @@ export function readTaskLine(line, now) {
   const readings = readingsOf(text)
   const date = withShortPart(text, findDate(outsideRangeEnds(text, readings, today), today), readings)
   const period = findPeriod(text)
-  const periodAt = (at) => periodFor(text, period, date, at)
-  const range = findClockRange(text, readings, periodAt, today, date?.day ?? today)
-  const time = range || findTime(readings, periodAt)
+  const partBefore = (at) => namedBefore(text, date, at)
+  const range = findClockRange(text, readings, partBefore, period?.word ?? null, today, date?.day ?? today)
+  const time = range || findTime(readings, (at) => partBefore(at) || period?.word || null)
   const spoken = findDuration(text)
   // a range's length is the task's length; a duration word beside it only leaves the name
   const duration = range || spoken

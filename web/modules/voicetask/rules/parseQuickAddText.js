@@ -143,11 +143,22 @@ function partMarks(text, date) {
   return marks.sort((a, b) => a.at - b.at)
 }
 
-// The part of the day a time found at `at` is read in: the nearest one named before it (in
-// "今晚11点到凌晨1点" the start is the evening's, the end the small hours'), else the line's period
-// word; a day word after the time does not count ("8点今晚" stays eight in the morning).
-function partAt(marks, period, at) {
-  return marks.filter((mark) => mark.at < at).at(-1)?.word ?? period?.word
+// The part of the day named before a time found at `at`: the nearest one (in "今晚11点到凌晨1点"
+// the start is the evening's, the end the small hours'); a day word after the time does not count
+// ("8点今晚" stays eight in the morning).
+function partBefore(marks, at) {
+  return marks.filter((mark) => mark.at < at).at(-1)?.word
+}
+
+// The hour of a range's start named in no part of the day, before an end that is: the reading of
+// its hour, in the morning or after noon, closest before the end ("11点到凌晨1点" starts at 23:00,
+// "3点到晚上9点" at 15:00).
+function hourBeforeEnd(hour, minute, endAt) {
+  const length = (h) => {
+    const minutes = endAt - (h * 60 + minute)
+    return minutes > 0 ? minutes : minutes + 24 * 60
+  }
+  return (hour < 12 ? [hour, hour + 12] : [hour]).reduce((best, h) => (length(h) < length(best) ? h : best))
 }
 
 function minuteOf(tail) {
@@ -194,9 +205,10 @@ function rangeEnd(text, from, to, now) {
 
 /**
  * A range: two clock readings joined by "到", "至" or a dash, or a bare hour before the joiner
- * ("2-4点"). The start takes the part of the day named before it; the end its own, on its own day
- * when it names one, else the first of its hour and that hour after noon (twelve: midnight) after
- * the start. An end not after the start lies on the next day. `minutes` is the length.
+ * ("2-4点"). The start takes the part of the day named before it, else the reading closest before
+ * an end in a part of its own, else the line's period; the end its own part, on its own day when it
+ * names one, else the first of its hour and that hour after noon (twelve: midnight) after the
+ * start. An end not after the start lies on the next day. `minutes` is the length.
  */
 function findRange(text, readings, part, now, startDay) {
   for (const [i, to] of readings.entries()) {
@@ -213,9 +225,13 @@ function findRange(text, readings, part, now, startDay) {
       if (!(start.hour <= 24)) continue
     }
     const own = OWN_PERIOD.exec(text.slice(0, start.span[0]))
-    const hour = hourInPeriod(start.hour, own?.[1] ?? part(start.span[0]))
-    const startAt = hour * 60 + start.minute
+    const named = own?.[1] ?? part.before(start.span[0])
     const days = end.day ? daysBetween(startDay, end.day.date) : 0
+    const hour =
+      named || !end.part
+        ? hourInPeriod(start.hour, named ?? part.line)
+        : hourBeforeEnd(start.hour, start.minute, (days * 24 + hourInPeriod(to.hour, end.part)) * 60 + to.minute)
+    const startAt = hour * 60 + start.minute
     const hours = end.part ? [hourInPeriod(to.hour, end.part)] : to.hour <= 12 ? [to.hour, to.hour + 12] : [to.hour]
     const ends = hours.map((h) => (days * 24 + h) * 60 + to.minute)
     const endAt = ends.find((t) => t > startAt) ?? ends[0] + 24 * 60
@@ -341,9 +357,9 @@ export function parseQuickAddText(input, now = new Date()) {
   const readings = clockReadings(text)
   const date = withBarePart(text, findDate(maskRangeEndDays(text, readings, now), now), readings)
   const marks = partMarks(text, date)
-  const part = (at) => partAt(marks, period, at)
-  const range = findRange(text, readings, part, now, date?.date ?? startOfDay(now))
-  const time = range ?? findTime(readings, part)
+  const before = (at) => partBefore(marks, at)
+  const range = findRange(text, readings, { before, line: period?.word }, now, date?.date ?? startOfDay(now))
+  const time = range ?? findTime(readings, (at) => before(at) ?? period?.word)
   const durationWords = findDuration(text)
   const duration = range ?? durationWords
   const vague = VAGUE_WORDS.some((w) => text.includes(w))

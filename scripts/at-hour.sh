@@ -4,8 +4,9 @@
 #   scripts/at-hour.sh "2026-12-18 03:30" tests/e2e/*.test.mjs           (local date ≠ UTC date)
 #   scripts/at-hour.sh "2026-12-31 23:59:30" tests/desktop/*.test.mjs    (midnight and new year inside)
 # faketime's offset reaches node, the stand-in, the browser and the program alike, so they share
-# one shifted clock. Two files at a time; results in build/at-hour/<file>.{log,tap}, one line per
-# file in build/at-hour/summary.txt. Fails when a file failed.
+# one shifted clock. Two files at a time (ORVELA_TEST_JOBS=n for more); results in
+# build/at-hour/<file>.{log,tap}, one line per file in build/at-hour/summary.txt (ORVELA_AT_HOUR_OUT
+# names another folder, so that runs at two hours can be kept side by side). Fails when a file failed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 [ "$#" -ge 2 ] || { echo "usage: $0 'YYYY-MM-DD HH:MM[:SS]' test-file..." >&2; exit 2; }
@@ -13,7 +14,9 @@ command -v faketime >/dev/null || { echo "faketime is missing (apt-get install f
 export TZ=Asia/Shanghai
 at=$(date -d "$1" +%s) || exit 2
 shift
-out=build/at-hour
+out=${ORVELA_AT_HOUR_OUT:-build/at-hour}
+jobs=${ORVELA_TEST_JOBS:-2}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "ORVELA_TEST_JOBS must be a positive number" >&2; exit 2; }
 mkdir -p "$out"
 rm -f "$out"/*.log "$out"/*.tap "$out/summary.txt"
 run() {  # n file
@@ -38,7 +41,7 @@ n=0
 for file in "$@"; do
   n=$((n + 1))
   run "$n" "$file" &
-  while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
 done
 wait
 ! grep -q FAILED "$out/summary.txt"

@@ -113,22 +113,24 @@ test('a running Pomodoro stays alive beyond the bound while its tab is open, wit
 
 test('a task deleted on the board is gone from the kept calendar and quadrants when each is shown again', async () => {
   const user = service.signIn('demo')
-  // a task running now: on this week's calendar, among the open quadrants and on the board,
-  // whatever the day and hour the test runs at
-  const local = (ms) => {
-    const d = new Date(ms)
+  // a task running now: on the calendar's week, among the open quadrants and on the board, whatever
+  // the day and hour the test runs at. The week grid draws only the settings' hours (07:00–23:00
+  // for the demo), so the task runs from yesterday 10:00 to tomorrow 12:00: drawn in today's
+  // column, and in tomorrow's when midnight (and a new week) comes before the calendar is shown.
+  const localDay = (offset, time) => {
+    const d = new Date()
+    d.setDate(d.getDate() + offset)
     const p = (n) => String(n).padStart(2, '0')
-    return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())} ${p(d.getHours())}:${p(d.getMinutes())}:00`
+    return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())} ${time}`
   }
-  const now = Date.now()
   const gone = { id: 'kept-gone', name: '核对保险单据' }
   service.seedTasks(user, [
     {
       ...gone,
       status: 'IN_PROGRESS',
       priority: 'HIGH',
-      startTime: local(now - 3600000),
-      endTime: local(now + 2 * 3600000),
+      startTime: localDay(-1, '10:00:00'),
+      endTime: localDay(1, '12:00:00'),
     },
   ])
   await withSignedInProgram(service, user, PAGE_WAIT, async ({ session }) => {

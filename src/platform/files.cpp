@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace orvela::platform {
 
 namespace {
@@ -109,6 +111,35 @@ Status write_file(const std::string& path, std::string_view bytes, std::optional
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot write", errno, false);
   sync_folder_of(target);
   return ok_status();
+}
+
+std::optional<std::string> opened_path(const std::string& path) {
+  if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
+  // The deepest part of the path that exists is resolved by the system itself; the names below it
+  // (a new file, new folders) are taken as they are.
+  std::string head = path;
+  std::vector<std::string> missing;  // deepest first
+  for (;;) {
+    errno = 0;
+    if (char* real = ::realpath(head.c_str(), nullptr)) {
+      std::string out(real);
+      std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath allocates with malloc
+      for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (out.back() != '/') out += '/';
+        out += *it;
+      }
+      return out;
+    }
+    // A folder named with a trailing "/" must exist; anything but "does not exist" ends the walk.
+    if (errno != ENOENT || head.back() == '/') return std::nullopt;
+    const auto slash = head.rfind('/');
+    std::string name = head.substr(slash + 1);
+    // The system cannot step back out of a folder that is not there.
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    missing.push_back(std::move(name));
+    head.erase(slash == 0 ? 1 : slash);
+    while (head.size() > 1 && head.back() == '/') head.pop_back();
+  }
 }
 
 bool path_exists(const std::string& path) {

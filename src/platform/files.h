@@ -20,6 +20,15 @@ Result<std::string> read_file(const std::string& path);
 // followed, so the file it points to is replaced.
 Status write_file(const std::string& path, std::string_view bytes, std::optional<unsigned> mode = std::nullopt);
 
+// The file the system reaches when it opens the absolute `path`: every link on the way followed
+// and each ".." taken after the link before it, as the kernel walks a path (so "/a/L/../f" with L a
+// link to /x/y is /x/f), and a link at the end followed to what it points to. Folders and a file
+// that do not exist yet are named as they would be made, in the deepest folder that exists (a
+// dangling link at the end is itself the place). Nothing when the walk cannot end in a file: a
+// relative path or one holding NUL, a ".." or a trailing "/" below a folder that does not exist,
+// a file in the middle, a loop of links, a folder it may not look into.
+std::optional<std::string> opened_path(const std::string& path);
+
 // True when something (file, folder, or what a link points to) exists at `path`.
 bool path_exists(const std::string& path);
 

@@ -6,6 +6,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { captureToasts, waitUntil } from '../lib/helpers.mjs'
+import { NAME_BYTES, titledName } from '../service/file-name.mjs'
 
 const h = useHarness()
 beforeEach(() => h.service.reset())
@@ -147,6 +148,66 @@ test('extraction: checks first, then the text, the parsed video, its download an
   assert.equal(await page.locator('[data-action="open-link"]').count(), 0)
   assert.deepEqual(errors, [])
   await page.close()
+})
+
+test('a name made from a title keeps the whole title: its separators become a harmless character', () => {
+  const long = '长'.repeat(200)
+  const cases = [
+    ['Vue3/React 对比 上集', 'mp4', 'Vue3_React 对比 上集.mp4'],
+    ['C:\\videos\\第1集', 'm4a', 'C:_videos_第1集.m4a'],
+    ['../../etc/passwd', 'mp4', '.._.._etc_passwd.mp4'],
+    ['/', 'mp4', '_.mp4'],
+    ['  标题  ', 'mp4', '标题  .mp4'],
+    ['\u202etxt.exe', 'mp4', 'txt.exe.mp4'],
+    ['行一\n行二', 'mp4', '行一行二.mp4'],
+    [long, 'mp4', `${'长'.repeat(Math.floor((NAME_BYTES - 4) / 3))}.mp4`],
+  ]
+  for (const [title, extension, name] of cases) assert.equal(titledName(title, extension), name, JSON.stringify(title))
+})
+
+test('a video titled with a "/" downloads under its whole title, in the browser and inside the shell', async () => {
+  const id = 'BV1Vu411c7aZ'
+  const title = 'Vue3/React 对比 上集'
+  const link = `https://www.bilibili.com/video/${id}`
+  const parsed = async (page) => {
+    await box(page, 'inputContent').fill(link)
+    await click(page, 'parse')
+    await page.locator('[data-role="video-info"]', { hasText: title }).waitFor()
+  }
+  h.service.videoTitles.set(id, title)
+
+  const browser = await open('/contentextraction/extraction')
+  await browser.page.waitForSelector('[data-page="extraction"]')
+  await parsed(browser.page)
+  for (const [action, name] of [
+    ['downloadVideo', 'Vue3_React 对比 上集.mp4'],
+    ['downloadAudio', 'Vue3_React 对比 上集.m4a'],
+  ]) {
+    const [download] = await Promise.all([browser.page.waitForEvent('download'), click(browser.page, action)])
+    assert.equal(download.suggestedFilename(), name)
+  }
+  for (const action of ['downloadVideo', 'downloadAudio']) {
+    assert.deepEqual(
+      h.service.requests(`${BASE}${action}`).map((r) => r.query.title),
+      [title],
+      `${action} sent the title as it is`,
+    )
+  }
+  assert.deepEqual(browser.errors, [])
+
+  const chosen = '/home/demo/Downloads/Vue3_React 对比 上集.mp4'
+  const inShell = await open('/contentextraction/extraction', {
+    shell: { answers: { 'dialog|save': chosen, 'core:path|resolve_directory': '/home/demo/Downloads' } },
+  })
+  await inShell.page.waitForSelector('[data-page="extraction"]')
+  await parsed(inShell.page)
+  await click(inShell.page, 'downloadVideo')
+  await inShell.toasts.waitFor(`下载完成：${chosen}`)
+  const [dialog] = await inShell.shell.calls('dialog|save')
+  assert.equal(dialog.args.defaultPath, chosen)
+  const [write] = await inShell.shell.calls('fs|write_file')
+  assert.equal(write.args.path, chosen)
+  assert.deepEqual(inShell.errors, [])
 })
 
 test('recognition: note.txt is refused; a one-second WAV goes to storage without the token and both texts come back', async () => {

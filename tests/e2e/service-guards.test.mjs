@@ -749,7 +749,7 @@ test("an attachment's name is the upload's last path part, without direction mar
   }
 })
 
-test("a media download's file name follows the same rule as an attachment's", async () => {
+test("a media download's file name is its whole title, separators turned harmless, otherwise as an attachment's", async () => {
   const video = 'BV1xx411c7mD'
   const cases = [
     // [title sent, file name in the answer]
@@ -757,7 +757,9 @@ test("a media download's file name follows the same rule as an attachment's", as
     ['照片\u202e4pm.exe', '照片4pm.exe.mp4'],
     ['\u200e左\u2066右\u2069', '左右.mp4'],
     ['第一行\n第二行\u0000', '第一行第二行.mp4'],
-    ['../../etc/passwd', 'passwd.mp4'],
+    ['../../etc/passwd', '.._.._etc_passwd.mp4'],
+    ['Vue3/React 对比 上集', 'Vue3_React 对比 上集.mp4'],
+    ['a\\b', 'a_b.mp4'],
     ['a'.repeat(300), `${'a'.repeat(NAME_BYTES - 4)}.mp4`],
     ['', `${video}.mp4`],
   ]

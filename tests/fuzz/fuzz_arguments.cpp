@@ -1,5 +1,6 @@
 // Argument decoders and the pure rules behind the commands, fed with arbitrary JSON and text.
 #include "context/permissions/fs_scope.h"
+#include "platform/files.h"
 #include "context/permissions/permission_set.h"
 #include "fuzz_check.h"
 #include "lib/bridge/message.h"
@@ -40,15 +41,16 @@ void decoders(const json& args) {
 
 void texts(std::string_view text) {
   // Paths and addresses.
-  const auto normal = orvela::permissions::normalize_absolute_path(text);
-  if (normal) {
-    FUZZ_CHECK(normal->front() == '/');
-    FUZZ_CHECK(normal->find("/../") == std::string::npos && normal->find("/./") == std::string::npos);
-    FUZZ_CHECK(orvela::permissions::normalize_absolute_path(*normal) == normal);
+  // Where the system's walk through a path ends, and the scope judging by it.
+  const auto opened = orvela::platform::opened_path(std::string(text));
+  if (opened) {
+    FUZZ_CHECK(opened->front() == '/');
+    FUZZ_CHECK(opened->find("/../") == std::string::npos && opened->find("/./") == std::string::npos);
+    FUZZ_CHECK(orvela::platform::opened_path(*opened) == opened);
   }
   orvela::permissions::FsScope scope;
   scope.allow(text);
-  if (normal && *normal != "/") FUZZ_CHECK(scope.permits(text));
+  if (opened && *opened != "/") FUZZ_CHECK(scope.permits(text));
 
   (void)orvela::bridge::path_normalize(text);
   (void)orvela::bridge::path_dirname(text);

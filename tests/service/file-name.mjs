@@ -40,3 +40,15 @@ export function attachmentName(raw) {
     .trim()
   return last === '.' || last === '..' ? '' : boundedName(last)
 }
+
+// What stands for a path separator in a name made from a title.
+export const SEPARATOR_STAND_IN = '_'
+
+/**
+ * The name of a download named after a title (a video's, "Vue3/React 对比 上集"): a "/" or "\" in
+ * a title is text, not a folder, so it becomes SEPARATOR_STAND_IN and the whole title names the
+ * file; the rest is attachmentName's rule ('' when nothing of a name is left).
+ */
+export function titledName(title, extension) {
+  return attachmentName(`${String(title ?? '').replace(/[/\\]/g, SEPARATOR_STAND_IN)}.${extension}`)
+}

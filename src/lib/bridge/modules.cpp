@@ -176,16 +176,15 @@ void dialog_open(const CallContext& call, const json& call_args, const Responder
 
 // --- fs ----------------------------------------------------------------------------------------
 
-// The path argument, if the scope permits it.
+// The file to open for the path argument, links resolved, if it is one the user chose. Every file
+// command opens what was judged, never the page's text again.
 std::optional<std::string> scoped_path_arg(const CallContext& call, const json& args,
                                            const Responder& answer) {
   auto path = text_arg(call, args, "path", answer);
   if (!path) return std::nullopt;
-  if (!call.bridge->fs_scope().permits(*path)) {
-    answer(CommandResult::error(permissions::forbidden_path_text(*path)));
-    return std::nullopt;
-  }
-  return path;
+  auto opened = call.bridge->fs_scope().opened_in_scope(*path);
+  if (!opened) answer(CommandResult::error(permissions::forbidden_path_text(*path)));
+  return opened;
 }
 
 // File work runs off the main thread; the answer may come from any thread.

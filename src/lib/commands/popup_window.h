@@ -28,10 +28,15 @@ std::string popup_label(std::string_view kind, std::int64_t epoch_seconds);
 // burst of windows. The message itself is never lost (the bell counts it), only its window.
 inline constexpr std::size_t kMaxLivePopups = 3;
 
+// The kind the page gives the pop-up of a message the service pushed. The page counts every such
+// message in the bell before it asks, so one held back is not kept waiting for room; a pop-up of
+// any other kind the page asks for (a Pomodoro phase's end) waits, as the shell's reminders do.
+inline constexpr std::string_view kPushedMessageKind = "reminder";
+
 enum class PopupAdmission {
   open,    // a window of its own
   merged,  // a pop-up of the same kind from the same second is up and stands for this one
-  held,    // kMaxLivePopups pop-ups are up; the message waits in the bell
+  held,    // kMaxLivePopups pop-ups are up: it waits for room, or a pushed message waits in the bell
 };
 
 // Whether the pop-up labelled `label` gets a window, given the labels of every window there is.

@@ -48,25 +48,32 @@ CommandResult from_status(const platform::Status& status) {
   return status.ok() ? CommandResult::value() : CommandResult::error(status.error());
 }
 
-// A reminder's pop-up is its only trace for the user (no page lists reminders), so one held back
-// while the screen is full tries again each second until a pop-up closes and makes room. False when
-// no pop-up can be made at all (the failure is printed).
-constexpr std::chrono::seconds kHeldReminderRetry{1};
+// A pop-up held back while the screen is full tries again each second until a pop-up closes and
+// makes room: a reminder's or a Pomodoro phase's pop-up is all the user sees of it.
+constexpr std::chrono::seconds kHeldPopupRetry{1};
 
-bool open_reminder_popup(const std::weak_ptr<App>& weak, std::string title, std::string body, std::string kind) {
+// Opens the pop-up, or keeps one held back trying until there is room. Answers what became of the
+// first try; a later try that fails is printed, as nobody waits for its answer.
+platform::Result<PopupAdmission> open_popup_or_wait(const std::weak_ptr<App>& weak, std::string title,
+                                                    std::string body, std::string kind) {
   auto a = weak.lock();
-  if (!a) return false;
+  if (!a) return platform::make_error("event loop is gone");
   auto opened = open_notification_window(*a, title, body, kind);
-  if (!opened) {
-    a->print_err(opened.error());
-    return false;
-  }
-  if (opened.value() != PopupAdmission::held) return true;
-  (void)a->schedule(kHeldReminderRetry, [weak, title = std::move(title), body = std::move(body),
-                                         kind = std::move(kind)]() mutable {
-    (void)open_reminder_popup(weak, std::move(title), std::move(body), std::move(kind));
+  if (!opened || opened.value() != PopupAdmission::held) return opened;
+  (void)a->schedule(kHeldPopupRetry, [weak, title = std::move(title), body = std::move(body),
+                                      kind = std::move(kind)]() mutable {
+    const auto retried = open_popup_or_wait(weak, std::move(title), std::move(body), std::move(kind));
+    if (auto app = weak.lock(); app && !retried) app->print_err(retried.error());
   });
-  return true;
+  return opened;
+}
+
+// False when no pop-up can be made at all (the failure is printed).
+bool open_reminder_popup(const std::weak_ptr<App>& weak, std::string title, std::string body, std::string kind) {
+  const auto opened = open_popup_or_wait(weak, std::move(title), std::move(body), std::move(kind));
+  if (opened) return true;
+  if (auto a = weak.lock()) a->print_err(opened.error());
+  return false;
 }
 
 }  // namespace
@@ -212,9 +219,15 @@ CommandResult ShellCommands::create_tomato_notification(const std::string& title
   auto app = app_.lock();
   if (!app) return app_gone();
   // Built before the answer, so the page learns when no pop-up could be made and can fall back.
-  auto opened = open_notification_window(*app, text::cut_text(title, kMaxNoticeTitleChars),
-                                         text::cut_text(body, kMaxNoticeBodyChars),
-                                         text::cut_text(kind, kMaxNoticeKindChars));
+  auto shown_title = text::cut_text(title, kMaxNoticeTitleChars);
+  auto shown_body = text::cut_text(body, kMaxNoticeBodyChars);
+  auto shown_kind = text::cut_text(kind, kMaxNoticeKindChars);
+  // A pushed message held back is not kept waiting: the page counted it in the bell before asking.
+  // Any other (a Pomodoro phase's end) is the user's only sign of its event and waits for room.
+  const auto opened =
+      shown_kind == kPushedMessageKind
+          ? open_notification_window(*app, shown_title, shown_body, shown_kind)
+          : open_popup_or_wait(app_, std::move(shown_title), std::move(shown_body), std::move(shown_kind));
   return opened ? CommandResult::value() : CommandResult::error(opened.error());
 }
 

@@ -187,6 +187,46 @@ TEST_F(BridgeFlow, SaveDialogOpensTheChosenPathForWriting) {
             "reject command fs|write_file missing required key data");
 }
 
+// Every file command judges the file the system opens: a path that reaches outside through a link
+// is refused before anything is touched, one that reaches the chosen file through a link works on
+// that file and leaves the link as it was.
+TEST_F(BridgeFlow, EveryFileCommandJudgesThePathWithItsLinksResolved) {
+  tmp_.write("folder/target.txt", "chosen");
+  tmp_.write("elsewhere/target.txt", "not yours");
+  fs::create_directories(dir_ / "elsewhere/sub");
+  fs::create_symlink(dir_ / "elsewhere/sub", dir_ / "folder/L");
+  fs::create_symlink("target.txt", dir_ / "folder/alias");
+  const auto chosen = file("folder/target.txt");
+  auto save = orvela::testing::post(*app_, "dialog|save", {{"defaultPath", "target.txt"}});
+  app_->answer_dialog(chosen);
+  app_->settle();
+  ASSERT_EQ(orvela::testing::read_answer(*save).text(), "resolve " + json(chosen).dump());
+
+  const auto through_link = file("folder/L/../target.txt");  // <dir>/elsewhere/target.txt to the system
+  const auto run = [&](const std::string& command, json args) {
+    auto call = orvela::testing::post(*app_, command, args);
+    app_->settle();
+    return orvela::testing::read_answer(*call).text();
+  };
+  const std::pair<const char*, json> commands[] = {
+      {"fs|write_file", {{"path", through_link}, {"contents", "overwritten"}}},
+      {"fs|read_file", {{"path", through_link}}},
+      {"fs|read_text_file", {{"path", through_link}}},
+      {"fs|exists", {{"path", through_link}}},
+  };
+  for (const auto& [command, args] : commands) {
+    EXPECT_EQ(run(command, args), "reject forbidden path: " + through_link) << command;
+  }
+  EXPECT_EQ(read(file("elsewhere/target.txt")), "not yours");
+
+  const auto alias = file("folder/alias");
+  EXPECT_EQ(run("fs|write_file", {{"path", alias}, {"contents", "saved"}}), "resolve null");
+  EXPECT_EQ(run("fs|read_text_file", {{"path", alias}}), "resolve \"saved\"");
+  EXPECT_EQ(run("fs|exists", {{"path", alias}}), "resolve true");
+  EXPECT_EQ(read(chosen), "saved");
+  EXPECT_TRUE(fs::is_symlink(alias));
+}
+
 TEST_F(BridgeFlow, DownloadAsThePageApplicationDoesIt) {
   const auto chosen = file("导出.xlsx");
   auto save = orvela::testing::post(*app_, "dialog|save", {{"options", {{"defaultPath", "/home/u/导出.xlsx"}}}});

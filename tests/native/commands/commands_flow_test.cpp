@@ -340,6 +340,64 @@ TEST_F(CommandFlow, AHeldReminderPopUpComesOnceAPopUpCloses) {
   EXPECT_EQ(created(), expected);
 }
 
+// A Pomodoro phase's pop-up asked for while three are up is the user's only sign that the phase
+// ended: it opens once a place frees, whatever its kind. A pushed message held back is counted in
+// the bell by the page before it asks, so it does not wait.
+TEST_F(CommandFlow, AHeldPhaseEndPopUpOpensOnceAPlaceFreesAndAHeldPushedMessageDoesNotWait) {
+  const auto second = [](std::int64_t s) { return "-" + std::to_string(kAt1458Seconds + s); };
+  const auto notice = [&](json args) {
+    args["title"] = "t";
+    args["body"] = "b";
+    return invoke(*app_, "create_tomato_notification", args).text();
+  };
+  const auto created = [&] {
+    std::vector<std::string> out;
+    for (const auto& w : popups()) out.push_back(w.label);
+    return out;
+  };
+  const auto close = [&](const std::string& label) {
+    EXPECT_EQ(invoke(*app_, "close_notification_window", {{"label", label}}, PageOrigin{label}).text(),
+              "resolve null");
+    app_->settle();
+  };
+  for (const char* kind : {"a", "b", "c", "d"}) {
+    ASSERT_EQ(notice({{"notificationType", kind}}), "resolve null");
+    app_->advance(1s);
+  }
+  ASSERT_EQ(created(), (std::vector<std::string>{"notification-a" + second(0), "notification-b" + second(1),
+                                                 "notification-c" + second(2)}));
+
+  // Each is answered at once (the page goes on); none opens while the screen stays full.
+  EXPECT_EQ(notice(json::object()), "resolve null");                       // a work phase ended
+  EXPECT_EQ(notice({{"notificationType", "tomato-rest"}}), "resolve null");  // a rest ended
+  EXPECT_EQ(notice({{"notificationType", std::string(cmd::kPushedMessageKind)}}), "resolve null");
+  app_->advance(30s);
+  app_->settle();
+  EXPECT_EQ(created().size(), 3u);
+
+  // Every place that frees takes one that waits, "d" included, until none is left.
+  std::vector<std::string> opened_kinds;
+  for (const auto& label : {created()[0], created()[1], created()[2]}) {
+    const auto before = created().size();
+    close(label);
+    app_->advance(1s);
+    app_->settle();
+    ASSERT_EQ(created().size(), before + 1) << "after closing " << label;
+    const auto newest = created().back();
+    opened_kinds.push_back(newest.substr(0, newest.rfind('-')));
+  }
+  std::sort(opened_kinds.begin(), opened_kinds.end());
+  EXPECT_EQ(opened_kinds, (std::vector<std::string>{"notification-d", "notification-tomato-rest",
+                                                    "notification-tomato-work"}));
+
+  // The pushed message never waited: places that free later stay free.
+  const auto all = created();
+  for (std::size_t i = 3; i < all.size(); ++i) close(all[i]);
+  app_->advance(10s);
+  app_->settle();
+  EXPECT_EQ(created(), all);
+}
+
 TEST_F(CommandFlow, PopUpPositionFollowsThePrimaryMonitor) {
   struct Case {
     std::optional<orvela::platform::Monitor> monitor;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,41 @@ TEST_F(Files, PathExists) {
                               {"missing", false}, {"present/below", false}}) {
     EXPECT_EQ(path_exists(file(name)), exists) << name;
   }
+}
+
+// Where the system's walk through a path ends: links followed as it meets them, ".." taken after.
+TEST_F(Files, OpenedPathWalksAPathAsTheSystemDoes) {
+  fs::create_directories(dir_ / "a");
+  ASSERT_TRUE(write_file(file("a/f"), "x"));
+  fs::create_directories(dir_ / "x/y");
+  fs::create_symlink(dir_ / "x/y", dir_ / "a/L");
+  fs::create_symlink("f", dir_ / "a/to-f");
+  fs::create_symlink(dir_ / "gone", dir_ / "a/dangling");
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  const std::string real = fs::canonical(dir_).string();
+  struct Case {
+    std::string path;
+    std::optional<std::string> opened;
+  };
+  const Case cases[] = {
+      {file("a/f"), real + "/a/f"},
+      {file("a/./f"), real + "/a/f"},
+      {file("a/to-f"), real + "/a/f"},
+      {file("a/L/../f"), real + "/x/f"},  // ".." after the link: the folder above where it leads
+      {file("a/L/../../a/f"), real + "/a/f"},
+      {file("a/new.txt"), real + "/a/new.txt"},
+      {file("a/new/deeper/n.txt"), real + "/a/new/deeper/n.txt"},
+      {file("a/dangling"), real + "/a/dangling"},
+      {file("a/missing/../f"), std::nullopt},
+      {file("a/new.txt/"), std::nullopt},
+      {file("a/f/below"), std::nullopt},
+      {file("loop1"), std::nullopt},
+      {"a/f", std::nullopt},
+      {"", std::nullopt},
+      {file("a/f").append(1, '\0'), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(opened_path(c.path), c.opened) << c.path;
 }
 
 }  // namespace

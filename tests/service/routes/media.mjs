@@ -6,7 +6,7 @@ import { randomUUID } from 'node:crypto'
 import { deflateSync } from 'node:zlib'
 import { textField, numberField, yesNoField } from '../records.mjs'
 import { startStorage } from './media-storage.mjs'
-import { attachmentName } from '../file-name.mjs'
+import { titledName } from '../file-name.mjs'
 
 const EXTRACTION = '/contentextraction/shortVedioContentExtraction/'
 const BASE = `/pro${EXTRACTION}`
@@ -29,7 +29,7 @@ function videoIdOf(text) {
 function videoRecord(id, service) {
   return {
     url: `https://www.bilibili.com/video/${id}`,
-    title: `示例视频 ${id}`,
+    title: service.videoTitles.get(id) ?? `示例视频 ${id}`,
     myCover: `${service.url}${BASE}cover/${id}.png`,
     videoUrl: `https://media.stand-in.invalid/${id}/video.mp4`,
     audioUrl: `https://media.stand-in.invalid/${id}/audio.m4a`,
@@ -101,6 +101,9 @@ export default async function register(service) {
     await close()
   }
   service.onReset(() => storage.reset())
+  // Titles a test gives videos (a video site's titles hold any text); the others are made up from the id.
+  service.videoTitles = new Map()
+  service.onReset(() => service.videoTitles.clear())
 
   const extractions = service.records.define(EXTRACTION, {
     schema: {
@@ -181,8 +184,8 @@ export default async function register(service) {
     ({ query }) => {
       const match = /^https:\/\/media\.stand-in\.invalid\/(BV[0-9A-Za-z]{10})\//.exec(String(query.url ?? ''))
       if (!match) return { status: 400, message: '媒体地址无效' }
-      // the video's title names the file as any attachment is named
-      const name = attachmentName(`${String(query.title || match[1])}.${extension}`) || `${match[1]}.${extension}`
+      // the video's whole title names the file
+      const name = titledName(query.title || match[1], extension) || `${match[1]}.${extension}`
       const body = Buffer.from(`${kind}:${match[1]}:${'0'.repeat(2048)}`)
       return {
         raw: {

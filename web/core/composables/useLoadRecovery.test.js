@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createApp, defineComponent, h, KeepAlive, nextTick, onMounted, shallowRef } from 'vue'
 import { usePageLoad } from './usePageLoad.js'
+import { useEventSourceLoad } from './useEventSourceLoad.js'
 import { serviceWatch } from '../request/serviceState.js'
 
 // A page that loads its parts on mount through usePageLoad, from answers the test scripts: each load
@@ -210,6 +211,38 @@ describe('a page that keeps failing while the service answers other requests', (
     ['stops once a reload succeeded', ['fail', 'fail', 'ok'], 16000, [0, 1000, 3000]],
   ])('%s', async (_, script, forMs, expected) => {
     expect(await backOften(script, { forMs })).toEqual(expected)
+  })
+
+  it('a calendar whose event source stays dead waits the same', async () => {
+    vi.useFakeTimers()
+    const at = []
+    const started = Date.now()
+    const Calendar = defineComponent({
+      name: 'Calendar',
+      setup() {
+        const ask = () =>
+          events(
+            {},
+            () => {},
+            () => {},
+          )
+        const { events } = useEventSourceLoad(
+          () => {
+            at.push(Date.now() - started)
+            return Promise.reject(new Error('no answer'))
+          },
+          () => ({ refetchEvents: ask }),
+        )
+        onMounted(ask)
+        return () => h('div', 'calendar')
+      },
+    })
+    await mountTabs(Calendar)
+    for (let t = 0; t < 16000; t += 100) {
+      await serviceBack()
+      await vi.advanceTimersByTimeAsync(100)
+    }
+    expect(at).toEqual([0, 1000, 3000, 7000, 15000])
   })
 
   it('waits from the first again after a success', async () => {

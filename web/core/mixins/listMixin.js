@@ -14,6 +14,7 @@ import {
   DEFAULT_PAGE_NUM,
   DEFAULT_PAGE_SIZE,
   DEFAULT_SORT,
+  LIST_ANSWERED,
   NO_ITEM_SELECTED,
   buildExportParams,
   buildQueryParams,
@@ -41,6 +42,9 @@ export function createListState(page) {
     // True while the newest load failed: the table says so (not that there are no rows) until a
     // load answers.
     failed: false,
+    // True while the rows and total shown come from an answer: the last load that settled in view
+    // succeeded. The pager draws its total only then, never "共 0 条" from a failed read.
+    answered: false,
     currentId: NO_ITEM_SELECTED,
     pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
     sortInfo: { ...DEFAULT_SORT, ...(page.sortInfo || {}) },
@@ -146,6 +150,7 @@ export function listMixin(page, ctx = {}) {
       }
       list.pageTotal = res?.data?.total || 0
       list.failed = false
+      list.answered = true
       recovery?.succeeded()
       return true
     } catch {
@@ -153,7 +158,10 @@ export function listMixin(page, ctx = {}) {
       // the service answers again
       if (seq.isLatest(n)) {
         if (quiet) stale.value = true
-        else list.failed = true
+        else {
+          list.failed = true
+          list.answered = false
+        }
       }
       return false
     } finally {
@@ -395,6 +403,7 @@ export function listMixin(page, ctx = {}) {
     useTabViewState(`list:${list.pageCode}`, list, ['queryCondition', 'pageInfo', 'sortInfo'])
     useTabViewState(`list:${list.pageCode}:sent`, lastSent, ['query'])
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
+    provide(LIST_ANSWERED, () => list.answered)
     if (ctx.props && 'commonParam' in ctx.props) {
       watch(
         () => ctx.props.commonParam,

@@ -6,6 +6,7 @@ import { listMixin } from './listMixin.js'
 import * as feedback from './feedback.js'
 import { showToast } from '@/core/request/toast.js'
 import { serviceWatch } from '@/core/request/serviceState.js'
+import ListPager from '@/core/components/ListPager.vue'
 
 vi.mock('./feedback.js', () => ({
   confirm: vi.fn(() => Promise.resolve()),
@@ -458,5 +459,35 @@ describe('a kept list shown again', () => {
     } finally {
       vi.useRealTimers()
     }
+  })
+})
+
+describe('the pager of a list', () => {
+  test('draws its total only from an answer: nothing while the first load runs or after a failure', async () => {
+    let answer = deferred()
+    const api = fakeApi({ page: () => answer.promise })
+    let list
+    const Page = defineComponent({
+      name: 'PagedList',
+      setup() {
+        list = listMixin({ api })
+        return () => h(ListPager, { pageTotal: list.pageTotal })
+      },
+    })
+    const root = document.createElement('div')
+    const app = createApp(Page)
+    app.mount(root)
+    await flushPromises()
+    expect(root.querySelector('.el-pagination__total')).toBeNull()
+    answer.reject(new Error('500'))
+    await flushPromises()
+    expect(root.querySelector('.el-pagination')).toBeNull()
+    answer = deferred()
+    const shown = list.refresh()
+    answer.resolve(rows('1', '2'))
+    await shown
+    await flushPromises()
+    expect(root.querySelector('.el-pagination__total').textContent).toMatch(/\b2\b/)
+    app.unmount()
   })
 })

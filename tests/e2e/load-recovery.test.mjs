@@ -21,7 +21,7 @@ const textOf = async (locator) => ((await locator.textContent()) || '').replace(
  * fail (by default: get no answer); answers the opened page and `serviceBack()`, which lets the
  * service answer again. The page is marked, so a test sees that it was never reloaded.
  */
-async function openDuringOutage(hash, fault = { path: '/pro/*', drop: true }) {
+async function openDuringOutage(hash, fault = { path: '/pro/*', drop: true }, { watch = () => {} } = {}) {
   let serviceBack
   const opened = await h.openPage(hash, {
     signedIn: true,
@@ -29,6 +29,7 @@ async function openDuringOutage(hash, fault = { path: '/pro/*', drop: true }) {
     beforeOpen: async (page) => {
       h.service.seedDemo()
       serviceBack = h.service.fault(fault)
+      watch(page)
       await page.addInitScript(() => {
         window.__sameDocument = true
       })
@@ -289,23 +290,41 @@ for (const { name, hash, asks } of [
 }
 
 // One endpoint dead while the rest answer: each answer counts as the service back, and the page
-// asks the dead part again only after a growing wait (1 s, 2 s, 4 s …), on the real clock.
-test('任务日历 asks a dead endpoint again after a growing wait while the rest of the service answers', async () => {
-  const dead = '/pro/personaltask/task/listWithScope'
-  const asked = []
-  const { page, errors, serviceBack } = await openDuringOutage('/personaltask/listByCalendar', {
-    path: dead,
-    drop: true,
+// asks the dead part once, then again only after a growing wait (1 s, 2 s, 4 s …), on the real
+// clock: never at every answer of the rest. Asks are timed from the page's first one.
+for (const { name, hash, dead, recovered } of [
+  {
+    name: '任务日历',
+    hash: '/personaltask/listByCalendar',
+    dead: '/pro/personaltask/task/listWithScope',
+    recovered: '.task-calendar .fc-event',
+  },
+  // a page of two parts, the other one answering
+  {
+    name: '纪念日',
+    hash: '/anniversary/anniversary',
+    dead: '/pro/anniversary/anniversary/listUpcoming',
+    recovered: '.anniversary-page .anniversary-card',
+  },
+])
+  test(`${name} asks a dead endpoint once, then after a growing wait while the rest of the service answers`, async () => {
+    const asked = []
+    const { page, errors, serviceBack } = await openDuringOutage(
+      hash,
+      { path: dead, drop: true },
+      {
+        watch: (page) =>
+          page.on('request', (request) => {
+            if (new URL(request.url()).pathname === dead) asked.push(Date.now())
+          }),
+      },
+    )
+    await waitUntil(() => asked.length >= 4, { message: 'the dead endpoint was not asked again', timeout: 30000 })
+    const gaps = asked.slice(1, 4).map((at, i) => at - asked[i])
+    // a wait is counted from the failure, which comes after the ask: a gap is never shorter
+    const floors = [1000, 2000, 4000]
+    gaps.forEach((gap, i) => assert.ok(gap >= floors[i] * 0.95, `gaps ${JSON.stringify(gaps)}`))
+    serviceBack()
+    await page.locator(recovered).first().waitFor()
+    assert.deepEqual(errors, [])
   })
-  page.on('request', (request) => {
-    if (new URL(request.url()).pathname === dead) asked.push(Date.now())
-  })
-  await waitUntil(() => asked.length >= 4, { message: 'the dead endpoint was not asked again', timeout: 20000 })
-  const gaps = asked.slice(1).map((at, i) => at - asked[i])
-  // the first ask again may follow at once; each one after waits at least the step before it
-  const floors = [0, 1000, 2000]
-  gaps.slice(0, 3).forEach((gap, i) => assert.ok(gap >= floors[i] * 0.9, `gaps ${JSON.stringify(gaps)}`))
-  serviceBack()
-  await page.locator('.task-calendar .fc-event').first().waitFor()
-  assert.deepEqual(errors, [])
-})

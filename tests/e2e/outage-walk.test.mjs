@@ -1,7 +1,11 @@
 // Every menu page of the demo opened while the service is away (no answer, or 500 to everything),
 // then the service back. While it is away, a page that asked for data says 加载失败 with 重试 where
-// the data would be (never 暂无数据, 暂无任务 or 暂无分组, as if the user had none) and says at most
-// one error message. Once it is back, every page shown again has its data: no 加载失败 is left.
+// the data would be and says at most one error message. It draws nothing from the failed reads: no
+// "none" text (暂无…, 还没有…, as if the user had none) and no figure. A figure drawn during the
+// outage is a text with a digit on the page that is not there once the page has its data again
+// (what stays the same is the page's own frame: dates of a grid, labels of fixed spans); the demo's
+// figures are not those of an empty account, so a 0 drawn from a failed read shows up as one. Once
+// the service is back, every page shown again has its data: no 加载失败 and no failure alert is left.
 // The pages go in groups small enough to stay alive in the tab bar, so that each one is shown again
 // as the same kept instance, the way a user comes back.
 import { test } from 'node:test'
@@ -23,7 +27,8 @@ const SHELL_READS = new Set([
 const SHOWS_SETTINGS = '/mconfig/tavikConfig'
 
 // What the page shows: where it says that a load failed (a text holding 加载失败 of its own), its
-// 重试 buttons, where it says it has nothing, and whether a busy mask is up.
+// 重试 buttons, where it says it has nothing, the texts with a digit in the page shown (each with
+// where it stands), and whether a busy mask is up.
 const LOOK = () => {
   const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden'
   const ownText = (el) =>
@@ -34,10 +39,22 @@ const LOOK = () => {
   const where = (el) => el.closest('[class]')?.className.split(' ')[0] ?? el.tagName
   const saying = (text) =>
     [...document.querySelectorAll('body *')].filter((el) => ownText(el).includes(text) && visible(el)).map(where)
+  const says = (pattern) =>
+    [...document.querySelectorAll('body *')]
+      .filter((el) => pattern.test(ownText(el).trim()) && visible(el))
+      .map((el) => `${where(el)}: ${ownText(el).trim()}`)
+  const pageRoot = document.querySelector('[data-app-view] > *:not([data-external-frame])')
+  const figures = pageRoot
+    ? [...pageRoot.querySelectorAll('*')]
+        .filter((el) => /\d/.test(ownText(el)) && visible(el) && !el.closest('.el-alert--error, [role="alert"]'))
+        .map((el) => `${where(el)}: ${ownText(el).replace(/\s+/g, ' ').trim()}`)
+    : []
   return {
     failed: saying('加载失败'),
     retry: [...document.querySelectorAll('button')].filter((b) => visible(b) && b.textContent.trim() === '重试').length,
-    empty: ['暂无数据', '暂无任务', '暂无分组'].flatMap(saying),
+    empty: says(/暂无|^还没有|^没有/),
+    figures,
+    alerts: [...document.querySelectorAll('.el-alert--error')].filter(visible).map((el) => el.textContent.trim()),
     busy: [...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible),
   }
 }
@@ -61,7 +78,7 @@ const FAILURES = [
 ]
 
 for (const [failure, fault] of FAILURES)
-  test(`every menu page opened while the service fails (${failure}) says 加载失败 with 重试 and one message at most, and has its data once the service is back`, async () => {
+  test(`every menu page opened while the service fails (${failure}) says 加载失败 with 重试 and one message at most, draws no figure or "none" text, and has its data once the service is back`, async () => {
     const walk = await openDemoWalk(h)
     const { page } = walk
     const problems = []
@@ -71,6 +88,7 @@ for (const [failure, fault] of FAILURES)
       const part = pages.slice(from, from + group)
       const serviceBack = h.service.fault({ path: '/pro/*', ...fault })
       const asked = new Map()
+      const figuresInOutage = new Map()
       for (const { path, title } of part) {
         const before = h.service.requests('/pro/').length
         const said = (await messagesSaid(walk)).length
@@ -97,7 +115,8 @@ for (const [failure, fault] of FAILURES)
           problems.push(
             `${title}: no 加载失败 with 重试 (${JSON.stringify(seen)}; asked ${ownAsks.map((r) => r.path)})`,
           )
-        if (seen.empty.length) problems.push(`${title}: says it has nothing during the outage in ${seen.empty}`)
+        if (seen.empty.length) problems.push(`${title}: says it has nothing during the outage: ${seen.empty}`)
+        figuresInOutage.set(path, seen.figures)
       }
 
       serviceBack()
@@ -115,6 +134,10 @@ for (const [failure, fault] of FAILURES)
         const seen = await page.evaluate(LOOK)
         if (asked.get(path) && (seen.failed.length || seen.retry))
           problems.push(`${title}: still says 加载失败 after the service came back`)
+        if (seen.alerts.length) problems.push(`${title}: keeps its failure alert ${JSON.stringify(seen.alerts)}`)
+        const fromFailedReads = (figuresInOutage.get(path) ?? []).filter((figure) => !seen.figures.includes(figure))
+        if (fromFailedReads.length)
+          problems.push(`${title}: drew figures from failed reads: ${JSON.stringify(fromFailedReads)}`)
       }
     }
     assert.deepEqual(problems, [], problems.join('\n'))

@@ -13,19 +13,25 @@ import { useLoadRecovery } from './useLoadRecovery.js'
  */
 export function useEventSourceLoad(fetch, calendar) {
   const failed = ref(false)
+  // ranges asked and not answered yet: a range asked again is not failed while it is on its way
+  const asking = ref(0)
   const retry = () => calendar()?.refetchEvents()
   async function events(info, success, failure) {
     let list
+    asking.value += 1
     try {
       list = await fetch(info)
     } catch (error) {
       failed.value = true
       failure(error)
       return
+    } finally {
+      asking.value -= 1
     }
     failed.value = false
+    recovery.succeeded()
     success(list)
   }
-  useLoadRecovery(() => failed.value, retry, retry)
+  const recovery = useLoadRecovery(() => failed.value && asking.value === 0, retry, retry)
   return { events, failed, retry }
 }

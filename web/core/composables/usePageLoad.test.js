@@ -102,3 +102,67 @@ describe('usePageLoad', () => {
     expect([loading.list, failed.list]).toEqual([false, false])
   })
 })
+
+describe('what a page draws from its loads', () => {
+  const ok = (value) => () => Promise.resolve(value)
+
+  it.each([
+    // [outcomes of the part's loads in order, answered after them]
+    ['nothing asked yet', [], false],
+    ['an answer', ['ok'], true],
+    ['a failure', ['fail'], false],
+    ['a failure after an answer', ['ok', 'fail'], false],
+    ['an answer after a failure', ['fail', 'ok'], true],
+  ])('a part counts as answered after %s', async (_, outcomes, expected) => {
+    const { answered, load } = usePageLoad()
+    for (const outcome of outcomes) await load('figures', outcome === 'ok' ? ok({}) : failing('down'))
+    expect(Boolean(answered.figures)).toBe(expected)
+  })
+
+  it('is not answered while its first load is on its way', async () => {
+    const { answered, load } = usePageLoad()
+    let finish
+    const first = load('goals', () => new Promise((resolve) => (finish = resolve)))
+    expect(Boolean(answered.goals)).toBe(false)
+    finish([])
+    await first
+    expect(answered.goals).toBe(true)
+  })
+
+  it('takes the failure alert away once a load succeeds and no part is failed any more', async () => {
+    const { error, load } = usePageLoad()
+    await load('trend', failing('down'), '获取趋势失败：')
+    await load('detail', failing('down'), '获取明细失败：')
+    await load('trend', ok([]))
+    expect(error.value).toBe('获取明细失败：down')
+    await load('detail', ok([]))
+    expect(error.value).toBe('')
+  })
+
+  it('loads again only the parts that failed, with the one 重试', async () => {
+    const reload = vi.fn()
+    const { retry, load, failed } = usePageLoad({ reload })
+    const asked = []
+    let upcoming = 'ok'
+    let archived = 'fail'
+    const part = (key, outcome) => () => {
+      asked.push(key)
+      return outcome() === 'ok' ? Promise.resolve([]) : Promise.reject(new Error('down'))
+    }
+    await load(
+      'upcoming',
+      part('upcoming', () => upcoming),
+    )
+    await load(
+      'archived',
+      part('archived', () => archived),
+    )
+    asked.length = 0
+    archived = 'ok'
+    upcoming = 'fail'
+    await retry()
+    expect(asked).toEqual(['archived'])
+    expect([failed.upcoming, failed.archived]).toEqual([false, false])
+    expect(reload).not.toHaveBeenCalled()
+  })
+})

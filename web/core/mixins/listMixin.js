@@ -1,7 +1,7 @@
 // The list page composable: loading a page of rows with the current filters, paging, sort,
 // selection, the dialogs, removal, copy-add, enable/disable and the Excel template, import and
 // export. A page passes its declaration and gets one reactive object to bind its template to.
-import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, unref, watch } from 'vue'
+import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, ref, unref, watch } from 'vue'
 import * as feedback from './feedback.js'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
@@ -14,6 +14,7 @@ import {
   DEFAULT_PAGE_NUM,
   DEFAULT_PAGE_SIZE,
   DEFAULT_SORT,
+  LIST_ANSWERED,
   NO_ITEM_SELECTED,
   buildExportParams,
   buildQueryParams,
@@ -41,6 +42,9 @@ export function createListState(page) {
     // True while the newest load failed: the table says so (not that there are no rows) until a
     // load answers.
     failed: false,
+    // True while the rows and total shown come from an answer: the last load that settled in view
+    // succeeded. The pager draws its total only then, never "共 0 条" from a failed read.
+    answered: false,
     currentId: NO_ITEM_SELECTED,
     pageInfo: { pageNum: DEFAULT_PAGE_NUM, pageSize: DEFAULT_PAGE_SIZE },
     sortInfo: { ...DEFAULT_SORT, ...(page.sortInfo || {}) },
@@ -104,6 +108,9 @@ export function listMixin(page, ctx = {}) {
   const shown = instance ? useShownAgain() : null
   // whether a load of this list ever ran: a list that loads itself later is not loaded by a return
   let asked = false
+  // true while the last quiet refresh failed (the rows shown are from before it)
+  const stale = ref(false)
+  let recovery = null
 
   // the query of the last load sent: a refresh repeats it, never what was typed but not sent. It is
   // kept with the tab, so a page the live-page bound dropped sends it again when drawn anew.
@@ -129,6 +136,7 @@ export function listMixin(page, ctx = {}) {
     resume = false
     lastSent.query = params
     if (!quiet) list.loading = true
+    stale.value = false
     try {
       const res = await list.api.page({ ...params })
       if (!current()) return false
@@ -142,9 +150,19 @@ export function listMixin(page, ctx = {}) {
       }
       list.pageTotal = res?.data?.total || 0
       list.failed = false
+      list.answered = true
+      recovery?.succeeded()
       return true
     } catch {
-      if (seq.isLatest(n) && !quiet) list.failed = true
+      // a quiet refresh that failed leaves the rows shown: the list is stale and asked again when
+      // the service answers again
+      if (seq.isLatest(n)) {
+        if (quiet) stale.value = true
+        else {
+          list.failed = true
+          list.answered = false
+        }
+      }
       return false
     } finally {
       if (seq.isLatest(n)) {
@@ -385,6 +403,7 @@ export function listMixin(page, ctx = {}) {
     useTabViewState(`list:${list.pageCode}`, list, ['queryCondition', 'pageInfo', 'sortInfo'])
     useTabViewState(`list:${list.pageCode}:sent`, lastSent, ['query'])
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
+    provide(LIST_ANSWERED, () => list.answered)
     if (ctx.props && 'commonParam' in ctx.props) {
       watch(
         () => ctx.props.commonParam,
@@ -403,12 +422,13 @@ export function listMixin(page, ctx = {}) {
     })
     // a failed list loads its page again when shown again or when the service is back; a list
     // that loaded well refreshes its rows in place when shown again
-    useLoadRecovery(
+    recovery = useLoadRecovery(
       () => list.failed && !list.loading,
       () => fetchPage({ again: true }),
       () => {
         if (asked) revalidate()
       },
+      { isStale: () => stale.value },
     )
   }
   return list

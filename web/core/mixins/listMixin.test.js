@@ -5,6 +5,8 @@ import { deferred, fakeApi, host } from './testing/fakes.js'
 import { listMixin } from './listMixin.js'
 import * as feedback from './feedback.js'
 import { showToast } from '@/core/request/toast.js'
+import { serviceWatch } from '@/core/request/serviceState.js'
+import ListPager from '@/core/components/ListPager.vue'
 
 vi.mock('./feedback.js', () => ({
   confirm: vi.fn(() => Promise.resolve()),
@@ -433,5 +435,59 @@ describe('a kept list shown again', () => {
     expect(sentNames(api)).toEqual(['(LK)sent', '(LK)sent'])
     expect(list.tableData.map((row) => row.id)).toEqual(['1'])
     unmount()
+  })
+
+  test('a list whose quiet refresh failed keeps its rows and is asked again once the service is back', async () => {
+    vi.useFakeTimers()
+    try {
+      let answer = () => Promise.resolve(rows('1', '2'))
+      const api = fakeApi({ page: () => answer() })
+      const { list, showAgain, unmount } = await keptList(api, { name: '(LK)sent' })
+      answer = () => Promise.reject(new Error('no answer'))
+      await showAgain()
+      expect(list.tableData.map((row) => row.id)).toEqual(['1', '2'])
+      expect(list.failed).toBe(false)
+      answer = () => Promise.resolve(rows('1', '2', '3'))
+      await vi.advanceTimersByTimeAsync(5000)
+      serviceWatch.noteOutage()
+      serviceWatch.noteAnswer()
+      await flushPromises()
+      expect(sentNames(api)).toEqual(['(LK)sent', '(LK)sent', '(LK)sent'])
+      expect(list.tableData.map((row) => row.id)).toEqual(['1', '2', '3'])
+      expect(list.loading).toBe(false)
+      unmount()
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+})
+
+describe('the pager of a list', () => {
+  test('draws its total only from an answer: nothing while the first load runs or after a failure', async () => {
+    let answer = deferred()
+    const api = fakeApi({ page: () => answer.promise })
+    let list
+    const Page = defineComponent({
+      name: 'PagedList',
+      setup() {
+        list = listMixin({ api })
+        return () => h(ListPager, { pageTotal: list.pageTotal })
+      },
+    })
+    const root = document.createElement('div')
+    const app = createApp(Page)
+    app.mount(root)
+    await flushPromises()
+    expect(root.querySelector('.el-pagination__total')).toBeNull()
+    answer.reject(new Error('500'))
+    await flushPromises()
+    expect(root.querySelector('.el-pagination')).toBeNull()
+    answer = deferred()
+    const shown = list.refresh()
+    answer.resolve(rows('1', '2'))
+    await shown
+    await flushPromises()
+    expect(root.querySelector('.el-pagination__total').textContent).toMatch(/\b2\b/)
+    app.unmount()
   })
 })

@@ -2,6 +2,8 @@
 
 export { DEFAULT_PAGE_NUM, DEFAULT_PAGE_SIZE, DEFAULT_PAGE_SIZE_ARR, NO_ITEM_SELECTED } from '../constants/common.js'
 export const DEFAULT_SORT = Object.freeze({ sort_field: 'orderNo', sort_sortType: 'ascending' })
+/** What a list provides its pager: a function answering whether the rows shown come from an answer. */
+export const LIST_ANSWERED = 'listAnswered'
 
 /** A multiple-choice filter travels as its elements joined by ","; everything else as it is. */
 export function joinArrayValues(params) {

@@ -4,7 +4,7 @@ import { computed, getCurrentInstance, markRaw, provide, reactive, watch } from 
 import { runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
 import { createListState, pagingOps, tableKeyFor } from './listMixin.js'
-import { NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
+import { LIST_ANSWERED, NO_ITEM_SELECTED, buildQueryParams } from './listQuery.js'
 import {
   collapseKey,
   collectLeafIds,
@@ -60,6 +60,10 @@ export function referenceMixin(page, ctx = {}) {
       const res = await picker.api.page(buildQueryParams(picker.queryCondition, picker.pageInfo, picker.sortInfo))
       picker.tableData = res?.data?.records || []
       picker.pageTotal = res?.data?.total || 0
+      picker.answered = true
+    } catch (err) {
+      picker.answered = false
+      throw err
     } finally {
       picker.loading = false
       picker.loaded = true
@@ -130,6 +134,7 @@ export function referenceMixin(page, ctx = {}) {
     provide('query', query)
     provide('pageChange', pageChange)
     provide('pageSizeChange', pageSizeChange)
+    provide(LIST_ANSWERED, () => picker.answered)
     if ('modelValue' in props) {
       watchSelectedName(
         props,

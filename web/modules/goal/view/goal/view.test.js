@@ -8,27 +8,30 @@ vi.setConfig({ testTimeout: 60000 })
 
 const switches = vi.hoisted(() => ({ off: new Set() }))
 vi.mock('@/core/features/gate.js', () => ({ isFeatureEnabled: (code) => !switches.off.has(code) }))
-const calls = vi.hoisted(() => ({ investment: 0 }))
+const calls = vi.hoisted(() => ({ investment: 0, recordFails: false }))
 vi.mock('@/core/api', () => {
   const objects = {
     'goal.goal': {
-      get: async () => ({
-        data: {
-          id: 'g1',
-          name: '跑完半马',
-          status: 'IN_PROGRESS',
-          startTime: '2025-06-01 00:00:00',
-          endTime: '2025-06-30 00:00:00',
-          remainingDays: 16,
-          completedTaskCount: 1,
-          totalTaskCount: 2,
-          progress: 50,
-          taskList: [
-            { id: 't1', name: '买跑鞋', statusName: '已完成', plannedDuration: 1, actualDuration: 1.5 },
-            { id: 't2', name: '制定训练表', statusName: '待定' },
-          ],
-        },
-      }),
+      get: async () => {
+        if (calls.recordFails) throw new Error('服务异常')
+        return {
+          data: {
+            id: 'g1',
+            name: '跑完半马',
+            status: 'IN_PROGRESS',
+            startTime: '2025-06-01 00:00:00',
+            endTime: '2025-06-30 00:00:00',
+            remainingDays: 16,
+            completedTaskCount: 1,
+            totalTaskCount: 2,
+            progress: 50,
+            taskList: [
+              { id: 't1', name: '买跑鞋', statusName: '已完成', plannedDuration: 1, actualDuration: 1.5 },
+              { id: 't2', name: '制定训练表', statusName: '待定' },
+            ],
+          },
+        }
+      },
     },
     'statistic.taskLog': {
       getGoalInvestment: async () => {
@@ -48,12 +51,13 @@ const GoalDetail = (await import('./view.vue')).default
 afterEach(() => {
   switches.off.clear()
   calls.investment = 0
+  calls.recordFails = false
   document.body.innerHTML = ''
 })
 
 async function openDetail() {
   const w = mountKit(GoalDetail, { granted: ['personaltask:task:modify'], attachTo: document.body })
-  w.vm.open({ id: 'g1', name: '跑完半马' })
+  w.vm.open({ id: 'g1', name: '跑完半马', completedTaskCount: 1, totalTaskCount: 2 })
   await flushPromises()
   await flushPromises()
   const dialog = document.querySelector('.goal-detail-dialog')
@@ -95,6 +99,22 @@ describe('goal detail', () => {
       ['买跑鞋', '已完成', '1', '1.5', '2.5h'],
       ['制定训练表', '待定', '—', '—', '0h'],
     ])
+    w.unmount()
+  })
+
+  test('a goal whose record fails draws no count or "none" text: 加载失败 with 重试 loads it', async () => {
+    calls.recordFails = true
+    const { w, dialog } = await openDetail()
+    const text = dialog.textContent
+    expect(text).toContain('加载失败')
+    expect(text).not.toContain('1 / 2')
+    expect(text).not.toContain('还没有归属任务')
+    calls.recordFails = false
+    ;[...dialog.querySelectorAll('button')].find((b) => b.textContent.trim() === '重试').click()
+    await flushPromises()
+    await flushPromises()
+    expect(dialog.textContent).not.toContain('加载失败')
+    expect(dialog.querySelectorAll('.goal-detail__tasks .el-table__body tr')).toHaveLength(2)
     w.unmount()
   })
 })

@@ -19,12 +19,18 @@ export function startAction() {
 }
 
 /**
- * Whether a failure message may show now (`generic`: the HTTP client's text): the first failure
- * of an action takes its turn, no other follows it.
+ * Whether a failure message may show now (`generic`: the HTTP client's text; `reason`: the
+ * service's reason of a refusal; `text`: the message): the first failure of an action takes its
+ * turn, no other follows it, except a page's text that says the reason said before and more.
  */
-export function mayShowFailure({ generic = false } = {}) {
-  if (failureSaid !== null) return false
-  failureSaid = generic ? 'generic' : 'own'
+export function mayShowFailure({ generic = false, reason = false, text = '' } = {}) {
+  if (failureSaid === null) {
+    failureSaid = reason ? { reason: text } : generic ? 'generic' : 'own'
+    return true
+  }
+  const saysTheReason = !generic && !reason && failureSaid.reason && String(text).includes(failureSaid.reason)
+  if (!saysTheReason) return false
+  failureSaid = 'own'
   return true
 }
 

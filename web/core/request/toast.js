@@ -7,6 +7,8 @@
 // - the service's message after a change (`fromService`, SERVICE_MESSAGE_HOLD_MS) and the HTTP
 //   client's failure text (`generic`, a turn) wait, and for the requests running: when the page
 //   says its own text of the action in the meantime, the page's text speaks for the action alone;
+// - the service's reason of a refusal (`reason`) is said at once, and the page's own failure text
+//   of the action only when it says that reason too;
 // - a text already on screen or about to show is not shown again, whatever its type;
 // - one action says one failure, whatever failed (actions.js).
 import { h, nextTick } from 'vue'
@@ -115,13 +117,19 @@ function hold(options, turnMs) {
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
  * which the page's own text replaces) and `generic` (the HTTP client's own failure text, which a
- * page's failure text about the same action replaces). Returns a handle whose close() takes the
+ * page's failure text about the same action replaces) and `reason` (the service's reason of a
+ * refusal, said at once; a page's failure text replaces it only when it says it too). Returns a handle whose close() takes the
  * message away, whether it is on screen or still waiting.
  */
-export function showToast(type, text, { fromService = false, generic = false, ...options } = {}) {
+export function showToast(type, text, { fromService = false, generic = false, reason = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
   let heldEntry = null
-  if (fromService || generic) {
+  if (reason) {
+    // the service's own words about this refusal: nothing the page or the client holds says more
+    dropHeld(true)
+    if (!mayShowFailure({ reason: true, text: queued.message })) return { close() {} }
+    enqueue(queued)
+  } else if (fromService || generic) {
     if (fromService && pageHasSpoken()) return { close() {} }
     // the page's text about a failure follows the client's at once; its text after a change may
     // take a moment more
@@ -130,7 +138,7 @@ export function showToast(type, text, { fromService = false, generic = false, ..
     const failure = isFailure(queued)
     notePageSpoke()
     dropHeld(failure)
-    if (failure && !mayShowFailure()) return { close() {} }
+    if (failure && !mayShowFailure({ text: queued.message })) return { close() {} }
     enqueue(queued)
   }
   return {

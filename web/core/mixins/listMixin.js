@@ -18,6 +18,7 @@ import {
   buildExportParams,
   buildQueryParams,
   checkImportFile,
+  filtersOfSent,
   toIdList,
 } from './listQuery.js'
 import { applyRows, keepSelection, sameData } from './keyedRows.js'
@@ -337,7 +338,14 @@ export function listMixin(page, ctx = {}) {
     }
   }
 
-  const exportData = () => list.api.export(buildExportParams(list.queryCondition))
+  // What the table shows is the answer to the last query sent: an action that sends the list's
+  // query (an export) sends its filters, never text typed in a filter box without 查询. Before any
+  // load was sent, the filters the page started with.
+  const sentFilters = () =>
+    lastSent.query
+      ? filtersOfSent(lastSent.query, list.pageInfo, list.sortInfo)
+      : buildExportParams(page.queryCondition || {})
+  const exportData = () => list.api.export(sentFilters())
 
   Object.assign(list, {
     init,
@@ -371,6 +379,7 @@ export function listMixin(page, ctx = {}) {
     onBeforeUpload,
     clearFile,
     exportData,
+    sentFilters,
     buildQueryParams: () => buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo),
   })
 

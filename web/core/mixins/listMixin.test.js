@@ -276,6 +276,25 @@ describe('excel', () => {
     expect(api.calls).toEqual([['export', { status: 'A,B', name: '' }]])
   })
 
+  test('export sends the filters of the last query sent, never text typed without 查询', async () => {
+    const api = fakeApi({ page: rows('1') })
+    const { list } = mountList({ api, queryCondition: { name: '' } })
+    await flushPromises()
+    list.queryCondition.name = '(LK)周'
+    await list.exportData()
+    list.query()
+    await flushPromises()
+    list.queryCondition.name = '(LK)周报'
+    list.sortChange({ prop: 'name', order: 'descending' })
+    await flushPromises()
+    list.queryCondition.name = '(LK)月'
+    await list.exportData()
+    expect(api.calls.filter(([name]) => name === 'export')).toEqual([
+      ['export', { name: '' }],
+      ['export', { name: '(LK)周报' }],
+    ])
+  })
+
   test('an import posts the file as "file", refreshes and clears the guard', async () => {
     const api = fakeApi({ page: rows() })
     const { list } = mountList({ api, isInit: false })

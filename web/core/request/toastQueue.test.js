@@ -376,6 +376,17 @@ describe('one failure per action, whatever failed', () => {
     expect(texts).toEqual(expected)
   })
 
+  it("a refusal's reason waits for the requests running, and the page's text after them says nothing", async () => {
+    const texts = await allShown(async () => {
+      requestSent()
+      showToast('error', '【名称】不能为空', REASON)
+      await vi.advanceTimersByTimeAsync(2_000)
+      requestSettled()
+      showToast('error', '批量创建失败，请重试')
+    })
+    expect(texts).toEqual(['【名称】不能为空'])
+  })
+
   it("the client's text waits for the requests running, and the page's text after them replaces it", async () => {
     const texts = await allShown(async () => {
       requestSent()

@@ -70,6 +70,20 @@ test('a batch with a line that names no day is refused at that line, creating no
   assert.equal(service.records.type(TASK).all(null).length, 0)
 })
 
+test('a batch with a line whose task the service refuses is refused with 400 naming that line, creating nothing', async () => {
+  const res = await fetch(`${service.url}/pro/voicetask/quickAdd/batch`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Token': token },
+    body: JSON.stringify({ lines: ['明天下午3点开会', `后天上午9点${'长'.repeat(201)}`] }),
+  })
+  assert.equal(res.status, 400)
+  assert.deepEqual(await res.json(), {
+    data: { created: 0, failedLine: 2 },
+    message: '【名称】不能超过 200 个字符',
+  })
+  assert.equal(service.records.type(TASK).all(null).length, 0)
+})
+
 test('one line is created when it places a time on a day, else handed back to confirm', async () => {
   const created = await post('/voicetask/quickAdd', { text: '每天早上8点跑步' })
   assert.equal(created.status, 'CREATED')

@@ -7,6 +7,7 @@
 // stand-in cannot hear).
 import { readTaskLine } from '../quickadd-reader.mjs'
 import { TASK_REMINDER } from './01-personal-records.mjs'
+import { Refusal } from '../records.mjs'
 
 const TASK = '/personaltask/task/'
 const CONFIRM_MESSAGE = '解析成功，已自动填充任务信息'
@@ -85,7 +86,16 @@ export default function register(service) {
       const why = parsed[failed].read.readable ? '缺少任务名称' : '无法识别时间'
       return { data: { created: 0, failedLine: failed + 1, message: `第 ${failed + 1} 行${why}` } }
     }
-    for (const p of parsed) insertTask(p, user)
+    // a line whose task the service refuses (a name over 200 characters) refuses the whole batch,
+    // naming the line; nothing of it is kept
+    for (const [i, p] of parsed.entries()) {
+      try {
+        insertTask(p, user)
+      } catch (error) {
+        if (!(error instanceof Refusal)) throw error
+        return { status: error.status, message: error.message, data: { created: 0, failedLine: i + 1 } }
+      }
+    }
     return { data: { created: parsed.length } }
   })
 

@@ -9,6 +9,8 @@ import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { useLoadRecovery } from '@/core/composables/useLoadRecovery.js'
 import { useShownAgain } from '@/core/composables/useShownAgain.js'
 import { showToast } from '@/core/request/toast.js'
+import { refusalReason } from '@/core/request/failure.js'
+import { bulkOutcome, sendIdsInParts } from '@/core/request/idParts.js'
 import { useTabViewState } from '@/core/composables/useTabViewState.js'
 import {
   DEFAULT_PAGE_NUM,
@@ -19,6 +21,7 @@ import {
   buildExportParams,
   buildQueryParams,
   checkImportFile,
+  filtersOfSent,
   toIdList,
 } from './listQuery.js'
 import { applyRows, keepSelection, sameData } from './keyedRows.js'
@@ -271,16 +274,34 @@ export function listMixin(page, ctx = {}) {
 
   const remove = (row) => confirmed('此操作将删除数据, 是否继续?', '删除', () => list.api.remove(row.id), afterRemove)
 
+  // The ticked rows' ids go in the address, in parts a service reads (idParts.js): one part is one
+  // request as ever; several say once how many were done. When a part fails after others went, the
+  // list shows what is left and the rows not done stay ticked.
+  async function confirmedInParts(message, verb, send, after) {
+    const ids = getCheckedIdList()
+    try {
+      await feedback.confirm(message)
+    } catch (reason) {
+      notifyIfCanceled(list, verb, reason)
+      return false
+    }
+    const outcome = await sendIdsInParts(ids, (part) => send(toIdList(part)))
+    const said = bulkOutcome(verb, outcome, refusalReason(outcome.error))
+    if (said) showToast(...said)
+    if (!outcome.done.length) return false
+    after?.()
+    await refresh()
+    return !outcome.error
+  }
+
   function batchRemove() {
     if (!checkSelected()) return Promise.resolve(false)
-    const ids = getCheckedId()
-    return confirmed('此操作将批量删除数据, 是否继续?', '删除', () => list.api.remove(ids), afterRemove)
+    return confirmedInParts('此操作将批量删除数据, 是否继续?', '删除', (ids) => list.api.remove(ids), afterRemove)
   }
 
   function addByCopy() {
     if (!checkSelected()) return Promise.resolve(false)
-    const ids = getCheckedId()
-    return confirmed('此操作将批量复制新增数据, 是否继续?', '复制新增', () => list.api.addByCopy(ids))
+    return confirmedInParts('此操作将批量复制新增数据, 是否继续?', '复制新增', (ids) => list.api.addByCopy(ids))
   }
 
   const enable = (row) =>
@@ -355,7 +376,14 @@ export function listMixin(page, ctx = {}) {
     }
   }
 
-  const exportData = () => list.api.export(buildExportParams(list.queryCondition))
+  // What the table shows is the answer to the last query sent: an action that sends the list's
+  // query (an export) sends its filters, never text typed in a filter box without 查询. Before any
+  // load was sent, the filters the page started with.
+  const sentFilters = () =>
+    lastSent.query
+      ? filtersOfSent(lastSent.query, list.pageInfo, list.sortInfo)
+      : buildExportParams(page.queryCondition || {})
+  const exportData = () => list.api.export(sentFilters())
 
   Object.assign(list, {
     init,
@@ -389,6 +417,7 @@ export function listMixin(page, ctx = {}) {
     onBeforeUpload,
     clearFile,
     exportData,
+    sentFilters,
     buildQueryParams: () => buildQueryParams(list.queryCondition, list.pageInfo, list.sortInfo),
   })
 

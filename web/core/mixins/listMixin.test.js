@@ -213,6 +213,59 @@ describe('confirmed actions', () => {
   })
 })
 
+describe('bulk actions over 1,500 ticked rows', () => {
+  // ids as long as the service's (a UUID): 1,500 of them are 55 KB, far more than an address holds
+  const ticked = Array.from({ length: 1500 }, (_, i) => ({
+    id: `${String(i).padStart(8, '0')}-0000-4000-8000-000000000000`,
+  }))
+  const refused = () => Promise.reject({ response: { status: 400, data: { message: '记录不存在' } } })
+  const BULK = [
+    { op: 'batchRemove', call: 'remove', verb: '删除' },
+    { op: 'addByCopy', call: 'addByCopy', verb: '复制新增' },
+  ]
+
+  test.each(BULK)('$op sends every id once in parts under 8 KB and says the count', async ({ op, call, verb }) => {
+    const api = fakeApi({ page: rows() })
+    const { list } = mountList({ api, isInit: false })
+    list.selectionChange(ticked)
+    expect(await list[op]()).toBe(true)
+    const parts = api.calls.filter(([name]) => name === call).map(([, ids]) => ids)
+    expect(parts.length).toBeGreaterThan(1)
+    for (const part of parts) {
+      expect(part).toMatch(/^([^,]+,)+$/) // the same form as one request: each id followed by a comma
+      expect(encodeURI(part).length).toBeLessThan(8 * 1024)
+    }
+    expect(parts.join('')).toBe(ticked.map((r) => `${r.id},`).join(''))
+    expect(showToast.mock.calls).toEqual([['success', `已${verb} 1500 项`]])
+    expect(api.calls.at(-1)[0]).toBe('page')
+  })
+
+  test.each(BULK)('$op stops at a refused part, says how many were done and why', async ({ op, call, verb }) => {
+    let sent = 0
+    const api = fakeApi({ page: rows(), [call]: () => (++sent === 3 ? refused() : Promise.resolve({ data: null })) })
+    const { list } = mountList({ api, isInit: false })
+    list.selectionChange(ticked)
+    expect(await list[op]()).toBe(false)
+    const parts = api.calls.filter(([name]) => name === call).map(([, ids]) => ids.split(',').filter(Boolean))
+    expect(parts).toHaveLength(3)
+    const done = parts[0].length + parts[1].length
+    expect(showToast.mock.calls).toEqual([
+      ['warning', `已${verb} ${done} 项，其余 ${1500 - done} 项未${verb}：记录不存在`],
+    ])
+    // what was done shows: the list is asked again
+    expect(api.calls.at(-1)[0]).toBe('page')
+  })
+
+  test('a refused first part says nothing of its own and does not refresh', async () => {
+    const api = fakeApi({ page: rows(), remove: refused })
+    const { list } = mountList({ api, isInit: false })
+    list.selectionChange(ticked)
+    expect(await list.batchRemove()).toBe(false)
+    expect(showToast).not.toHaveBeenCalled()
+    expect(api.calls.map(([name]) => name)).toEqual(['remove'])
+  })
+})
+
 describe('rows and dialogs', () => {
   test('row lookup, names and the selected-row check', async () => {
     const { list } = mountList({ api: fakeApi({ page: rows('1', '2') }), nameKey: 'name' })
@@ -276,6 +329,25 @@ describe('excel', () => {
     list.pageInfo.pageNum = 4
     await list.exportData()
     expect(api.calls).toEqual([['export', { status: 'A,B', name: '' }]])
+  })
+
+  test('export sends the filters of the last query sent, never text typed without 查询', async () => {
+    const api = fakeApi({ page: rows('1') })
+    const { list } = mountList({ api, queryCondition: { name: '' } })
+    await flushPromises()
+    list.queryCondition.name = '(LK)周'
+    await list.exportData()
+    list.query()
+    await flushPromises()
+    list.queryCondition.name = '(LK)周报'
+    list.sortChange({ prop: 'name', order: 'descending' })
+    await flushPromises()
+    list.queryCondition.name = '(LK)月'
+    await list.exportData()
+    expect(api.calls.filter(([name]) => name === 'export')).toEqual([
+      ['export', { name: '' }],
+      ['export', { name: '(LK)周报' }],
+    ])
   })
 
   test('an import posts the file as "file", refreshes and clears the guard', async () => {

@@ -24,6 +24,16 @@ export function buildExportParams(queryCondition) {
   return joinArrayValues({ ...queryCondition })
 }
 
+/**
+ * The filters of a query sent (`buildQueryParams`' result): without its paging and sort keys
+ * (`pageInfo`, `sortInfo`, whose keys are left out).
+ */
+export function filtersOfSent(sent, pageInfo, sortInfo) {
+  const out = { ...sent }
+  for (const key of [...Object.keys(pageInfo || {}), ...Object.keys(sortInfo || {})]) delete out[key]
+  return out
+}
+
 /** Batch operations address their rows as "a,b,c," (every id followed by a comma). */
 export function toIdList(ids) {
   return ids.map((id) => `${id},`).join('')

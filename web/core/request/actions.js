@@ -5,8 +5,15 @@
 // client's generic one (a save that kept what the user typed), so the client's text waits a turn
 // (toast.js) and gives way to it; once an action said a failure, it says no other. Once the page
 // said its own text of an action, the service's message about the same action says nothing more.
+// A refusal is different: the service said why (a 400 with its message), and no text of the page's
+// knows better. The reason waits its turn as the client's text does, and the page's own text of
+// the action says nothing, unless it says the reason too (a text that adds what became of the
+// user's work).
 
-/** What the action has said: nothing yet, the client's generic failure, or a page's own text. */
+/**
+ * What the action has said: nothing yet (null), the client's generic failure ('generic'), a page's
+ * own text ('own'), or a refusal's reason ({ reason: text }).
+ */
 let failureSaid = null
 let pageSpoke = false
 /** Requests sent and not yet answered: while some run, the page may still say its own text. */
@@ -19,12 +26,18 @@ export function startAction() {
 }
 
 /**
- * Whether a failure message may show now (`generic`: the HTTP client's text): the first failure
- * of an action takes its turn, no other follows it.
+ * Whether a failure message may show now (`generic`: the HTTP client's text; `reason`: the
+ * service's reason of a refusal; `text`: the message): the first failure of an action takes its
+ * turn, no other follows it, except a page's text that says the reason said before and more.
  */
-export function mayShowFailure({ generic = false } = {}) {
-  if (failureSaid !== null) return false
-  failureSaid = generic ? 'generic' : 'own'
+export function mayShowFailure({ generic = false, reason = false, text = '' } = {}) {
+  if (failureSaid === null) {
+    failureSaid = reason ? { reason: text } : generic ? 'generic' : 'own'
+    return true
+  }
+  const saysTheReason = !generic && !reason && failureSaid.reason && String(text).includes(failureSaid.reason)
+  if (!saysTheReason) return false
+  failureSaid = 'own'
   return true
 }
 

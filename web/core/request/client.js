@@ -43,7 +43,7 @@ export function isEnvelope(response) {
 
 /**
  * Builds the client. `getToken` answers the stored session token, `isDesktop` whether the page runs
- * in the shell, `toast(type, text)` shows a message and `onUnauthorized` reacts to a 401;
+ * in the shell, `toast(type, text, { reason })` shows a message (`reason`: a refusal's own words) and `onUnauthorized` reacts to a 401;
  * `onAnswer()` hears every answer of the service and `onOutage()` every request it did not answer
  * (silent ones too).
  */
@@ -96,7 +96,8 @@ export function createService({
       else if (error?.response) onAnswer()
       if (!error?.config?.silent) {
         const failure = await describeFailure(error)
-        toast(failure.type, failure.text)
+        if (failure.reason) toast(failure.type, failure.text, { reason: true })
+        else toast(failure.type, failure.text)
         if (failure.unauthorized) onUnauthorized()
       }
       return Promise.reject(scrubError(error))

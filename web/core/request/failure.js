@@ -123,24 +123,41 @@ export function bodyMessage(body, contentType) {
   return ''
 }
 
+const contentTypeOf = (response) => response.headers?.['content-type'] ?? response.headers?.get?.('content-type')
+const shownText = (text) => shortenText(redactSecrets(text))
+
 /**
- * What the user is told about a failed request: {type, text, unauthorized}. `error` is the HTTP
- * library's error (with `response` when the service answered).
+ * What the user is told about a failed request: {type, text, unauthorized, reason}. `error` is the
+ * HTTP library's error (with `response` when the service answered). `reason` is true for a refusal
+ * that says why (a 400 with the service's message): its text is the service's, and it is said in
+ * place of any text of the page's own. A 5xx, a fixed status text or no answer at all has no reason.
  */
 export async function describeFailure(error) {
   const response = error?.response
-  if (!response) return { type: 'error', text: TEXT_NO_ANSWER, unauthorized: false }
+  if (!response) return { type: 'error', text: TEXT_NO_ANSWER, unauthorized: false, reason: false }
   const status = response.status
   const fixed = FIXED_TEXTS[status]
-  if (fixed) return { ...fixed, unauthorized: status === UNAUTHORIZED }
+  if (fixed) return { ...fixed, unauthorized: status === UNAUTHORIZED, reason: false }
   if (status === BAD_REQUEST || status === INTERNAL_SERVER_ERROR) {
-    const contentType = response.headers?.['content-type'] ?? response.headers?.get?.('content-type')
-    const text = bodyMessage(await readBody(response.data), contentType)
+    const text = bodyMessage(await readBody(response.data), contentTypeOf(response))
     return {
       type: 'error',
-      text: text ? shortenText(redactSecrets(text)) : TEXT_NO_ANSWER,
+      text: text ? shownText(text) : TEXT_NO_ANSWER,
       unauthorized: false,
+      reason: status === BAD_REQUEST && Boolean(text),
     }
   }
-  return { type: 'error', text: TEXT_SERVER_ERROR, unauthorized: false }
+  return { type: 'error', text: TEXT_SERVER_ERROR, unauthorized: false, reason: false }
+}
+
+/**
+ * The service's reason of a refused request as the client said it (a 400 with a message), or ''
+ * when the failure has none (no answer, a 5xx, a fixed status text). A page that tells what became
+ * of the user's work after a refusal puts this text in its own, so that it is the one said.
+ */
+export function refusalReason(error) {
+  const response = error?.response
+  if (response?.status !== BAD_REQUEST) return ''
+  const text = bodyMessage(response.data, contentTypeOf(response))
+  return text ? shownText(text) : ''
 }

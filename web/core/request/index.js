@@ -31,8 +31,10 @@ export const service = createService({
   getToken,
   isDesktop: native.isInShell,
   // the client's failure texts are generic: a page's own text about the same action says more;
-  // an expired session is said at once, before the page reloads
-  toast: (type, text) => showToast(type, text, { generic: text !== TEXT_UNAUTHORIZED }),
+  // a refusal's reason says what no text of the page's knows; an expired session is said at once,
+  // before the page reloads
+  toast: (type, text, { reason = false } = {}) =>
+    showToast(type, text, reason ? { reason } : { generic: text !== TEXT_UNAUTHORIZED }),
   onUnauthorized: expireSession,
   onAnswer: serviceWatch.noteAnswer,
   onOutage: serviceWatch.noteOutage,

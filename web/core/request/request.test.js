@@ -105,32 +105,40 @@ describe('failures', () => {
   const htmlNoTitle =
     '<html><body><h1>Oops</h1><p>see /pro/system/user/login?username=a&password=hunter2</p></body></html>'
   it.each([
-    ['400 with a message', { status: 400, data: { data: null, message: '名称不能为空' } }, 'error', '名称不能为空'],
-    ['500 with a message', { status: 500, data: { message: '数据库异常' } }, 'error', '数据库异常'],
-    ['500 plain text', { status: 500, data: 'boom' }, 'error', 'boom'],
-    ['500 long text is shortened', { status: 500, data: longText }, 'error', `${'错'.repeat(200)}…`],
+    [
+      '400 with a message',
+      { status: 400, data: { data: null, message: '名称不能为空' } },
+      'error',
+      '名称不能为空',
+      true,
+    ],
+    ['500 with a message', { status: 500, data: { message: '数据库异常' } }, 'error', '数据库异常', false],
+    ['500 plain text', { status: 500, data: 'boom' }, 'error', 'boom', false],
+    ['500 long text is shortened', { status: 500, data: longText }, 'error', `${'错'.repeat(200)}…`, false],
     [
       '500 HTML page shows its title',
       { status: 500, data: html, headers: { 'content-type': 'text/html' } },
       'error',
       '502 Bad Gateway',
+      false,
     ],
     [
       '500 HTML page never shows a password from the address',
       { status: 500, data: htmlNoTitle },
       'error',
       'Oops see /pro/system/user/login?username=a&password=***',
+      false,
     ],
-    ['400 with neither', { status: 400, data: { data: null } }, 'error', '请求远程服务器失败'],
-    ['400 with an empty body', { status: 400, data: '' }, 'error', '请求远程服务器失败'],
-    ['401', { status: 401, data: { message: 'x' } }, 'warning', '未登录或会话超时，请重新登录'],
-    ['403', { status: 403 }, 'error', '您没有权限访问此资源'],
-    ['404', { status: 404, data: 'Not Found' }, 'error', '未找到服务，请确认'],
-    ['405', { status: 405 }, 'error', '请求的方法不支持，请确认'],
-    ['502', { status: 502, data: { message: 'ignored' } }, 'error', '服务器错误，请稍后重试'],
-    ['a network failure', 'network', 'error', '请求远程服务器失败'],
-    ['a time-out', 'timeout', 'error', '请求远程服务器失败'],
-  ])('%s shows one toast and rejects with the response attached', async (_, answer, type, text) => {
+    ['400 with neither', { status: 400, data: { data: null } }, 'error', '请求远程服务器失败', false],
+    ['400 with an empty body', { status: 400, data: '' }, 'error', '请求远程服务器失败', false],
+    ['401', { status: 401, data: { message: 'x' } }, 'warning', '未登录或会话超时，请重新登录', false],
+    ['403', { status: 403 }, 'error', '您没有权限访问此资源', false],
+    ['404', { status: 404, data: 'Not Found' }, 'error', '未找到服务，请确认', false],
+    ['405', { status: 405 }, 'error', '请求的方法不支持，请确认', false],
+    ['502', { status: 502, data: { message: 'ignored' } }, 'error', '服务器错误，请稍后重试', false],
+    ['a network failure', 'network', 'error', '请求远程服务器失败', false],
+    ['a time-out', 'timeout', 'error', '请求远程服务器失败', false],
+  ])('%s shows one toast and rejects with the response attached', async (_, answer, type, text, reason) => {
     const { request, toast, onUnauthorized } = setup({ answer: () => answer })
     const error = await request.post({ url: '/x', data: {} }).catch((e) => e)
     expect(error).toBeInstanceOf(Error)
@@ -139,7 +147,8 @@ describe('failures', () => {
       expect(error.response.status).toBe(answer.status)
       expect(error.response.data).toBe(answer.data)
     }
-    expect(toast.mock.calls).toEqual([[type, text]])
+    // only a refusal that says why is the service's reason (said in place of the page's own text)
+    expect(toast.mock.calls).toEqual([reason ? [type, text, { reason }] : [type, text]])
     expect(onUnauthorized).toHaveBeenCalledTimes(answer?.status === 401 ? 1 : 0)
   })
 
@@ -163,7 +172,7 @@ describe('failures', () => {
     const blob = new Blob([JSON.stringify({ message: '文件不存在' })], { type: 'application/json' })
     const { service, toast } = setup({ answer: () => ({ status: 400, data: blob }) })
     await service.request({ url: '/f', method: 'get', responseType: 'blob' }).catch(() => {})
-    expect(toast.mock.calls).toEqual([['error', '文件不存在']])
+    expect(toast.mock.calls).toEqual([['error', '文件不存在', { reason: true }]])
   })
 })
 

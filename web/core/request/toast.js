@@ -7,6 +7,8 @@
 // - the service's message after a change (`fromService`, SERVICE_MESSAGE_HOLD_MS) and the HTTP
 //   client's failure text (`generic`, a turn) wait, and for the requests running: when the page
 //   says its own text of the action in the meantime, the page's text speaks for the action alone;
+// - the service's reason of a refusal (`reason`) waits its turn as the client's text does, but the
+//   page's own failure text of the action replaces it only when it says that reason too;
 // - a text already on screen or about to show is not shown again, whatever its type;
 // - one action says one failure, whatever failed (actions.js).
 import { h, nextTick } from 'vue'
@@ -90,13 +92,28 @@ function dropHeld(ownFailure) {
   }
 }
 
+function dropHeldGeneric() {
+  for (const entry of held) {
+    if (entry.reason || !isFailure(entry.options)) continue
+    clearTimeout(entry.timer)
+    entry.stopWaiting()
+    held.delete(entry)
+  }
+}
+
+// Whether a held text may speak when its turn comes.
+function mayStillSpeak({ options, reason }) {
+  if (reason) return mayShowFailure({ reason: true, text: options.message })
+  return isFailure(options) ? mayShowFailure({ generic: true }) : !pageHasSpoken()
+}
+
 // A held text waits its turn (`turnMs`), then for the requests still running (the page says its
 // text once they are answered) and a turn more; it speaks unless the page did.
-function hold(options, turnMs) {
-  const entry = { options, timer: null, stopWaiting: () => {} }
+function hold(options, turnMs, { reason = false } = {}) {
+  const entry = { options, reason, timer: null, stopWaiting: () => {} }
   const decide = () => {
     held.delete(entry)
-    if (isFailure(options) ? mayShowFailure({ generic: true }) : !pageHasSpoken()) enqueue(options)
+    if (mayStillSpeak(entry)) enqueue(options)
   }
   const afterRequests = () => {
     entry.timer = setTimeout(decide, turnMs)
@@ -115,22 +132,31 @@ function hold(options, turnMs) {
  * Shows `text` as a toast of `type` (success, info, warning, error); `options` go to the toast as
  * they are (duration, showClose, ...), except `fromService` (the service's message after a change,
  * which the page's own text replaces) and `generic` (the HTTP client's own failure text, which a
- * page's failure text about the same action replaces). Returns a handle whose close() takes the
+ * page's failure text about the same action replaces) and `reason` (the service's reason of a
+ * refusal, which a page's failure text replaces only when it says it too). Returns a handle whose close() takes the
  * message away, whether it is on screen or still waiting.
  */
-export function showToast(type, text, { fromService = false, generic = false, ...options } = {}) {
+export function showToast(type, text, { fromService = false, generic = false, reason = false, ...options } = {}) {
   const queued = { grouping: false, ...options, type, message: redactSecrets(String(text)) }
   let heldEntry = null
-  if (fromService || generic) {
+  if (reason) {
+    // the service's own words about this refusal say more than the client's generic texts held;
+    // they wait a turn too, for a page's text that says them and more
+    dropHeldGeneric()
+    heldEntry = hold(queued, 0, { reason: true })
+  } else if (fromService || generic) {
     if (fromService && pageHasSpoken()) return { close() {} }
     // the page's text about a failure follows the client's at once; its text after a change may
     // take a moment more
     heldEntry = hold(queued, fromService ? SERVICE_MESSAGE_HOLD_MS : 0)
   } else {
     const failure = isFailure(queued)
+    // a refusal's reason waiting for its turn speaks for the action, unless this text says it too
+    const reasonHeld = [...held].find((entry) => entry.reason)
+    if (failure && reasonHeld && !queued.message.includes(reasonHeld.options.message)) return { close() {} }
     notePageSpoke()
     dropHeld(failure)
-    if (failure && !mayShowFailure()) return { close() {} }
+    if (failure && !mayShowFailure({ text: queued.message })) return { close() {} }
     enqueue(queued)
   }
   return {

@@ -276,6 +276,7 @@ describe('one failure per action, whatever failed', () => {
   }
 
   const CLIENT = { generic: true }
+  const REASON = { reason: true }
   // [what, steps ([ms after the one before (null: in the same turn), type, text, options]), what the
   // action said]
   it.each([
@@ -325,6 +326,46 @@ describe('one failure per action, whatever failed', () => {
       ],
       ['已保存', '请求远程服务器失败'],
     ],
+    [
+      "a refusal's reason is said in place of the page's own text",
+      [
+        [0, 'error', '【名称】不能超过 200 个字符', REASON],
+        [null, 'error', '网络异常，请稍后重试'],
+      ],
+      ['【名称】不能超过 200 个字符'],
+    ],
+    [
+      "a refusal's reason is said in place of the page's text that comes after it was shown",
+      [
+        [0, 'error', '【名称】不能超过 200 个字符', REASON],
+        [500, 'error', '批量创建失败，请重试'],
+      ],
+      ['【名称】不能超过 200 个字符'],
+    ],
+    [
+      "the page's text that says the reason and more takes the reason's place",
+      [
+        [0, 'error', '记录不存在', REASON],
+        [null, 'warning', '已删除 600 项，其余 900 项未删除：记录不存在'],
+      ],
+      ['已删除 600 项，其余 900 项未删除：记录不存在'],
+    ],
+    [
+      "a refusal's reason is said in place of the client's generic text held for its turn",
+      [
+        [0, 'error', '服务器错误，请稍后重试', CLIENT],
+        [null, 'error', '【名称】不能为空', REASON],
+      ],
+      ['【名称】不能为空'],
+    ],
+    [
+      'a refusal after the page said its failure says nothing more (one failure per action)',
+      [
+        [0, 'error', '加载任务失败'],
+        [100, 'error', '【名称】不能为空', REASON],
+      ],
+      ['加载任务失败'],
+    ],
   ])('%s', async (_, steps, expected) => {
     const texts = await allShown(async () => {
       for (const [after, type, text, options] of steps) {
@@ -333,6 +374,17 @@ describe('one failure per action, whatever failed', () => {
       }
     })
     expect(texts).toEqual(expected)
+  })
+
+  it("a refusal's reason waits for the requests running, and the page's text after them says nothing", async () => {
+    const texts = await allShown(async () => {
+      requestSent()
+      showToast('error', '【名称】不能为空', REASON)
+      await vi.advanceTimersByTimeAsync(2_000)
+      requestSettled()
+      showToast('error', '批量创建失败，请重试')
+    })
+    expect(texts).toEqual(['【名称】不能为空'])
   })
 
   it("the client's text waits for the requests running, and the page's text after them replaces it", async () => {

@@ -4,8 +4,8 @@
 // seconds; drawing what the window shows costs the same whatever the list holds.
 //
 // The end is watched through marker elements (one or several: a board has one per column) seen by
-// an IntersectionObserver with a margin, so it works whichever ancestor scrolls. WindowedListMore.vue
-// of core/components is the marker a page draws below its list.
+// an IntersectionObserver rooted at the area that scrolls them, with a margin below it.
+// WindowedListMore.vue of core/components is the marker a page draws below its list.
 import { computed, getCurrentInstance, nextTick, onBeforeUnmount, ref, toValue } from 'vue'
 
 export const WINDOW_CHUNK = 50
@@ -23,26 +23,27 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
   const left = computed(() => Math.max(0, toValue(total) - limit.value))
   const markers = new Set()
   const near = new Set()
-  let observer = null
+  // one observer per scroll area the markers sit in: a margin counts only around the observer's
+  // root, so the root is the area that scrolls (the window when none does)
+  const observers = new Map()
+  const observerOf = new Map()
 
-  function watchEnd(el) {
-    if (typeof IntersectionObserver === 'undefined') return
-    observer ??= new IntersectionObserver(
-      (entries) => {
-        for (const entry of entries) {
-          if (entry.isIntersecting) near.add(entry.target)
-          else near.delete(entry.target)
-        }
-        if (near.size) drawMore()
-      },
-      { rootMargin: `0px 0px ${NEAR_END_PX}px 0px` },
-    )
-    observer.observe(el)
+  function seen(entries) {
+    for (const entry of entries) {
+      if (entry.isIntersecting) near.add(entry.target)
+      else near.delete(entry.target)
+    }
+    if (near.size) drawMore()
+  }
+  function observerFor(root) {
+    if (!observers.has(root))
+      observers.set(root, new IntersectionObserver(seen, { root, rootMargin: `0px 0px ${NEAR_END_PX}px 0px` }))
+    return observers.get(root)
   }
 
   let drawing = false
-  // Another chunk while a marker is near; the observer is asked afresh after each chunk is drawn, as
-  // a marker still in view after it would not be reported again.
+  // Another chunk while a marker is near; each marker is observed afresh after the chunk is drawn,
+  // as a marker still near after it would not be reported again.
   async function drawMore() {
     if (drawing || left.value === 0) return
     drawing = true
@@ -51,18 +52,22 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
     drawing = false
     near.clear()
     for (const el of markers) {
-      observer?.unobserve(el)
-      observer?.observe(el)
+      observerOf.get(el).unobserve(el)
+      observerOf.get(el).observe(el)
     }
   }
 
   function watchMarker(el) {
+    if (typeof IntersectionObserver === 'undefined') return () => {}
+    const observer = observerFor(scrollAreaOf(el))
     markers.add(el)
-    watchEnd(el)
+    observerOf.set(el, observer)
+    observer.observe(el)
     return () => {
       markers.delete(el)
       near.delete(el)
-      observer?.unobserve(el)
+      observerOf.delete(el)
+      observer.unobserve(el)
     }
   }
 
@@ -70,7 +75,7 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
     limit.value = chunk
   }
 
-  if (getCurrentInstance()) onBeforeUnmount(() => observer?.disconnect())
+  if (getCurrentInstance()) onBeforeUnmount(() => observers.forEach((observer) => observer.disconnect()))
 
   return {
     limit,
@@ -79,6 +84,14 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
     watchMarker,
     reset,
   }
+}
+
+// The nearest ancestor that scrolls its content, or null for the window.
+function scrollAreaOf(el) {
+  for (let node = el.parentElement; node; node = node.parentElement) {
+    if (/auto|scroll|overlay/.test(getComputedStyle(node).overflowY)) return node
+  }
+  return null
 }
 
 /**

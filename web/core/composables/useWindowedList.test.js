@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
-import { useWindowedList } from './useWindowedList.js'
+import { sliceGroups, useWindowedList } from './useWindowedList.js'
 
 // The one IntersectionObserver the composable creates; `near` says which markers lie within the
 // margin below the window, as a browser would report them on observe and on every change.
@@ -98,5 +98,35 @@ describe('useWindowedList', () => {
     expect(w.slice(records.value)).toHaveLength(50)
     records.value = records.value.slice(0, 30)
     expect(w.left.value).toBe(0)
+  })
+})
+
+describe('sliceGroups', () => {
+  const groups = [
+    { key: 'a', items: [1, 2, 3] },
+    { key: 'b', items: [4, 5] },
+    { key: 'c', items: [6] },
+  ]
+  it.each([
+    [0, []],
+    [2, [{ key: 'a', items: [1, 2], total: 3 }]],
+    [3, [{ key: 'a', items: [1, 2, 3], total: 3 }]],
+    [
+      4,
+      [
+        { key: 'a', items: [1, 2, 3], total: 3 },
+        { key: 'b', items: [4], total: 2 },
+      ],
+    ],
+    [
+      50,
+      [
+        { key: 'a', items: [1, 2, 3], total: 3 },
+        { key: 'b', items: [4, 5], total: 2 },
+        { key: 'c', items: [6], total: 1 },
+      ],
+    ],
+  ])('%i records drawn: the groups that hold them, each with its whole count', (limit, expected) => {
+    expect(sliceGroups(groups, limit)).toEqual(expected)
   })
 })

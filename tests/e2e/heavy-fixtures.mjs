@@ -73,10 +73,53 @@ export function seedWeekLogs(service, n) {
   )
 }
 
+/** n daily habits under way since the month began. */
+export function seedHabits(service, n) {
+  service.store.seed(
+    '/habit/habit/',
+    Array.from({ length: n }, (_, i) => ({
+      id: `h${i + 1}`,
+      orderNo: pad(i + 1, 4),
+      name: `习惯 ${i + 1}`,
+      description: '',
+      icon: '🌅',
+      iconType: 'emoji',
+      color: '#FF9800',
+      habitDirection: 'POSITIVE',
+      goalPeriod: 'DAILY',
+      goalUnit: '次',
+      goalTotal: 1,
+      goalPerCheckin: 1,
+      checkinMode: 'AUTO',
+      reflectionFlag: 'NO',
+      startDate: '2026-12-01',
+      status: 'ACTIVE',
+      templateId: '',
+    })),
+  )
+}
+
+/** n learning series, none started. */
+export function seedSeries(service, n) {
+  service.store.seed(
+    '/learning/learningSeries/',
+    Array.from({ length: n }, (_, i) => ({
+      id: `s${i + 1}`,
+      title: `系列 ${i + 1}`,
+      category: 'COURSE',
+      description: '',
+      orderNo: pad(i + 1, 4),
+    })),
+  )
+}
+
 /** Each kind: how to seed it, its page, and the selector of one drawn record. */
 export const HEAVY_KINDS = [
   { kind: 'favourites', seed: seedFavorites, hash: '/learning/favorite', record: '.favorite-card' },
   { kind: 'anniversaries', seed: seedAnniversaries, hash: '/anniversary/anniversary', record: '.anniversary-card' },
   { kind: 'goals', seed: seedGoals, hash: '/goal/goal', record: '.goal-page__table .el-table__row' },
+  { kind: 'habits of the day', seed: seedHabits, hash: '/habit/habitList', record: '.habit-card' },
+  { kind: 'habits by status', seed: seedHabits, hash: '/habit/habitAllList', record: '.habit-all-card' },
+  { kind: 'learning series', seed: seedSeries, hash: '/learning/learningSeries', record: '.learning-series-card' },
   { kind: 'week logs', seed: seedWeekLogs, hash: '/assistive/logList', record: '.fc-timegrid-event-harness' },
 ]

@@ -98,35 +98,40 @@ describe('the kept board shown again', () => {
 })
 
 describe('a board of many tasks', () => {
-  // The board's scroll box as a browser lays it out: its longest column of 100 px cards in an
-  // 800 px window.
-  const CARD_PX = 100
-  const box = { clientHeight: 800, scrollTop: 0 }
-  const longestColumn = (board) =>
-    Math.max(
-      0,
-      ...[...board.querySelectorAll('.status-board__column')].map((c) => c.querySelectorAll('.status-card').length),
-    )
-  const names = ['scrollHeight', 'clientHeight', 'scrollTop']
-  const own = names.map((name) => [name, Object.getOwnPropertyDescriptor(HTMLElement.prototype, name)])
-  afterEach(() =>
-    own.forEach(([name, descriptor]) =>
-      descriptor ? Object.defineProperty(HTMLElement.prototype, name, descriptor) : delete HTMLElement.prototype[name],
-    ),
-  )
+  // The browser's report of which "还有 N 项" lines lie near the board's visible part: `near`
+  // holds them; each observed line is reported once when observed, as a browser does.
+  const near = new Set()
+  const observers = []
+  class FakeObserver {
+    constructor(callback) {
+      this.callback = callback
+      this.watched = new Set()
+      observers.push(this)
+    }
+    observe(el) {
+      this.watched.add(el)
+      queueMicrotask(() => this.report([el]))
+    }
+    unobserve(el) {
+      this.watched.delete(el)
+    }
+    disconnect() {
+      this.watched.clear()
+    }
+    report(els) {
+      const seen = els.filter((el) => this.watched.has(el))
+      if (seen.length) this.callback(seen.map((target) => ({ target, isIntersecting: near.has(target) })))
+    }
+  }
+  const markerOf = (code) => document.querySelector(`.status-board__column[data-status="${code}"] .windowed-list-more`)
+  afterEach(() => {
+    vi.unstubAllGlobals()
+    near.clear()
+    observers.length = 0
+  })
 
-  test('draws its cards a chunk per column, and more as it is scrolled near its end', async () => {
-    for (const name of names)
-      Object.defineProperty(HTMLElement.prototype, name, {
-        configurable: true,
-        get() {
-          if (!this.classList.contains('status-board')) return 0
-          return name === 'scrollHeight' ? CARD_PX * longestColumn(this) : box[name]
-        },
-        set(value) {
-          if (this.classList.contains('status-board')) box[name] = value
-        },
-      })
+  test('draws its cards a chunk per column, and more as the end of a column comes near', async () => {
+    vi.stubGlobal('IntersectionObserver', FakeObserver)
     service.tasks = [
       ...Array.from({ length: 120 }, (_, i) => task(`a${i}`, 'TODO')),
       ...Array.from({ length: 30 }, (_, i) => task(`b${i}`, 'DONE')),
@@ -135,21 +140,25 @@ describe('a board of many tasks', () => {
     const drawnIn = (code) =>
       document.querySelectorAll(`.status-board__column[data-status="${code}"] .status-card`).length
     expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([50, 30])
-    const boardEl = document.querySelector('.status-board')
-    const scrollTo = async (top) => {
-      boardEl.scrollTop = top
-      boardEl.dispatchEvent(new Event('scroll'))
-      await flushPromises()
-    }
-    // scrolled, but far from the end (5,000 px of cards): nothing more
-    await scrollTo(3000)
+    expect(markerOf('TODO').textContent.trim()).toBe('还有 70 项，向下滚动显示')
+    expect(markerOf('DONE').textContent.trim()).toBe('')
+    const reportAll = () => observers.forEach((o) => o.report([...o.watched]))
+    // scrolled, but the column's end is still far: nothing more
+    reportAll()
+    await flushPromises()
     expect(drawnIn('TODO')).toBe(50)
-    // near the end: the next chunk, which fills the view again
-    await scrollTo(4000)
+    // the end comes near: the next chunk, which pushes the end away again
+    near.add(markerOf('TODO'))
+    reportAll()
+    near.clear()
+    await flushPromises()
     expect(drawnIn('TODO')).toBe(100)
-    // near the end again: the rest
-    await scrollTo(9000)
+    // near again: the rest
+    near.add(markerOf('TODO'))
+    reportAll()
+    await flushPromises()
     expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([120, 30])
+    expect(markerOf('TODO').textContent.trim()).toBe('')
     w.unmount()
   })
 })

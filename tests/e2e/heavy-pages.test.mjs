@@ -1,0 +1,78 @@
+// A heavy user's long lists: each page draws a window's worth of records, says how many are left,
+// and draws more as the user scrolls; a card's select is made when it is used. The bounds count
+// what is in the page, never how long it took.
+import { test, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+import { HEAVY_KINDS, NOW, seedFavorites, seedWeekLogs } from './heavy-fixtures.mjs'
+
+const h = useHarness({ closePages: true })
+beforeEach(() => h.service.reset())
+
+const RECORDS = 300
+// a window's worth at 1200×800 with the chunk drawn ahead of it
+const DRAWN_AT_ONCE = 100
+
+const open = (hash, ready) =>
+  h.openPage(hash, { signedIn: true, shell: {}, clock: NOW, viewport: { width: 1200, height: 800 }, ready })
+
+const listKinds = HEAVY_KINDS.filter((k) => k.kind !== 'week logs')
+
+for (const { kind, seed, hash, record } of listKinds) {
+  test(`${RECORDS} ${kind}: a window's worth drawn, the rest as the list is scrolled`, async () => {
+    seed(h.service, RECORDS)
+    const { page, errors } = await open(hash, record)
+    const drawn = () => page.locator(record).count()
+    const more = page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).first()
+    await more.waitFor()
+    const first = await drawn()
+    assert.ok(first > 0 && first <= DRAWN_AT_ONCE, `${first} ${kind} drawn at once`)
+    assert.equal((await more.textContent()).trim(), `还有 ${RECORDS - first} 项，向下滚动显示`)
+
+    // scrolling to the end draws the next chunk, and so on to the last record
+    await waitUntil(
+      async () => {
+        await page.locator('.windowed-list-more').first().scrollIntoViewIfNeeded()
+        return (await drawn()) === RECORDS
+      },
+      { message: `scrolling never drew every ${kind}` },
+    )
+    assert.equal(await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).count(), 0)
+    assert.deepEqual(errors, [])
+  })
+}
+
+test('a favourite card makes its group select when it is clicked, and the move is sent', async () => {
+  seedFavorites(h.service, RECORDS)
+  h.service.store.seed('/learning/learningFavoriteGroup/', [{ id: 'g1', name: '重点', sortNo: 1 }])
+  const { page, errors } = await open('/learning/favorite', '.favorite-card')
+  assert.equal(await page.locator('.favorite-card .el-select').count(), 0)
+  const card = page.locator('.favorite-card[data-id="f2"]')
+  assert.equal((await card.locator('.favorite-card__group').textContent()).trim(), '未分组')
+  await card.locator('.favorite-card__group').click()
+  await page.click('.el-select-dropdown__item:visible:has-text("重点")')
+  await waitUntil(() => h.service.calls('PUT', '/pro/learning/learningFavorite/moveGroup*').length === 1)
+  assert.deepEqual(h.service.calls('PUT', '/pro/learning/learningFavorite/moveGroup*')[0].body, {
+    ids: ['f2'],
+    groupId: 'g1',
+  })
+  await waitUntil(async () => (await card.locator('.favorite-card__group').textContent()).trim() === '重点')
+  assert.ok((await page.locator('.favorite-card .el-select').count()) <= 1)
+  assert.deepEqual(errors, [])
+})
+
+test('3000 time logs in one week: each crowded hour shows a few and "+ 更多" for the rest', async () => {
+  seedWeekLogs(h.service, 3000)
+  const { page, errors } = await open('/assistive/logList', '.fc-timegrid-event-harness')
+  await page.waitForSelector('.fc-timegrid-more-link')
+  const perDay = await page
+    .locator('.fc-timegrid-col[data-date]')
+    .evaluateAll((cols) => cols.map((c) => c.querySelectorAll('.fc-timegrid-event-harness').length))
+  assert.equal(perDay.length, 7)
+  // 24 half-hour slots a day, three entries side by side at most in each
+  for (const n of perDay) assert.ok(n > 0 && n <= 24 * 3, `${n} entries drawn in one day`)
+  const hidden = await page.locator('.fc-timegrid-more-link').first().textContent()
+  assert.match(hidden, /更多/)
+  assert.deepEqual(errors, [])
+})

@@ -1,0 +1,132 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { nextTick, ref } from 'vue'
+import { sliceGroups, useWindowedList } from './useWindowedList.js'
+
+// The one IntersectionObserver the composable creates; `near` says which markers lie within the
+// margin below the window, as a browser would report them on observe and on every change.
+let observer
+const near = new Set()
+class FakeObserver {
+  constructor(callback) {
+    this.callback = callback
+    this.watched = new Set()
+    observer = this
+  }
+  observe(el) {
+    this.watched.add(el)
+    // a browser reports a target's state once it is observed
+    queueMicrotask(() => this.report([el]))
+  }
+  unobserve(el) {
+    this.watched.delete(el)
+  }
+  disconnect() {
+    this.watched.clear()
+  }
+  report(els = [...this.watched]) {
+    const seen = els.filter((el) => this.watched.has(el))
+    if (seen.length) this.callback(seen.map((target) => ({ target, isIntersecting: near.has(target) })))
+  }
+}
+const settle = async () => {
+  for (let i = 0; i < 20; i++) await nextTick()
+}
+
+beforeEach(() => {
+  near.clear()
+  observer = null
+  vi.stubGlobal('IntersectionObserver', FakeObserver)
+})
+afterEach(() => vi.unstubAllGlobals())
+
+describe('useWindowedList', () => {
+  it('draws one chunk, then another each time the marker comes near, up to the last record', async () => {
+    const records = ref(Array.from({ length: 120 }, (_, i) => i))
+    const w = useWindowedList(() => records.value.length, { chunk: 50 })
+    const marker = {}
+    w.watchMarker(marker)
+    await settle()
+    expect(w.slice(records.value)).toHaveLength(50)
+    expect(w.left.value).toBe(70)
+
+    near.add(marker)
+    observer.report()
+    await settle()
+    // the marker stays near after each chunk (a short list): chunks follow until none is left
+    expect(w.slice(records.value)).toHaveLength(120)
+    expect(w.left.value).toBe(0)
+  })
+
+  it('stops drawing once the marker is past the window again', async () => {
+    const w = useWindowedList(500, { chunk: 50 })
+    const marker = {}
+    w.watchMarker(marker)
+    near.add(marker)
+    observer.report()
+    await nextTick()
+    // the chunk pushed the marker below the window's margin
+    near.delete(marker)
+    await settle()
+    expect(w.limit.value).toBe(100)
+    expect(w.left.value).toBe(400)
+  })
+
+  it('any of several markers (a board column each) draws more; a marker no longer watched does not', async () => {
+    const w = useWindowedList(300, { chunk: 50 })
+    const [a, b] = [{}, {}]
+    const stopA = w.watchMarker(a)
+    w.watchMarker(b)
+    await settle()
+    stopA()
+    near.add(a)
+    observer.report([a])
+    await settle()
+    expect(w.limit.value).toBe(50)
+    near.add(b)
+    observer.report([b])
+    near.delete(b)
+    await settle()
+    expect(w.limit.value).toBe(100)
+  })
+
+  it('reset goes back to one chunk; a shorter list leaves nothing', async () => {
+    const records = ref(Array.from({ length: 80 }, (_, i) => i))
+    const w = useWindowedList(() => records.value.length, { chunk: 50 })
+    w.limit.value = 100
+    expect(w.slice(records.value)).toBe(records.value)
+    w.reset()
+    expect(w.slice(records.value)).toHaveLength(50)
+    records.value = records.value.slice(0, 30)
+    expect(w.left.value).toBe(0)
+  })
+})
+
+describe('sliceGroups', () => {
+  const groups = [
+    { key: 'a', items: [1, 2, 3] },
+    { key: 'b', items: [4, 5] },
+    { key: 'c', items: [6] },
+  ]
+  it.each([
+    [0, []],
+    [2, [{ key: 'a', items: [1, 2], total: 3 }]],
+    [3, [{ key: 'a', items: [1, 2, 3], total: 3 }]],
+    [
+      4,
+      [
+        { key: 'a', items: [1, 2, 3], total: 3 },
+        { key: 'b', items: [4], total: 2 },
+      ],
+    ],
+    [
+      50,
+      [
+        { key: 'a', items: [1, 2, 3], total: 3 },
+        { key: 'b', items: [4, 5], total: 2 },
+        { key: 'c', items: [6], total: 1 },
+      ],
+    ],
+  ])('%i records drawn: the groups that hold them, each with its whole count', (limit, expected) => {
+    expect(sliceGroups(groups, limit)).toEqual(expected)
+  })
+})

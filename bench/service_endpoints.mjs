@@ -88,8 +88,14 @@ function endpointsAsked() {
 
 async function ask(address) {
   const start = performance.now()
-  const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': user.token } })
-  await res.arrayBuffer()
+  let res
+  try {
+    res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': user.token } })
+    await res.arrayBuffer()
+  } catch (error) {
+    // an answer that never came (the connection dropped) is listed, not the end of the run
+    return { status: error.cause?.code || 'failed', wall: performance.now() - start, handler: NaN }
+  }
   const wall = performance.now() - start
   const entry = service.requests(address.split('?')[0]).at(-1)
   return { status: res.status, wall, handler: entry?.timing?.handler ?? NaN }

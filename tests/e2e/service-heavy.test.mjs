@@ -1,6 +1,6 @@
 // The stand-in holding a heavy user's year (the demo plus 1,500 of each record): the seeding is
-// whole and consistent, and a page of a list reads each table it names rows from once, not once
-// per row (reading a whole table per row made a page of 20 users take seconds).
+// whole and consistent, and a list reads each table its rows show names or figures from once, not
+// once per row (reading a whole table per row made a page of 20 users take seconds, the goals 15).
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { startService } from '../service/server.mjs'
@@ -40,7 +40,7 @@ test('the heavy year: every family at its count, each copy pointing at records t
   assert.equal(new Set(days).size, days.length)
 })
 
-test('a page of an administration list reads each table it shows names from at most once', async (t) => {
+test('a list reads each table its rows show names or figures from at most once', async (t) => {
   const cases = [
     ['/pro/system/user/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/', '/system/dictionaryType/']],
     [
@@ -51,6 +51,10 @@ test('a page of an administration list reads each table it shows names from at m
     ['/pro/system/permissionItem/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
     ['/pro/system/log/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
     ['/pro/system/module/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
+    // every goal shows its progress over its tasks, every series its items' counts
+    ['/pro/goal/goal/page?pageNum=1&pageSize=20', ['/personaltask/task/']],
+    ['/pro/goal/goal/list', ['/personaltask/task/']],
+    ['/pro/learning/learningSeries/list', ['/learning/learningItem/']],
   ]
   const all = service.store.all
   const reads = new Map()
@@ -64,7 +68,7 @@ test('a page of an administration list reads each table it shows names from at m
     const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': token } })
     assert.equal(res.status, 200, address)
     const { data } = await res.json()
-    assert.ok(data.records.length > 0, address)
+    assert.ok((data.records ?? data).length > 0, address)
     // a dictionary read once per code it names (a status and a kind at most), a tree once
     for (const table of tables)
       assert.ok((reads.get(table) || 0) <= 3, `${address}: ${table} read ${reads.get(table)}×`)

@@ -55,6 +55,9 @@ test('a list reads each table its rows show names or figures from at most once',
     ['/pro/goal/goal/page?pageNum=1&pageSize=20', ['/personaltask/task/']],
     ['/pro/goal/goal/list', ['/personaltask/task/']],
     ['/pro/learning/learningSeries/list', ['/learning/learningItem/']],
+    ['/pro/learning/learningSeries/statistics', ['/learning/learningItem/']],
+    // six weeks of days, each looked up among the days entered
+    ['/pro/system/holiday/calendar?start=2026-11-30&end=2027-01-10', ['/system/holiday/']],
   ]
   const all = service.store.all
   const reads = new Map()
@@ -68,7 +71,7 @@ test('a list reads each table its rows show names or figures from at most once',
     const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': token } })
     assert.equal(res.status, 200, address)
     const { data } = await res.json()
-    assert.ok((data.records ?? data).length > 0, address)
+    assert.ok((data.records ?? data.days ?? data).length ?? Object.keys(data).length, address)
     // a dictionary read once per code it names (a status and a kind at most), a tree once
     for (const table of tables)
       assert.ok((reads.get(table) || 0) <= 3, `${address}: ${table} read ${reads.get(table)}×`)

@@ -577,10 +577,16 @@ function treeOf(store, entity) {
   const ids = new Set(rows.map((r) => r.id))
   // records added without the entity's own parent field may name their parent as parentId
   const parentOf = (row) => row[entity] || row.parentId || ''
+  // each row's children found by its id, not by a pass over every row per row
+  const childrenOf = new Map()
+  for (const r of rows) {
+    if (!childrenOf.has(parentOf(r))) childrenOf.set(parentOf(r), [])
+    childrenOf.get(parentOf(r)).push(r)
+  }
   const grow = (row) => ({
     ...row,
     label: row.name,
-    children: rows.filter((r) => parentOf(r) === row.id).map(grow),
+    children: (childrenOf.get(row.id) || []).map(grow),
   })
   return rows.filter((r) => !ids.has(parentOf(r))).map(grow)
 }

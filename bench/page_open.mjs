@@ -62,23 +62,42 @@ const opening = (files) => ({ files, distDir, holdMs: HOLD_MS, timeoutMs: OPEN_T
  * (the pages are taken in the order they were opened, so each was pushed out by the later ones),
  * and again by its tab after one step to the page before it, while it is kept.
  */
-async function walk(run, pages, files) {
+async function walk(run, pages, files, service) {
   const results = Object.fromEntries(pages.map((p) => [p.path, {}]))
+  // an open's figures, with the stand-in's own time for its longest request
+  const open = async (how, path) => withServed(service, await timeOpen(run, how, path, opening(files)))
   for (const page of pages) {
-    results[page.path].first = await timeOpen(run, 'menu', page.path, opening(files))
+    results[page.path].first = await open('menu', page.path)
     await sleep(200)
   }
   let previous = '/desktop/index'
   for (const page of pages) {
-    results[page.path].dropped = await timeOpen(run, 'tab', page.path, opening(files))
+    results[page.path].dropped = await open('tab', page.path)
     await sleep(200)
     await timeOpen(run, 'tab', previous, opening())
     await sleep(200)
-    results[page.path].kept = await timeOpen(run, 'tab', page.path, opening(files))
+    results[page.path].kept = await open('tab', page.path)
     await sleep(200)
     previous = page.path
   }
   return results
+}
+
+/**
+ * The open's figures with `served`: how long the stand-in itself took over the open's longest
+ * request (queued behind other requests, then handled and answered; ORVELA_SERVICE_TIMING), which
+ * tells a slow answer from a page too busy to take it.
+ */
+function withServed(service, result) {
+  if (!result?.longestUrl) return result
+  const [pathPart, queryPart = ''] = result.longestUrl.split('?')
+  const query = Object.fromEntries(new URLSearchParams(queryPart))
+  const same = (entry) => Object.entries(query).every(([key, value]) => String(entry.query?.[key] ?? '') === value)
+  const entry = service
+    .requests(`/pro${pathPart}`)
+    .filter((e) => e.path === `/pro${pathPart}` && e.timing && same(e))
+    .at(-1)
+  return entry ? { ...result, served: entry.timing.total, queued: entry.timing.queued } : result
 }
 
 async function programWalk(service, pages, user) {
@@ -88,7 +107,7 @@ async function programWalk(service, pages, user) {
     await run(installRecorder)
     await sleep(3000)
     const files = programFiles(app.proc)
-    const results = await walk(run, pages, files)
+    const results = await walk(run, pages, files, service)
     return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(app.session, user), files) }
   })
 }
@@ -117,7 +136,7 @@ async function chromiumWalk(service, pages, user) {
     const run = chromiumRunner(page)
     await run(installRecorder)
     await sleep(3000)
-    const results = await walk(run, pages, files)
+    const results = await walk(run, pages, files, service)
     return { results, habit: await habitByNavigation(run, service, open, files) }
   } finally {
     await browser.close()
@@ -174,6 +193,8 @@ function combine(walkResults, pages) {
         net: figure('net'),
         after: figure('after'),
         blocked: figure('blocked'),
+        served: figure('served'),
+        queued: figure('queued'),
         longestUrl: runs.map((r) => r.longestUrl).find(Boolean) ?? null,
         files: figure('files'),
         kb: figure('kb'),
@@ -244,7 +265,8 @@ function printEngine(name, combined, pages) {
   if (slow.length) console.log(`  requests of ${SLOW_REQUEST_MS} ms or more (${BREAKDOWN} open):`)
   for (const page of slow) {
     const f = combined[page.path][BREAKDOWN]
-    console.log(`    ${page.title}: ${ms(f.longest)} ms ${f.longestUrl}`)
+    const served = f.served === null ? '' : ` (the stand-in ${ms(f.served)} ms of it, queued ${ms(f.queued)})`
+    console.log(`    ${page.title}: ${ms(f.longest)} ms${served} ${f.longestUrl}`)
   }
   for (const kind of KINDS) {
     const values = pages.map((p) => combined[p.path][kind]).filter((r) => !r.error && r.whole !== null)
@@ -308,7 +330,7 @@ function judge(program, chromium, pages, habitMs) {
 // Each walk has a stand-in of its own with the demo as `make run` seeds it: no walk sees what
 // another wrote, nor the habits the one before added.
 async function withService(job) {
-  const service = await startService({ distDir })
+  const service = await startService({ distDir, timing: true })
   try {
     service.seedDemo()
     return await job(service, service.signIn('demo'))

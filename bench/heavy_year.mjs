@@ -57,12 +57,29 @@ async function walk(run, reopen, pages) {
       `  ${page.title}: ${result.error ? `error ${result.error}` : `${ms(result.whole)} ms, gap ${ms(result.gap)} ms, longest request ${ms(result.longest)} ms ${result.longestUrl ?? ''}`}`,
     )
     if (result.error || result.timedOut) {
-      await reopen()
+      // a page still frozen may not even answer the driver: tried again while it works through
+      if (!(await reopenedWithin(reopen, 5))) {
+        for (const rest of pages.slice(pages.indexOf(page) + 1)) results[rest.path] = { error: 'not reached' }
+        break
+      }
       await run(installRecorder)
       await sleep(1500)
     } else await sleep(200)
   }
   return results
+}
+
+async function reopenedWithin(reopen, tries) {
+  for (let i = 1; i <= tries; i++) {
+    try {
+      await reopen()
+      return true
+    } catch (error) {
+      console.log(`  the desktop did not load again (${i} of ${tries}): ${String(error.message).slice(0, 80)}`)
+      await sleep(10000)
+    }
+  }
+  return false
 }
 
 async function programWalk(service, user, pages) {

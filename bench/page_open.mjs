@@ -32,12 +32,13 @@ import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
-import { programPath, sessionEntries, signInOnDesktop, waitUntil } from '../tests/lib/desktop.mjs'
+import { programPath, sessionEntries, signInOnDesktop } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
 import { withSignedInProgramAtHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
+import { chromiumRunner, fileLog, installRecorder, programFiles, programRunner, timeOpen } from './lib/pageOpen.mjs'
 
 runUnderDisplay()
 
@@ -54,208 +55,49 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 const distDir = path.resolve(
   process.env.ORVELA_BENCH_DIST || path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'web', 'dist'),
 )
-
-/* global window, document, performance, requestAnimationFrame, getComputedStyle, XMLHttpRequest, CSS */
-// Runs in the page once per document: every request the page sends is kept with when it left and
-// when it was answered, on the page's own clock.
-function installRecorder() {
-  if (window.__openBench) return false
-  const bench = (window.__openBench = { requests: [], run: null })
-  const send = XMLHttpRequest.prototype.send
-  const open = XMLHttpRequest.prototype.open
-  XMLHttpRequest.prototype.open = function (method, url, ...rest) {
-    this.__benchUrl = String(url)
-    return open.call(this, method, url, ...rest)
-  }
-  XMLHttpRequest.prototype.send = function (...args) {
-    const entry = { url: this.__benchUrl, start: performance.now(), end: null }
-    bench.requests.push(entry)
-    this.addEventListener('loadend', () => (entry.end = performance.now()), { once: true })
-    return send.apply(this, args)
-  }
-  const fetchOf = window.fetch
-  window.fetch = function (...args) {
-    const entry = { url: String(args[0]?.url || args[0]), start: performance.now(), end: null }
-    bench.requests.push(entry)
-    return fetchOf.apply(this, args).finally(() => (entry.end = performance.now()))
-  }
-  return true
-}
-
-// Clicks the menu item (or with how "tab", the tab) of `target` and watches, frame by frame, for
-// the page's data drawn; the figures are read with openResult.
-function startOpen(how, target, holdMs, timeoutMs) {
-  const bench = window.__openBench
-  const rootOf = () => document.querySelector('[data-app-view] > *:not([data-external-frame])')
-  const before = rootOf()
-  const selector =
-    how === 'tab' ? `[data-tab-path="${CSS.escape(target)}"]` : `[data-menu-path="${CSS.escape(target)}"]`
-  const item = document.querySelector(selector)
-  if (!item) return `no ${how} item for ${target}`
-  const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden'
-  const run = {
-    how,
-    target,
-    t0: 0,
-    shownAt: null,
-    drawnAt: null,
-    since: null,
-    frames: [],
-    fresh: null,
-    timedOut: false,
-  }
-  const drawn = () => {
-    const refreshing = run.fresh === false
-    if (!refreshing && bench.requests.some((r) => r.start >= run.t0 && r.end === null)) return false
-    if ([...document.querySelectorAll('.el-loading-mask, .el-skeleton')].some(visible)) return false
-    const tables = [...document.querySelectorAll('.el-table')].filter(visible)
-    if (tables.some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))) return false
-    const charts = [...document.querySelectorAll('[_echarts_instance_]')].filter(visible)
-    return !charts.some((c) => !c.querySelector('canvas'))
-  }
-  const tick = () => {
-    if (bench.run !== run) return
-    const now = performance.now()
-    run.frames.push(now)
-    const root = rootOf()
-    if (root && root !== before) {
-      if (run.shownAt === null) {
-        run.shownAt = now
-        run.fresh = !root.dataset.openBench
-        root.dataset.openBench = target
-      }
-      if (drawn()) {
-        run.since ??= now
-        if (now - run.since >= holdMs) {
-          run.drawnAt = run.since
-          return
-        }
-      } else run.since = null
-    }
-    if (now - run.t0 > timeoutMs) {
-      run.timedOut = true
-      return
-    }
-    requestAnimationFrame(tick)
-  }
-  bench.run = run
-  run.t0 = performance.now()
-  item.click()
-  requestAnimationFrame(tick)
-  return 'started'
-}
-
-// The figures of the last open, or null while it is still being watched.
-function openResult() {
-  const run = window.__openBench?.run
-  if (!run || (run.drawnAt === null && !run.timedOut)) return null
-  const end = run.drawnAt ?? performance.now()
-  const requests = window.__openBench.requests.filter((r) => r.start >= run.t0 && r.start <= end && r.end !== null)
-  // series: the longest chain of requests each sent after the one before it was answered
-  const sorted = [...requests].sort((a, b) => a.start - b.start)
-  const depth = sorted.map(() => 1)
-  sorted.forEach((r, i) => {
-    for (let j = 0; j < i; j++) if (sorted[j].end <= r.start) depth[i] = Math.max(depth[i], depth[j] + 1)
-  })
-  let net = 0
-  let reach = -Infinity
-  for (const r of sorted) {
-    net += Math.max(0, r.end - Math.max(r.start, reach))
-    reach = Math.max(reach, r.end)
-  }
-  let blocked = 0
-  let last = run.t0
-  for (const frame of run.frames.filter((f) => f <= end)) {
-    if (frame - last > 50) blocked += frame - last - 16.7
-    last = frame
-  }
-  return {
-    timedOut: run.timedOut,
-    fresh: run.fresh,
-    whole: end - run.t0,
-    shown: run.shownAt === null ? null : run.shownAt - run.t0,
-    first: sorted.length ? sorted[0].start - run.t0 : null,
-    reqs: sorted.length,
-    series: sorted.length ? Math.max(...depth) : 0,
-    longest: sorted.length ? Math.max(...sorted.map((r) => r.end - r.start)) : 0,
-    longestUrl: sorted.length
-      ? sorted.reduce((a, b) => (b.end - b.start > a.end - a.start ? b : a)).url.replace(/^.*?\/pro\//, '/')
-      : null,
-    net,
-    after: sorted.length ? end - Math.max(...sorted.map((r) => r.end)) : null,
-    blocked,
-  }
-}
-
-/** Runs a page-side function in the program (WebDriver) or Chromium (Playwright) alike. */
-const programRunner =
-  (session) =>
-  (fn, ...args) =>
-    session.execute(`return (${fn}).apply(null, arguments)`, args)
-const chromiumRunner =
-  (page) =>
-  (fn, ...args) =>
-    page.evaluate(`(${fn}).apply(null, ${JSON.stringify(args)})`)
-
-const builtSize = (file) => {
-  try {
-    return fs.statSync(path.join(distDir, 'assets', file)).size
-  } catch {
-    return 0
-  }
-}
-
-/**
- * The files of the build an engine fetched, as a log that only grows: `mark()` where it stands,
- * `since(mark)` the names fetched after it.
- */
-function fileLog(read) {
-  return {
-    mark: () => read().length,
-    since: (mark) =>
-      read()
-        .slice(mark)
-        .map((url) => path.basename(String(url).split(/[?#]/)[0]))
-        .filter((name) => /\.(js|css)$/.test(name)),
-  }
-}
-const programFiles = (proc) => fileLog(() => [...proc.err.matchAll(/^ORVELA-REQUEST (\S+)$/gm)].map((m) => m[1]))
-
-async function timeOpen(run, how, target, files) {
-  const mark = files?.mark()
-  const started = await run(startOpen, how, target, HOLD_MS, OPEN_TIMEOUT_MS)
-  if (started !== 'started') return { error: started }
-  const result = await waitUntil(() => run(openResult), { timeout: OPEN_TIMEOUT_MS + 10000, interval: 100 })
-  if (files) {
-    const fetched = files.since(mark)
-    result.files = fetched.length
-    result.kb = fetched.reduce((sum, name) => sum + builtSize(name), 0) / 1024
-  }
-  return result
-}
+const opening = (files) => ({ files, distDir, holdMs: HOLD_MS, timeoutMs: OPEN_TIMEOUT_MS })
 
 /**
  * The walk: every page opened from the menu; then each page by its tab after the bound dropped it
  * (the pages are taken in the order they were opened, so each was pushed out by the later ones),
  * and again by its tab after one step to the page before it, while it is kept.
  */
-async function walk(run, pages, files) {
+async function walk(run, pages, files, service) {
   const results = Object.fromEntries(pages.map((p) => [p.path, {}]))
+  // an open's figures, with the stand-in's own time for its longest request
+  const open = async (how, path) => withServed(service, await timeOpen(run, how, path, opening(files)))
   for (const page of pages) {
-    results[page.path].first = await timeOpen(run, 'menu', page.path, files)
+    results[page.path].first = await open('menu', page.path)
     await sleep(200)
   }
   let previous = '/desktop/index'
   for (const page of pages) {
-    results[page.path].dropped = await timeOpen(run, 'tab', page.path, files)
+    results[page.path].dropped = await open('tab', page.path)
     await sleep(200)
-    await timeOpen(run, 'tab', previous)
+    await timeOpen(run, 'tab', previous, opening())
     await sleep(200)
-    results[page.path].kept = await timeOpen(run, 'tab', page.path, files)
+    results[page.path].kept = await open('tab', page.path)
     await sleep(200)
     previous = page.path
   }
   return results
+}
+
+/**
+ * The open's figures with `served`: how long the stand-in itself took over the open's longest
+ * request (queued behind other requests, then handled and answered; ORVELA_SERVICE_TIMING), which
+ * tells a slow answer from a page too busy to take it.
+ */
+function withServed(service, result) {
+  if (!result?.longestUrl) return result
+  const [pathPart, queryPart = ''] = result.longestUrl.split('?')
+  const query = Object.fromEntries(new URLSearchParams(queryPart))
+  const same = (entry) => Object.entries(query).every(([key, value]) => String(entry.query?.[key] ?? '') === value)
+  const entry = service
+    .requests(`/pro${pathPart}`)
+    .filter((e) => e.path === `/pro${pathPart}` && e.timing && same(e))
+    .at(-1)
+  return entry ? { ...result, served: entry.timing.total, queued: entry.timing.queued } : result
 }
 
 async function programWalk(service, pages, user) {
@@ -265,7 +107,7 @@ async function programWalk(service, pages, user) {
     await run(installRecorder)
     await sleep(3000)
     const files = programFiles(app.proc)
-    const results = await walk(run, pages, files)
+    const results = await walk(run, pages, files, service)
     return { results, habit: await habitByNavigation(run, service, () => signInOnDesktop(app.session, user), files) }
   })
 }
@@ -294,7 +136,7 @@ async function chromiumWalk(service, pages, user) {
     const run = chromiumRunner(page)
     await run(installRecorder)
     await sleep(3000)
-    const results = await walk(run, pages, files)
+    const results = await walk(run, pages, files, service)
     return { results, habit: await habitByNavigation(run, service, open, files) }
   } finally {
     await browser.close()
@@ -315,7 +157,7 @@ async function habitByNavigation(run, service, reopen, files) {
     await reopen()
     await run(installRecorder)
     await sleep(1500)
-    times.push(await timeOpen(run, 'menu', habit.path, files))
+    times.push(await timeOpen(run, 'menu', habit.path, opening(files)))
   }
   return { path: habit.path, times }
 }
@@ -351,6 +193,8 @@ function combine(walkResults, pages) {
         net: figure('net'),
         after: figure('after'),
         blocked: figure('blocked'),
+        served: figure('served'),
+        queued: figure('queued'),
         longestUrl: runs.map((r) => r.longestUrl).find(Boolean) ?? null,
         files: figure('files'),
         kb: figure('kb'),
@@ -421,7 +265,8 @@ function printEngine(name, combined, pages) {
   if (slow.length) console.log(`  requests of ${SLOW_REQUEST_MS} ms or more (${BREAKDOWN} open):`)
   for (const page of slow) {
     const f = combined[page.path][BREAKDOWN]
-    console.log(`    ${page.title}: ${ms(f.longest)} ms ${f.longestUrl}`)
+    const served = f.served === null ? '' : ` (the stand-in ${ms(f.served)} ms of it, queued ${ms(f.queued)})`
+    console.log(`    ${page.title}: ${ms(f.longest)} ms${served} ${f.longestUrl}`)
   }
   for (const kind of KINDS) {
     const values = pages.map((p) => combined[p.path][kind]).filter((r) => !r.error && r.whole !== null)
@@ -485,7 +330,7 @@ function judge(program, chromium, pages, habitMs) {
 // Each walk has a stand-in of its own with the demo as `make run` seeds it: no walk sees what
 // another wrote, nor the habits the one before added.
 async function withService(job) {
-  const service = await startService({ distDir })
+  const service = await startService({ distDir, timing: true })
   try {
     service.seedDemo()
     return await job(service, service.signIn('demo'))

@@ -6,12 +6,15 @@
 // one per request a signed-in user made (`--use`, default 50,000 of them); between the two, the
 // time of the first figure asked, which indexes those records afresh. Prints for each the slowest
 // endpoints (`--top`, default 15) with the median and worst answer the client saw, the handler's
-// own median and the first answer; how many answer in 50 ms or more; and the load average.
-// Run (after the page build): `TZ=Asia/Shanghai node bench/service_endpoints.mjs [runs] [--use N] [--top N]`
+// own median and the first answer; how many answer in 50 ms or more; and the load average. With
+// `--heavy`, the same requests are asked once more between the two, on a heavy user's year
+// (1,500 of each record, tests/service/data/heavy-year.mjs).
+// Run (after the page build): `TZ=Asia/Shanghai node bench/service_endpoints.mjs [runs] [--use N] [--top N] [--heavy]`
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
+import { seedHeavyYear } from '../tests/service/data/heavy-year.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
 import { sessionEntries } from '../tests/lib/session.mjs'
 import { seedStorage, waitUntil } from '../tests/lib/helpers.mjs'
@@ -85,8 +88,14 @@ function endpointsAsked() {
 
 async function ask(address) {
   const start = performance.now()
-  const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': user.token } })
-  await res.arrayBuffer()
+  let res
+  try {
+    res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': user.token } })
+    await res.arrayBuffer()
+  } catch (error) {
+    // an answer that never came (the connection dropped) is listed, not the end of the run
+    return { status: error.cause?.code || 'failed', wall: performance.now() - start, handler: NaN }
+  }
   const wall = performance.now() - start
   const entry = service.requests(address.split('?')[0]).at(-1)
   return { status: res.status, wall, handler: entry?.timing?.handler ?? NaN }
@@ -163,6 +172,10 @@ try {
   await walk()
   const endpoints = endpointsAsked()
   print('demo as seeded', await measure(endpoints))
+  if (args.includes('--heavy')) {
+    seedHeavyYear(service)
+    print('demo with a heavy year (1,500 of each record)', await measure(endpoints))
+  }
   service.store.seed('/__usage/', yearOfUse(useRecords))
   const kept = service.store.all('/__usage/').length
   // the first figure asked after the records changed other than by recorded use reads them all

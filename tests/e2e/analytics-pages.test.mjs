@@ -213,6 +213,33 @@ test('the old feature-usage entry lands on the feature-usage page, which names e
   await page.close()
 })
 
+test('feature usage: its three figures are asked at once, none waiting for another', async () => {
+  // the shares are held back until the other two were asked: a page that waited for them first
+  // would never ask the others
+  let release
+  const held = new Promise((resolve) => (release = resolve))
+  h.routeForTest(
+    'GET',
+    `${OPS}function/usageDistribution`,
+    async () => {
+      await held
+      return { data: [{ module: 'review', userCount: 3 }] }
+    },
+    OPERATOR,
+  )
+  const { page, errors } = await open('/ops/moduleUsage')
+  await waitUntil(
+    () =>
+      queryOf('function/usageTrendComparison').length === 1 && queryOf('function/retentionCorrelation').length === 1,
+    { message: 'the other figures waited for the shares' },
+  )
+  release()
+  const detail = page.locator('[data-role="module-detail"] .el-table__body tr')
+  await waitUntil(async () => (await detail.count()) === 1, { message: 'the module table stayed empty' })
+  assert.deepEqual(errors, [])
+  await page.close()
+})
+
 test('figures come from real sign-ins: the portrait lists the user, the detail shows the desktop sign-in', async () => {
   h.service.clock.set(NOW)
   // a sign-in from the desktop program, then some use

@@ -2,6 +2,7 @@
 // counts its remaining days, settles a goal whose span has passed as expired, and decides which
 // tasks may join a goal: top-level tasks that do not repeat and belong to no other goal.
 import { TASK } from './01-personal-records.mjs'
+import { groupedPerUser } from '../kept.mjs'
 
 const GOAL = '/goal/goal/'
 const STATUS = ['IN_PROGRESS', 'ACHIEVED', 'EXPIRED', 'ABANDONED']
@@ -43,7 +44,13 @@ export default function register(service) {
   // A goal in progress whose last day has passed counts as expired.
   const statusOf = (goal) =>
     goal.status === 'IN_PROGRESS' && dayOf(goal.endTime) && dayOf(goal.endTime) < today() ? 'EXPIRED' : goal.status
-  const tasksOf = (goalId, user) => (tasks()?.all(user) || []).filter((t) => t.goalId === goalId)
+  // a goal's tasks, grouped once per answer: a list of goals shows each one's progress
+  const tasksOf = groupedPerUser(
+    service,
+    TASK,
+    (user) => tasks()?.all(user) || [],
+    (t) => t.goalId,
+  )
 
   const goals = service.records.define(GOAL, {
     schema: GOAL_SCHEMA,
@@ -58,7 +65,7 @@ export default function register(service) {
     sort: [['startTime', -1]],
     filters: { status: (goal, value) => String(value).split(',').includes(statusOf(goal)) },
     shown: (goal, ctx) => {
-      const own = tasksOf(goal.id, ctx.user)
+      const own = tasksOf(ctx.user, goal.id)
       const completed = own.filter((t) => t.status === 'COMPLETED').length
       const status = statusOf(goal)
       const end = dayOf(goal.endTime)
@@ -78,7 +85,7 @@ export default function register(service) {
     },
     // Tasks of a removed goal stay, belonging to no goal.
     afterRemove: (id, ctx) => {
-      for (const t of tasksOf(id, ctx.user)) tasks().update(t.id, { goalId: '' }, ctx.user)
+      for (const t of tasksOf(ctx.user, id)) tasks().update(t.id, { goalId: '' }, ctx.user)
     },
   })
 
@@ -98,7 +105,7 @@ export default function register(service) {
   service.route('GET', `/pro${GOAL}:id`, ({ params, user }) => {
     const goal = goals.get(params.id, user)
     if (!goal) return { status: 400, message: '记录不存在' }
-    return { data: { ...goals.show(goal, user), taskList: tasksOf(goal.id, user).map((t) => taskRow(t, user)) } }
+    return { data: { ...goals.show(goal, user), taskList: tasksOf(user, goal.id).map((t) => taskRow(t, user)) } }
   })
 
   service.route('PUT', `/pro${GOAL}:id/changeStatus`, ({ params, query, user }) => {

@@ -1,6 +1,7 @@
 // The holiday calendar: entered rest days and make-up working days, the weekday rule for the
 // days nobody entered, and the batch import.
 import { randomUUID } from 'node:crypto'
+import { keptPerUser } from '../kept.mjs'
 
 const BASE = '/system/holiday/'
 const TYPE_NAMES = { HOLIDAY: '休息日', WORKDAY: '补班工作日' }
@@ -32,7 +33,14 @@ function problemOf(entry) {
 
 export default function register(service) {
   const all = () => service.store.all(BASE)
-  const byDate = (date) => all().find((row) => row.holidayDate === date)
+  // the days entered, by date: read once while the calendar stays as it is (a calendar of six
+  // weeks asks for 42 days)
+  const entered = keptPerUser(service, BASE, () => {
+    const map = new Map()
+    for (const row of all()) if (!map.has(row.holidayDate)) map.set(row.holidayDate, row)
+    return map
+  })
+  const byDate = (date) => entered.get(null).get(date)
 
   function shown(row) {
     return {

@@ -2,6 +2,7 @@
 // item actions that start, end and restart the review schedule, paging, moves and the Excel import.
 import { SheetRefusal, excelAnswer, readSheet } from '../excel.mjs'
 import { numberField, textField, timeField } from '../records.mjs'
+import { groupedPerUser } from '../kept.mjs'
 import {
   FAVORITE,
   ITEM,
@@ -38,11 +39,14 @@ export default function register(service) {
   const { records } = service
   const { Refusal } = records
   const items = records.define(ITEM, {})
-  const itemsOf = (seriesId, user) =>
-    items
-      .all(user)
-      .filter((i) => i.seriesId === seriesId)
-      .sort(byPosition)
+  // a series' items, grouped once per answer: a list of series shows each one's counts
+  const itemsBySeries = groupedPerUser(
+    service,
+    ITEM,
+    (user) => items.all(user),
+    (i) => i.seriesId,
+  )
+  const itemsOf = (seriesId, user) => [...itemsBySeries(user, seriesId)].sort(byPosition)
 
   const series = records.define(SERIES, {
     schema: {

@@ -3,6 +3,7 @@
 // status names, subtask counters, actual hours from the time logs, reminder and attachment marks);
 // and for the task pages' browser tests, a way to seed a user's tasks, categories and goals at once.
 import { Refusal } from '../records.mjs'
+import { groupedPerUser, keptPerUser } from '../kept.mjs'
 import { formatDateTime, parseDateTime } from '../clock.mjs'
 import { addDays, dayStart, hoursOf, hoursWithin, mondayOf, round2 } from '../stats.mjs'
 import { excelAnswer, uploadedSheetRows } from '../excel.mjs'
@@ -25,37 +26,6 @@ export function statusByTime(startTime, endTime, nowText) {
 // A task code: "T", the day the task was created (YYYYMMDD) and its number among that day's codes,
 // three digits or more ("T20261214001").
 const TASK_CODE = /^(T\d{8})(\d{3,})$/
-
-/**
- * What `build(user)` makes from the records of `family`, kept per user (or for everyone, without
- * one) while the family stays as it is; any change to it has the values built again when asked.
- */
-function keptPerUser(service, family, build) {
-  let stamp = ''
-  let byUser = new Map()
-  const keyOf = (user) => (user ? `user ${user.id}` : 'everyone')
-  return {
-    get(user) {
-      const now = service.store.changes(family)
-      if (stamp !== now) {
-        stamp = now
-        byUser = new Map()
-      }
-      if (!byUser.has(keyOf(user))) byUser.set(keyOf(user), build(user))
-      return byUser.get(keyOf(user))
-    },
-    /**
-     * The family's last change was a write `user`'s value already holds: that value alone stays
-     * kept. Nothing is done when the family was seen to change since `stampWas` (a `get`'s stamp).
-     */
-    followed(user, stampWas, value) {
-      if (stamp !== stampWas) return
-      stamp = service.store.changes(family)
-      byUser = new Map([[keyOf(user), value]])
-    },
-    stamp: () => stamp,
-  }
-}
 
 /**
  * The codes each owner's tasks hold, with the highest number of each day: what numbering a new
@@ -107,20 +77,8 @@ function registerTasks(service) {
   const attachments = () => records.type('/support/attachment/')
 
   const codes = taskCodeIndex(service, tasks)
-  // What a task's names are read from, grouped by the task they belong to: each grouping is read
-  // once for a user and kept while its family stays as it is, so the tasks of one list answer
-  // read them once rather than once per task.
-  const grouped = (family, rowsOf, keyOf) => {
-    const groupings = keptPerUser(service, family, (user) => {
-      const groups = new Map()
-      for (const row of rowsOf(user)) {
-        if (!groups.has(keyOf(row))) groups.set(keyOf(row), [])
-        groups.get(keyOf(row)).push(row)
-      }
-      return groups
-    })
-    return (user, id) => groupings.get(user).get(id) ?? []
-  }
+  // What a task's names are read from, grouped by the task they belong to (see kept.mjs).
+  const grouped = (family, rowsOf, keyOf) => groupedPerUser(service, family, rowsOf, keyOf)
   const childrenOf = grouped(
     TASK,
     (user) => tasks.all(user),

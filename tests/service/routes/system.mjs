@@ -492,7 +492,20 @@ function seed(store, access) {
   ])
 }
 
+// Each list row shows a few dictionary labels: the dictionaries are read once per change of the
+// dictionary tables, not once per row (with a heavy account's tables, reading them per row made a
+// page of users take seconds).
+const dictionaryCache = new WeakMap() // store → { stamp, byCode }
+
 function dictionaryOf(store, code) {
+  const stamp = `${store.changes(BASE.dictionaryType)}|${store.changes(BASE.dictionaryItem)}`
+  let cache = dictionaryCache.get(store)
+  if (cache?.stamp !== stamp) dictionaryCache.set(store, (cache = { stamp, byCode: new Map() }))
+  if (!cache.byCode.has(code)) cache.byCode.set(code, readDictionary(store, code))
+  return cache.byCode.get(code)
+}
+
+function readDictionary(store, code) {
   const type = store.all(BASE.dictionaryType).find((t) => t.code === code)
   if (type) {
     const items = store
@@ -547,9 +560,14 @@ function subtreeIds(rows, field, rootId) {
 function parentFilter(store, entity) {
   const parentField = PARENT_FIELD[entity]
   const tree = SUBTREE_OF[entity]
+  // the subtree is found once per query (the filter is asked row by row), again when the tree changed
+  let kept = null
   return (row, parent, query) => {
-    if (tree && query.ignoreParent === 'true')
-      return subtreeIds(store.all(BASE[tree]), tree, parent).has(row[parentField])
+    if (tree && query.ignoreParent === 'true') {
+      const stamp = `${store.changes(BASE[tree])}|${parent}`
+      if (kept?.stamp !== stamp) kept = { stamp, ids: subtreeIds(store.all(BASE[tree]), tree, parent) }
+      return kept.ids.has(row[parentField])
+    }
     return row[parentField] === parent
   }
 }
@@ -559,10 +577,16 @@ function treeOf(store, entity) {
   const ids = new Set(rows.map((r) => r.id))
   // records added without the entity's own parent field may name their parent as parentId
   const parentOf = (row) => row[entity] || row.parentId || ''
+  // each row's children found by its id, not by a pass over every row per row
+  const childrenOf = new Map()
+  for (const r of rows) {
+    if (!childrenOf.has(parentOf(r))) childrenOf.set(parentOf(r), [])
+    childrenOf.get(parentOf(r)).push(r)
+  }
   const grow = (row) => ({
     ...row,
     label: row.name,
-    children: rows.filter((r) => parentOf(r) === row.id).map(grow),
+    children: (childrenOf.get(row.id) || []).map(grow),
   })
   return rows.filter((r) => !ids.has(parentOf(r))).map(grow)
 }

@@ -1,0 +1,79 @@
+// The stand-in holding a heavy user's year (the demo plus 1,500 of each record): the seeding is
+// whole and consistent, and a list reads each table its rows show names or figures from once, not
+// once per row (reading a whole table per row made a page of 20 users take seconds, the goals 15).
+import { test, before, after } from 'node:test'
+import assert from 'node:assert/strict'
+import { startService } from '../service/server.mjs'
+import { seedHeavyYear, HEAVY_FAMILIES, HABITS_WITH_A_YEAR } from '../service/data/heavy-year.mjs'
+
+const COUNT = 1500
+let service
+let token
+let held
+
+before(async () => {
+  service = await startService()
+  service.seedDemo()
+  held = seedHeavyYear(service, { count: COUNT })
+  token = service.signIn('demo').token
+})
+after(() => service?.close())
+
+test('the heavy year: every family at its count, each copy pointing at records that exist', () => {
+  for (const url of Object.keys(HEAVY_FAMILIES)) assert.equal(held[url], COUNT, url)
+  const ids = (url) => new Set(service.store.all(url).map((r) => r.id))
+  const tasks = service.store.all('/personaltask/task/')
+  const taskIds = ids('/personaltask/task/')
+  const subtasks = tasks.filter((t) => t.parentId)
+  assert.ok(subtasks.length > 100, 'tasks with subtasks')
+  for (const t of subtasks) assert.ok(taskIds.has(t.parentId), `${t.id} under ${t.parentId}`)
+  // the copies stay the demo account's own
+  assert.ok(tasks.every((t) => (t.ownerId ?? 'u-demo') === 'u-demo'))
+  const types = ids('/system/dictionaryType/')
+  for (const item of service.store.all('/system/dictionaryItem/')) assert.ok(types.has(item.dictionaryType), item.id)
+  const habits = ids('/habit/habit/')
+  const checkins = service.store.all('/habit/habitCheckin/')
+  for (const c of checkins) assert.ok(habits.has(c.habitId), c.id)
+  assert.ok(new Set(checkins.map((c) => c.habitId)).size >= HABITS_WITH_A_YEAR)
+  // one note a day, as the service keeps them
+  const days = service.store.all('/dailyNote/note/').map((n) => n.noteDate)
+  assert.equal(new Set(days).size, days.length)
+})
+
+test('a list reads each table its rows show names or figures from at most once', async (t) => {
+  const cases = [
+    ['/pro/system/user/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/', '/system/dictionaryType/']],
+    [
+      '/pro/system/user/page?pageNum=1&pageSize=20&organization=org-hq&ignoreParent=true',
+      ['/system/dictionaryItem/', '/system/organization/'],
+    ],
+    ['/pro/system/organization/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
+    ['/pro/system/permissionItem/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
+    ['/pro/system/log/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
+    ['/pro/system/module/page?pageNum=1&pageSize=20', ['/system/dictionaryItem/']],
+    // every goal shows its progress over its tasks, every series its items' counts
+    ['/pro/goal/goal/page?pageNum=1&pageSize=20', ['/personaltask/task/']],
+    ['/pro/goal/goal/list', ['/personaltask/task/']],
+    ['/pro/learning/learningSeries/list', ['/learning/learningItem/']],
+    ['/pro/learning/learningSeries/statistics', ['/learning/learningItem/']],
+    // six weeks of days, each looked up among the days entered
+    ['/pro/system/holiday/calendar?start=2026-11-30&end=2027-01-10', ['/system/holiday/']],
+  ]
+  const all = service.store.all
+  const reads = new Map()
+  service.store.all = (url) => {
+    reads.set(url, (reads.get(url) || 0) + 1)
+    return all(url)
+  }
+  t.after(() => (service.store.all = all))
+  for (const [address, tables] of cases) {
+    reads.clear()
+    const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': token } })
+    assert.equal(res.status, 200, address)
+    const { data } = await res.json()
+    assert.ok((data.records ?? data.days ?? data).length ?? Object.keys(data).length, address)
+    // a dictionary read once per code it names (a status and a kind at most), a tree once
+    for (const table of tables)
+      assert.ok((reads.get(table) || 0) <= 3, `${address}: ${table} read ${reads.get(table)}×`)
+  }
+})

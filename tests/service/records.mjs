@@ -55,7 +55,33 @@ function createValidator() {
     validate: (text) => text === '' || parseDateTime(text) !== null,
   })
   ajv.addFormat('time-of-day', { type: 'string', validate: (text) => text === '' || TIME_OF_DAY.test(text) })
+  ajv.addKeyword({
+    keyword: 'notBlank',
+    type: 'string',
+    schemaType: 'boolean',
+    validate: (on, text) => !on || /\S/u.test(text),
+  })
   return ajv
+}
+
+/**
+ * A schema in which every required text (a string of at least one character) also refuses a text
+ * of blanks only (spaces, full-width spaces, tabs, line breaks): a name of blanks is no name.
+ */
+export function withBlankCheck(schema) {
+  if (Array.isArray(schema)) return schema.map(withBlankCheck)
+  if (!schema || typeof schema !== 'object') return schema
+  const out = {}
+  for (const [key, value] of Object.entries(schema)) {
+    // `properties` maps field names to schemas: its keys are names, not keywords
+    out[key] =
+      key === 'properties'
+        ? Object.fromEntries(Object.entries(value || {}).map(([name, inner]) => [name, withBlankCheck(inner)]))
+        : withBlankCheck(value)
+  }
+  const texts = [].concat(schema.type ?? []).includes('string')
+  if (texts && Number(schema.minLength) >= 1) out.notBlank = true
+  return out
 }
 
 const TIME_OF_DAY = /^(?:[01]\d|2[0-3]):[0-5]\d$/
@@ -84,6 +110,7 @@ function labelOf(path, labels) {
 const COMPLAINTS = {
   required: () => '不能为空',
   minLength: ({ limit }) => (limit <= 1 ? '不能为空' : `不能少于 ${limit} 个字符`),
+  notBlank: () => '不能为空',
   maxLength: ({ limit }) => `不能超过 ${limit} 个字符`,
   format: () => '不是有效的时间',
   enum: () => '取值无效',
@@ -373,7 +400,7 @@ export function createRecords(service) {
       if (owned !== undefined) type.owned = owned
       if (schema) {
         type.options.schema = schema
-        type.validate = ajv.compile({ type: 'object', ...schema })
+        type.validate = ajv.compile({ type: 'object', ...withBlankCheck(schema) })
       }
       return type
     },

@@ -4,10 +4,8 @@ import { markRaw, reactive, unref } from 'vue'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { resolveApi } from './context.js'
 
-/** Element form rule of a required field: "【label】不能为空" on blur. */
-export function requiredRule(label) {
-  return { required: true, message: `【${label}】不能为空`, trigger: 'blur' }
-}
+/** The form rule of a required field ("【label】不能为空", blanks included); see core/rules/required.js. */
+export { requiredRule } from '../rules/required.js'
 
 async function designedFormIsValid(fApi) {
   if (!fApi || typeof fApi.validate !== 'function') return true

@@ -1,6 +1,7 @@
 // The task forms' rules on plain records: validation, the parameters an add form opens with,
 // a voice or quick-add result laid over a new task, and the record as it is sent.
 import { YES_NO } from '@/core/constants/task.js'
+import { requiredRule } from '@/core/rules/required.js'
 import {
   buildWeekdaysValidator,
   isEndDateBeforeStartDay,
@@ -10,7 +11,7 @@ import {
 } from './recurrence.js'
 
 const blank = (v) => v === null || v === undefined || v === ''
-const required = (label, trigger = 'blur') => ({ required: true, message: `【${label}】不能为空`, trigger })
+const required = (label, trigger = 'blur') => requiredRule(label, { trigger })
 const check = (test) => ({
   validator: (_r, value, callback) => {
     const message = test(value)
@@ -34,8 +35,7 @@ export function buildTaskRules(form) {
     rules.recurrenceEndType = [required('终止类型', 'change')]
     if (needsWeekdays(form.recurrenceRule))
       rules.recurrenceWeekdays = [{ validator: buildWeekdaysValidator(form.recurrenceRule), trigger: 'change' }]
-    if (isMonthlyNthRule(form.recurrenceRule))
-      rules.recurrenceMonthWeek = [{ required: true, message: '【每月第几个】不能为空', trigger: 'change' }]
+    if (isMonthlyNthRule(form.recurrenceRule)) rules.recurrenceMonthWeek = [required('每月第几个', 'change')]
     if (form.recurrenceEndType === 'COUNT') {
       rules.recurrenceEndCount = [check((v) => (blank(v) || !(Number(v) > 0) ? '【终止次数】必须大于 0' : ''))]
     }

@@ -3,6 +3,7 @@
 import { reactive, ref } from 'vue'
 import { showToast } from '@/core/request/toast.js'
 import { PASSWORD_MISMATCH, requiredMessage } from './rules.js'
+import { requiredRule } from '@/core/rules/required.js'
 
 /**
  * `save(password)` sends the new password; while it runs `submitting` is on and a second submit is
@@ -13,8 +14,8 @@ export function useNewPasswordForm(save) {
   const submitting = ref(false)
   const form = reactive({ password: '', checkPassword: '' })
   const rules = {
-    password: [{ required: true, message: requiredMessage('新密码') }],
-    checkPassword: [{ required: true, message: requiredMessage('重复新密码') }],
+    password: [requiredRule(null, { message: requiredMessage('新密码'), trigger: null })],
+    checkPassword: [requiredRule(null, { message: requiredMessage('重复新密码'), trigger: null })],
   }
 
   async function submit() {

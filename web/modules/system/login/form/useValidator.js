@@ -1,8 +1,9 @@
 // Validation rules for schema forms, in the form library's rule format.
 import { t } from '@/core/i18n'
+import { requiredRule } from '@/core/rules/required.js'
 
 export function useValidator() {
-  const required = (message) => ({ required: true, message: message || t('common.required') })
+  const required = (message) => requiredRule(null, { message: message || t('common.required'), trigger: null })
 
   const lengthRange = ({ min, max, message }) => ({
     validator: (_rule, value, callback) => {

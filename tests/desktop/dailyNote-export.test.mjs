@@ -83,7 +83,7 @@ test('a note typed in the program saves itself ten seconds later: 待保存 turn
     // the note belongs to the day the page opened on: one of two days when midnight passed meanwhile
     assert.equal(saved.body.content, '在程序里写下的一句')
     assert.ok([dayBefore, dayText(new Date())].includes(saved.body.noteDate), saved.body.noteDate)
-    assert.deepEqual(Object.keys(saved.body).sort(), ['content', 'noteDate'])
+    assert.deepEqual(Object.keys(saved.body).sort(), ['content', 'noteDate', 'revision'])
     await waitUntil(async () => (await stateText()) === '已保存', { message: 'never 已保存', timeout: 10000 })
   })
 })

@@ -45,7 +45,8 @@ test('typing shows 待保存, ten seconds later the note is saved, 已保存 sho
   await advanceClock(page, h.service, 10000)
   await waitUntil(() => h.service.requests(SAVE).length === 1, { message: 'the note was never saved' })
   const [sent] = h.service.requests(SAVE)
-  assert.deepEqual(sent.body, { noteDate: '2025-06-15', content: '晨跑 5 公里' })
+  // the day had no note: the save says so (revision '') and the stand-in checks it
+  assert.deepEqual(sent.body, { noteDate: '2025-06-15', content: '晨跑 5 公里', revision: '' })
   assert.equal(sent.query.showInfo, 'false')
   await waitText(page, '.dn-editor__state', '已保存')
   await page.locator('td[data-date="2025-06-15"] .dn-dot').waitFor()

@@ -42,7 +42,7 @@ async function answerBox(page, { button }) {
   return { title, text }
 }
 
-test('the form refuses an empty name and an end before the start, then creates the goal', async () => {
+test('the form refuses a name of nothing or of blanks and an end before the start, then creates the goal', async () => {
   const { page, errors, toasts } = await openGoals()
   await page.click('.goal-page__create')
   await page.locator('.goal-form-dialog').waitFor()
@@ -51,15 +51,22 @@ test('the form refuses an empty name and an end before the start, then creates t
   await waitUntil(async () => (await dayIn('选择目标周期开始日期')) === '2025-06-15')
   assert.equal(await dayIn('选择目标周期结束日期'), '2025-06-30')
 
-  await page.click('.goal-form-save')
-  await page.waitForSelector('.goal-form-dialog .el-form-item__error')
-  const problems = await page.locator('.goal-form-dialog .el-form-item__error').allTextContents()
-  assert.deepEqual(
-    problems.map((t) => t.trim()),
-    ['【名称】不能为空'],
-  )
+  // nothing, spaces, full-width spaces and tabs are all no name
+  const name = page.locator('.goal-form-dialog input[placeholder="这段时间里想达成的一件事"]')
+  for (const blank of ['', '   ', '\u3000\u3000', '\t \t']) {
+    await name.fill(blank)
+    await page.click('.goal-form-save')
+    await page.waitForSelector('.goal-form-dialog .el-form-item__error')
+    const problems = await page.locator('.goal-form-dialog .el-form-item__error').allTextContents()
+    assert.deepEqual(
+      problems.map((t) => t.trim()),
+      ['【名称】不能为空'],
+      JSON.stringify(blank),
+    )
+  }
+  assert.deepEqual(h.service.calls('POST', `/pro${GOAL}*`), [])
 
-  await page.fill('.goal-form-dialog input[placeholder="这段时间里想达成的一件事"]', '跑完半程马拉松')
+  await name.fill('跑完半程马拉松')
   await pickDate(page, '选择目标周期结束日期', '2025-06-14')
   await page.click('.goal-form-save')
   await toasts.waitFor('【结束时间】不能早于开始时间', { type: 'error' })

@@ -82,7 +82,8 @@ test('the habit identity: its switches and cards, a refused first habit still re
   })
   await page.fill('[data-step="3"] input', '早起')
   await page.click('[data-action="next"]')
-  await toasts.waitFor('没建成，进入桌面后可以在对应菜单里重建', { type: 'warning' })
+  // the service's reason is what the user reads (the page's own text is for a failure without one)
+  await toasts.waitFor('习惯名称重复', { type: 'error' })
   await page.waitForSelector('[data-page="desktop"] [data-portlet]')
   await waitUntil(async () => (await shownCards(page)).length === 4)
   assert.deepEqual(await shownCards(page), [

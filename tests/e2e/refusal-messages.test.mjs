@@ -113,6 +113,42 @@ const ACTIONS = [
         '',
       ]),
   },
+  ...[
+    ['批量标记完成', 'completeThisWeek'],
+    ['拉取到本周', 'pullToThisWeek'],
+    ['推迟至下周', 'delayToNextWeek'],
+  ].map(([label, path]) => ({
+    name: `任务清单: 周操作 → ${label} the service refuses (page text "${label}失败")`,
+    hash: '/taskList',
+    ready: '.task-list-page__view[data-view="week"]',
+    fault: refused('PUT', `/pro/personaltask/task/${path}`),
+    act: async (page) => {
+      await page.locator('.task-list-page__view[data-view="week"]').click()
+      await page.locator('.task-list-page__weekbar').getByRole('button', { name: '周操作' }).click()
+      await page.locator(`.el-dropdown-menu__item:text-is("${label}")`).click()
+      await page.locator('.el-message-box .el-button--primary').click()
+    },
+    reads: REASON,
+  })),
+  {
+    name: '节假日: a deletion the service refuses (page text "删除失败")',
+    hash: '/system/holiday',
+    ready: '.holiday-calendar__table .el-table__row',
+    seed: () =>
+      h.service.store.seed('/system/holiday/', [
+        { id: 'h1', holidayDate: '2026-12-25', dayType: 'HOLIDAY', name: '圣诞节' },
+      ]),
+    fault: refused('DELETE', '/pro/system/holiday/*'),
+    act: async (page) => {
+      await page
+        .locator('.holiday-calendar__table .el-table__row')
+        .first()
+        .getByRole('button', { name: '删除' })
+        .click()
+      await page.locator('.el-message-box .el-button--primary').click()
+    },
+    reads: REASON,
+  },
   {
     name: '习惯: a check-in the service refuses (page text "记录失败")',
     hash: '/habit/habitList',

@@ -1,5 +1,12 @@
 // Daily notes: one text per user and day. A note saved empty is removed (the day has no note);
 // future days cannot be written; ranges are limited to 366 days.
+//
+// Every stored text has a revision, new with each save. An editor sends back the revision it read
+// ('' when the day had no note): when the note changed since (saved from another window or
+// device), the save is refused with 409 and the stored note, so no text is replaced unseen. A save
+// without a revision (an older caller) writes as before.
+import { randomUUID } from 'node:crypto'
+
 const NOTE = '/dailyNote/note/'
 const DAY = /^\d{4}-\d{2}-\d{2}$/
 const MAX_CHARS = 3000
@@ -10,6 +17,7 @@ const NOTE_SCHEMA = {
   properties: {
     noteDate: { type: 'string', pattern: DAY.source },
     content: { type: 'string', maxLength: MAX_CHARS },
+    revision: { anyOf: [{ type: 'null' }, { type: 'string' }] },
   },
   required: ['noteDate', 'content'],
 }
@@ -20,6 +28,10 @@ const isDay = (text) => {
   const date = new Date(Date.UTC(y, m - 1, d))
   return date.getUTCFullYear() === y && date.getUTCMonth() === m - 1 && date.getUTCDate() === d
 }
+export const CHANGED_ELSEWHERE = '这一天的日悟已在别处修改，请选择保留哪一份'
+// Notes stored before revisions existed: their update (or creation) time stands for one.
+const revisionOf = (note) => (note ? String(note.revision ?? note.updateTime ?? note.createTime ?? '') : '')
+
 const daysOf = (start, end) =>
   Math.round((Date.parse(`${end}T00:00:00Z`) - Date.parse(`${start}T00:00:00Z`)) / DAY_MS) + 1
 
@@ -34,6 +46,7 @@ export default function register(service) {
     content: n.content,
     createTime: n.createTime,
     updateTime: n.updateTime ?? n.createTime,
+    revision: revisionOf(n),
   })
 
   const range = (query) => {
@@ -60,13 +73,16 @@ export default function register(service) {
     if (!isDay(body.noteDate)) throw new Refusal('【noteDate】不是有效的日期')
     if (body.noteDate > service.clock.today()) throw new Refusal('还没到的日子不能提前写')
     const current = noteOf(body.noteDate, user)
+    const read = body.revision
+    if (read !== undefined && read !== null && read !== revisionOf(current))
+      return { status: 409, data: current ? shown(current) : null, message: CHANGED_ELSEWHERE }
     if (!/\S/.test(body.content)) {
       if (current) notes.remove(current.id, user)
       return { data: null, message: '保存成功' }
     }
     const saved = current
-      ? notes.update(current.id, { content: body.content }, user)
-      : notes.insert({ noteDate: body.noteDate, content: body.content }, user)
+      ? notes.update(current.id, { content: body.content, revision: randomUUID() }, user)
+      : notes.insert({ noteDate: body.noteDate, content: body.content, revision: randomUUID() }, user)
     return { data: shown(saved), message: '保存成功' }
   })
 

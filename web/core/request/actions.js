@@ -26,6 +26,15 @@ export function startAction() {
 }
 
 /**
+ * Whether a page's text says a refusal's reason: it holds the reason, perhaps without the reason's
+ * closing punctuation (a page that goes on after it drops that).
+ */
+export function saysReason(text, reason) {
+  const core = String(reason).replace(/[\s。．.！!，,；;]+$/u, '')
+  return Boolean(core) && String(text).includes(core)
+}
+
+/**
  * Whether a failure message may show now (`generic`: the HTTP client's text; `reason`: the
  * service's reason of a refusal; `text`: the message): the first failure of an action takes its
  * turn, no other follows it, except a page's text that says the reason said before and more.
@@ -35,7 +44,7 @@ export function mayShowFailure({ generic = false, reason = false, text = '' } = 
     failureSaid = reason ? { reason: text } : generic ? 'generic' : 'own'
     return true
   }
-  const saysTheReason = !generic && !reason && failureSaid.reason && String(text).includes(failureSaid.reason)
+  const saysTheReason = !generic && !reason && failureSaid.reason && saysReason(text, failureSaid.reason)
   if (!saysTheReason) return false
   failureSaid = 'own'
   return true

@@ -14,7 +14,7 @@
 import { h, nextTick } from 'vue'
 import { ElMessage, ElNotification } from 'element-plus'
 import { redactSecrets } from './failure.js'
-import { mayShowFailure, notePageSpoke, pageHasSpoken, whenRequestsIdle } from './actions.js'
+import { mayShowFailure, notePageSpoke, pageHasSpoken, saysReason, whenRequestsIdle } from './actions.js'
 
 /** How long the service's and the client's texts wait for the page's own text of the action. */
 export const SERVICE_MESSAGE_HOLD_MS = 300
@@ -153,7 +153,7 @@ export function showToast(type, text, { fromService = false, generic = false, re
     const failure = isFailure(queued)
     // a refusal's reason waiting for its turn speaks for the action, unless this text says it too
     const reasonHeld = [...held].find((entry) => entry.reason)
-    if (failure && reasonHeld && !queued.message.includes(reasonHeld.options.message)) return { close() {} }
+    if (failure && reasonHeld && !saysReason(queued.message, reasonHeld.options.message)) return { close() {} }
     notePageSpoke()
     dropHeld(failure)
     if (failure && !mayShowFailure({ text: queued.message })) return { close() {} }

@@ -351,6 +351,14 @@ describe('one failure per action, whatever failed', () => {
       ['已删除 600 项，其余 900 项未删除：记录不存在'],
     ],
     [
+      "the page's text that says the reason without its full stop takes the reason's place",
+      [
+        [0, 'error', '名称含有不允许的字符。', REASON],
+        [null, 'error', '名称含有不允许的字符，已保留输入的内容，请重试'],
+      ],
+      ['名称含有不允许的字符，已保留输入的内容，请重试'],
+    ],
+    [
       "a refusal's reason is said in place of the client's generic text held for its turn",
       [
         [0, 'error', '服务器错误，请稍后重试', CLIENT],

@@ -2,6 +2,11 @@
 // day, drafts of unsaved text, the text a save emptied, switching days and dictation. Plain
 // JavaScript over a state object the page makes reactive; the service, the local store and the
 // timers are handed in.
+//
+// A save carries the revision of the note the editor read. A note saved elsewhere since (another
+// window or device) is never replaced unseen: the service refuses the save (409) with the note it
+// holds, and the editor stops saving and asks once: take the other text (the own one stays as the
+// day's draft) or keep both. Shown again with nothing unsaved, the editor reads the day afresh.
 import { appendDictationText } from '@/core/helpers/dictationText.js'
 import { createRequestSeq } from '@/core/helpers/requestSeq.js'
 import { isFutureDate, normaliseDate, todayText } from './noteDates.js'
@@ -29,6 +34,8 @@ export function createNoteState() {
     draftNotice: null, // {date, text}
     emptiedNotice: null, // {date, text}
     lastText: '',
+    revision: '', // of the note last read or saved; '' when the day had none
+    conflict: null, // {date, text, revision}: the note saved elsewhere that a save ran into
     pendingDate: '',
     dirty: false,
     touched: false,
@@ -39,6 +46,12 @@ export function createNoteState() {
 }
 
 const blank = (text) => String(text ?? '').trim() === ''
+const CONFLICT = 409
+export const CHANGED_ELSEWHERE = '该日已在别处保存了其他内容，你的修改尚未保存'
+const revisionOf = (note) => (typeof note?.revision === 'string' ? note.revision : '')
+const contentOf = (note) => (typeof note?.content === 'string' ? note.content : '')
+/** The two texts kept together, the other one first. */
+export const mergedText = (theirs, mine) => (blank(theirs) ? mine : blank(mine) ? theirs : `${theirs}\n\n${mine}`)
 
 // The window's timer functions refuse to run as another object's members ("Illegal invocation"),
 // so the defaults call them through arrows.
@@ -100,23 +113,36 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
   async function saveNow() {
     const date = state.date
     if (!date || !state.dirty) return true
+    // the user has been asked which text to keep: nothing is sent until they answer
+    if (state.conflict?.date === date) return false
     const text = state.text
     const before = state.lastText
     const typedAt = typing
     state.dirty = false
     state.saveState = 'saving'
+    let answer
     try {
-      await api.save({ noteDate: date, content: text })
-    } catch {
+      answer = await api.save({ noteDate: date, content: text, revision: state.revision })
+    } catch (error) {
       const current = state.date === date ? state.text : text
       if (state.date === date) {
         state.dirty = true
         state.saveState = 'error'
+        if (error?.response?.status === CONFLICT) {
+          const { data: theirs, message } = error.response.data ?? {}
+          state.conflict = {
+            date,
+            text: contentOf(theirs),
+            revision: revisionOf(theirs),
+            message: typeof message === 'string' && message.trim() ? message : CHANGED_ELSEWHERE,
+          }
+        }
       }
       store.writeDraft(date, current)
       state.pendingDate = date
       return false
     }
+    if (state.date === date) state.revision = revisionOf(answer?.data)
     const typed = typing !== typedAt
     if (!typed) store.removeDraft(date)
     // Typing during the request left a newer text that its own autosave will send.
@@ -153,13 +179,14 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
     try {
       const answer = await api.getByDate(date)
       if (!loadSeq.isLatest(seq)) return
-      const content = typeof answer?.data?.content === 'string' ? answer.data.content : ''
+      const content = contentOf(answer?.data)
       if (state.date !== date) return
       if (!state.touched) {
         state.text = content
         state.saveState = 'saved'
       }
       state.lastText = content
+      state.revision = revisionOf(answer?.data)
       const draft = store.readDraft(date)
       if (draft && draft.content !== content) state.draftNotice = { date, text: draft.content }
       else if (draft) store.removeDraft(date)
@@ -194,6 +221,8 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
       draftNotice: null,
       emptiedNotice: null,
       lastText: '',
+      revision: '',
+      conflict: null,
       dirty: false,
       touched: false,
       saveState: 'idle',
@@ -201,6 +230,63 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
       date: next,
     })
     await load(next)
+  }
+
+  /**
+   * The page is shown again: a day with nothing unsaved is read afresh, quietly (the text stays
+   * until the answer, and stays when the user types meanwhile). A day with unsaved text keeps it;
+   * its save carries the revision it read, so a note saved elsewhere meanwhile is not replaced.
+   */
+  async function refresh() {
+    await chain
+    const date = state.date
+    if (!date || state.loading || state.loadError || state.dirty || state.conflict || isFutureDate(date, today()))
+      return
+    const seq = loadSeq.next()
+    const typedAt = typing
+    let answer
+    try {
+      answer = await api.getByDate(date)
+    } catch {
+      return
+    }
+    if (!loadSeq.isLatest(seq) || state.date !== date || typing !== typedAt || state.dirty) return
+    const content = contentOf(answer?.data)
+    state.text = content
+    state.lastText = content
+    state.revision = revisionOf(answer?.data)
+    state.saveState = 'saved'
+    setMark(date, !blank(content))
+  }
+
+  /** Of a save that ran into a note saved elsewhere: the other text is taken, this one kept as the draft. */
+  function takeTheirs() {
+    const conflict = state.conflict
+    if (!conflict || conflict.date !== state.date) return
+    const mine = state.text
+    stopAutosave()
+    state.conflict = null
+    store.writeDraft(conflict.date, mine)
+    Object.assign(state, {
+      text: conflict.text,
+      lastText: conflict.text,
+      revision: conflict.revision,
+      dirty: false,
+      saveState: 'saved',
+      draftNotice: mine === conflict.text ? null : { date: conflict.date, text: mine },
+    })
+    if (state.pendingDate === conflict.date) state.pendingDate = ''
+    setMark(conflict.date, !blank(conflict.text))
+  }
+
+  /** Of the same: both texts are kept in the note, the other one first, and saved as typing is. */
+  function keepBoth() {
+    const conflict = state.conflict
+    if (!conflict || conflict.date !== state.date) return
+    state.conflict = null
+    state.lastText = conflict.text
+    state.revision = conflict.revision
+    input(mergedText(conflict.text, state.text))
   }
 
   function restoreDraft() {
@@ -284,5 +370,8 @@ export function createNoteEditor({ state, api, store, timers = windowTimers, tod
     dictationResult,
     loadMarks,
     showMessage,
+    refresh,
+    takeTheirs,
+    keepBoth,
   }
 }

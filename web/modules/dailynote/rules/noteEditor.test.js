@@ -18,9 +18,20 @@ function memoryStorage() {
   }
 }
 
-// A service whose answers the test holds back or lets fail; every call is logged in order.
+// A service whose answers the test holds back or lets fail; every call is logged in order. Each
+// stored text has a revision; a save that sends an older one is refused with 409 and the stored note.
 function fakeService(notes = {}) {
   const log = []
+  let saved = 0
+  const revisions = Object.fromEntries(Object.keys(notes).map((date) => [date, 'r0']))
+  const noteOf = (date) =>
+    Object.hasOwn(notes, date) ? { noteDate: date, content: notes[date], revision: revisions[date] ?? '' } : null
+  // a text saved empty leaves the day without a note: no revision
+  const store = (date, content) => {
+    notes[date] = content
+    if (content.trim()) revisions[date] = `r${++saved}`
+    else delete revisions[date]
+  }
   const held = []
   let failSaves = 0
   let failLoads = 0
@@ -32,7 +43,7 @@ function fakeService(notes = {}) {
         failLoads--
         throw new Error('load failed')
       }
-      return { data: Object.hasOwn(notes, date) ? { noteDate: date, content: notes[date] } : null }
+      return { data: noteOf(date) }
     },
     save(body) {
       log.push(['save', body.noteDate, body.content])
@@ -41,8 +52,13 @@ function fakeService(notes = {}) {
           failSaves--
           throw new Error('save failed')
         }
-        notes[body.noteDate] = body.content
-        return { data: body }
+        if (body.revision !== (revisions[body.noteDate] ?? '')) {
+          const error = new Error('changed elsewhere')
+          error.response = { status: 409, data: { data: noteOf(body.noteDate), message: '已在别处修改' } }
+          throw error
+        }
+        store(body.noteDate, body.content)
+        return { data: noteOf(body.noteDate) }
       }
       if (!holdSaves) return Promise.resolve().then(finish)
       return new Promise((resolve, reject) => held.push(() => Promise.resolve().then(finish).then(resolve, reject)))
@@ -63,6 +79,8 @@ function fakeService(notes = {}) {
     failNextSaves: (n) => (failSaves = n),
     failNextLoads: (n) => (failLoads = n),
     hold: (on) => (holdSaves = on),
+    /** Another window or device saves the day's note. */
+    saveElsewhere: (date, content) => store(date, content),
     releaseOne: () => held.shift()?.(),
   }
 }
@@ -371,5 +389,107 @@ describe('leaving the page', () => {
     expect(ctx.service.notes[TODAY]).toBe('晨跑')
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
     expect(ctx.service.log.filter((e) => e[0] === 'save')).toHaveLength(1)
+  })
+})
+
+describe('a note saved elsewhere', () => {
+  it('shown again with nothing unsaved, the editor reads the stored note without a loading state', async () => {
+    const ctx = setup({ notes: { [TODAY]: '晨跑' } })
+    await open(ctx, TODAY)
+    ctx.service.saveElsewhere(TODAY, '晨跑，另一台电脑补了一句')
+    const refreshed = ctx.editor.refresh()
+    expect(ctx.state.loading).toBe(false)
+    expect(ctx.state.text).toBe('晨跑')
+    await refreshed
+    expect(ctx.state.text).toBe('晨跑，另一台电脑补了一句')
+    expect(ctx.state.saveState).toBe('saved')
+    // typed afterwards, the save goes through on the revision just read
+    ctx.editor.input('晨跑，另一台电脑补了一句。再加一句')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    expect(ctx.service.notes[TODAY]).toBe('晨跑，另一台电脑补了一句。再加一句')
+    expect(ctx.state.conflict).toBe(null)
+  })
+
+  it('shown again with unsaved text, or typed into while the read runs, the text stays', async () => {
+    const ctx = setup({ notes: { [TODAY]: '晨跑' } })
+    await open(ctx, TODAY)
+    ctx.service.hold(true)
+    ctx.editor.input('晨跑 5 公里')
+    const leaving = ctx.editor.leave()
+    await vi.advanceTimersByTimeAsync(0)
+    ctx.service.saveElsewhere(TODAY, '别处')
+    const refreshed = ctx.editor.refresh()
+    ctx.service.releaseOne()
+    await leaving
+    await refreshed
+    // the save met the other text: nothing replaced it, and the read did not replace the typed text
+    expect(ctx.service.notes[TODAY]).toBe('别处')
+    expect(ctx.state.text).toBe('晨跑 5 公里')
+    ctx.service.hold(false)
+
+    const other = setup({ notes: { [TODAY]: '晨跑' } })
+    await open(other, TODAY)
+    other.service.saveElsewhere(TODAY, '别处')
+    const reading = other.editor.refresh()
+    other.editor.input('晨跑，刚打的字')
+    await reading
+    expect(other.state.text).toBe('晨跑，刚打的字')
+  })
+
+  it('an autosave never replaces it: the user is told once, and nothing is sent until they choose', async () => {
+    const ctx = setup({ notes: { [TODAY]: '晨跑' } })
+    await open(ctx, TODAY)
+    ctx.editor.input('晨跑 5 公里')
+    ctx.service.saveElsewhere(TODAY, '别处写的')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    expect(ctx.service.notes[TODAY]).toBe('别处写的')
+    expect(ctx.state.conflict).toEqual({ date: TODAY, text: '别处写的', revision: 'r1', message: '已在别处修改' })
+    expect(ctx.state.saveState).toBe('error')
+    expect(JSON.parse(ctx.storage.getItem(`dn_draft:alice:${TODAY}`)).content).toBe('晨跑 5 公里')
+    // typing on and leaving send nothing more
+    ctx.editor.input('晨跑 5 公里，配速 6 分')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    await ctx.editor.leave()
+    expect(ctx.service.log.filter(([kind]) => kind === 'save')).toHaveLength(1)
+    expect(JSON.parse(ctx.storage.getItem(`dn_draft:alice:${TODAY}`)).content).toBe('晨跑 5 公里，配速 6 分')
+  })
+
+  it.each([
+    ['the other text, the own one kept as the draft', 'takeTheirs', '别处写的', '别处写的'],
+    [
+      'both texts, the other first, saved ten seconds later',
+      'keepBoth',
+      '别处写的\n\n晨跑 5 公里',
+      '别处写的\n\n晨跑 5 公里',
+    ],
+  ])('choosing %s', async (_, choice, shown, stored) => {
+    const ctx = setup({ notes: { [TODAY]: '晨跑' } })
+    await open(ctx, TODAY)
+    ctx.editor.input('晨跑 5 公里')
+    ctx.service.saveElsewhere(TODAY, '别处写的')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    ctx.editor[choice]()
+    expect(ctx.state.conflict).toBe(null)
+    expect(ctx.state.text).toBe(shown)
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    expect(ctx.service.notes[TODAY]).toBe(stored)
+    if (choice === 'takeTheirs') {
+      expect(ctx.state.draftNotice).toEqual({ date: TODAY, text: '晨跑 5 公里' })
+      // the own text comes back on request and then replaces the other knowingly
+      ctx.editor.restoreDraft()
+      await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+      expect(ctx.service.notes[TODAY]).toBe('晨跑 5 公里')
+    }
+    expect(ctx.state.saveState).toBe('saved')
+  })
+
+  it('a day that had no note and got one elsewhere is not overwritten either', async () => {
+    const ctx = setup()
+    await open(ctx, TODAY)
+    ctx.editor.input('第一句')
+    ctx.service.saveElsewhere(TODAY, '手机上先写了')
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS)
+    expect(ctx.service.notes[TODAY]).toBe('手机上先写了')
+    expect(ctx.state.conflict?.text).toBe('手机上先写了')
   })
 })

@@ -2,6 +2,7 @@
 // property, query condition, result column): its widget family, which fields the form shows,
 // what a change of data type or dictionary type empties, and the checks before saving.
 import { DATA_TYPE, WIDGET_TYPE } from '@/core/constants/lowcode.js'
+import { isBlank } from '@/core/rules/required.js'
 
 const FAMILY_OF_TYPE = Object.freeze({
   [DATA_TYPE.STRING]: WIDGET_TYPE.TEXT,
@@ -65,7 +66,8 @@ export const FIELD_FORM = Object.freeze({
 
 const NO_WIDGET = [DATA_TYPE.ICON_PICKER, DATA_TYPE.SERIAL_NO]
 const NEEDS_MAX_LENGTH = [DATA_TYPE.STRING, DATA_TYPE.DATA_DICTIONARY, DATA_TYPE.ENTITY, DATA_TYPE.DECIMAL]
-const isEmpty = (value) => value === undefined || value === null || value === ''
+// a text of blanks only counts as none, as in every required field
+const isEmpty = isBlank
 
 /**
  * Which conditional fields a form shows for a record (fields not named here always show).

@@ -1,12 +1,11 @@
 // Which fields a permission item needs depends on its type and view type.
 import { isWebUrl } from '@/core/utils/url.js'
+import { isBlank as blank } from '@/core/rules/required.js'
 
 export const isMenu = (r) => r.type === 'MENU'
 export const isInternalMenu = (r) => isMenu(r) && r.viewType === 'INTERNAL'
 export const isExternalMenu = (r) => isMenu(r) && r.viewType === 'EXTERNAL'
 export const needsViewCode = (r) => r.type === 'PAGE' || isInternalMenu(r)
-
-const blank = (v) => v === '' || v == null
 
 /**
  * The first problem of the item's own fields, or null when it may be saved. Only fields the form

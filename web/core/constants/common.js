@@ -3,6 +3,8 @@ import { describeCommonMethods } from '../api/common-method.js'
 
 export const REQUEST_SUCCESS = 200
 export const BAD_REQUEST = 400
+// a write refused because the record changed elsewhere since it was read (its body says which)
+export const CONFLICT = 409
 export const UNAUTHORIZED = 401
 export const FORBIDDEN = 403
 export const NOT_FOUND = 404

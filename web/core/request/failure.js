@@ -1,6 +1,14 @@
 // Turning a failed request into the one toast the user sees. Pure apart from reading a Blob body,
 // so the whole status table is tested without a network.
-import { BAD_REQUEST, FORBIDDEN, INTERNAL_SERVER_ERROR, METHOD_NOT_ALLOWED, NOT_FOUND, UNAUTHORIZED } from './status.js'
+import {
+  BAD_REQUEST,
+  CONFLICT,
+  FORBIDDEN,
+  INTERNAL_SERVER_ERROR,
+  METHOD_NOT_ALLOWED,
+  NOT_FOUND,
+  UNAUTHORIZED,
+} from './status.js'
 
 export const TEXT_NO_ANSWER = '请求远程服务器失败'
 export const TEXT_UNAUTHORIZED = '未登录或会话超时，请重新登录'
@@ -123,13 +131,17 @@ export function bodyMessage(body, contentType) {
   return ''
 }
 
+// A refusal says why: a request the service could not take (400) or a write over a record changed
+// elsewhere since it was read (409).
+const isRefusal = (status) => status === BAD_REQUEST || status === CONFLICT
+
 const contentTypeOf = (response) => response.headers?.['content-type'] ?? response.headers?.get?.('content-type')
 const shownText = (text) => shortenText(redactSecrets(text))
 
 /**
  * What the user is told about a failed request: {type, text, unauthorized, reason}. `error` is the
  * HTTP library's error (with `response` when the service answered). `reason` is true for a refusal
- * that says why (a 400 with the service's message): its text is the service's, and it is said in
+ * that says why (a 400 or 409 with the service's message): its text is the service's, and it is said in
  * place of any text of the page's own. A 5xx, a fixed status text or no answer at all has no reason.
  */
 export async function describeFailure(error) {
@@ -138,26 +150,26 @@ export async function describeFailure(error) {
   const status = response.status
   const fixed = FIXED_TEXTS[status]
   if (fixed) return { ...fixed, unauthorized: status === UNAUTHORIZED, reason: false }
-  if (status === BAD_REQUEST || status === INTERNAL_SERVER_ERROR) {
+  if (status === BAD_REQUEST || status === CONFLICT || status === INTERNAL_SERVER_ERROR) {
     const text = bodyMessage(await readBody(response.data), contentTypeOf(response))
     return {
       type: 'error',
       text: text ? shownText(text) : TEXT_NO_ANSWER,
       unauthorized: false,
-      reason: status === BAD_REQUEST && Boolean(text),
+      reason: isRefusal(status) && Boolean(text),
     }
   }
   return { type: 'error', text: TEXT_SERVER_ERROR, unauthorized: false, reason: false }
 }
 
 /**
- * The service's reason of a refused request as the client said it (a 400 with a message), or ''
+ * The service's reason of a refused request as the client said it (a 400 or 409 with a message), or ''
  * when the failure has none (no answer, a 5xx, a fixed status text). A page that tells what became
  * of the user's work after a refusal puts this text in its own, so that it is the one said.
  */
 export function refusalReason(error) {
   const response = error?.response
-  if (response?.status !== BAD_REQUEST) return ''
+  if (!isRefusal(response?.status)) return ''
   const text = bodyMessage(response.data, contentTypeOf(response))
   return text ? shownText(text) : ''
 }

@@ -136,6 +136,14 @@ describe('failures', () => {
     ['404', { status: 404, data: 'Not Found' }, 'error', '未找到服务，请确认', false],
     ['405', { status: 405 }, 'error', '请求的方法不支持，请确认', false],
     ['502', { status: 502, data: { message: 'ignored' } }, 'error', '服务器错误，请稍后重试', false],
+    [
+      "409 says the service's reason (a write over a record changed elsewhere)",
+      { status: 409, data: { data: { content: '别处' }, message: '已在别处修改' } },
+      'error',
+      '已在别处修改',
+      true,
+    ],
+    ['409 without a message', { status: 409, data: { data: null } }, 'error', '请求远程服务器失败', false],
     ['a network failure', 'network', 'error', '请求远程服务器失败', false],
     ['a time-out', 'timeout', 'error', '请求远程服务器失败', false],
   ])('%s shows one toast and rejects with the response attached', async (_, answer, type, text, reason) => {

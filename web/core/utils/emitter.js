@@ -1,5 +1,6 @@
 import mitt from 'mitt'
 import { getCurrentInstance, onBeforeUnmount } from 'vue'
+import { useRoute } from 'vue-router'
 
 /** The page's event bus (one per window). The layout's tabs obey the two events below. */
 export const emitter = mitt()
@@ -21,8 +22,19 @@ export function useEmitt({ name, callback } = {}) {
   return { emitter }
 }
 
-export function closeCurrentTab() {
-  emitter.emit(CLOSE_CURRENT_TAB)
+/** Closes the tab shown, or the tab of `path` when one is named (nothing when it is not open). */
+export function closeCurrentTab(path) {
+  emitter.emit(CLOSE_CURRENT_TAB, path ? { path } : undefined)
+}
+
+/**
+ * For a page whose face is a dialog: closes the tab the page was opened in. A dialog's close ends
+ * after its leave animation, when the user may already have clicked another page: closing the tab
+ * shown then would take that page's tab with it.
+ */
+export function useOwnTabCloser() {
+  const path = useRoute()?.path
+  return () => closeCurrentTab(path)
 }
 
 export function refreshCurrentTab() {

@@ -294,7 +294,14 @@ test('while a check-in is in flight only the buttons wait: the page stays drawn 
   h.service.store.seed(HABIT, habits)
   const { page, errors } = await openPage()
   const last = card(page, 'h100')
-  await last.waitFor()
+  // the cards are drawn a window's worth at a time: scrolled to the end until the last one is drawn
+  await waitUntil(
+    async () => {
+      await scrollOf(page, { toEnd: true })
+      return (await last.count()) === 1
+    },
+    { timeout: 120000, message: 'the last habit was never drawn' },
+  )
   // The check-in waits at the page's edge until the test lets it go on to the stand-in.
   let release
   const held = new Promise((resolve) => (release = resolve))

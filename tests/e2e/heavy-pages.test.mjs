@@ -36,7 +36,8 @@ for (const { kind, seed, hash, record } of listKinds) {
         await page.locator('.windowed-list-more').first().scrollIntoViewIfNeeded()
         return (await drawn()) === RECORDS
       },
-      { message: `scrolling never drew every ${kind}` },
+      // a wait, not a measure: six chunks of cards on a loaded machine
+      { timeout: 120000, message: `scrolling never drew every ${kind}` },
     )
     assert.equal(await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).count(), 0)
     assert.deepEqual(errors, [])

@@ -86,10 +86,12 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
   }
 }
 
-// The nearest ancestor that scrolls its content, or null for the window.
+// The nearest ancestor that scrolls its content, or null for the window. A box that may scroll but
+// grows with its content (a card's body) is passed over: its edge is not what the user sees.
 function scrollAreaOf(el) {
   for (let node = el.parentElement; node; node = node.parentElement) {
-    if (/auto|scroll|overlay/.test(getComputedStyle(node).overflowY)) return node
+    if (node.scrollHeight > node.clientHeight && /auto|scroll|overlay/.test(getComputedStyle(node).overflowY))
+      return node
   }
   return null
 }

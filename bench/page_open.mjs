@@ -65,7 +65,14 @@ const opening = (files) => ({ files, distDir, holdMs: HOLD_MS, timeoutMs: OPEN_T
 async function walk(run, pages, files, service) {
   const results = Object.fromEntries(pages.map((p) => [p.path, {}]))
   // an open's figures, with the stand-in's own time for its longest request
-  const open = async (how, path) => withServed(service, await timeOpen(run, how, path, opening(files)))
+  // an open the engine did not answer about in time (a loaded machine) is an error, not the walk's end
+  const open = async (how, path) => {
+    try {
+      return withServed(service, await timeOpen(run, how, path, opening(files)))
+    } catch (error) {
+      return { error: String(error.message || error).slice(0, 80) }
+    }
+  }
   for (const page of pages) {
     results[page.path].first = await open('menu', page.path)
     await sleep(200)

@@ -203,7 +203,7 @@ TEST_F(BridgeFlow, EveryFileCommandJudgesThePathWithItsLinksResolved) {
   ASSERT_EQ(orvela::testing::read_answer(*save).text(), "resolve " + json(chosen).dump());
 
   const auto through_link = file("folder/L/../target.txt");  // <dir>/elsewhere/target.txt to the system
-  const auto run = [&](const std::string& command, json args) {
+  const auto run = [&](const std::string& command, const json& args) {
     auto call = orvela::testing::post(*app_, command, args);
     app_->settle();
     return orvela::testing::read_answer(*call).text();

@@ -6,6 +6,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { dailyHabit } from '../lib/records.mjs'
 
 const h = useHarness({ closePages: true })
 const SUNDAY = '2026-12-13 10:00:00'
@@ -14,22 +15,7 @@ const CHECKIN = '/habit/habitCheckin/'
 
 beforeEach(() => h.service.reset())
 
-const habit = (id, name, over = {}) => ({
-  id,
-  name,
-  orderNo: '01',
-  status: 'ACTIVE',
-  habitDirection: 'POSITIVE',
-  goalPeriod: 'DAILY',
-  goalUnit: '次',
-  goalTotal: 1,
-  goalPerCheckin: 1,
-  checkinMode: 'AUTO',
-  reflectionFlag: 'NO',
-  startDate: '2026-12-01',
-  createTime: '2026-12-01 08:00:00',
-  ...over,
-})
+const habit = (id, name, over = {}) => dailyHabit(id, name, { createTime: '2026-12-01 08:00:00', ...over })
 
 async function openPage() {
   return h.openPage('/habit/habitList', {

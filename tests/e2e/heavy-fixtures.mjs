@@ -1,5 +1,7 @@
 // A heavy user's records for the browser tests of long lists: n of a kind, seeded on the stand-in
 // at the learning tests' clock (Tuesday 2026-12-15), with the page each kind is drawn on.
+import { dailyHabit } from '../lib/records.mjs'
+
 export const NOW = '2026-12-15 09:00:00'
 
 const pad = (n, width = 2) => String(n).padStart(width, '0')
@@ -77,25 +79,16 @@ export function seedWeekLogs(service, n) {
 export function seedHabits(service, n) {
   service.store.seed(
     '/habit/habit/',
-    Array.from({ length: n }, (_, i) => ({
-      id: `h${i + 1}`,
-      orderNo: pad(i + 1, 4),
-      name: `习惯 ${i + 1}`,
-      description: '',
-      icon: '🌅',
-      iconType: 'emoji',
-      color: '#FF9800',
-      habitDirection: 'POSITIVE',
-      goalPeriod: 'DAILY',
-      goalUnit: '次',
-      goalTotal: 1,
-      goalPerCheckin: 1,
-      checkinMode: 'AUTO',
-      reflectionFlag: 'NO',
-      startDate: '2026-12-01',
-      status: 'ACTIVE',
-      templateId: '',
-    })),
+    Array.from({ length: n }, (_, i) =>
+      dailyHabit(`h${i + 1}`, `习惯 ${i + 1}`, {
+        orderNo: pad(i + 1, 4),
+        description: '',
+        icon: '🌅',
+        iconType: 'emoji',
+        color: '#FF9800',
+        templateId: '',
+      }),
+    ),
   )
 }
 

@@ -6,6 +6,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { countPendingRequests, waitUntil } from '../lib/helpers.mjs'
+import { dailyHabit } from '../lib/records.mjs'
 
 const h = useHarness({ closePages: true })
 const NOW = '2026-12-14 10:00:00' // a Monday
@@ -73,23 +74,7 @@ const ACTIONS = [
     name: "a habit check-in the service refuses with 500 says the page's text alone",
     hash: '/habit/habitList',
     ready: '.habit-page .habit-card[data-habit="drink"] .habit-check',
-    seed: () =>
-      h.service.store.seed('/habit/habit/', [
-        {
-          id: 'drink',
-          name: '喝水',
-          orderNo: '01',
-          status: 'ACTIVE',
-          habitDirection: 'POSITIVE',
-          goalPeriod: 'DAILY',
-          goalUnit: '次',
-          goalTotal: 1,
-          goalPerCheckin: 1,
-          checkinMode: 'AUTO',
-          reflectionFlag: 'NO',
-          startDate: '2026-12-01',
-        },
-      ]),
+    seed: () => h.service.store.seed('/habit/habit/', [dailyHabit('drink', '喝水')]),
     fault: { method: 'POST', path: '/pro/habit/habitCheckin/*', ...SERVER_ERROR },
     act: async (page) => {
       await page.locator('.habit-page .habit-card[data-habit="drink"] .habit-check').click()

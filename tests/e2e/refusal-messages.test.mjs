@@ -6,6 +6,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { countPendingRequests, waitUntil } from '../lib/helpers.mjs'
+import { dailyHabit } from '../lib/records.mjs'
 
 const h = useHarness({ closePages: true })
 const NOW = '2026-12-14 10:00:00' // a Monday
@@ -15,20 +16,7 @@ const refused = (method, path) => ({ method, path, status: 400, body: { data: nu
 const LONG_NAME = '长'.repeat(201)
 const TOO_LONG = '【名称】不能超过 200 个字符'
 
-const HABIT = {
-  id: 'drink',
-  name: '喝水',
-  orderNo: '01',
-  status: 'ACTIVE',
-  habitDirection: 'POSITIVE',
-  goalPeriod: 'DAILY',
-  goalUnit: '次',
-  goalTotal: 1,
-  goalPerCheckin: 1,
-  checkinMode: 'AUTO',
-  reflectionFlag: 'NO',
-  startDate: '2026-12-01',
-}
+const HABIT = dailyHabit('drink', '喝水')
 
 async function quickAdd(page, box, line) {
   const input = page.locator(`${box} .quick-add__input input`)

@@ -18,12 +18,12 @@ import os from 'node:os'
 import { startService } from '../tests/service/server.mjs'
 import { seedHeavyYear } from '../tests/service/data/heavy-year.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
-import { programPath, sessionEntries, signInOnDesktop } from '../tests/lib/desktop.mjs'
+import { programPath, signInOnDesktop } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { withSignedInProgramAtHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
-import { chromiumRunner, installRecorder, programRunner, timeOpen } from './lib/pageOpen.mjs'
+import { chromiumRunner, installRecorder, programRunner, signedInChromiumTab, timeOpen } from './lib/pageOpen.mjs'
 
 runUnderDisplay()
 
@@ -93,26 +93,13 @@ async function chromiumWalk(service, user, pages) {
   const browser = await launchBrowser()
   try {
     const page = await browser.context.newPage()
-    await page.setViewportSize({ width: 1200, height: 800 })
-    await page.addInitScript((entries) => {
-      if (window === window.top && !window.sessionStorage.getItem('__benchSeeded')) {
-        window.sessionStorage.setItem('__benchSeeded', '1')
-        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(key, value)
-      }
-    }, sessionEntries(user))
-    const open = async () => {
-      await page.goto('about:blank')
-      await page.goto(`${service.url}/index.html#/desktop/index`)
-      await page.waitForSelector('[data-app-view] > *', { timeout: 180000 })
-    }
+    const open = await signedInChromiumTab(page, service.url, user, 180000)
     await open()
     return await walk(chromiumRunner(page), open, pages)
   } finally {
     await browser.close()
   }
 }
-
-/* global window */
 
 // --- report ------------------------------------------------------------------------------------
 const ms = (n) => (n === null || n === undefined || !Number.isFinite(n) ? '-' : Math.round(n).toString())

@@ -32,13 +32,21 @@ import os from 'node:os'
 import path from 'node:path'
 import { startService } from '../tests/service/server.mjs'
 import { launchBrowser } from '../tests/lib/browser.mjs'
-import { programPath, sessionEntries, signInOnDesktop } from '../tests/lib/desktop.mjs'
+import { programPath, signInOnDesktop } from '../tests/lib/desktop.mjs'
 import { menuPages } from '../tests/lib/menu-walk.mjs'
 import { seedHabitYear, HABIT_COUNT } from './lib/habitYear.mjs'
 import { withSignedInProgramAtHome } from './lib/programHome.mjs'
 import { runUnderDisplay } from './lib/display.mjs'
 import { loadAverage, median } from './lib/report.mjs'
-import { chromiumRunner, fileLog, installRecorder, programFiles, programRunner, timeOpen } from './lib/pageOpen.mjs'
+import {
+  chromiumRunner,
+  fileLog,
+  installRecorder,
+  programFiles,
+  programRunner,
+  signedInChromiumTab,
+  timeOpen,
+} from './lib/pageOpen.mjs'
 
 runUnderDisplay()
 
@@ -126,19 +134,7 @@ async function chromiumWalk(service, pages, user) {
     const requested = []
     page.on('request', (request) => requested.push(request.url()))
     const files = fileLog(() => requested)
-    await page.setViewportSize({ width: 1200, height: 800 })
-    await page.addInitScript((entries) => {
-      if (window === window.top && !window.sessionStorage.getItem('__benchSeeded')) {
-        window.sessionStorage.setItem('__benchSeeded', '1')
-        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(key, value)
-      }
-    }, sessionEntries(user))
-    const open = async () => {
-      // a new document each time: from the same address a change of the hash alone keeps the page
-      await page.goto('about:blank')
-      await page.goto(`${service.url}/index.html#/desktop/index`)
-      await page.waitForSelector('[data-app-view] > *', { timeout: 120000 })
-    }
+    const open = await signedInChromiumTab(page, service.url, user, 120000)
     await open()
     const run = chromiumRunner(page)
     await run(installRecorder)

@@ -4,7 +4,7 @@
 // every function marked "in the page" is sent to the engine as its source.
 import fs from 'node:fs'
 import path from 'node:path'
-import { waitUntil } from '../../tests/lib/desktop.mjs'
+import { sessionEntries, waitUntil } from '../../tests/lib/desktop.mjs'
 
 /* global window, document, performance, requestAnimationFrame, getComputedStyle, XMLHttpRequest, CSS */
 // Runs in the page once per document: every request the page sends is kept with when it left and
@@ -198,4 +198,24 @@ export async function timeOpen(run, how, target, { files, distDir, holdMs = 300,
     result.kb = fetched.reduce((sum, name) => sum + builtSize(distDir, name), 0) / 1024
   }
   return result
+}
+
+/**
+ * Readies a Chromium tab at 1200×800 signed in as `user` (its session in local storage, written
+ * once per tab) and answers `open()`, which loads the desktop as a new document each time: from
+ * the same address a change of the hash alone keeps the page.
+ */
+export async function signedInChromiumTab(page, serviceUrl, user, timeoutMs) {
+  await page.setViewportSize({ width: 1200, height: 800 })
+  await page.addInitScript((entries) => {
+    if (window === window.top && !window.sessionStorage.getItem('__benchSeeded')) {
+      window.sessionStorage.setItem('__benchSeeded', '1')
+      for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(key, value)
+    }
+  }, sessionEntries(user))
+  return async () => {
+    await page.goto('about:blank')
+    await page.goto(`${serviceUrl}/index.html#/desktop/index`)
+    await page.waitForSelector('[data-app-view] > *', { timeout: timeoutMs })
+  }
 }

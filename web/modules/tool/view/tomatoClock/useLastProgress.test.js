@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { createApp, defineComponent, h, nextTick, ref } from 'vue'
+import { createApp, defineComponent, h, ref } from 'vue'
 import { flushPromises } from '@vue/test-utils'
 import { serviceWatch } from '@/core/request/serviceState.js'
 
@@ -61,8 +61,8 @@ describe('the last progress of the Pomodoro page', () => {
 
     serviceWatch.noteOutage()
     serviceWatch.noteAnswer()
-    await nextTick()
-    expect(asked.map((a) => a.taskId)).toEqual(['t1'])
+    // asked again once the first wait after its failure is over, never at once on every answer
+    await vi.waitFor(() => expect(asked.map((a) => a.taskId)).toEqual(['t1']), { timeout: 5000 })
     asked.shift().resolve({ data: null })
     await flushPromises()
     expect(state.lastProgressEmpty.value).toBe(true)

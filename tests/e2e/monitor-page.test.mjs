@@ -169,9 +169,9 @@ test('a slow service never has two requests in flight', async () => {
     return { data: { ...FIXED, osInfo: { ...FIXED.osInfo, hostName: 'slow-host' } } }
   })
   const { page, errors } = await openMonitor()
-  // before any answer: dashes, and no core or partition section
-  assert.equal(await text(page, 'hostName'), '-')
-  assert.equal(await text(page, 'memoryTotal'), '-')
+  // before any answer: loading, and no figure drawn from the empty state
+  await page.locator('.system-monitor [data-empty-state="loading"]').waitFor()
+  assert.equal(await page.locator('[data-field]').count(), 0)
   assert.equal(await page.locator('[data-role="cores"]').count(), 0)
   assert.equal(await page.locator('[data-role="partitions"]').count(), 0)
   for (let i = 0; i < 3; i += 1) await page.clock.runFor(5000)

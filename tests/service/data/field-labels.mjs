@@ -181,6 +181,7 @@ export const FIELD_LABELS = Object.freeze({
   reviewCount: '复习次数',
   reviewLabel: '复习标签',
   reviewTopTaskList: '主要任务',
+  revision: '版本',
   rule: '规则',
   schedulerJob: '调度任务',
   selfReferenceFlag: '自关联',

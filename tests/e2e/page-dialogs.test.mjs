@@ -181,3 +181,49 @@ for (const { hash, title, how, entry, opens } of [
     await page.close()
   })
 }
+
+// The same click while the clicked page is still being loaded: the leave ends first, with the
+// dialog page still shown. Its tab goes, and the page the user asked for opens all the same.
+test('a dialog page whose leave ends while the clicked page is still loading does not cancel that page', async () => {
+  const board = '/personaltask/quadrantBoard'
+  const entry = '/personaltask/listByStatus'
+  const { page, errors } = await h.newPage({ signedIn: true, shell: {}, clock: '2026-12-14 10:00:00' })
+  await page.setViewportSize({ width: 1366, height: 900 })
+  let releaseChunk
+  const chunkHeld = new Promise((resolve) => (releaseChunk = resolve))
+  let chunkAsked = false
+  await page.route(/\/listByStatus-[^/]*\.js$/, async (route) => {
+    chunkAsked = true
+    await chunkHeld
+    await route.continue()
+  })
+  await page.goto(`${h.service.url}/index.html#/desktop/index`)
+  await page.waitForSelector('[data-page="desktop"]')
+  await page.goto(`${h.service.url}/index.html#${board}`)
+  const dialog = page.locator('.el-dialog', { has: page.locator('.el-dialog__title', { hasText: '任务四象限' }) })
+  await dialog.waitFor()
+  await page.addStyleTag({ content: HOLD_LEAVE })
+  const { x, y } = await menuEntryCentre(page, entry)
+
+  await dialog.locator('.el-dialog__headerbtn').click()
+  const leaving = await page.waitForSelector('.dialog-fade-leave-to', { state: 'attached' })
+  await page.mouse.click(x, y)
+  await waitUntil(() => chunkAsked, { message: '任务看板 was never asked for' })
+  await leaving.evaluate((el) => el.dispatchEvent(new Event('animationend')))
+  await waitUntil(async () => (await page.locator(`[data-tab-path="${board}"]`).count()) === 0, {
+    message: 'the tab of 任务四象限 stayed after its leave',
+  })
+  releaseChunk()
+
+  const activeTab = page.locator('.tags-view__tab.is-active')
+  let shown = ''
+  await waitUntil(
+    async () =>
+      (shown = `${(await activeTab.innerText()).trim()} ${new URL(page.url()).hash}`) === `任务看板 #${entry}` &&
+      (await page.locator(`[data-tab-path="${entry}"]`).count()) > 0,
+    { timeout: 15000 },
+  ).catch(() => assert.fail(`after the click on 任务看板 the page shows ${shown}`))
+  assert.equal(await page.locator(`[data-tab-path="${board}"]`).count(), 0)
+  assert.deepEqual(errors, [])
+  await page.close()
+})

@@ -1,40 +1,18 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
 import { sliceGroups, useWindowedList } from './useWindowedList.js'
+import { fakeIntersection } from './testing/fakeIntersection.js'
 
-// The one IntersectionObserver the composable creates; `near` says which markers lie within the
-// margin below the window, as a browser would report them on observe and on every change.
-let observer
-const near = new Set()
-class FakeObserver {
-  constructor(callback) {
-    this.callback = callback
-    this.watched = new Set()
-    observer = this
-  }
-  observe(el) {
-    this.watched.add(el)
-    // a browser reports a target's state once it is observed
-    queueMicrotask(() => this.report([el]))
-  }
-  unobserve(el) {
-    this.watched.delete(el)
-  }
-  disconnect() {
-    this.watched.clear()
-  }
-  report(els = [...this.watched]) {
-    const seen = els.filter((el) => this.watched.has(el))
-    if (seen.length) this.callback(seen.map((target) => ({ target, isIntersecting: near.has(target) })))
-  }
-}
+// The composable's IntersectionObserver is the last one made; `near` says which markers lie within
+// the margin below the window.
+const { near, observers, FakeObserver, reset } = fakeIntersection()
+const observer = () => observers.at(-1)
 const settle = async () => {
   for (let i = 0; i < 20; i++) await nextTick()
 }
 
 beforeEach(() => {
-  near.clear()
-  observer = null
+  reset()
   vi.stubGlobal('IntersectionObserver', FakeObserver)
 })
 afterEach(() => vi.unstubAllGlobals())
@@ -50,7 +28,7 @@ describe('useWindowedList', () => {
     expect(w.left.value).toBe(70)
 
     near.add(marker)
-    observer.report()
+    observer().report()
     await settle()
     // the marker stays near after each chunk (a short list): chunks follow until none is left
     expect(w.slice(records.value)).toHaveLength(120)
@@ -62,7 +40,7 @@ describe('useWindowedList', () => {
     const marker = {}
     w.watchMarker(marker)
     near.add(marker)
-    observer.report()
+    observer().report()
     await nextTick()
     // the chunk pushed the marker below the window's margin
     near.delete(marker)
@@ -79,11 +57,11 @@ describe('useWindowedList', () => {
     await settle()
     stopA()
     near.add(a)
-    observer.report([a])
+    observer().report([a])
     await settle()
     expect(w.limit.value).toBe(50)
     near.add(b)
-    observer.report([b])
+    observer().report([b])
     near.delete(b)
     await settle()
     expect(w.limit.value).toBe(100)

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 import { defineComponent, h, KeepAlive, shallowRef } from 'vue'
+import { fakeIntersection } from '@/core/composables/testing/fakeIntersection.js'
 
 vi.setConfig({ testTimeout: 60000 })
 
@@ -98,36 +99,12 @@ describe('the kept board shown again', () => {
 })
 
 describe('a board of many tasks', () => {
-  // The browser's report of which "还有 N 项" lines lie near the board's visible part: `near`
-  // holds them; each observed line is reported once when observed, as a browser does.
-  const near = new Set()
-  const observers = []
-  class FakeObserver {
-    constructor(callback) {
-      this.callback = callback
-      this.watched = new Set()
-      observers.push(this)
-    }
-    observe(el) {
-      this.watched.add(el)
-      queueMicrotask(() => this.report([el]))
-    }
-    unobserve(el) {
-      this.watched.delete(el)
-    }
-    disconnect() {
-      this.watched.clear()
-    }
-    report(els) {
-      const seen = els.filter((el) => this.watched.has(el))
-      if (seen.length) this.callback(seen.map((target) => ({ target, isIntersecting: near.has(target) })))
-    }
-  }
+  // The browser's report of which "还有 N 项" lines lie near the board's visible part.
+  const { near, observers, FakeObserver, reset } = fakeIntersection()
   const markerOf = (code) => document.querySelector(`.status-board__column[data-status="${code}"] .windowed-list-more`)
   afterEach(() => {
     vi.unstubAllGlobals()
-    near.clear()
-    observers.length = 0
+    reset()
   })
 
   test('draws its cards a chunk per column, and more as the end of a column comes near', async () => {

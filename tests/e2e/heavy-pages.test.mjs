@@ -5,7 +5,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { HEAVY_KINDS, NOW, seedFavorites, seedWeekLogs } from './heavy-fixtures.mjs'
+import { HEAVY_KINDS, NOW, seedFavorites, seedHabits, seedWeekLogs } from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 beforeEach(() => h.service.reset())
@@ -40,6 +40,44 @@ for (const { kind, seed, hash, record } of listKinds) {
       { timeout: 120000, message: `scrolling never drew every ${kind}` },
     )
     assert.equal(await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).count(), 0)
+    assert.deepEqual(errors, [])
+  })
+}
+
+// The figures of a habit card: each page asks them for the cards it draws, in one request per
+// chunk drawn, never one request per habit (1,300 of those ran on for seconds after the page).
+const HABITS = 1300
+const HABIT_PAGES = [
+  ['/habit/habitList', '.habit-card', '.habit-card__metrics > div:nth-child(1) > b'],
+  ['/habit/habitAllList', '.habit-all-card', '.habit-all-card__metrics > div:nth-child(3) > b'],
+]
+for (const [hash, record, recordedDays] of HABIT_PAGES) {
+  test(`${HABITS} habits on ${hash}: figures asked for the drawn cards in a request per chunk`, async () => {
+    seedHabits(h.service, HABITS)
+    const { page, errors } = await open(hash, record)
+    const figuresShown = async (n) =>
+      (await page
+        .locator(record)
+        .nth(n - 1)
+        .locator(recordedDays)
+        .textContent()) === '0天'
+    await waitUntil(async () => figuresShown(await page.locator(record).count()), {
+      message: 'figures of the drawn cards',
+    })
+    const first = await page.locator(record).count()
+    await page.locator('.windowed-list-more').first().scrollIntoViewIfNeeded()
+    await waitUntil(async () => (await page.locator(record).count()) > first)
+    const drawn = await page.locator(record).count()
+    await waitUntil(() => figuresShown(drawn), { message: 'figures of the cards drawn next' })
+
+    assert.deepEqual(h.service.calls('GET', '/pro/habit/statistic/summary'), [])
+    const asked = h.service.calls('GET', '/pro/habit/statistic/summaryBatch').map((c) => c.query.habitIds.split(','))
+    assert.equal(asked.length, 2, `${asked.length} requests of figures`)
+    assert.deepEqual(asked.flat().sort(), [...new Set(asked.flat())].sort(), 'a habit asked for twice')
+    assert.ok(asked.flat().length <= drawn, `${asked.flat().length} habits asked for, ${drawn} drawn`)
+    // the day page's dots come the same way
+    for (const call of h.service.calls('GET', '/pro/habit/habitCheckin/getBatchCheckinHistory'))
+      assert.ok(call.query.habitIds.split(',').length <= drawn)
     assert.deepEqual(errors, [])
   })
 }

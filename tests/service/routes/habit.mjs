@@ -153,19 +153,29 @@ function periodKey(date, period) {
   return mondays.get(text)
 }
 
-// Day lists are asked for the same ranges again and again (every habit up to today): kept.
-const dayLists = new Map()
+// Day lists are asked for every habit up to today, each from its own start: one list of days up to
+// `to`, grown back as far as a habit reaches, is kept and cut for each range. Counting days on UTC
+// midnights keeps a day 24 hours long whatever the zone.
+const DAY_MS = 86400000
+const keptDays = new Map() // last day → { from, list }
+const dayText = (value) =>
+  typeof value === 'string' && DATE.test(value.slice(0, 10)) ? value.slice(0, 10) : dayjs(value).format('YYYY-MM-DD')
+const utcOf = (text) => Date.UTC(Number(text.slice(0, 4)), Number(text.slice(5, 7)) - 1, Number(text.slice(8, 10)))
+const textOfUtc = (ms) => new Date(ms).toISOString().slice(0, 10)
 
-/** Days from `from` to `to` inclusive, as texts (a shared list: do not change it). */
+/** Days from `from` to `to` inclusive, as texts (a list of its own: the caller may keep it). */
 function daysBetween(from, to) {
-  const key = `${dayjs(from).format('YYYY-MM-DD')}|${dayjs(to).format('YYYY-MM-DD')}`
-  if (!dayLists.has(key)) {
-    const out = []
-    for (let d = dayjs(from); !d.isAfter(dayjs(to), 'day'); d = d.add(1, 'day')) out.push(d.format('YYYY-MM-DD'))
-    if (dayLists.size > 500) dayLists.clear()
-    dayLists.set(key, out)
+  const [first, last] = [dayText(from), dayText(to)]
+  if (first > last) return []
+  let kept = keptDays.get(last)
+  if (!kept || kept.from > first) {
+    const list = []
+    for (let ms = utcOf(first), end = utcOf(last); ms <= end; ms += DAY_MS) list.push(textOfUtc(ms))
+    if (keptDays.size > 50) keptDays.clear()
+    kept = { from: first, list }
+    keptDays.set(last, kept)
   }
-  return dayLists.get(key)
+  return kept.list.slice(kept.list.length - 1 - Math.round((utcOf(last) - utcOf(first)) / DAY_MS))
 }
 
 /** Day amounts of a habit's check-ins. */
@@ -182,6 +192,9 @@ function amountsOf(rows) {
  * The figures of one habit up to `today`: per day whether its goal was met (build) or its limit
  * kept (quit), the current and longest runs, recorded and completed days and the rate.
  */
+// the milestones a badge is earned at ("streak7", "total30"): the first day each was reached is kept
+const MILESTONES = new Set(BADGES.map((b) => `${b.metric}${b.conditionValue}`))
+
 function habitFigures(habit, amounts, today) {
   const recorded = Object.keys(amounts)
     .filter((d) => d <= today && amounts[d] > 0)
@@ -192,58 +205,56 @@ function habitFigures(habit, amounts, today) {
   const days = first <= today ? daysBetween(first, today) : []
   const period = habit.goalPeriod || 'DAILY'
   const T = target(habit)
-  let runKey = ''
-  let running = 0
-  const good = {} // build: the goal of the day met; quit: the limit kept
-  const milestone = {} // the day counts toward a run
-  for (const date of days) {
-    const key = periodKey(date, period)
+  const isQuit = quit(habit)
+  // one pass over the days: whether each met its goal (build) or kept its limit (quit), and whether
+  // it counts toward a run; the runs, the first day each milestone was reached and the counts
+  const milestone = new Array(days.length)
+  const reached = {}
+  let [runKey, running, run, maxStreak, total] = ['', 0, 0, 0, 0]
+  let [counted, goodCounted, goodDays] = [0, 0, 0]
+  const reach = (key, date) => {
+    if (MILESTONES.has(key)) reached[key] = date
+  }
+  for (let i = 0; i < days.length; i++) {
+    const date = days[i]
+    const key = period === 'DAILY' ? date : periodKey(date, period)
     if (key !== runKey) [runKey, running] = [key, 0]
     const amount = amounts[date] || 0
     running += amount
-    if (quit(habit)) {
-      good[date] = period === 'DAILY' ? amount <= T : running <= T
-      milestone[date] = good[date] && date >= start
+    let good
+    if (isQuit) {
+      good = period === 'DAILY' ? amount <= T : running <= T
+      milestone[i] = good && date >= start
     } else {
-      good[date] = amount > 0 && (period === 'DAILY' ? amount >= T : running >= T)
-      milestone[date] = period === 'DAILY' ? good[date] : amount > 0
+      good = amount > 0 && (period === 'DAILY' ? amount >= T : running >= T)
+      milestone[i] = period === 'DAILY' ? good : amount > 0
     }
-  }
-  let maxStreak = 0
-  let run = 0
-  const reached = {} // first day each run length / recorded count was reached
-  let total = 0
-  for (const date of days) {
-    run = milestone[date] ? run + 1 : 0
+    if (good) goodDays += 1
+    if (date >= start) [counted, goodCounted] = [counted + 1, goodCounted + (good ? 1 : 0)]
+    run = milestone[i] ? run + 1 : 0
     if (run > maxStreak) {
       maxStreak = run
-      reached[`streak${run}`] = date
+      reach(`streak${run}`, date)
     }
-    if ((amounts[date] || 0) > 0) reached[`total${++total}`] = date
+    if (amount > 0) reach(`total${++total}`, date)
   }
   let streak = 0
-  const back = [...days].reverse()
   // A build habit not yet recorded today keeps yesterday's run.
-  const from = !quit(habit) && back.length && !milestone[back[0]] ? 1 : 0
-  for (const date of back.slice(from)) {
-    if (!milestone[date]) break
-    streak += 1
-  }
-  const counted = days.filter((d) => d >= start)
-  const goodDays = counted.filter((d) => good[d]).length
+  const last = days.length - 1 - (!isQuit && days.length && !milestone[days.length - 1] ? 1 : 0)
+  for (let i = last; i >= 0 && milestone[i]; i--) streak += 1
   const figures = {
     totalCheckinDays: recorded.length,
-    goalCompletedDays: quit(habit) ? 0 : days.filter((d) => good[d]).length,
+    goalCompletedDays: isQuit ? 0 : goodDays,
     streak,
     maxStreak,
-    completionRate: counted.length ? round1((goodDays / counted.length) * 100) : 0,
+    completionRate: counted ? round1((goodCounted / counted) * 100) : 0,
     reached,
   }
-  if (quit(habit)) {
+  if (isQuit) {
     Object.assign(figures, {
       cleanStreak: streak,
       maxCleanStreak: maxStreak,
-      exceededDays: counted.filter((d) => !good[d]).length,
+      exceededDays: counted - goodCounted,
     })
   }
   return figures

@@ -5,6 +5,7 @@ import { computed, reactive, ref } from 'vue'
 import { apiOf } from '@/core/api'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
+import { splitIdsForAddress } from '@/core/request/idParts.js'
 import {
   byOrderNo,
   checkinNotice,
@@ -22,7 +23,21 @@ const habitApi = apiOf('habit', 'habit')
 const habitCheckin = apiOf('habit', 'habitCheckin')
 const habitStatistic = apiOf('habit', 'habitStatistic')
 
-export function useHabitDay({ onBadges, openDialog }) {
+/**
+ * Asks `ask(idsText)` for `ids` in as many requests as their addresses need (a heavy user's habits
+ * do not fit one) and answers their `data` merged.
+ */
+async function askInParts(ids, ask) {
+  const answers = await Promise.all(splitIdsForAddress(ids).map((part) => ask(part.join(','))))
+  return Object.assign({}, ...answers.map((answer) => answer?.data || {}))
+}
+
+/**
+ * `drawn()`: the habits whose cards are drawn (all the loaded ones by default). Their dots and
+ * figures are asked for, and those of more cards when more are drawn (`askForDrawn`): a heavy
+ * user's habits are not all asked for at every open.
+ */
+export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   const today = ref(dayKeyOf(new Date()))
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
@@ -70,26 +85,47 @@ export function useHabitDay({ onBadges, openDialog }) {
   })
   const dotsOf = (habit) => dotsById.value[habit.id] || []
 
-  /** The recent history of every loaded habit; with `only` (habit ids), of those alone, merged. */
+  const drawnIds = () => (drawn ? drawn() : loaded.value).map((h) => h.id)
+  // the habits whose dots and figures were asked for since the habits were last loaded; none while
+  // the habits load (their load asks for the cards it draws)
+  let askedFor = null
+  /** Asks for the dots and figures of the cards drawn since the habits loaded (the page calls it when more are). */
+  function askForDrawn() {
+    const fresh = askedFor && !failed.habits ? drawnIds().filter((id) => !askedFor.has(id)) : []
+    if (fresh.length === 0) return
+    for (const id of fresh) askedFor.add(id)
+    loadHistory(fresh)
+    loadStats(fresh)
+  }
+
+  let historyOut = 0
+  /** The recent history of the drawn habits; with `only`, as loadStatuses: those alone, merged. */
   async function loadHistory(only = null) {
-    const ids = (only || loaded.value.map((h) => h.id)).join(',')
-    if (!ids) return (history.value = {})
+    const partial = Boolean(only) && historyOut === 0
+    const ids = partial ? only : drawnIds()
     const [from, to] = [barDates.value[0], barDates.value.at(-1)]
+    historyOut += 1
     await loadPart('history', async (current) => {
-      const res = await habitCheckin.getBatchCheckinHistory(ids, from, to)
-      if (current()) history.value = only ? { ...history.value, ...historyMaps(res?.data) } : historyMaps(res?.data)
+      try {
+        const data = ids.length
+          ? await askInParts(ids, (text) => habitCheckin.getBatchCheckinHistory(text, from, to))
+          : {}
+        if (current()) history.value = partial ? { ...history.value, ...historyMaps(data) } : historyMaps(data)
+      } finally {
+        historyOut -= 1
+      }
     })
   }
 
   let statsOut = 0
-  /** The figures of every loaded habit; with `only`, as loadStatuses: those alone, merged. */
+  /** The figures of the drawn habits; with `only`, as loadStatuses: those alone, merged. */
   async function loadStats(only = null) {
     const partial = Boolean(only) && statsOut === 0
-    const ids = partial ? only : loaded.value.map((h) => h.id)
+    const ids = partial ? only : drawnIds()
     statsOut += 1
     await loadPart('stats', async (current) => {
       try {
-        const data = ids.length ? (await habitStatistic.getSummaryBatch(ids))?.data || {} : {}
+        const data = ids.length ? await askInParts(ids, (text) => habitStatistic.getSummaryBatch(text)) : {}
         if (current()) stats.value = partial ? { ...stats.value, ...data } : data
       } finally {
         statsOut -= 1
@@ -100,6 +136,7 @@ export function useHabitDay({ onBadges, openDialog }) {
   /** Loads the habits and their status for the selected day, then history and figures. */
   async function load() {
     today.value = dayKeyOf(new Date())
+    askedFor = null
     // a failure is said in the page (and by the HTTP client's toast)
     const fresh = await loadPart('habits', async (current) => {
       const data = (await habitApi.getAggregate(selected.value))?.data || {}
@@ -110,6 +147,7 @@ export function useHabitDay({ onBadges, openDialog }) {
       return true
     })
     if (!fresh) return
+    askedFor = new Set(drawnIds())
     await Promise.all([loadHistory(), loadStats()])
   }
 
@@ -122,7 +160,7 @@ export function useHabitDay({ onBadges, openDialog }) {
   async function loadStatuses(only = null) {
     const date = selected.value
     const partial = Boolean(only) && statusesOut === 0
-    const ids = (partial ? only : shown.value.map((h) => h.id)).join(',')
+    const ids = partial ? only : shown.value.map((h) => h.id)
     statusesOut += 1
     // another day's statuses are not this day's: a failure after a day was picked shows none; the
     // day's own stay as they were
@@ -133,7 +171,7 @@ export function useHabitDay({ onBadges, openDialog }) {
       'statuses',
       async (current) => {
         try {
-          const data = ids ? (await habitCheckin.getDateStatus(ids, date))?.data || {} : {}
+          const data = ids.length ? await askInParts(ids, (text) => habitCheckin.getDateStatus(text, date)) : {}
           if (current() && selected.value === date) {
             const merged = mergeStatuses(statuses.value, data)
             statuses.value = partial ? { ...statuses.value, ...merged } : merged
@@ -204,6 +242,7 @@ export function useHabitDay({ onBadges, openDialog }) {
 
   /** Loads again what failed beside the habits: the day's status, the dots and the figures. */
   function retryParts() {
+    askedFor = new Set(drawnIds())
     return Promise.all([loadStatuses(), loadHistory(), loadStats()])
   }
 
@@ -240,6 +279,7 @@ export function useHabitDay({ onBadges, openDialog }) {
     collapsed,
     dotsOf,
     load,
+    askForDrawn,
     selectDay,
     retryParts,
     send,

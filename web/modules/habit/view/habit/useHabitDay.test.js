@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
+import { ref } from 'vue'
 
 // Each request of the page is held until the test answers it, so that what the page shows between
 // two answers can be seen.
@@ -109,5 +110,53 @@ describe('a check-in on the day page', () => {
     day.selectDay('2026-01-01')
     await answer('checkin', { id: 'c1', motivationText: '', exceeded: false, newBadges: [] })
     expect(shownOf(day, 'a').text).toBe('0/1')
+  })
+})
+
+describe("a heavy user's habits", () => {
+  beforeEach(() => vi.clearAllMocks())
+  const many = Array.from({ length: 1300 }, (_, i) => habit(`habit-${String(i).padStart(5, '0')}`))
+  const idsOf = (request) => request.args[0].split(',')
+
+  test('dots and figures are asked for the drawn cards, then for those drawn next alone', async () => {
+    held.length = 0
+    const limit = ref(50)
+    const day = useHabitDay({ onBadges: vi.fn(), openDialog: vi.fn(), drawn: () => many.slice(0, limit.value) })
+    day.load()
+    await flushPromises()
+    await answer('aggregate', { habits: many, dateStatus: {} })
+    const first = held.filter((r) => r.name !== 'aggregate')
+    expect(first.map((r) => r.name).sort()).toEqual(['history', 'stats'])
+    for (const request of first) expect(idsOf(request)).toEqual(many.slice(0, 50).map((h) => h.id))
+    await answer('history', {})
+    await answer('stats', { [many[0].id]: { streak: 9 } })
+
+    limit.value = 100
+    day.askForDrawn()
+    await flushPromises()
+    expect(held.map((r) => r.name).sort()).toEqual(['history', 'stats'])
+    for (const request of held) expect(idsOf(request)).toEqual(many.slice(50, 100).map((h) => h.id))
+    await answer('stats', { [many[60].id]: { streak: 2 } })
+    // what the first cards had stays beside what came for the next ones
+    expect(day.stats.value[many[0].id].streak).toBe(9)
+    expect(day.stats.value[many[60].id].streak).toBe(2)
+  })
+
+  test("another day's status of every habit goes in requests whose addresses stay under 8 KB", async () => {
+    held.length = 0
+    const day = useHabitDay({ onBadges: vi.fn(), openDialog: vi.fn(), drawn: () => many.slice(0, 50) })
+    day.load()
+    await flushPromises()
+    await answer('aggregate', { habits: many, dateStatus: {} })
+    held.length = 0
+    day.selectDay('2026-01-01')
+    await flushPromises()
+    expect(held.length).toBeGreaterThan(1)
+    expect(held.every((r) => r.name === 'dateStatus' && encodeURIComponent(r.args[0]).length < 8 * 1024)).toBe(true)
+    expect(held.flatMap(idsOf)).toEqual(many.map((h) => h.id))
+    for (const [i, request] of [...held].entries())
+      request.resolve({ data: { [idsOf(request)[0]]: { ...NOT_YET, streak: i } } })
+    await flushPromises()
+    expect(Object.keys(day.statuses.value)).toHaveLength(held.length)
   })
 })

@@ -5,7 +5,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { HEAVY_KINDS, NOW, seedFavorites, seedHabits, seedWeekLogs } from './heavy-fixtures.mjs'
+import { HEAVY_KINDS, NOW, seedAnniversaries, seedFavorites, seedHabits, seedWeekLogs } from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 beforeEach(() => h.service.reset())
@@ -81,6 +81,17 @@ for (const [hash, record, recordedDays] of HABIT_PAGES) {
     assert.deepEqual(errors, [])
   })
 }
+
+test('an anniversary card makes its menu when it is opened', async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open('/anniversary/anniversary', '.anniversary-card')
+  await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).first().waitFor()
+  assert.equal(await page.locator('.anniversary-card__menu-list').count(), 0)
+  await page.locator('.anniversary-card').nth(1).locator('.anniversary-card__menu').click()
+  await page.locator('.anniversary-card__menu-list:visible', { hasText: '编辑' }).waitFor()
+  assert.equal(await page.locator('.anniversary-card__menu-list').count(), 1)
+  assert.deepEqual(errors, [])
+})
 
 test('a favourite card makes its group select when it is clicked, and the move is sent', async () => {
   seedFavorites(h.service, RECORDS)

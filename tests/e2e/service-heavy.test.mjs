@@ -77,3 +77,33 @@ test('a list reads each table its rows show names or figures from at most once',
       assert.ok((reads.get(table) || 0) <= 3, `${address}: ${table} read ${reads.get(table)}×`)
   }
 })
+
+test('the coming anniversaries are counted once while they and the day stay as they are', async (t) => {
+  const BASE = '/anniversary/anniversary/'
+  const all = service.store.all
+  let reads = 0
+  service.store.all = (url) => {
+    if (url === BASE) reads += 1
+    return all(url)
+  }
+  t.after(() => (service.store.all = all))
+  const ask = async () => {
+    const res = await fetch(`${service.url}/pro${BASE}listUpcoming`, { headers: { 'X-Token': token } })
+    assert.equal(res.status, 200)
+    return (await res.json()).data
+  }
+  const first = await ask()
+  assert.ok(first.length >= COUNT)
+  assert.deepEqual(await ask(), first)
+  assert.equal(reads, 1, 'the second ask read the anniversaries again')
+  // a change is seen at the next ask
+  const [one] = first
+  const res = await fetch(`${service.url}/pro${BASE}${one.id}/changeStatus?status=ARCHIVED`, {
+    method: 'PUT',
+    headers: { 'X-Token': token },
+  })
+  assert.equal(res.status, 200)
+  const after = await ask()
+  assert.equal(after.length, first.length - 1)
+  assert.ok(!after.some((a) => a.id === one.id))
+})

@@ -2,6 +2,7 @@
 // since a passed one-off date, which year the next occurrence is, and the "soon" flag.
 import { randomUUID } from 'node:crypto'
 import { isLunarLeapMonth, lunarToSolar } from '../lunar.mjs'
+import { keptPerUser } from '../kept.mjs'
 
 const BASE = '/anniversary/anniversary/'
 const DAY_MS = 86400000
@@ -153,12 +154,25 @@ export default function register(service) {
   const byCountdown = (a, b) => a.expired - b.expired || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
 
   service.route('GET', `/pro${BASE}init`, () => ({ data: normalized({ name: '' }, undefined) }))
-  service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({
-    data: mine(user)
-      .filter((r) => r.status !== 'ARCHIVED')
-      .map(shown)
-      .sort(byCountdown),
-  }))
+  // The coming ones with their countdowns, kept per user while the anniversaries and the day stay as
+  // they are: a heavy user's page asks for them at every open (and after every change of its own).
+  const upcomingByDay = keptPerUser(service, BASE, () => new Map())
+  const upcomingOf = (user) => {
+    const byDay = upcomingByDay.get(user)
+    const day = today().getTime()
+    if (!byDay.has(day)) {
+      byDay.clear()
+      byDay.set(
+        day,
+        mine(user)
+          .filter((r) => r.status !== 'ARCHIVED')
+          .map(shown)
+          .sort(byCountdown),
+      )
+    }
+    return byDay.get(day)
+  }
+  service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({ data: upcomingOf(user) }))
   service.route('GET', `/pro${BASE}list`, ({ query, user }) => ({
     data: mine(user)
       .filter((r) => !query.status || r.status === query.status)

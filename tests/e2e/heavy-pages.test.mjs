@@ -126,3 +126,23 @@ test('3000 time logs in one week: each crowded hour shows a few and "+ 更多" f
   assert.match(hidden, /更多/)
   assert.deepEqual(errors, [])
 })
+
+test('3000 time logs in one week: the list view lists a few a day and a row that opens the day', async () => {
+  seedWeekLogs(h.service, 3000)
+  const { page, errors } = await open('/assistive/logList', '.fc-timegrid-event-harness')
+  await page.click('.fc-listWeek-button')
+  await page.locator('.log-list-more').first().waitFor()
+  const perDay = await page.locator('.fc-list-day').count()
+  assert.equal(perDay, 7)
+  const rows = await page.locator('.fc-list-event').count()
+  // twenty entries and the row for the rest, each day
+  assert.ok(rows <= 7 * 21, `${rows} rows listed`)
+  assert.equal(await page.locator('.log-list-more').count(), 7)
+  const more = page.locator('.log-list-more').first()
+  // 3000 entries over 7 days: 429 on Monday, 20 of them listed
+  assert.match(await more.textContent(), /还有 409 条记录/)
+  await more.locator('.fc-list-event-title').click()
+  await page.locator('.fc-timeGridDay-view').waitFor()
+  await page.locator('.fc-timegrid-more-link').first().waitFor()
+  assert.deepEqual(errors, [])
+})

@@ -89,3 +89,38 @@ export function contextMenuPosition({ x, y }, menuHeight, windowHeight) {
   if (top + menuHeight > windowHeight) return { left, top: y + 25 - menuHeight }
   return { left, top }
 }
+
+/** How many entries of a day the list view lists before the row that opens the day. */
+export const LIST_PER_DAY = 20
+
+/**
+ * The entries the list view draws: each day's first `perDay` by start, then one row standing for
+ * the rest, from the first of them to the day's last end, which opens the day (a week of thousands
+ * of entries drew a row for every one of them). Answers the entries themselves when none is left out.
+ */
+export function listedPerDay(events, perDay = LIST_PER_DAY) {
+  const byDay = new Map()
+  for (const event of [...events].sort((a, b) => String(a.start).localeCompare(String(b.start)))) {
+    const day = String(event.start).slice(0, 10)
+    if (!byDay.has(day)) byDay.set(day, [])
+    byDay.get(day).push(event)
+  }
+  if ([...byDay.values()].every((list) => list.length <= perDay)) return events
+  const listed = []
+  for (const [day, list] of byDay) {
+    listed.push(...list.slice(0, perDay))
+    const rest = list.slice(perDay)
+    if (rest.length === 0) continue
+    const end = rest.reduce((last, e) => (String(e.end ?? '') > last ? String(e.end) : last), String(rest[0].start))
+    listed.push({
+      id: `more:${day}`,
+      title: `还有 ${rest.length} 条记录，点击查看当天`,
+      start: rest[0].start,
+      end,
+      editable: false,
+      classNames: ['log-list-more'],
+      extendedProps: { moreOfDay: day },
+    })
+  }
+  return listed
+}

@@ -107,3 +107,28 @@ test('the coming anniversaries are counted once while they and the day stay as t
   assert.equal(after.length, first.length - 1)
   assert.ok(!after.some((a) => a.id === one.id))
 })
+
+test("a whole list shows its rows' organisations and parents without a store read per row", async (t) => {
+  const { get, all } = service.store
+  const reads = { get: 0, all: 0 }
+  service.store.get = (...args) => (reads.get++, get(...args))
+  service.store.all = (...args) => (reads.all++, all(...args))
+  t.after(() => Object.assign(service.store, { get, all }))
+  for (const [address, parent, family] of [
+    ['/pro/system/user/list', 'organization', '/system/organization/'],
+    ['/pro/system/organization/list', 'organization', '/system/organization/'],
+    ['/pro/system/userGroup/list', 'userGroup', '/system/userGroup/'],
+    ['/pro/system/permissionItem/list', 'permissionItem', '/system/permissionItem/'],
+  ]) {
+    const names = new Map(all(family).map((r) => [r.id, r.name]))
+    Object.assign(reads, { get: 0, all: 0 })
+    const res = await fetch(`${service.url}${address}`, { headers: { 'X-Token': token } })
+    const rows = (await res.json()).data
+    assert.equal(rows.length, COUNT, address)
+    const named = rows.filter((r) => names.has(r[parent]))
+    assert.ok(named.length > 0, address)
+    for (const row of named) assert.equal(row[`${parent}Name`], names.get(row[parent]), `${address} ${row.id}`)
+    // the session and the request's own lookups, never one per row
+    assert.ok(reads.get + reads.all <= 100, `${address}: ${reads.get} reads of one record, ${reads.all} of a table`)
+  }
+})

@@ -49,11 +49,20 @@ test('organisations: the tree-list headers, an empty save refused, "删除" with
 })
 
 test('organisations: the designed modify form is two columns with 状态 as a select, checks its required fields and saves', async () => {
+  // the designed form's code (with the form library) comes when a row is first modified
+  const scripts = []
+  const onRequest = (request) => scripts.push(request.url())
+  h.browser.context.on('request', onRequest)
+  const fetched = () => scripts.some((url) => /DesignedModifyDialog/.test(url))
   const { page, errors } = await openAdminPage(h, '/system/organization')
   await waitForRows(page, (rows) => rows.some((r) => r.includes('研发部')))
+  assert.ok(scripts.length > 0)
+  assert.equal(fetched(), false)
   await tableRow(page.locator('.crud-list'), '研发部').locator('.crud-row__modify').click()
   const modify = dialog(page, '修改')
   await modify.waitFor()
+  h.browser.context.off('request', onRequest)
+  assert.equal(fetched(), true)
   await waitUntil(async () => (await formItem(modify, '名称').locator('input').inputValue()) === '研发部')
   assert.equal((await modify.boundingBox()).width, 800)
   // two fields a row

@@ -522,6 +522,22 @@ function labelIn(store, dictionary, code) {
   return (dictionaryOf(store, dictionary) || []).find((i) => i.code === code)?.label ?? ''
 }
 
+// The name a row shows of another record (a user's organisation, a node's parent): the names of
+// that family are read once per change of it, not one store read per row (a list of 1,500 users
+// read the store 1,500 times for their organisations).
+const nameCache = new WeakMap() // store → Map(family → { stamp, byId })
+
+function nameIn(store, family, id) {
+  if (id === undefined || id === null || id === '') return ''
+  if (!nameCache.has(store)) nameCache.set(store, new Map())
+  const kept = nameCache.get(store)
+  const stamp = store.changes(family)
+  if (kept.get(family)?.stamp !== stamp) {
+    kept.set(family, { stamp, byId: new Map(store.all(family).map((r) => [String(r.id), r.name ?? ''])) })
+  }
+  return kept.get(family).byId.get(String(id)) ?? ''
+}
+
 /** The names the lists show beside the stored codes and ids. */
 function decorate(store, entity, row) {
   const out = { ...row }
@@ -530,14 +546,14 @@ function decorate(store, entity, row) {
   if (entity === 'permissionItem') out.typeName = labelIn(store, 'PermissionType', row.type)
   if (entity === 'user') {
     out.genderName = labelIn(store, 'Gender', row.gender)
-    out.organizationName = store.get(BASE.organization, row.organization)?.name ?? ''
+    out.organizationName = nameIn(store, BASE.organization, row.organization)
   }
   if (entity === 'module') out.appName = labelIn(store, 'AppCode', row.app)
   if (entity === 'log') {
     out.logTypeName = labelIn(store, 'LogType', row.logType)
     out.responseCodeName = labelIn(store, 'ExecuteResult', row.responseCode)
   }
-  if (TREES.includes(entity)) out[`${entity}Name`] = store.get(BASE[entity], row[entity])?.name ?? ''
+  if (TREES.includes(entity)) out[`${entity}Name`] = nameIn(store, BASE[entity], row[entity])
   return out
 }
 

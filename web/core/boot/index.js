@@ -10,7 +10,7 @@ import iconNames from 'virtual:element-icon-names'
 import { Base64 } from 'js-base64'
 import App from '@/App.vue'
 import { setupStore, setStoreApi } from '@/core/stores'
-import { getCachedUser } from '@/core/cache'
+import { cachedUserPart, getCachedUser } from '@/core/cache'
 import { setupI18n, t } from '@/core/i18n'
 import { isInShell } from '@/core/native'
 import { getGlobalSSE, getWebSocket } from '@/core/push'
@@ -56,7 +56,7 @@ function registerIcon(app) {
 }
 
 function registerPermission(app) {
-  const granted = () => getCachedUser()?.buttonPermission
+  const granted = cachedUserPart((user) => user?.buttonPermission)
   app.directive('permission', createPermissionDirective(granted, t))
   app.provide(PERMISSION_CHECK, createPermissionCheck(granted))
 }

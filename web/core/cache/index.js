@@ -1,6 +1,6 @@
 import WebStorageCache from 'web-storage-cache'
 import { describeStorageKey, TOKEN_KEY, USER_KEY } from './keys.js'
-import { getStorage } from './storage.js'
+import { getStorage, readRaw } from './storage.js'
 
 export * from './keys.js'
 export * from './storage.js'
@@ -116,6 +116,25 @@ export function removeToken() {
 /** The login payload cached at sign-in, or null. Its presence is what "signed in" means. */
 export function getCachedUser() {
   return wsCache.get(USER_KEY)
+}
+
+/**
+ * `pick(cached user)`, worked out again only when the stored user's text changed. Every button a
+ * page draws asks for the user's codes, and the stored record (menus and thousands of codes) is
+ * some 100 KB of JSON: parsed per button, a table of rows with two buttons each spent its drawing
+ * parsing it. Sign-in, sign-out and a refreshed record all change the text.
+ */
+export function cachedUserPart(pick) {
+  let seen
+  let value
+  return () => {
+    const raw = readRaw(USER_KEY)
+    if (raw === null || raw !== seen) {
+      value = pick(getCachedUser())
+      seen = raw
+    }
+    return value
+  }
 }
 
 export {

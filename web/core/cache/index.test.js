@@ -10,6 +10,7 @@ import {
   getToken,
   setToken,
   getCachedUser,
+  cachedUserPart,
   describeStorageKey,
   TOKEN_KEY,
   USER_KEY,
@@ -91,6 +92,22 @@ describe('useCache', () => {
     expect(writeRawJson('k', { a: 1 })).toBe(false)
     expect(wsCache.get('layout')).toBe('classic')
     expect(readRaw('k')).toBeNull()
+  })
+})
+
+describe('a part of the cached user', () => {
+  it('is parsed once however often it is asked, and again when the stored user changes or leaves', () => {
+    const { wsCache } = useCache()
+    wsCache.set(USER_KEY, { id: 1, account: 'ann', buttonPermission: ['a:b:add'] })
+    const codes = cachedUserPart((user) => user?.buttonPermission)
+    const parse = vi.spyOn(JSON, 'parse')
+    // a table of rows asking for the codes at each button
+    for (let i = 0; i < 50; i++) expect(codes()).toEqual(['a:b:add'])
+    expect(parse.mock.calls.length).toBeLessThanOrEqual(2)
+    wsCache.set(USER_KEY, { id: 1, account: 'ann', buttonPermission: ['a:b:remove'] })
+    expect(codes()).toEqual(['a:b:remove'])
+    wsCache.delete(USER_KEY)
+    expect(codes()).toBeUndefined()
   })
 })
 

@@ -39,7 +39,9 @@ export function treeMixin(page, ctx = {}) {
       if (current()) applyTree(listOf(res))
     })
   function applyTree(data) {
-    tree.treeData = data
+    // the nodes are only read (the tree view builds its own index of them): no deep proxies over
+    // a heavy account's hundreds of nodes
+    tree.treeData = markRaw(data)
     if (tree.currentId) return
     const wanted = unref(ctx.initialId)
     const first = (wanted && findNode(tree.treeData, wanted)) || tree.treeData[0]

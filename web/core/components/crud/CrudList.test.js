@@ -101,6 +101,8 @@ describe('generated list page', () => {
       return
     }
     expect(more.length).toBeGreaterThan(0)
+    // a row's menu is made when it is opened, not one per row as the table is drawn
+    expect(document.body.querySelectorAll('.el-dropdown-menu')).toHaveLength(0)
     await more[0].find('button').trigger('click')
     await flushPromises()
     const shown = [...document.body.querySelectorAll('.el-dropdown-menu__item')].map((el) => el.textContent.trim())

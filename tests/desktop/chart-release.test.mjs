@@ -16,13 +16,18 @@ const CHART_PAGE = '/ops/dashboard'
 // with something drawn on it (a blank canvas of the right size would pass a size check).
 const REMEMBER_BOXES = `window.__chartBoxes = [...document.querySelectorAll('[data-app-view] .v-echart__canvas')]
   return window.__chartBoxes.length`
-const BOXES_DRAWN = `return window.__chartBoxes.map((box) => {
+const DRAWN = `const drawn = (box) => {
   const canvas = box.querySelector('canvas')
   if (!canvas || !canvas.width || !canvas.height) return false
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data
   for (let i = 3; i < pixels.length; i += 4) if (pixels[i]) return true
   return false
-})`
+}`
+const BOXES_DRAWN = `${DRAWN}; return window.__chartBoxes.map(drawn)`
+// A chart is made once it is seen: the first box not drawn yet is scrolled to, one per call.
+const SEE_NEXT_UNDRAWN = `${DRAWN}; const next = window.__chartBoxes.find((box) => !drawn(box))
+  next?.scrollIntoView({ block: 'center' })
+  return !next`
 const REMEMBER_CANVASES = 'window.__chartCanvases = window.__chartBoxes.map((box) => box.querySelector("canvas"))'
 const SAME_CANVASES = `return window.__chartBoxes.every((box, i) => box.querySelector('canvas') === window.__chartCanvases[i])`
 const BOXES_EMPTY = 'return window.__chartBoxes.every((box) => !box.querySelector("canvas"))'
@@ -47,7 +52,10 @@ test('a chart keeps its canvas through a quick tab switch, releases it while its
       { message: 'waiting for the page to show its charts', ...PAGE_WAIT },
     )
     const allDrawn = async () => (await session.execute(BOXES_DRAWN)).every(Boolean)
-    await waitUntil(allDrawn, { message: 'waiting for the charts to be drawn', ...PAGE_WAIT })
+    await waitUntil(() => session.execute(SEE_NEXT_UNDRAWN), {
+      message: 'waiting for the charts to be drawn, each scrolled to',
+      ...PAGE_WAIT,
+    })
 
     // Put aside and back soon: the page shows the canvases it had, nothing drawn anew.
     await session.execute(REMEMBER_CANVASES)

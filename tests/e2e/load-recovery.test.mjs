@@ -128,7 +128,11 @@ const PAGES = [
     hash: '/statistic/index',
     failed: '[data-section="trend"] .statistic-error',
     emptyText: '暂无记录',
-    recovered: async (page) => (await page.locator('[data-section="trend"] canvas').count()) > 0,
+    // a chart is made once it is seen: the trend lies below the window's edge
+    recovered: async (page) => {
+      await page.locator('[data-section="trend"]').scrollIntoViewIfNeeded()
+      return (await page.locator('[data-section="trend"] canvas').count()) > 0
+    },
   },
 ]
 

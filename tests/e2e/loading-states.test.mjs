@@ -48,10 +48,12 @@ test('an analytics chart card shows a loading mask until its answer, then its ch
   assert.equal(await failed.getByRole('button', { name: '重试' }).count(), 1)
   assert.doesNotMatch(await textOf(dau), /暂无数据/)
   assert.equal(await dau.locator('[data-empty-state="loading"]').count(), 0)
+  await sessions.scrollIntoViewIfNeeded() // a chart is made once it is seen
   await sessions.locator('canvas').first().waitFor()
   assert.equal(await sessions.locator('[data-empty-state]').count(), 0)
   // 重试 asks again, and the chart is drawn from the answer
   await failed.getByRole('button', { name: '重试' }).click()
+  await dau.scrollIntoViewIfNeeded()
   await dau.locator('canvas').first().waitFor()
   assert.equal(await dau.locator('[data-empty-state]').count(), 0)
   assert.deepEqual(errors, [])

@@ -5,7 +5,7 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { advanceClock, waitUntil } from '../lib/helpers.mjs'
 import { exportedMarkdown, exportedReview } from './review-fixtures.mjs'
 import { DICTIONARIES } from '../service/data/dictionaries.mjs'
 
@@ -470,6 +470,8 @@ test('a review opened to read: the category pie, Top5 rows that open or warn, an
   await row.locator('[data-action="view"]').click()
   const pie = editor(page).locator('[data-chart="category-pie"]')
   await pie.locator('canvas').waitFor()
+  // the slices grow in over the page's clock, which stands still here: it is moved past their growth
+  await advanceClock(page, h.service, 2000)
   // hovering the hostile slice shows its name as text; the pie is brought into view first, as a
   // pointer outside the window reaches nothing and the check of the tooltip would prove nothing
   await pie.scrollIntoViewIfNeeded()

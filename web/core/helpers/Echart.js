@@ -12,7 +12,8 @@ import {
   markRaw,
 } from 'vue'
 import { usePageListener } from '../composables/usePageListener.js'
-import { echarts, toCssSize, darkModeOf } from './echarts.js'
+import { toCssSize, darkModeOf } from './chartStyle.js'
+import { queueChartJob } from './chartQueue.js'
 import { useAppStoreWithOut } from '../stores/app.js'
 import { vLoading } from '../directives/loading.js'
 import { LOADING_TEXT } from '../constants/loading.js'
@@ -21,10 +22,28 @@ const RESIZE_DELAY_MS = 100
 // How long a page put aside in the tab bar keeps its charts drawn: switching back and forth
 // between a few tabs shows them at once; a page left aside longer gives its canvas back.
 export const ASIDE_RELEASE_MS = 30000
+// how far below the window's edge a chart is made ahead of being scrolled to
+const SEEN_MARGIN_PX = 200
+
+// The chart library is fetched with the first chart that is seen, not with the page: a page's
+// requests leave and its frame is drawn while the library still loads.
+let library = null
+function chartLibrary() {
+  library ??= import('./echarts.js').then(
+    (module) => module.echarts,
+    (error) => {
+      library = null
+      throw error
+    },
+  )
+  return library
+}
 
 /**
  * A chart of the given options that follows dark mode and the size of its container; under a
  * loading mask while `loading` (until its first answer a chart's empty axes would read as "no data").
+ * A chart is made once its box is first seen (scrolled to, its dialog or tab opened), each chart in
+ * a task of its own: a page of many charts shows its first ones at once and never freezes for all.
  * A chart nobody can see (its page put aside in the tab bar for a while, the window hidden) gives
  * its canvas back and is drawn anew when it shows: a canvas is a full bitmap the web process holds
  * for as long as the chart lives, and kept pages with charts would otherwise hold theirs all day.
@@ -46,6 +65,10 @@ export default defineComponent({
     let asideTimer = null
     let content = null
     let observer = null
+    let seenObserver = null
+    let seen = false
+    let unqueue = null
+    let alive = true
     const appStore = useAppStoreWithOut()
 
     const style = computed(() => ({ width: toCssSize(props.width), height: toCssSize(props.height) }))
@@ -83,18 +106,56 @@ export default defineComponent({
       if (event.propertyName === 'width') resize()
     }
 
-    const draw = () => {
+    const make = (echarts) => {
+      unqueue = null
+      if (!alive || chart || !el.value || !shown()) return
       chart = markRaw(echarts.init(el.value))
       if (props.onClick) chart.on('click', (event) => props.onClick?.(event))
       apply()
     }
+    // a page put aside or a hidden window has no use for a chart until it shows again
+    let aside = false
+    const shown = () => !aside && !document.hidden
+    // Made once seen, after the library came, in the chart queue's next free task.
+    const draw = () => {
+      if (!seen || chart || unqueue) return
+      unqueue = () => {}
+      chartLibrary().then(
+        (echarts) => {
+          if (unqueue) unqueue = queueChartJob(() => make(echarts))
+        },
+        (error) => {
+          unqueue = null
+          console.error(error)
+        },
+      )
+    }
     const release = () => {
+      unqueue?.()
+      unqueue = null
       chart?.dispose()
       chart = null
     }
+    const watchSeen = () => {
+      if (typeof IntersectionObserver !== 'function') {
+        seen = true
+        return draw()
+      }
+      seenObserver = new IntersectionObserver(
+        (entries) => {
+          if (!entries.some((entry) => entry.isIntersecting)) return
+          seen = true
+          seenObserver.disconnect()
+          seenObserver = null
+          draw()
+        },
+        { rootMargin: `0px 0px ${SEEN_MARGIN_PX}px 0px` },
+      )
+      seenObserver.observe(el.value)
+    }
 
     onMounted(() => {
-      draw()
+      watchSeen()
       content = document.getElementsByClassName('v-layout-content')[0] || null
       content?.addEventListener('transitionend', onContentTransition)
       // A chart drawn while its dialog or drawer was still opening starts with no width: follow
@@ -111,11 +172,13 @@ export default defineComponent({
       else if (!chart) draw()
     })
     onActivated(() => {
+      aside = false
       clearTimeout(asideTimer)
       if (chart) resize()
       else draw()
     })
     onDeactivated(() => {
+      aside = true
       clearTimeout(asideTimer)
       asideTimer = setTimeout(release, ASIDE_RELEASE_MS)
     })
@@ -126,6 +189,8 @@ export default defineComponent({
       clearTimeout(asideTimer)
       content?.removeEventListener('transitionend', onContentTransition)
       observer?.disconnect()
+      seenObserver?.disconnect()
+      alive = false
       release()
     })
 

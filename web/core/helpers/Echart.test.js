@@ -20,11 +20,30 @@ vi.mock('./echarts.js', async (importOriginal) => {
 
 import Echart, { ASIDE_RELEASE_MS } from './Echart.js'
 import { echarts } from './echarts.js'
+import { fakeIntersection } from '../composables/testing/fakeIntersection.js'
 import { useAppStoreWithOut } from '../stores/app.js'
 import { store } from '../stores/pinia.js'
 
+const intersection = fakeIntersection()
+// Every chart box watched comes into view; the charts are made once the library came, each in a
+// task of its own.
+async function seeCharts() {
+  for (const observer of intersection.observers) for (const el of observer.watched) intersection.near.add(el)
+  intersection.observers.forEach((observer) => observer.report())
+  await vi.dynamicImportSettled()
+  await vi.advanceTimersByTimeAsync(10)
+}
+// mounted and scrolled into view
+async function mountSeen(component, options) {
+  const wrapper = mount(component, options)
+  await seeCharts()
+  return wrapper
+}
+
 beforeEach(() => {
   vi.useFakeTimers()
+  intersection.reset()
+  vi.stubGlobal('IntersectionObserver', intersection.FakeObserver)
   localStorage.clear()
   setActivePinia(store)
   useAppStoreWithOut().setIsDark(false)
@@ -33,6 +52,7 @@ beforeEach(() => {
   Object.assign(drawnSize, { width: 300, height: 200 })
 })
 afterEach(() => {
+  vi.unstubAllGlobals()
   vi.useRealTimers()
   document.body.innerHTML = ''
   setActivePinia(createPinia())
@@ -41,7 +61,7 @@ afterEach(() => {
 describe('Echart', () => {
   it('sizes itself and draws the options with the dark mode of the application', async () => {
     const options = { series: [] }
-    const wrapper = mount(Echart, { props: { options, width: 300 } })
+    const wrapper = await mountSeen(Echart, { props: { options, width: 300 } })
     expect(wrapper.attributes('style')).toContain('width: 300px')
     expect(wrapper.attributes('style')).toContain('height: 500px')
     expect(wrapper.classes()).toContain('v-echart')
@@ -56,7 +76,7 @@ describe('Echart', () => {
 
   it('draws again after a deep change of the options', async () => {
     const options = reactive({ series: [{ data: [1] }] })
-    const wrapper = mount(Echart, { props: { options } })
+    const wrapper = await mountSeen(Echart, { props: { options } })
     chart.setOption.mockClear()
     options.series[0].data.push(2)
     await nextTick()
@@ -66,7 +86,7 @@ describe('Echart', () => {
 
   it('draws new options in place of the old ones without merging, and hands a click to @click', async () => {
     const onClick = vi.fn()
-    const wrapper = mount(Echart, { props: { options: { series: [{ data: [1] }, { data: [2] }] }, onClick } })
+    const wrapper = await mountSeen(Echart, { props: { options: { series: [{ data: [1] }, { data: [2] }] }, onClick } })
     const next = { series: [{ data: [3] }] }
     await wrapper.setProps({ options: next })
     expect(chart.setOption).toHaveBeenLastCalledWith(next, { notMerge: true })
@@ -78,11 +98,11 @@ describe('Echart', () => {
     wrapper.unmount()
   })
 
-  it('resizes 100 ms after the last window resize and when the menu finishes folding', () => {
+  it('resizes 100 ms after the last window resize and when the menu finishes folding', async () => {
     const content = document.createElement('div')
     content.className = 'v-layout-content'
     document.body.appendChild(content)
-    const wrapper = mount(Echart, { props: { options: {} }, attachTo: document.body })
+    const wrapper = await mountSeen(Echart, { props: { options: {} }, attachTo: document.body })
     window.dispatchEvent(new Event('resize'))
     vi.advanceTimersByTime(60)
     window.dispatchEvent(new Event('resize'))
@@ -131,7 +151,7 @@ describe('Echart', () => {
     const ChartPage = defineComponent({ name: 'ChartPage', setup: () => () => h(Echart, { options, onClick }) })
     const OtherPage = defineComponent({ name: 'OtherPage', setup: () => () => h('p', 'other') })
     const shown = ref('chart')
-    const wrapper = mount(
+    const wrapper = await mountSeen(
       defineComponent({
         setup: () => () => h(KeepAlive, null, [shown.value === 'chart' ? h(ChartPage) : h(OtherPage)]),
       }),
@@ -181,6 +201,7 @@ describe('Echart', () => {
 
     shown.value = 'chart'
     await nextTick()
+    await seeCharts() // drawn anew in the chart queue's next task
     expect(echarts.init).toHaveBeenCalledTimes(2)
     expect(chart.setOption).toHaveBeenLastCalledWith(
       expect.objectContaining({ series: [{ data: [1, 2] }], darkMode: true }),
@@ -193,12 +214,59 @@ describe('Echart', () => {
     expect(chart.dispose).toHaveBeenCalledTimes(2)
     hidden = false
     document.dispatchEvent(new Event('visibilitychange'))
+    await seeCharts()
     expect(echarts.init).toHaveBeenCalledTimes(3)
     document.dispatchEvent(new Event('visibilitychange')) // shown again: the chart it has stays
+    await seeCharts()
     expect(echarts.init).toHaveBeenCalledTimes(3)
     visibility.mockRestore()
 
     wrapper.unmount()
     expect(chart.dispose).toHaveBeenCalledTimes(3)
+  })
+
+  // A page of many charts: those out of view are made when scrolled to, and those seen together are
+  // made one per task, so the window draws frames and takes input between them (the real clock).
+  it('is made only once its box is seen, each chart in a task of its own; one gone before its turn is never made', async () => {
+    vi.useRealTimers()
+    const Charts = defineComponent({
+      props: { count: { type: Number, default: 3 } },
+      setup: (props) => () =>
+        h(
+          'div',
+          Array.from({ length: props.count }, (_, i) => h(Echart, { key: i, options: { series: [{ data: [i] }] } })),
+        ),
+    })
+    const wrapper = mount(Charts, { attachTo: document.body })
+    const [first, second, third] = wrapper.findAll('.v-echart__canvas').map((w) => w.element)
+    const events = []
+    echarts.init.mockImplementation((el) => {
+      events.push(el)
+      return chart
+    })
+    const tasks = () => new Promise((resolve) => setTimeout(resolve, 20))
+    await vi.dynamicImportSettled()
+    await tasks()
+    expect(events).toEqual([]) // nothing in view yet
+
+    intersection.near.add(first)
+    intersection.near.add(second)
+    intersection.observers.forEach((observer) => observer.report())
+    await vi.dynamicImportSettled()
+    // a task queued now runs after the first chart's and before the second's
+    setTimeout(() => events.push('another task'), 0)
+    await tasks()
+    expect(events).toEqual([first, 'another task', second])
+    expect(chart.setOption).toHaveBeenCalledTimes(2) // each made with its options in its task
+
+    // the third scrolled to, then taken away before its turn: it is never made
+    intersection.near.add(third)
+    intersection.observers.forEach((observer) => observer.report())
+    await wrapper.setProps({ count: 2 })
+    await vi.dynamicImportSettled()
+    await tasks()
+    expect(events).toEqual([first, 'another task', second])
+    wrapper.unmount()
+    echarts.init.mockImplementation(() => chart)
   })
 })

@@ -36,13 +36,3 @@ echarts.use([
 ])
 
 export { echarts }
-
-/** A number is taken as pixels, a text as written. */
-export function toCssSize(value) {
-  return typeof value === 'number' ? `${value}px` : (value ?? '')
-}
-
-/** Dark charts follow the application's dark mode, otherwise the chart decides. */
-export function darkModeOf(isDark) {
-  return isDark ? true : 'auto'
-}

@@ -112,4 +112,25 @@ describe('statistics cards', () => {
     expect(card.find('[data-stat-empty]').text()).toBe('本月暂无记录')
     expect(card.findComponent(Echart).exists()).toBe(false)
   })
+
+  // The period's picker is made when first used; until then its box shows the period as the
+  // picker itself does, and no picker panel is made.
+  it.each(['day', 'week', 'month', 'weekDaily'])(
+    'the %s card shows its period as its picker does, and makes the picker on the first click',
+    async (kind) => {
+      for (const fn of Object.values(api)) fn.mockResolvedValue({ data: [] })
+      const card = mountCard(kind)
+      await flushPromises()
+      const standIn = card.find('[data-picker-on-demand] input')
+      const shown = standIn.element.value
+      expect(shown).not.toBe('')
+      expect(card.findComponent({ name: 'ElDatePicker' }).exists()).toBe(false)
+      await card.find('[data-picker-on-demand]').trigger('mousedown')
+      await flushPromises()
+      expect(card.find('[data-picker-on-demand]').exists()).toBe(false)
+      expect(card.findComponent({ name: 'ElDatePicker' }).exists()).toBe(true)
+      expect(card.find('.el-date-editor input').element.value).toBe(shown)
+      card.unmount()
+    },
+  )
 })

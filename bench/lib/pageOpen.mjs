@@ -62,7 +62,13 @@ export function startOpen(how, target, holdMs, timeoutMs) {
     const tables = [...document.querySelectorAll('.el-table')].filter(visible)
     if (tables.some((t) => !t.querySelector('.el-table__row, .el-table__empty-block'))) return false
     const charts = [...document.querySelectorAll('[_echarts_instance_]')].filter(visible)
-    return !charts.some((c) => !c.querySelector('canvas'))
+    if (charts.some((c) => !c.querySelector('canvas'))) return false
+    // a chart box in the window not made yet (charts are made once seen) is not drawn
+    const inWindow = (el) => {
+      const r = el.getBoundingClientRect()
+      return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < window.innerHeight
+    }
+    return ![...document.querySelectorAll('.v-echart__canvas')].filter(inWindow).some((c) => !c.querySelector('canvas'))
   }
   const tick = () => {
     if (bench.run !== run) return

@@ -5,7 +5,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { countPendingRequests, waitUntil } from '../lib/helpers.mjs'
+import { actionDone, countPendingRequests, waitUntil } from '../lib/helpers.mjs'
 import { dailyHabit } from '../lib/records.mjs'
 
 const h = useHarness({ closePages: true })
@@ -101,18 +101,6 @@ const ACTIONS = [
     said: (texts) => texts.length === 1 && texts[0] === '已顺延 3 条任务到今天',
   },
 ]
-
-/**
- * Waits until the action said something, every request is answered and no message is on screen
- * any more: a message shows for seconds, far longer than any text held back for its turn waits.
- */
-async function actionDone(page, toasts, before) {
-  await waitUntil(async () => (await toasts.all()).length > before, { message: 'the action said nothing' })
-  await waitUntil(() => page.evaluate(() => window.__pending === 0 && !document.querySelector('.el-message')), {
-    message: 'the action goes on',
-    timeout: 15000,
-  })
-}
 
 for (const spec of ACTIONS) {
   test(`one action, one message: ${spec.name}`, async () => {

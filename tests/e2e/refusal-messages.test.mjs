@@ -5,7 +5,7 @@
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { countPendingRequests, waitUntil } from '../lib/helpers.mjs'
+import { actionDone, countPendingRequests, waitUntil } from '../lib/helpers.mjs'
 import { dailyHabit } from '../lib/records.mjs'
 
 const h = useHarness({ closePages: true })
@@ -155,15 +155,6 @@ const ACTIONS = [
     reads: REASON,
   },
 ]
-
-/** Waits until the action said something, every request is answered and no message shows any more. */
-async function actionDone(page, toasts, before) {
-  await waitUntil(async () => (await toasts.all()).length > before, { message: 'the action said nothing' })
-  await waitUntil(() => page.evaluate(() => window.__pending === 0 && !document.querySelector('.el-message')), {
-    message: 'the action goes on',
-    timeout: 15000,
-  })
-}
 
 /* global window */
 for (const spec of ACTIONS) {

@@ -227,6 +227,19 @@ export function allRequestsAnswered(page, options) {
   return waitUntil(() => page.evaluate(() => window.__pending === 0), options)
 }
 
+/**
+ * Waits until an action on `page` said something (more than `before` toasts in `toasts`), every
+ * request counted by countPendingRequests is answered and no message is on screen any more: a
+ * message shows for seconds, far longer than any text held back for its turn waits.
+ */
+export async function actionDone(page, toasts, before) {
+  await waitUntil(async () => (await toasts.all()).length > before, { message: 'the action said nothing' })
+  await waitUntil(() => page.evaluate(() => window.__pending === 0 && !document.querySelector('.el-message')), {
+    message: 'the action goes on',
+    timeout: 15000,
+  })
+}
+
 /** A fetch answer as the service tests read it: {status, headers, body} (parsed JSON, or the bytes). */
 export async function answerOf(res) {
   const type = res.headers.get('content-type') || ''

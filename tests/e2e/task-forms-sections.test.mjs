@@ -325,11 +325,17 @@ test('the week plan at 1440 px: the investment column in view, the ring tooltip 
   const box = await ring.boundingBox()
   const centre = { x: box.x + box.width / 2, y: box.y + (box.height - 40) / 2 }
   const tooltip = ring.locator('div', { hasText: '家务' }).last()
-  for (let r = 60; r <= 110 && !(await tooltip.isVisible().catch(() => false)); r += 8) {
-    await page.mouse.move(centre.x - r, centre.y)
-    await page.mouse.move(centre.x - r, centre.y + 1)
+  // The ring may still be sweeping in its opening animation when its canvas appears: a pass over
+  // its left side that finds no slice yet is made again until the tooltip shows.
+  const hovered = async () => {
+    for (let r = 60; r <= 110; r += 8) {
+      await page.mouse.move(centre.x - r, centre.y)
+      await page.mouse.move(centre.x - r, centre.y + 1)
+      if (await tooltip.isVisible().catch(() => false)) return true
+    }
+    return false
   }
-  await waitUntil(() => tooltip.isVisible(), { message: 'no ring tooltip' })
+  await waitUntil(hovered, { message: 'no ring tooltip' })
   const lines = (await tooltip.innerText())
     .split('\n')
     .map((l) => l.trim())

@@ -4,7 +4,8 @@
 import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
-import { waitUntil } from '../lib/helpers.mjs'
+import { allRequestsAnswered, countPendingRequests, waitUntil } from '../lib/helpers.mjs'
+import { menuPages } from '../lib/menu-walk.mjs'
 
 const h = useHarness({ closePages: true })
 
@@ -119,4 +120,79 @@ test('纪念日 detail shows the whole name of the card chosen', async () => {
   assert.equal(name.length, LONG)
   await page.locator('.anniversary-card').first().click()
   await waitUntil(async () => (await page.locator('.anniversary-detail__name').textContent()).trim() === name)
+})
+
+// A text of its own this long is a lengthened field (no label or heading of the program's is).
+const OWN_TEXT_MIN = 500
+// taller than two or three lines of any font the pages use: a text that was not cut short
+const TEXT_TALL_PX = 90
+// Texts on the page standing taller than a clamp. A calendar's event is as tall as the time it
+// takes (its text cut by the event's box), so the calendars' own boxes are left to their tests.
+function tallTexts({ ownMin, tallPx }) {
+  const tall = []
+  let long = 0
+  for (const el of document.querySelectorAll('[data-app-view] *')) {
+    let own = 0
+    for (const node of el.childNodes) if (node.nodeType === Node.TEXT_NODE) own += node.textContent.length
+    if (own < ownMin) continue
+    long += 1
+    const height = el.getBoundingClientRect().height
+    if (height > tallPx && !el.closest('.fc')) {
+      const parent = el.parentElement?.className || el.parentElement?.tagName
+      tall.push(`${el.tagName.toLowerCase()}.${[...el.classList].join('.')} in ${parent}: ${Math.round(height)}px`)
+    }
+  }
+  return { tall, long }
+}
+
+// pages whose records show a user's text where nothing cut it short before
+const SHOWS_LONG_TEXT = [
+  '/taskList',
+  '/statistic/index',
+  '/tool/tomatoClock',
+  '/system/holiday',
+  '/personaltask/quadrantBoard',
+  '/weekPlan/index',
+  '/learning/learningReview',
+  '/learning/weeklyReport',
+  '/learning/favorite',
+]
+
+test('every menu page keeps 2,000-character texts cut short: none stands taller than a clamp', async () => {
+  const problems = []
+  const withLongTexts = new Set()
+  const { page, errors } = await open('/desktop/index', '[data-app-view] > *')
+  await page.evaluate(countPendingRequests)
+  // each page is shown as its menu item shows it, in the same window
+  for (const { path, title } of menuPages()) {
+    await page.evaluate(() => {
+      window.__shownBefore = document.querySelector('[data-app-view] > *')
+    })
+    await page.evaluate((hash) => (location.hash = hash), `#${path}`)
+    await waitUntil(() =>
+      page.evaluate(() => {
+        const shown = document.querySelector('[data-app-view] > *')
+        return Boolean(shown && shown !== window.__shownBefore)
+      }),
+    )
+    await allRequestsAnswered(page)
+    await waitUntil(() =>
+      page
+        .locator('.el-loading-mask:visible')
+        .count()
+        .then((n) => n === 0),
+    )
+    // what the last answers drew is laid out by the next frame
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))
+    const { tall, long } = await page.evaluate(tallTexts, { ownMin: OWN_TEXT_MIN, tallPx: TEXT_TALL_PX })
+    if (long) withLongTexts.add(path)
+    for (const text of tall) problems.push(`${title} ${path}: ${text}`)
+  }
+  assert.deepEqual(problems, [])
+  assert.deepEqual(
+    SHOWS_LONG_TEXT.filter((path) => !withLongTexts.has(path)),
+    [],
+    'pages that show no lengthened text',
+  )
+  assert.deepEqual(errors, [])
 })

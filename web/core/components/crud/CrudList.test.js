@@ -6,6 +6,7 @@ import CrudList from './CrudList.vue'
 import organization from '@/modules/system/view/organization/entity.js'
 import moduleEntity from '@/modules/system/view/module/entity.js'
 import log from '@/modules/system/view/log/entity.js'
+import extractions from '@/modules/contentextraction/view/shortVedioContentExtraction/entity.js'
 
 // Mounting the whole page with the component library's table is slow under happy-dom.
 vi.setConfig({ testTimeout: 60000 })
@@ -126,5 +127,17 @@ describe('generated list page', () => {
     await wrapper.find('.query-button').trigger('click')
     await flushPromises()
     expect(entityApi.calls.at(-1)[1]).toMatchObject({ name: '(LK)总', pageNum: 1 })
+  })
+
+  test('a date filter makes its picker when first used, not as the list is drawn', async () => {
+    const { wrapper } = await mountList(extractions)
+    const stands = wrapper.findAll('.filter-form [data-picker-on-demand]')
+    expect(stands).toHaveLength(2)
+    expect(stands.map((s) => s.find('input').attributes('placeholder'))).toEqual(['开始', '结束'])
+    expect(document.body.querySelectorAll('.el-picker-panel')).toHaveLength(0)
+    await stands[0].trigger('mousedown')
+    await flushPromises()
+    expect(wrapper.findAll('.filter-form [data-picker-on-demand]')).toHaveLength(1)
+    expect(document.body.querySelectorAll('.el-picker-panel')).toHaveLength(1)
   })
 })

@@ -140,4 +140,29 @@ describe('generated list page', () => {
     expect(wrapper.findAll('.filter-form [data-picker-on-demand]')).toHaveLength(1)
     expect(document.body.querySelectorAll('.el-picker-panel')).toHaveLength(1)
   })
+
+  test('the add, modify and view dialogs are made when first opened, each once', async () => {
+    const { wrapper, entityApi } = await mountList(moduleEntity, {
+      granted: ['system:module:add'],
+      api: apis({ get: { data: { id: '1', name: '总部', code: 'HQ' } } }),
+    })
+    const overlays = () => document.body.querySelectorAll('.el-overlay').length
+    const shownTitles = () =>
+      [...document.body.querySelectorAll('.el-overlay')]
+        .filter((o) => o.style.display !== 'none')
+        .map((o) => o.querySelector('.v-dialog-header')?.textContent.trim())
+    // nothing of a dialog (not even its hidden overlay) before one is asked for
+    expect(overlays()).toBe(0)
+    await wrapper.find('.crud-list__add').trigger('click')
+    await flushPromises()
+    expect(shownTitles()).toEqual(['新增'])
+    await wrapper.find('.crud-row__modify').trigger('click')
+    await flushPromises()
+    expect(entityApi.calls.filter(([name]) => name === 'get')).toHaveLength(1)
+    expect(shownTitles()).toEqual(['新增', '修改'])
+    const made = overlays()
+    await wrapper.find('.crud-list__add').trigger('click')
+    await flushPromises()
+    expect(overlays()).toBe(made)
+  })
 })

@@ -165,4 +165,13 @@ describe('generated list page', () => {
     await flushPromises()
     expect(overlays()).toBe(made)
   })
+
+  test('the column chooser makes its list of columns when opened', async () => {
+    const { wrapper } = await mountList(organization)
+    expect(document.body.querySelectorAll('.columns-controller__list')).toHaveLength(0)
+    await wrapper.find('.columns-controller').trigger('click')
+    await flushPromises()
+    const choices = [...document.body.querySelectorAll('.columns-controller__list .el-checkbox')]
+    expect(choices.map((c) => c.textContent.trim())).toEqual(['名称', '编码', '类型', '状态', '上级组织', '排序'])
+  })
 })

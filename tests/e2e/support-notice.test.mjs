@@ -114,6 +114,9 @@ test('"置顶" is sent at once and puts the notice first; "取消置顶" puts it
 
   // "发布时间" from a day: sent as that day's start, and the earlier notice drops out
   const from = formItem(page.locator('.filter-form'), '发布时间').locator('input')
+  // the filter makes its picker when first used: the click makes it, the text goes into it
+  await from.click()
+  await page.locator('.el-picker-panel:visible').waitFor()
   await from.fill('2026-12-11')
   await from.press('Enter')
   await page.locator('.crud-list .query-button').click()

@@ -6,6 +6,7 @@ import CrudList from './CrudList.vue'
 import organization from '@/modules/system/view/organization/entity.js'
 import moduleEntity from '@/modules/system/view/module/entity.js'
 import log from '@/modules/system/view/log/entity.js'
+import extractions from '@/modules/contentextraction/view/shortVedioContentExtraction/entity.js'
 
 // Mounting the whole page with the component library's table is slow under happy-dom.
 vi.setConfig({ testTimeout: 60000 })
@@ -126,5 +127,51 @@ describe('generated list page', () => {
     await wrapper.find('.query-button').trigger('click')
     await flushPromises()
     expect(entityApi.calls.at(-1)[1]).toMatchObject({ name: '(LK)总', pageNum: 1 })
+  })
+
+  test('a date filter makes its picker when first used, not as the list is drawn', async () => {
+    const { wrapper } = await mountList(extractions)
+    const stands = wrapper.findAll('.filter-form [data-picker-on-demand]')
+    expect(stands).toHaveLength(2)
+    expect(stands.map((s) => s.find('input').attributes('placeholder'))).toEqual(['开始', '结束'])
+    expect(document.body.querySelectorAll('.el-picker-panel')).toHaveLength(0)
+    await stands[0].trigger('mousedown')
+    await flushPromises()
+    expect(wrapper.findAll('.filter-form [data-picker-on-demand]')).toHaveLength(1)
+    expect(document.body.querySelectorAll('.el-picker-panel')).toHaveLength(1)
+  })
+
+  test('the add, modify and view dialogs are made when first opened, each once', async () => {
+    const { wrapper, entityApi } = await mountList(moduleEntity, {
+      granted: ['system:module:add'],
+      api: apis({ get: { data: { id: '1', name: '总部', code: 'HQ' } } }),
+    })
+    const overlays = () => document.body.querySelectorAll('.el-overlay').length
+    const shownTitles = () =>
+      [...document.body.querySelectorAll('.el-overlay')]
+        .filter((o) => o.style.display !== 'none')
+        .map((o) => o.querySelector('.v-dialog-header')?.textContent.trim())
+    // nothing of a dialog (not even its hidden overlay) before one is asked for
+    expect(overlays()).toBe(0)
+    await wrapper.find('.crud-list__add').trigger('click')
+    await flushPromises()
+    expect(shownTitles()).toEqual(['新增'])
+    await wrapper.find('.crud-row__modify').trigger('click')
+    await flushPromises()
+    expect(entityApi.calls.filter(([name]) => name === 'get')).toHaveLength(1)
+    expect(shownTitles()).toEqual(['新增', '修改'])
+    const made = overlays()
+    await wrapper.find('.crud-list__add').trigger('click')
+    await flushPromises()
+    expect(overlays()).toBe(made)
+  })
+
+  test('the column chooser makes its list of columns when opened', async () => {
+    const { wrapper } = await mountList(organization)
+    expect(document.body.querySelectorAll('.columns-controller__list')).toHaveLength(0)
+    await wrapper.find('.columns-controller').trigger('click')
+    await flushPromises()
+    const choices = [...document.body.querySelectorAll('.columns-controller__list .el-checkbox')]
+    expect(choices.map((c) => c.textContent.trim())).toEqual(['名称', '编码', '类型', '状态', '上级组织', '排序'])
   })
 })

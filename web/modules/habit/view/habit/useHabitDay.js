@@ -62,28 +62,23 @@ export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   const shown = computed(() => loaded.value.filter((h) => isVisibleOn(h, selected.value)))
   const groups = computed(() => groupHabits(shown.value, statuses.value))
   const barDates = computed(() => bar.value.map((d) => d.date))
-  // Dots change with the history only: a new day status redraws the changed cards alone. A habit
-  // keeps its dots (the same array) while its habit, history, bar and day stay the same, so merging
-  // one habit's history after a check-in redraws that card alone, not all of them.
+  // A card's dots are worked out when the card is drawn, never for every habit loaded: a heavy
+  // user's 1,500 habits cost the page 1,500 bars of dots for the fifty cards it draws. A habit keeps
+  // its dots (the same array) while its habit, history, bar and day stay the same, so merging one
+  // habit's history after a check-in or a new day status redraws that card alone, not all of them.
   const NO_HISTORY = {}
   const dotsKept = new Map()
-  const dotsById = computed(() => {
+  function dotsOf(habit) {
     const dates = barDates.value
     const day = today.value
-    const byId = {}
-    for (const h of loaded.value) {
-      const amounts = history.value[h.id] || NO_HISTORY
-      const kept = dotsKept.get(h.id)
-      if (kept && kept.habit === h && kept.amounts === amounts && kept.dates === dates && kept.day === day)
-        byId[h.id] = kept.dots
-      else {
-        byId[h.id] = dayDots(h, amounts, dates, day)
-        dotsKept.set(h.id, { habit: h, amounts, dates, day, dots: byId[h.id] })
-      }
-    }
-    return byId
-  })
-  const dotsOf = (habit) => dotsById.value[habit.id] || []
+    const amounts = history.value[habit.id] || NO_HISTORY
+    const kept = dotsKept.get(habit.id)
+    if (kept && kept.habit === habit && kept.amounts === amounts && kept.dates === dates && kept.day === day)
+      return kept.dots
+    const dots = dayDots(habit, amounts, dates, day)
+    dotsKept.set(habit.id, { habit, amounts, dates, day, dots })
+    return dots
+  }
 
   const drawnIds = () => (drawn ? drawn() : loaded.value).map((h) => h.id)
   // the habits whose dots and figures were asked for since the habits were last loaded; none while

@@ -29,8 +29,13 @@ const apis = {
 }
 vi.mock('@/core/api', () => ({ apiOf: (_module, entity) => apis[entity] }))
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showNotice: vi.fn() }))
+// the rules as they are, with the dots of a card counted
+vi.mock('../../rules/checkinRules.js', async (importOriginal) => {
+  const rules = await importOriginal()
+  return { ...rules, dayDots: vi.fn(rules.dayDots) }
+})
 const { useHabitDay } = await import('./useHabitDay.js')
-const { buttonView, groupOf } = await import('../../rules/checkinRules.js')
+const { buttonView, dayDots, groupOf } = await import('../../rules/checkinRules.js')
 
 const habit = (id) => ({
   id,
@@ -158,5 +163,16 @@ describe("a heavy user's habits", () => {
       request.resolve({ data: { [idsOf(request)[0]]: { ...NOT_YET, streak: i } } })
     await flushPromises()
     expect(Object.keys(day.statuses.value)).toHaveLength(held.length)
+  })
+
+  test("a card's dots are worked out for the cards drawn, once while nothing they show changed", async () => {
+    const day = await loadedDay(many)
+    dayDots.mockClear()
+    const first = day.dotsOf(many[0])
+    expect(first).toHaveLength(15)
+    day.dotsOf(many[1])
+    expect(dayDots).toHaveBeenCalledTimes(2)
+    expect(day.dotsOf(many[0])).toBe(first)
+    expect(dayDots).toHaveBeenCalledTimes(2)
   })
 })

@@ -1,7 +1,7 @@
 // The state of the check-in page: the habits of the selected day with their status, recent
 // history and figures, and the one check-in that may be in flight.
 import { dayKeyOf } from '@/core/utils/date.js'
-import { computed, reactive, ref } from 'vue'
+import { computed, reactive, ref, shallowRef } from 'vue'
 import { apiOf } from '@/core/api'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
@@ -41,7 +41,10 @@ export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   const today = ref(dayKeyOf(new Date()))
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
-  const loaded = ref([])
+  // The answers are held as they came (each replaced whole, never changed in place): a heavy
+  // user's 1,500 habits and their statuses, each made reactive and tracked property by property as
+  // the page filtered, grouped and sorted them, cost the page's first drawing as much as its cards.
+  const loaded = shallowRef([])
   // False until the habits' first answer (or failure): until then the page says it is loading. A
   // failed load says so, and loads again when the page is shown again or the service is back.
   // Only the newest request of each part may change what this page shows.
@@ -51,11 +54,11 @@ export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   // the day's status, the dots or the figures of the shown habits could not be read: the page says
   // so (with 重试) and keeps what it showed, never an empty history or figures of nothing
   const partsFailed = computed(() => Boolean(failed.statuses || failed.history || failed.stats))
-  const statuses = ref({})
+  const statuses = shallowRef({})
   // the day whose status is shown
   let statusesDay = ''
-  const history = ref({})
-  const stats = ref({})
+  const history = shallowRef({})
+  const stats = shallowRef({})
   const busy = ref(false)
   const collapsed = reactive({})
 

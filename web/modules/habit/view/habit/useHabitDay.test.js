@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
-import { ref } from 'vue'
+import { isReactive, ref } from 'vue'
 
 // Each request of the page is held until the test answers it, so that what the page shows between
 // two answers can be seen.
@@ -174,5 +174,13 @@ describe("a heavy user's habits", () => {
     expect(dayDots).toHaveBeenCalledTimes(2)
     expect(day.dotsOf(many[0])).toBe(first)
     expect(dayDots).toHaveBeenCalledTimes(2)
+  })
+
+  test('the habits and their statuses are held as answered, not made reactive record by record', async () => {
+    const day = await loadedDay(many)
+    expect(day.shown.value).toHaveLength(many.length)
+    expect(isReactive(day.shown.value[0])).toBe(false)
+    expect(isReactive(day.statuses.value[many[0].id])).toBe(false)
+    expect(isReactive(day.groups.value[0].habits[0])).toBe(false)
   })
 })

@@ -59,11 +59,12 @@ test(`${RECORDS} anniversaries: the cards below the month grid come a few at a t
   assert.deepEqual(errors, [])
 })
 
-test(`${RECORDS} goals: no row makes its menu until its 更多 is clicked`, async () => {
+test(`${RECORDS} goals: a window's worth of rows, and no row makes its menu until its 更多 is clicked`, async () => {
   seedGoals(h.service, RECORDS)
   const { page, errors } = await open('/goal/goal', '.goal-page__table .el-table__row')
   const rows = await page.locator('.goal-page__table .el-table__row').count()
-  assert.ok(rows > 10, `${rows} rows`)
+  // a window's worth and the chunk drawn ahead of it
+  assert.ok(rows > 10 && rows <= 40, `${rows} rows drawn at once`)
   assert.equal(await page.locator('.goal-page__more').count(), rows)
   assert.equal(await page.locator('.goal-page__table .el-dropdown').count(), 0)
 

@@ -39,12 +39,18 @@ function watchFirstFrames(selectors) {
   }).observe(document, { childList: true, subtree: true })
 }
 
-test(`${RECORDS} anniversaries: the cards below the month grid come a few at a time, and the grid draws its events after the frame that shows them`, async () => {
+test(`${RECORDS} anniversaries: the month grid is made after the page is shown, the cards below it come a few at a time, and the grid draws their events after the frame that shows them`, async () => {
   seedAnniversaries(h.service, RECORDS)
   const { page, errors } = await open(
     '/anniversary/anniversary',
     '.anniversary-month-calendar .anniversary-event',
-    (p) => p.addInitScript(watchFirstFrames, ['.anniversary-card', '.anniversary-event']),
+    (p) =>
+      p.addInitScript(watchFirstFrames, [
+        '.anniversary-page',
+        '.anniversary-month-calendar .fc',
+        '.anniversary-card',
+        '.anniversary-event',
+      ]),
   )
   await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).first().waitFor()
   // the grid stands above the list in a 1200 px window: a window's worth of cards is a few
@@ -52,6 +58,11 @@ test(`${RECORDS} anniversaries: the cards below the month grid come a few at a t
   assert.ok(cards > 0 && cards <= 20, `${cards} cards drawn at once`)
 
   const first = await page.evaluate(() => window.__firstFrame)
+  // the month grid is made after the frame that shows the page
+  assert.ok(
+    first['.anniversary-month-calendar .fc'] > first['.anniversary-page'],
+    `the grid made in frame ${first['.anniversary-month-calendar .fc']}, the page in frame ${first['.anniversary-page']}`,
+  )
   assert.ok(
     first['.anniversary-event'] > first['.anniversary-card'],
     `events drawn in frame ${first['.anniversary-event']}, the cards in frame ${first['.anniversary-card']}`,

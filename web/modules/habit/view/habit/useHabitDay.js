@@ -1,7 +1,7 @@
 // The state of the check-in page: the habits of the selected day with their status, recent
 // history and figures, and the one check-in that may be in flight.
 import { dayKeyOf } from '@/core/utils/date.js'
-import { computed, reactive, ref } from 'vue'
+import { computed, reactive, ref, shallowRef } from 'vue'
 import { apiOf } from '@/core/api'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { showNotice, showToast } from '@/core/request/toast.js'
@@ -41,7 +41,10 @@ export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   const today = ref(dayKeyOf(new Date()))
   const bar = ref(dateBar(today.value))
   const selected = ref(today.value)
-  const loaded = ref([])
+  // The answers are held as they came (each replaced whole, never changed in place): a heavy
+  // user's 1,500 habits and their statuses, each made reactive and tracked property by property as
+  // the page filtered, grouped and sorted them, cost the page's first drawing as much as its cards.
+  const loaded = shallowRef([])
   // False until the habits' first answer (or failure): until then the page says it is loading. A
   // failed load says so, and loads again when the page is shown again or the service is back.
   // Only the newest request of each part may change what this page shows.
@@ -51,39 +54,34 @@ export function useHabitDay({ onBadges, openDialog, drawn = null }) {
   // the day's status, the dots or the figures of the shown habits could not be read: the page says
   // so (with 重试) and keeps what it showed, never an empty history or figures of nothing
   const partsFailed = computed(() => Boolean(failed.statuses || failed.history || failed.stats))
-  const statuses = ref({})
+  const statuses = shallowRef({})
   // the day whose status is shown
   let statusesDay = ''
-  const history = ref({})
-  const stats = ref({})
+  const history = shallowRef({})
+  const stats = shallowRef({})
   const busy = ref(false)
   const collapsed = reactive({})
 
   const shown = computed(() => loaded.value.filter((h) => isVisibleOn(h, selected.value)))
   const groups = computed(() => groupHabits(shown.value, statuses.value))
   const barDates = computed(() => bar.value.map((d) => d.date))
-  // Dots change with the history only: a new day status redraws the changed cards alone. A habit
-  // keeps its dots (the same array) while its habit, history, bar and day stay the same, so merging
-  // one habit's history after a check-in redraws that card alone, not all of them.
+  // A card's dots are worked out when the card is drawn, never for every habit loaded: a heavy
+  // user's 1,500 habits cost the page 1,500 bars of dots for the fifty cards it draws. A habit keeps
+  // its dots (the same array) while its habit, history, bar and day stay the same, so merging one
+  // habit's history after a check-in or a new day status redraws that card alone, not all of them.
   const NO_HISTORY = {}
   const dotsKept = new Map()
-  const dotsById = computed(() => {
+  function dotsOf(habit) {
     const dates = barDates.value
     const day = today.value
-    const byId = {}
-    for (const h of loaded.value) {
-      const amounts = history.value[h.id] || NO_HISTORY
-      const kept = dotsKept.get(h.id)
-      if (kept && kept.habit === h && kept.amounts === amounts && kept.dates === dates && kept.day === day)
-        byId[h.id] = kept.dots
-      else {
-        byId[h.id] = dayDots(h, amounts, dates, day)
-        dotsKept.set(h.id, { habit: h, amounts, dates, day, dots: byId[h.id] })
-      }
-    }
-    return byId
-  })
-  const dotsOf = (habit) => dotsById.value[habit.id] || []
+    const amounts = history.value[habit.id] || NO_HISTORY
+    const kept = dotsKept.get(habit.id)
+    if (kept && kept.habit === habit && kept.amounts === amounts && kept.dates === dates && kept.day === day)
+      return kept.dots
+    const dots = dayDots(habit, amounts, dates, day)
+    dotsKept.set(habit.id, { habit, amounts, dates, day, dots })
+    return dots
+  }
 
   const drawnIds = () => (drawn ? drawn() : loaded.value).map((h) => h.id)
   // the habits whose dots and figures were asked for since the habits were last loaded; none while

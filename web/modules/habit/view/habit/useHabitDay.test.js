@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
-import { ref } from 'vue'
+import { isReactive, ref } from 'vue'
 
 // Each request of the page is held until the test answers it, so that what the page shows between
 // two answers can be seen.
@@ -29,8 +29,13 @@ const apis = {
 }
 vi.mock('@/core/api', () => ({ apiOf: (_module, entity) => apis[entity] }))
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn(), showNotice: vi.fn() }))
+// the rules as they are, with the dots of a card counted
+vi.mock('../../rules/checkinRules.js', async (importOriginal) => {
+  const rules = await importOriginal()
+  return { ...rules, dayDots: vi.fn(rules.dayDots) }
+})
 const { useHabitDay } = await import('./useHabitDay.js')
-const { buttonView, groupOf } = await import('../../rules/checkinRules.js')
+const { buttonView, dayDots, groupOf } = await import('../../rules/checkinRules.js')
 
 const habit = (id) => ({
   id,
@@ -158,5 +163,24 @@ describe("a heavy user's habits", () => {
       request.resolve({ data: { [idsOf(request)[0]]: { ...NOT_YET, streak: i } } })
     await flushPromises()
     expect(Object.keys(day.statuses.value)).toHaveLength(held.length)
+  })
+
+  test("a card's dots are worked out for the cards drawn, once while nothing they show changed", async () => {
+    const day = await loadedDay(many)
+    dayDots.mockClear()
+    const first = day.dotsOf(many[0])
+    expect(first).toHaveLength(15)
+    day.dotsOf(many[1])
+    expect(dayDots).toHaveBeenCalledTimes(2)
+    expect(day.dotsOf(many[0])).toBe(first)
+    expect(dayDots).toHaveBeenCalledTimes(2)
+  })
+
+  test('the habits and their statuses are held as answered, not made reactive record by record', async () => {
+    const day = await loadedDay(many)
+    expect(day.shown.value).toHaveLength(many.length)
+    expect(isReactive(day.shown.value[0])).toBe(false)
+    expect(isReactive(day.statuses.value[many[0].id])).toBe(false)
+    expect(isReactive(day.groups.value[0].habits[0])).toBe(false)
   })
 })

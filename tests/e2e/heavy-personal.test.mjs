@@ -1,0 +1,113 @@
+// A heavy user's personal pages: what each page makes while it opens is bounded, and its heaviest
+// parts wait until they are used or until the window has shown what came before them. The checks
+// count elements and frames in the page, never how long anything took.
+import { test, beforeEach } from 'node:test'
+import assert from 'node:assert/strict'
+import { useHarness } from '../lib/suite.mjs'
+import { waitUntil } from '../lib/helpers.mjs'
+import { NOW, seedAnniversaries, seedGoals } from './heavy-fixtures.mjs'
+
+const h = useHarness({ closePages: true })
+beforeEach(() => h.service.reset())
+
+const RECORDS = 300
+
+const open = (hash, ready, beforeOpen) =>
+  h.openPage(hash, {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready,
+    beforeOpen,
+  })
+
+// In the page from its first script: a count of the frames drawn, and the frame in which the first
+// element of each watched selector entered the document.
+function watchFirstFrames(selectors) {
+  window.__frames = 0
+  window.__firstFrame = {}
+  const count = () => {
+    window.__frames += 1
+    requestAnimationFrame(count)
+  }
+  requestAnimationFrame(count)
+  new MutationObserver(() => {
+    for (const selector of selectors)
+      if (!(selector in window.__firstFrame) && document.querySelector(selector))
+        window.__firstFrame[selector] = window.__frames
+  }).observe(document, { childList: true, subtree: true })
+}
+
+test(`${RECORDS} anniversaries: the month grid is made after the page is shown, the cards below it come a few at a time, and the grid draws their events after the frame that shows them`, async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open(
+    '/anniversary/anniversary',
+    '.anniversary-month-calendar .anniversary-event',
+    (p) =>
+      p.addInitScript(watchFirstFrames, [
+        '.anniversary-page',
+        '.anniversary-month-calendar .fc',
+        '.anniversary-card',
+        '.anniversary-event',
+      ]),
+  )
+  await page.locator('.windowed-list-more', { hasText: '向下滚动显示' }).first().waitFor()
+  // the grid stands above the list in a 1200 px window: a window's worth of cards is a few
+  const cards = await page.locator('.anniversary-card').count()
+  assert.ok(cards > 0 && cards <= 20, `${cards} cards drawn at once`)
+
+  const first = await page.evaluate(() => window.__firstFrame)
+  // the month grid is made after the frame that shows the page
+  assert.ok(
+    first['.anniversary-month-calendar .fc'] > first['.anniversary-page'],
+    `the grid made in frame ${first['.anniversary-month-calendar .fc']}, the page in frame ${first['.anniversary-page']}`,
+  )
+  assert.ok(
+    first['.anniversary-event'] > first['.anniversary-card'],
+    `events drawn in frame ${first['.anniversary-event']}, the cards in frame ${first['.anniversary-card']}`,
+  )
+  assert.deepEqual(errors, [])
+})
+
+test(`${RECORDS} goals: a window's worth of rows, and no row makes its menu until its 更多 is clicked`, async () => {
+  seedGoals(h.service, RECORDS)
+  const { page, errors } = await open('/goal/goal', '.goal-page__table .el-table__row')
+  const rows = await page.locator('.goal-page__table .el-table__row').count()
+  // a window's worth and the chunk drawn ahead of it
+  assert.ok(rows > 10 && rows <= 40, `${rows} rows drawn at once`)
+  assert.equal(await page.locator('.goal-page__more').count(), rows)
+  assert.equal(await page.locator('.goal-page__table .el-dropdown').count(), 0)
+
+  const row = page.locator('.goal-page__table .el-table__row').nth(2)
+  await row.locator('.goal-page__more').click()
+  await page.locator('.goal-command-ACHIEVED:visible').waitFor()
+  const items = await page.locator('.el-dropdown-menu:visible .el-dropdown-menu__item').allTextContents()
+  assert.deepEqual(
+    items.map((t) => t.trim()),
+    ['标记达成', '放弃', '删除'],
+  )
+  assert.equal(await page.locator('.goal-page__table .el-dropdown').count(), 1)
+  assert.deepEqual(errors, [])
+})
+
+test('复盘: the filter makes its date pickers when they are used, and a chosen time is queried', async () => {
+  h.service.seedDemo()
+  const { page, errors } = await open('/review/review', '[data-page="review"] .el-table .el-table__row')
+  const filter = page.locator('.review-page__filter')
+  assert.equal(await filter.locator('[data-picker-on-demand]').count(), 2)
+
+  await filter.locator('input[placeholder="开始时间"]').click()
+  const picker = filter.locator('.el-date-editor:not([data-picker-on-demand]) input[placeholder="开始时间"]')
+  await picker.waitFor()
+  await picker.fill('2026-12-01 00:00:00')
+  await picker.press('Enter')
+  assert.equal(await filter.locator('[data-picker-on-demand]').count(), 1)
+  await page.locator('[data-page="review"] [data-action="query"]').click()
+  await waitUntil(() =>
+    h.service
+      .calls('GET', '/pro/review/review/page*')
+      .some((c) => c.query.startTimeBeginForQuery === '2026-12-01 00:00:00'),
+  )
+  assert.deepEqual(errors, [])
+})

@@ -22,28 +22,38 @@ vi.mock('@/core/api', () => ({
 vi.mock('../../api.js', () => ({
   taskApi: () => ({ listWithChildren: async () => ({ data: structuredClone(service.tasks) }) }),
 }))
-vi.mock('../task/add.vue', () => ({ default: { name: 'TaskAdd', render: () => null } }))
-vi.mock('../task/modify.vue', () => ({ default: { name: 'TaskModify', render: () => null } }))
-vi.mock('@/modules/tasklog/view/taskLog/add.vue', () => ({ default: { name: 'TaskLogAdd', render: () => null } }))
+// the forms, each answering what it was opened with
+const opened = vi.hoisted(() => [])
+const form = (name) => ({
+  default: {
+    name,
+    setup(_, { expose }) {
+      expose({ init: (...args) => opened.push([name, ...args]) })
+      return () => null
+    },
+  },
+})
+vi.mock('../task/add.vue', () => form('TaskAdd'))
+vi.mock('../task/modify.vue', () => form('TaskModify'))
+vi.mock('@/modules/tasklog/view/taskLog/add.vue', () => form('TaskLogAdd'))
 
 const Board = (await import('./listByStatus.vue')).default
 
-// Drawings of the cards' status menus: a card drawn again draws its status menu (whose trigger
-// shows the task's status) again.
+// Drawings of the cards: a card drawn again (its task changed, or it moved to another column)
+// counts once.
 let drawn = 0
-const CountingDropdown = defineComponent({
-  name: 'ElDropdown',
-  setup(_, { slots }) {
-    return () => {
-      const trigger = slots.default?.()
-      if (trigger?.[0]?.props?.class === 'status-card__flag') drawn += 1
-      return h('span', trigger)
-    }
+const countCards = {
+  beforeMount() {
+    if (this.$options.name === 'StatusCard') drawn += 1
   },
-})
+  beforeUpdate() {
+    if (this.$options.name === 'StatusCard') drawn += 1
+  },
+}
 
 afterEach(() => {
   drawn = 0
+  opened.length = 0
   document.body.innerHTML = ''
 })
 
@@ -59,7 +69,7 @@ async function keptBoard() {
   })
   const w = mount(Host, {
     attachTo: document.body,
-    global: { plugins: [ElementPlus], stubs: { ElDropdown: CountingDropdown } },
+    global: { plugins: [ElementPlus], mixins: [countCards] },
   })
   await flushPromises()
   const showAgain = async () => {
@@ -136,6 +146,55 @@ describe('a board of many tasks', () => {
     await flushPromises()
     expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([120, 30])
     expect(markerOf('TODO').textContent.trim()).toBe('')
+    w.unmount()
+  })
+})
+
+describe("a card's heavy parts", () => {
+  const made = (w, name) => w.findAllComponents({ name }).length
+  const HEAVY = ['ElDropdown', 'ElPopover', 'ElTooltip', 'TaskAdd', 'TaskModify', 'TaskLogAdd']
+
+  test('menus, the subtask popover and the forms are made on first use, and then work', async () => {
+    service.tasks = [
+      { ...task('t1', 'TODO', '写周报'), childrenCount: 2, handledChildrenCount: 1 },
+      { ...task('c1', 'TODO', '收集数据'), parentId: 't1', parentIdName: '写周报' },
+      task('t2', 'DONE', '交发票'),
+      { ...task('c2', 'DONE', '核对金额'), parentId: 't1', parentIdName: '写周报' },
+    ]
+    const { w } = await keptBoard()
+    expect(document.querySelectorAll('.status-card')).toHaveLength(4)
+    expect(HEAVY.map((name) => [name, made(w, name)])).toEqual(HEAVY.map((name) => [name, 0]))
+
+    // the click on a card's "…" makes that card's menu alone, open
+    const card = (id) => document.querySelector(`.status-card[data-id="${id}"]`)
+    card('t2').querySelector('.status-card__more').click()
+    await flushPromises()
+    expect(made(w, 'ElDropdown')).toBe(1)
+    await vi.waitFor(() => {
+      const items = [...document.querySelectorAll('.el-dropdown-menu__item')].map((el) => el.textContent.trim())
+      expect(items).toEqual(['记录用时', '复制任务', '删除任务'])
+    })
+
+    // the subtask count makes the popover, which lists the subtasks
+    card('t1').querySelector('.status-card__children').click()
+    await flushPromises()
+    expect(made(w, 'ElPopover')).toBe(1)
+    await vi.waitFor(() => {
+      const names = [...document.querySelectorAll('.el-popover .el-table__row')].map((r) =>
+        r.cells[0].textContent.trim(),
+      )
+      expect(names).toEqual(['收集数据', '核对金额'])
+    })
+
+    // a card's name opens the modify form, made then; "+" the add form
+    card('t2').querySelector('.status-card__name').click()
+    document.querySelector('.status-board__column[data-status="TODO"] .status-board__add').click()
+    await vi.waitFor(() => expect(opened).toHaveLength(2))
+    expect(opened).toEqual([
+      ['TaskModify', 't2'],
+      ['TaskAdd', { status: 'TODO' }],
+    ])
+    expect(made(w, 'TaskLogAdd')).toBe(0)
     w.unmount()
   })
 })

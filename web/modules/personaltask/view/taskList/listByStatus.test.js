@@ -5,6 +5,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 import { defineComponent, h, KeepAlive, shallowRef } from 'vue'
 import { fakeIntersection } from '@/core/composables/testing/fakeIntersection.js'
+import { BOARD_CHUNK } from './planningRules.js'
 
 vi.setConfig({ testTimeout: 60000 })
 
@@ -119,32 +120,34 @@ describe('a board of many tasks', () => {
 
   test('draws its cards a chunk per column, and more as the end of a column comes near', async () => {
     vi.stubGlobal('IntersectionObserver', FakeObserver)
+    const many = 2 * BOARD_CHUNK + 5
+    const few = BOARD_CHUNK - 4
     service.tasks = [
-      ...Array.from({ length: 120 }, (_, i) => task(`a${i}`, 'TODO')),
-      ...Array.from({ length: 30 }, (_, i) => task(`b${i}`, 'DONE')),
+      ...Array.from({ length: many }, (_, i) => task(`a${i}`, 'TODO')),
+      ...Array.from({ length: few }, (_, i) => task(`b${i}`, 'DONE')),
     ]
     const { w } = await keptBoard()
     const drawnIn = (code) =>
       document.querySelectorAll(`.status-board__column[data-status="${code}"] .status-card`).length
-    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([50, 30])
-    expect(markerOf('TODO').textContent.trim()).toBe('还有 70 项，向下滚动显示')
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([BOARD_CHUNK, few])
+    expect(markerOf('TODO').textContent.trim()).toBe(`还有 ${many - BOARD_CHUNK} 项，向下滚动显示`)
     expect(markerOf('DONE').textContent.trim()).toBe('')
     const reportAll = () => observers.forEach((o) => o.report([...o.watched]))
     // scrolled, but the column's end is still far: nothing more
     reportAll()
     await flushPromises()
-    expect(drawnIn('TODO')).toBe(50)
+    expect(drawnIn('TODO')).toBe(BOARD_CHUNK)
     // the end comes near: the next chunk, which pushes the end away again
     near.add(markerOf('TODO'))
     reportAll()
     near.clear()
     await flushPromises()
-    expect(drawnIn('TODO')).toBe(100)
+    expect(drawnIn('TODO')).toBe(2 * BOARD_CHUNK)
     // near again: the rest
     near.add(markerOf('TODO'))
     reportAll()
     await flushPromises()
-    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([120, 30])
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([many, few])
     expect(markerOf('TODO').textContent.trim()).toBe('')
     w.unmount()
   })

@@ -277,12 +277,7 @@ function registerTasks(service) {
   const weekTasks = (user, week) => tasks.query({ startTime: week.fromText, endTime: week.toText }, user)
   const withWeekHours = (task, user, week) => ({
     ...tasks.show(task, user),
-    weekActualDuration: round2(
-      logs()
-        .all(user)
-        .filter((l) => l.taskId === task.id)
-        .reduce((sum, l) => sum + hoursWithin(l, week.from, week.to), 0),
-    ),
+    weekActualDuration: round2(logsOf(user, task.id).reduce((sum, l) => sum + hoursWithin(l, week.from, week.to), 0)),
   })
   service.route('GET', `/pro${TASK}listByWeek`, ({ query, user }) => {
     const week = weekOf(query.date)
@@ -299,7 +294,7 @@ function registerTasks(service) {
     )
     const extra = [...logged]
       .filter((id) => !planned.has(id))
-      .map((id) => tasks.get(id, user))
+      .map((id) => taskById(user, id)[0])
       .filter(Boolean)
     return { data: extra.map((t) => withWeekHours(t, user, week)) }
   })

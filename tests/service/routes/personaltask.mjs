@@ -94,6 +94,17 @@ function registerTasks(service) {
     (user) => reminders().all(user),
     (r) => r.taskId,
   )
+  // a task's parent and category, looked up among the records read once per answer
+  const taskById = grouped(
+    TASK,
+    (user) => tasks.all(user),
+    (t) => t.id,
+  )
+  const categoryById = grouped(
+    TASK_CATEGORY,
+    (user) => records.type(TASK_CATEGORY).all(user),
+    (c) => c.id,
+  )
   const attachmentsOf = grouped(
     '/support/attachment/',
     (user) => attachments().all(user),
@@ -106,10 +117,10 @@ function registerTasks(service) {
       // of it) has no subtasks, logs, reminders or attachments to read.
       const stored = Boolean(task.id)
       const children = stored ? childrenOf(ctx.user, task.id) : []
-      const parent = task.parentId ? tasks.get(task.parentId, ctx.user) : null
+      const parent = task.parentId ? (taskById(ctx.user, task.parentId)[0] ?? null) : null
       const taskLogs = stored ? logsOf(ctx.user, task.id) : []
       return {
-        categoryName: task.category ? (records.type(TASK_CATEGORY).get(task.category, ctx.user)?.name ?? '') : '',
+        categoryName: task.category ? (categoryById(ctx.user, task.category)[0]?.name ?? '') : '',
         statusName: TASK_STATUS_LABEL[task.status] ?? '',
         priorityName: PRIORITY_LABEL[task.priority] ?? '',
         parentIdName: parent?.name ?? '',
@@ -266,12 +277,7 @@ function registerTasks(service) {
   const weekTasks = (user, week) => tasks.query({ startTime: week.fromText, endTime: week.toText }, user)
   const withWeekHours = (task, user, week) => ({
     ...tasks.show(task, user),
-    weekActualDuration: round2(
-      logs()
-        .all(user)
-        .filter((l) => l.taskId === task.id)
-        .reduce((sum, l) => sum + hoursWithin(l, week.from, week.to), 0),
-    ),
+    weekActualDuration: round2(logsOf(user, task.id).reduce((sum, l) => sum + hoursWithin(l, week.from, week.to), 0)),
   })
   service.route('GET', `/pro${TASK}listByWeek`, ({ query, user }) => {
     const week = weekOf(query.date)
@@ -288,7 +294,7 @@ function registerTasks(service) {
     )
     const extra = [...logged]
       .filter((id) => !planned.has(id))
-      .map((id) => tasks.get(id, user))
+      .map((id) => taskById(user, id)[0])
       .filter(Boolean)
     return { data: extra.map((t) => withWeekHours(t, user, week)) }
   })

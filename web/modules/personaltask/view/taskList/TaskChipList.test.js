@@ -3,6 +3,8 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { KeepAlive, defineComponent, h, nextTick, ref } from 'vue'
 import ElementPlus from 'element-plus'
 import TaskChipList from './TaskChipList.vue'
+import { WINDOW_CHUNK } from '@/core/composables/useWindowedList.js'
+import { fakeIntersection } from '@/core/composables/testing/fakeIntersection.js'
 
 vi.mock('@/core/request/toast.js', () => ({ showToast: vi.fn() }))
 const { showToast } = await import('@/core/request/toast.js')
@@ -127,4 +129,41 @@ describe('chip list loads', () => {
       check(wrapper)
     },
   )
+})
+
+describe('a list of hundreds of tasks', () => {
+  // the browser's report of whether the list's end lies near the window
+  const { FakeObserver, reset } = fakeIntersection()
+  afterEach(() => {
+    vi.unstubAllGlobals()
+    reset()
+  })
+
+  test('draws a chunk of chips and makes one tooltip, when the pointer first rests on a chip', async () => {
+    vi.stubGlobal('IntersectionObserver', FakeObserver)
+    const { load, answer } = handLoad()
+    const w = mountList(load)
+    const names = Array.from({ length: 3 * WINDOW_CHUNK }, (_, i) => `任务${i}`)
+    answer(0, names)
+    await flushPromises()
+    expect(chips(w)).toEqual(names.slice(0, WINDOW_CHUNK))
+    expect(w.find('.windowed-list-more').text()).toBe(`还有 ${2 * WINDOW_CHUNK} 项，向下滚动显示`)
+    expect(w.findAllComponents({ name: 'ElTooltip' })).toHaveLength(0)
+
+    vi.useFakeTimers()
+    try {
+      const chip = w.findAll('.task-chip')[3]
+      await chip.trigger('mouseenter')
+      vi.advanceTimersByTime(200)
+    } finally {
+      vi.useRealTimers()
+    }
+    await flushPromises()
+    expect(w.findAllComponents({ name: 'ElTooltip' })).toHaveLength(1)
+    const tooltip = w.findComponent({ name: 'ElTooltip' })
+    expect([tooltip.props('content'), tooltip.props('virtualRef')]).toEqual([
+      '任务3',
+      w.findAll('.task-chip')[3].element,
+    ])
+  })
 })

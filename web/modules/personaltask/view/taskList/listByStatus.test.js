@@ -5,6 +5,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import ElementPlus from 'element-plus'
 import { defineComponent, h, KeepAlive, shallowRef } from 'vue'
 import { fakeIntersection } from '@/core/composables/testing/fakeIntersection.js'
+import { BOARD_CHUNK } from './planningRules.js'
 
 vi.setConfig({ testTimeout: 60000 })
 
@@ -22,28 +23,38 @@ vi.mock('@/core/api', () => ({
 vi.mock('../../api.js', () => ({
   taskApi: () => ({ listWithChildren: async () => ({ data: structuredClone(service.tasks) }) }),
 }))
-vi.mock('../task/add.vue', () => ({ default: { name: 'TaskAdd', render: () => null } }))
-vi.mock('../task/modify.vue', () => ({ default: { name: 'TaskModify', render: () => null } }))
-vi.mock('@/modules/tasklog/view/taskLog/add.vue', () => ({ default: { name: 'TaskLogAdd', render: () => null } }))
+// the forms, each answering what it was opened with
+const opened = vi.hoisted(() => [])
+const form = (name) => ({
+  default: {
+    name,
+    setup(_, { expose }) {
+      expose({ init: (...args) => opened.push([name, ...args]) })
+      return () => null
+    },
+  },
+})
+vi.mock('../task/add.vue', () => form('TaskAdd'))
+vi.mock('../task/modify.vue', () => form('TaskModify'))
+vi.mock('@/modules/tasklog/view/taskLog/add.vue', () => form('TaskLogAdd'))
 
 const Board = (await import('./listByStatus.vue')).default
 
-// Drawings of the cards' status menus: a card drawn again draws its status menu (whose trigger
-// shows the task's status) again.
+// Drawings of the cards: a card drawn again (its task changed, or it moved to another column)
+// counts once.
 let drawn = 0
-const CountingDropdown = defineComponent({
-  name: 'ElDropdown',
-  setup(_, { slots }) {
-    return () => {
-      const trigger = slots.default?.()
-      if (trigger?.[0]?.props?.class === 'status-card__flag') drawn += 1
-      return h('span', trigger)
-    }
+const countCards = {
+  beforeMount() {
+    if (this.$options.name === 'StatusCard') drawn += 1
   },
-})
+  beforeUpdate() {
+    if (this.$options.name === 'StatusCard') drawn += 1
+  },
+}
 
 afterEach(() => {
   drawn = 0
+  opened.length = 0
   document.body.innerHTML = ''
 })
 
@@ -59,7 +70,7 @@ async function keptBoard() {
   })
   const w = mount(Host, {
     attachTo: document.body,
-    global: { plugins: [ElementPlus], stubs: { ElDropdown: CountingDropdown } },
+    global: { plugins: [ElementPlus], mixins: [countCards] },
   })
   await flushPromises()
   const showAgain = async () => {
@@ -109,33 +120,84 @@ describe('a board of many tasks', () => {
 
   test('draws its cards a chunk per column, and more as the end of a column comes near', async () => {
     vi.stubGlobal('IntersectionObserver', FakeObserver)
+    const many = 2 * BOARD_CHUNK + 5
+    const few = BOARD_CHUNK - 4
     service.tasks = [
-      ...Array.from({ length: 120 }, (_, i) => task(`a${i}`, 'TODO')),
-      ...Array.from({ length: 30 }, (_, i) => task(`b${i}`, 'DONE')),
+      ...Array.from({ length: many }, (_, i) => task(`a${i}`, 'TODO')),
+      ...Array.from({ length: few }, (_, i) => task(`b${i}`, 'DONE')),
     ]
     const { w } = await keptBoard()
     const drawnIn = (code) =>
       document.querySelectorAll(`.status-board__column[data-status="${code}"] .status-card`).length
-    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([50, 30])
-    expect(markerOf('TODO').textContent.trim()).toBe('还有 70 项，向下滚动显示')
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([BOARD_CHUNK, few])
+    expect(markerOf('TODO').textContent.trim()).toBe(`还有 ${many - BOARD_CHUNK} 项，向下滚动显示`)
     expect(markerOf('DONE').textContent.trim()).toBe('')
     const reportAll = () => observers.forEach((o) => o.report([...o.watched]))
     // scrolled, but the column's end is still far: nothing more
     reportAll()
     await flushPromises()
-    expect(drawnIn('TODO')).toBe(50)
+    expect(drawnIn('TODO')).toBe(BOARD_CHUNK)
     // the end comes near: the next chunk, which pushes the end away again
     near.add(markerOf('TODO'))
     reportAll()
     near.clear()
     await flushPromises()
-    expect(drawnIn('TODO')).toBe(100)
+    expect(drawnIn('TODO')).toBe(2 * BOARD_CHUNK)
     // near again: the rest
     near.add(markerOf('TODO'))
     reportAll()
     await flushPromises()
-    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([120, 30])
+    expect([drawnIn('TODO'), drawnIn('DONE')]).toEqual([many, few])
     expect(markerOf('TODO').textContent.trim()).toBe('')
+    w.unmount()
+  })
+})
+
+describe("a card's heavy parts", () => {
+  const made = (w, name) => w.findAllComponents({ name }).length
+  const HEAVY = ['ElDropdown', 'ElPopover', 'ElTooltip', 'TaskAdd', 'TaskModify', 'TaskLogAdd']
+
+  test('menus, the subtask popover and the forms are made on first use, and then work', async () => {
+    service.tasks = [
+      { ...task('t1', 'TODO', '写周报'), childrenCount: 2, handledChildrenCount: 1 },
+      { ...task('c1', 'TODO', '收集数据'), parentId: 't1', parentIdName: '写周报' },
+      task('t2', 'DONE', '交发票'),
+      { ...task('c2', 'DONE', '核对金额'), parentId: 't1', parentIdName: '写周报' },
+    ]
+    const { w } = await keptBoard()
+    expect(document.querySelectorAll('.status-card')).toHaveLength(4)
+    expect(HEAVY.map((name) => [name, made(w, name)])).toEqual(HEAVY.map((name) => [name, 0]))
+
+    // the click on a card's "…" makes that card's menu alone, open
+    const card = (id) => document.querySelector(`.status-card[data-id="${id}"]`)
+    card('t2').querySelector('.status-card__more').click()
+    await flushPromises()
+    expect(made(w, 'ElDropdown')).toBe(1)
+    await vi.waitFor(() => {
+      const items = [...document.querySelectorAll('.el-dropdown-menu__item')].map((el) => el.textContent.trim())
+      expect(items).toEqual(['记录用时', '复制任务', '删除任务'])
+    })
+
+    // the subtask count makes the popover, which lists the subtasks
+    card('t1').querySelector('.status-card__children').click()
+    await flushPromises()
+    expect(made(w, 'ElPopover')).toBe(1)
+    await vi.waitFor(() => {
+      const names = [...document.querySelectorAll('.el-popover .el-table__row')].map((r) =>
+        r.cells[0].textContent.trim(),
+      )
+      expect(names).toEqual(['收集数据', '核对金额'])
+    })
+
+    // a card's name opens the modify form, made then; "+" the add form
+    card('t2').querySelector('.status-card__name').click()
+    document.querySelector('.status-board__column[data-status="TODO"] .status-board__add').click()
+    await vi.waitFor(() => expect(opened).toHaveLength(2))
+    expect(opened).toEqual([
+      ['TaskModify', 't2'],
+      ['TaskAdd', { status: 'TODO' }],
+    ])
+    expect(made(w, 'TaskLogAdd')).toBe(0)
     w.unmount()
   })
 })

@@ -78,6 +78,11 @@ export function priorityOnDrop(task, quadrantKey) {
 
 // --- status board ------------------------------------------------------------------------------
 
+// Cards drawn per column at first and per step after: a card is some 60 px and a column shows about
+// ten at 800 px, so this many keep a column's end beyond the distance at which more are drawn,
+// while seven columns of fifty were three times what the window shows.
+export const BOARD_CHUNK = 24
+
 /** Columns {code, label, tasks} in the dictionary's order; tasks of unknown statuses are left out. */
 export function boardColumns(statusItems, tasks) {
   return (Array.isArray(statusItems) ? statusItems : []).map((item) => ({

@@ -47,11 +47,16 @@ const LOG_PAGES = [
 ]
 
 for (const { page: title, path, root, ready, openForm, form = '.task-log-form--add' } of LOG_PAGES) {
-  test(`${title} with a heavy year: no log form nor date panel made at open${openForm ? '; the form opens when asked' : ''}`, async () => {
+  test(`${title} with a heavy year: no log form, date panel nor recent-task list made at open${openForm ? '; the form opens when asked' : ''}`, async () => {
     seedOnce()
     const { page, errors } = await open(path, ready)
     assert.equal(await page.locator(`${root} .el-overlay`).count(), 0, 'a dialog made with the page')
     assert.equal(await page.locator('.el-picker-panel').count(), 0, 'a date panel made with the page')
+    assert.equal(
+      await page.locator('.task-reference__recent, .task-reference__empty').count(),
+      0,
+      'recent tasks listed',
+    )
     if (openForm) {
       await openForm(page)
       await page.locator(`${form} .task-log-form__save`).waitFor()
@@ -101,5 +106,18 @@ test('任务列表 with a heavy year: the goal filter asks for its goals when op
   await waitUntil(() => goalLists().length === 2, { message: 'the goals in progress asked for' })
   assert.equal(goalLists()[1].query.status, 'IN_PROGRESS')
   await page.locator('.el-select-dropdown__item:visible').first().waitFor()
+  assert.deepEqual(errors, [])
+})
+
+test('番茄钟: the task picker lists the recent tasks when its list is opened', async () => {
+  seedOnce()
+  const { page, errors } = await open('/tool/tomatoClock', '[data-test="stats"] [data-test="today"]')
+  const more = page.locator('.tomato-page .task-reference__more')
+  await waitUntil(async () => !(await more.evaluate((el) => el.classList.contains('is-disabled'))), {
+    message: 'the recent tasks loaded',
+  })
+  await more.click()
+  await page.locator('.task-reference__recent li').first().waitFor()
+  assert.ok((await page.locator('.task-reference__recent li').count()) > 0)
   assert.deepEqual(errors, [])
 })

@@ -20,8 +20,11 @@ const logTime = (value) => dateFormatter.formatUTCTime(value)
 
 /**
  * `timer` is the phase timer (usePhaseTimer); `fields` the task, category and progress the phase
- * records; `addLogForm` the add-log form; `onLogged` runs after each saved log.
+ * records; `addLogForm` the add-log form, made on demand (`init(...)` makes it and opens it, and
+ * rejects when it cannot be made); `onLogged` runs after each saved log.
  */
+const FORM_UNAVAILABLE = '日志表单不可用，请稍后重试'
+
 export function useTomatoOperations({ timer, fields, taskLogEnabled, addLogForm, onLogged }) {
   const { isWorkMode, isRunning, isCompleted, timeLeft, totalDuration, startTime, busy, modeSeconds } = timer
   const { taskId, category, progress } = fields
@@ -53,16 +56,21 @@ export function useTomatoOperations({ timer, fields, taskLogEnabled, addLogForm,
   // The free timer of the log page hands over its unlogged stretch to the add-log form.
   function openHandover(handover) {
     showToast('info', `上一段 ${handover.minutes} 分钟未记录，可补录`)
-    if (!addLogForm.value) return
+    if (!taskLogEnabled.value) return
     handoverPending.value = true
-    addLogForm.value.init({
-      taskId: handover.taskId,
-      category: handover.category,
-      startTime: logTime(handover.startTime),
-      endTime: logTime(handover.endTime),
-      progress: handover.progress,
-      sourceType: 'manual',
-    })
+    addLogForm
+      .init({
+        taskId: handover.taskId,
+        category: handover.category,
+        startTime: logTime(handover.startTime),
+        endTime: logTime(handover.endTime),
+        progress: handover.progress,
+        sourceType: 'manual',
+      })
+      .catch(() => {
+        handoverPending.value = false
+        showToast('error', FORM_UNAVAILABLE)
+      })
   }
 
   async function start() {
@@ -124,21 +132,20 @@ export function useTomatoOperations({ timer, fields, taskLogEnabled, addLogForm,
       }
       submitting.value = true
       endTime.value = new Date()
-      const form = addLogForm.value
-      if (!form || typeof form.init !== 'function') {
-        submitting.value = false
-        endTime.value = null
-        showToast('error', '日志表单不可用，请稍后重试')
-        return
-      }
-      form.init({
-        taskId: taskId.value,
-        category: category.value,
-        startTime: logTime(startTime.value),
-        endTime: logTime(endTime.value),
-        progress: progress.value,
-        sourceType: 'tomato',
-      })
+      addLogForm
+        .init({
+          taskId: taskId.value,
+          category: category.value,
+          startTime: logTime(startTime.value),
+          endTime: logTime(endTime.value),
+          progress: progress.value,
+          sourceType: 'tomato',
+        })
+        .catch(() => {
+          submitting.value = false
+          endTime.value = null
+          showToast('error', FORM_UNAVAILABLE)
+        })
       return
     }
     isWorkMode.value = true

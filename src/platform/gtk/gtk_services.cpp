@@ -354,6 +354,21 @@ Result<std::unique_ptr<SingleInstance>> listen_as_first(int lock, const std::str
       std::make_unique<SocketInstance>(service, lock, socket_path, owner, std::move(on_second)));
 }
 
+// GLib sets up a type's class on its first use. Starts racing in one process (threads of a test,
+// a library starting us twice) each set up the socket classes at once, and GLib can deadlock there:
+// one thread adds an interface to a type while another initialises a class that needs it. The
+// classes are set up once here, under C++'s own once, before any start touches a socket.
+void set_up_socket_classes() {
+  static const bool ready = [] {
+    for (const GType type : {G_TYPE_SOCKET, G_TYPE_SOCKET_CLIENT, G_TYPE_SOCKET_SERVICE, G_TYPE_SOCKET_LISTENER,
+                             G_TYPE_SOCKET_CONNECTION, G_TYPE_UNIX_CONNECTION, G_TYPE_UNIX_SOCKET_ADDRESS}) {
+      g_type_class_ref(type);  // held for the process's life: the classes are never torn down
+    }
+    return true;
+  }();
+  static_cast<void>(ready);
+}
+
 GSocketConnection* connect_to(const std::string& socket_path) {
   GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
   GSocketClient* client = g_socket_client_new();
@@ -415,6 +430,7 @@ Result<std::unique_ptr<SingleInstance>> claim_instance_socket(const std::string&
                                                                const std::vector<std::string>& args,
                                                                std::function<void(const SecondInstance&)> on_second,
                                                                uid_t owner) {
+  set_up_socket_classes();
   const std::string base = folder + "/orvela-instance." + instance_file_stem(name);
   const std::string lock_path = base + ".lock";
   const std::string socket_path = base + ".sock";

@@ -3,19 +3,12 @@
 // bounds count what is in the page (elements, and the page's own components), never how long it took.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { useHarness } from '../lib/suite.mjs'
+import { heavyYearOnce, useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { seedHeavyYear } from '../service/data/heavy-year.mjs'
 
 const h = useHarness({ closePages: true })
-let seeded = false
-function seedOnce() {
-  if (seeded) return
-  h.service.reset()
-  h.service.seedDemo()
-  seedHeavyYear(h.service)
-  seeded = true
-}
+// one heavy year for the file: the tests only read it
+const seedOnce = heavyYearOnce(h)
 
 // a card is some 60 px and a column shows about ten at 800 px: a few window's worth at most
 const CARDS_PER_COLUMN = 30
@@ -143,7 +136,7 @@ test('任务日历 with a heavy year: the forms and dialogs are made when first 
 test('周计划: the week summary is asked with the week, not after its answer', async () => {
   h.service.reset()
   h.service.seedDemo()
-  seeded = false
+  seedOnce.forget()
   let release
   const held = new Promise((resolve) => (release = resolve))
   const summaryAsked = []

@@ -3,20 +3,12 @@
 // and filters the list. The bound counts nodes in the page, never how long it took.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { useHarness } from '../lib/suite.mjs'
+import { heavyYearOnce, useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { seedHeavyYear } from '../service/data/heavy-year.mjs'
 
 const h = useHarness({ closePages: true })
 // one heavy year for the file: the tests only read it
-let seeded = false
-function seedOnce() {
-  if (seeded) return
-  h.service.reset()
-  h.service.seedDemo()
-  seedHeavyYear(h.service)
-  seeded = true
-}
+const seedOnce = heavyYearOnce(h)
 
 // a 26 px node in a tree some 700 px tall, with the few drawn ahead of the window
 const DRAWN_AT_ONCE = 60

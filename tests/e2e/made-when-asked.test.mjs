@@ -3,20 +3,12 @@
 // for) when first used, and then work as before. Counts of what is in the page, never timings.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { useHarness } from '../lib/suite.mjs'
+import { heavyYearOnce, useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { seedHeavyYear } from '../service/data/heavy-year.mjs'
 
 const h = useHarness({ closePages: true })
 // one heavy year for the file: the tests only read it
-let seeded = false
-function seedOnce() {
-  if (seeded) return
-  h.service.reset()
-  h.service.seedDemo()
-  seedHeavyYear(h.service)
-  seeded = true
-}
+const seedOnce = heavyYearOnce(h)
 
 const open = (path, ready) =>
   h.openPage(path, { signedIn: true, shell: {}, viewport: { width: 1200, height: 800 }, ready })

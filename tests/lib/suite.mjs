@@ -5,6 +5,7 @@ import { before, after, beforeEach, afterEach } from 'node:test'
 import { startHarness } from './harness.mjs'
 import { startService } from '../service/server.mjs'
 import { buildFixture } from './fixture-page.mjs'
+import { seedHeavyYear } from '../service/data/heavy-year.mjs'
 
 /**
  * Registers the file's harness hooks and answers the harness (filled in once `before` ran):
@@ -85,4 +86,24 @@ export function useService(options = {}) {
       },
     },
   )
+}
+
+/**
+ * A function that fills the harness's stand-in with the demo and a heavy user's year the first time
+ * it is called and does nothing after: a file whose tests only read that year seeds it once. A test
+ * that empties the stand-in for data of its own calls `forget()`, and the next call seeds again.
+ */
+export function heavyYearOnce(h) {
+  let seeded = false
+  const seedOnce = () => {
+    if (seeded) return
+    h.service.reset()
+    h.service.seedDemo()
+    seedHeavyYear(h.service)
+    seeded = true
+  }
+  seedOnce.forget = () => {
+    seeded = false
+  }
+  return seedOnce
 }

@@ -15,7 +15,7 @@ const CARDS_PER_COLUMN = 30
 // a chip is some 30 px: a list shows about twenty
 const CHIPS_AT_ONCE = 60
 
-/* global document, Node */
+/* global window, document, requestAnimationFrame, Node */
 /** How many components of each name the page holds now inside the element `within`. */
 const madeCounts = (page, within, names) =>
   page.evaluate(
@@ -133,20 +133,66 @@ test('任务日历 with a heavy year: the forms and dialogs are made when first 
   assert.deepEqual(errors, [])
 })
 
-test('周计划: the week summary is asked with the week, not after its answer', async () => {
+// In the page from its first script, each frame before it is drawn: the week plan's table rows and
+// the categories its charts were given. Kept: the first frame that had rows (with the charts'
+// categories then) and the first whose charts had categories.
+function watchWeekPlanFrames() {
+  window.__weekFrames = { frames: 0, rowsAt: null, categoriesWithRows: null, chartsAt: null }
+  const chartCategories = () => {
+    const counts = []
+    const seen = new Set()
+    const walk = (vnode) => {
+      if (!vnode || typeof vnode !== 'object' || seen.has(vnode)) return
+      seen.add(vnode)
+      const instance = vnode.component
+      if (instance) {
+        if (instance.type.name === 'Echart' && vnode.el?.closest?.('.week-plan__charts')) {
+          const options = instance.props.options
+          counts.push((options.xAxis?.data ?? options.series?.[0]?.data ?? []).length)
+        }
+        walk(instance.subTree)
+      }
+      if (Array.isArray(vnode.children)) vnode.children.forEach(walk)
+    }
+    walk(document.querySelector('#app')?._vnode)
+    return counts
+  }
+  const frame = () => {
+    const watched = window.__weekFrames
+    watched.frames += 1
+    if (watched.rowsAt === null && document.querySelector('.week-plan__table .el-table__row')) {
+      watched.rowsAt = watched.frames
+      watched.categoriesWithRows = chartCategories()
+    }
+    if (watched.chartsAt === null && watched.rowsAt !== null) {
+      const counts = chartCategories()
+      if (counts.length === 2 && counts.every((n) => n > 0)) watched.chartsAt = watched.frames
+    }
+    requestAnimationFrame(frame)
+  }
+  requestAnimationFrame(frame)
+}
+
+test('周计划: the week summary is asked with the week, and its charts are drawn after the frame that shows the tables', async () => {
   h.service.reset()
   h.service.seedDemo()
   seedOnce.forget()
   let release
   const held = new Promise((resolve) => (release = resolve))
   const summaryAsked = []
+  let summaryAnswered = false
   const { page, errors } = await h.openPage('/weekPlan/index', {
     signedIn: true,
     beforeOpen: async (page) => {
+      await page.addInitScript(watchWeekPlanFrames)
       page.on('request', (request) => {
         if (request.url().includes('/weekSummary')) summaryAsked.push(request.url())
       })
-      // the week's list is answered only once the summary was asked
+      page.on('requestfinished', (request) => {
+        if (request.url().includes('/weekSummary')) summaryAnswered = true
+      })
+      // the week's list is answered only once the summary was asked and answered: the tables and
+      // the summary's figures then come in one task
       await page.route(/\/listByWeek/, async (route) => {
         await held
         await route.continue()
@@ -154,8 +200,18 @@ test('周计划: the week summary is asked with the week, not after its answer',
     },
   })
   await waitUntil(() => summaryAsked.length === 1, { message: 'the summary was not asked while the week was' })
+  await waitUntil(() => summaryAnswered, { message: 'the summary was not answered' })
   release()
   await page.locator('.week-plan__table .el-table__row').first().waitFor()
   await waitUntil(async () => (await page.locator('.week-plan__rate').count()) === 1)
+  const watched = await waitUntil(
+    () => page.evaluate(() => (window.__weekFrames.chartsAt === null ? null : window.__weekFrames)),
+    { message: "the charts were never given the week's categories" },
+  )
+  // the frame that first shows the rows shows the charts as they were (drawing them with the rows
+  // froze the window for both), and a later frame has them drawn with the week's figures
+  assert.deepEqual(watched.categoriesWithRows, [0, 0], JSON.stringify(watched))
+  assert.ok(watched.chartsAt > watched.rowsAt, JSON.stringify(watched))
+  assert.equal(summaryAsked.length, 1)
   assert.deepEqual(errors, [])
 })

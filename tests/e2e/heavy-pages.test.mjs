@@ -112,6 +112,42 @@ test('a favourite card makes its group select when it is clicked, and the move i
   assert.deepEqual(errors, [])
 })
 
+/* global window, document, requestAnimationFrame, MutationObserver */
+// In the page from its first script: a count of the frames drawn, and the frame in which the first
+// element of each watched selector entered the document.
+function watchFirstFrames(selectors) {
+  window.__frames = 0
+  window.__firstFrame = {}
+  const count = () => {
+    window.__frames += 1
+    requestAnimationFrame(count)
+  }
+  requestAnimationFrame(count)
+  new MutationObserver(() => {
+    for (const selector of selectors)
+      if (!(selector in window.__firstFrame) && document.querySelector(selector))
+        window.__firstFrame[selector] = window.__frames
+  }).observe(document, { childList: true, subtree: true })
+}
+
+test('3000 time logs in one week: the calendar is made after the frame that shows the page, and asks its week once', async () => {
+  seedWeekLogs(h.service, 3000)
+  const watched = ['.log-calendar', '.log-calendar .fc', '.fc-timegrid-event-harness']
+  const { page, errors } = await h.openPage('/assistive/logList', {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.fc-timegrid-event-harness',
+    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
+  })
+  const first = await page.evaluate(() => window.__firstFrame)
+  assert.ok(first['.log-calendar .fc'] > first['.log-calendar'], JSON.stringify(first))
+  assert.ok(first['.fc-timegrid-event-harness'] >= first['.log-calendar .fc'], JSON.stringify(first))
+  assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope*').length, 1)
+  assert.deepEqual(errors, [])
+})
+
 test('3000 time logs in one week: each crowded hour shows a few and "+ 更多" for the rest', async () => {
   seedWeekLogs(h.service, 3000)
   const { page, errors } = await open('/assistive/logList', '.fc-timegrid-event-harness')

@@ -37,10 +37,11 @@ beforeEach(() => {
   ])
 })
 
-async function openCalendar(time = at('08:00:00')) {
+async function openCalendar(time = at('08:00:00'), { beforeOpen } = {}) {
   const { page, errors } = await h.newPage({ signedIn: true, clock: time })
   pages.push(page)
   await page.setViewportSize({ width: 1366, height: 1000 })
+  await beforeOpen?.(page)
   await page.goto(`${h.service.url}/index.html#/assistive/logList`)
   await page.waitForSelector('.log-calendar .fc-event[class*="fc-event"]')
   await page.waitForSelector('.fc-timegrid-slot-lane[data-time="09:00:00"]')
@@ -271,4 +272,42 @@ test('the free timer: "开始记录", then "结束记录" over a stored log asks
   // the bar's "refresh" reloads the week, which now holds the new log
   await waitUntil(async () => (await page.locator('.log-calendar .fc-timegrid-event').count()) === 3)
   assert.deepEqual(errors, [])
+})
+
+/* global document, localStorage */
+/** How many components named `name` the page holds now. */
+const componentsNamed = (page, name) =>
+  page.evaluate((name) => {
+    let count = 0
+    const seen = new Set()
+    const walk = (vnode) => {
+      if (!vnode || typeof vnode !== 'object' || seen.has(vnode)) return
+      seen.add(vnode)
+      if (vnode.component) {
+        if ((vnode.component.type.name ?? vnode.component.type.__name) === name) count += 1
+        walk(vnode.component.subTree)
+      }
+      if (Array.isArray(vnode.children)) vnode.children.forEach(walk)
+    }
+    walk(document.querySelector('#app')._vnode)
+    return count
+  }, name)
+
+test('the free timer bar is made when it is used: idle at the opening, none; a timer running at the opening shows at once', async () => {
+  const idle = await openCalendar(at('09:15:00'), {
+    beforeOpen: (p) => p.addInitScript(() => localStorage.removeItem('active_timer_state')),
+  })
+  assert.equal(await idle.page.textContent('.log-calendar__timer'), '开始记录')
+  assert.equal(await componentsNamed(idle.page, 'QuickTimerBar'), 0)
+  await idle.page.click('.log-calendar__timer')
+  await idle.page.waitForSelector('[data-test="quick-timer-bar"]')
+  await waitUntil(async () => (await idle.page.textContent('.log-calendar__timer')).includes('结束记录'))
+  assert.equal(await componentsNamed(idle.page, 'QuickTimerBar'), 1)
+
+  // a second tab of the same profile opens while that timer runs: its bar shows it without a click
+  const running = await openCalendar(at('09:15:00'))
+  await running.page.waitForSelector('[data-test="quick-timer-bar"]')
+  await waitUntil(async () => (await running.page.textContent('.log-calendar__timer')).includes('结束记录'))
+  await running.page.evaluate(() => localStorage.removeItem('active_timer_state'))
+  assert.deepEqual([...idle.errors, ...running.errors], [])
 })

@@ -44,6 +44,12 @@ export function readActiveTimer(now = Date.now()) {
   }
 }
 
+/** The stored record while a timer of `kind` runs (present and not stale), else null. */
+export function runningTimerOf(kind, now = Date.now()) {
+  const record = readActiveTimer(now)
+  return record && !record.stale && record.kind === kind ? record : null
+}
+
 /** True while some timer runs: a record is present and not stale. */
 export function isActiveTimerFresh(now = Date.now()) {
   const record = readActiveTimer(now)

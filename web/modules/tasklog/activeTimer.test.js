@@ -4,6 +4,7 @@ import {
   isActiveTimerFresh,
   isOwnRecord,
   readActiveTimer,
+  runningTimerOf,
   segmentOf,
   startActiveTimer,
   takeOverActiveTimer,
@@ -52,6 +53,18 @@ describe('reading the record', () => {
     put({ kind: 'timer', startTime: T0 - 3600000, updatedAt: T0 })
     expect(readActiveTimer(T0 + age).stale).toBe(stale)
     expect(isActiveTimerFresh(T0 + age)).toBe(!stale)
+  })
+
+  it.each([
+    ['nothing stored', undefined, 'timer', false],
+    ['a fresh timer', { kind: 'timer', startTime: T0 - 60000, updatedAt: T0 }, 'timer', true],
+    ['a fresh Pomodoro, asked for a timer', { kind: 'tomato', startTime: T0 - 60000, updatedAt: T0 }, 'timer', false],
+    ['a fresh Pomodoro', { kind: 'tomato', startTime: T0 - 60000, updatedAt: T0 }, 'tomato', true],
+    ['a stale timer', { kind: 'timer', startTime: T0 - 3600000, updatedAt: T0 - 300001 }, 'timer', false],
+  ])('a running timer of a kind: %s', (_, value, kind, runs) => {
+    if (value !== undefined) put(value)
+    const record = runningTimerOf(kind, T0)
+    expect(record).toEqual(runs ? readActiveTimer(T0) : null)
   })
 
   it('unavailable storage reads as nothing and writes are skipped', () => {

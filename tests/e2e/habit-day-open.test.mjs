@@ -39,3 +39,28 @@ test(`${HABITS} habits: the day page draws a window's worth of cards and asks do
   }
   assert.deepEqual(errors, [])
 })
+
+test('the day page makes its template picker when it is used: its categories are read then, not at every open', async () => {
+  seedHabits(h.service, 3)
+  const { page, errors } = await h.openPage('/habit/habitList', {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.habit-card',
+  })
+  const categoryReads = () =>
+    h.service.calls('GET', '/pro/system/dictionaryType/getItem*').filter((c) => c.query.code === 'TemplateCategory')
+  // the day's cards with their figures: the open has settled
+  await waitUntil(
+    async () => (await page.locator('.habit-card .habit-card__metrics b').first().textContent()) === '0天',
+  )
+  assert.equal(categoryReads().length, 0)
+  assert.equal(await page.locator('.habit-template-selector').count(), 0)
+
+  await page.click('.habit-more')
+  await page.click('.el-dropdown-menu__item:visible:has-text("从模板创建")')
+  await page.locator('.habit-template-selector .el-dialog__title:visible', { hasText: '从模板创建习惯' }).waitFor()
+  await waitUntil(() => categoryReads().length === 1)
+  assert.deepEqual(errors, [])
+})

@@ -12,7 +12,7 @@ beforeEach(() => {
 
 const seed = (records) => h.service.store.seed('/anniversary/anniversary/', records)
 const cellEvents = (page, date) =>
-  page.locator(`td.fc-daygrid-day[data-date="${date}"] .fc-event-title`).allTextContents()
+  page.locator(`td.fc-daygrid-day[data-date="${date}"] .anniversary-event .fc-event-main`).allTextContents()
 
 async function nextMonths(page, n) {
   for (let i = 0; i < n; i++) await page.click('.anniversary-month-calendar .fc-next-button')
@@ -75,24 +75,24 @@ test('a lunar 八月十五 anniversary shows on its solar day this year and the 
   )
 
   // October 2025: on the 6th, labelled 中秋节; the archived one is not drawn
-  await page.waitForSelector('td[data-date="2025-10-06"] .fc-event-title')
+  await page.waitForSelector('td[data-date="2025-10-06"] .anniversary-event .fc-event-main')
   assert.deepEqual(await cellEvents(page, '2025-10-06'), ['团圆饭'])
   assert.equal(await page.textContent('td[data-date="2025-10-06"] .anniversary-day-lunar'), '中秋节')
   assert.equal(await page.textContent('td[data-date="2025-10-07"] .anniversary-day-lunar'), '十六')
 
   // 2026 on 25 September, 2027 on 15 September
   await nextMonths(page, 11)
-  await page.waitForSelector('td[data-date="2026-09-25"] .fc-event-title')
+  await page.waitForSelector('td[data-date="2026-09-25"] .anniversary-event .fc-event-main')
   assert.deepEqual(await cellEvents(page, '2026-09-25'), ['团圆饭'])
   await nextMonths(page, 12)
-  await page.waitForSelector('td[data-date="2027-09-15"] .fc-event-title')
+  await page.waitForSelector('td[data-date="2027-09-15"] .anniversary-event .fc-event-main')
   assert.deepEqual(await cellEvents(page, '2027-09-15'), ['团圆饭'])
   assert.equal(await page.textContent('td[data-date="2027-09-15"] .anniversary-day-lunar'), '中秋节')
 
   // Back to February 2026: the 腊月廿九 of the previous lunar year is there
   await page.click('.anniversary-month-calendar .fc-today-button')
   await nextMonths(page, 4)
-  await page.waitForSelector('td[data-date="2026-02-16"] .fc-event-title')
+  await page.waitForSelector('td[data-date="2026-02-16"] .anniversary-event .fc-event-main')
   assert.deepEqual(await cellEvents(page, '2026-02-16'), ['年夜饭'])
 
   // Clicking the event selects it in the detail pane
@@ -143,7 +143,7 @@ test('the form refuses a leap month the year lacks and saves 闰六月初一 of 
   assert.equal(post.body.lunarLeap, 'YES')
   assert.equal(post.body.lunarMonth, 6)
   assert.equal(post.body.lunarYear, '2025')
-  await page.waitForSelector('td[data-date="2025-07-25"] .fc-event-title')
+  await page.waitForSelector('td[data-date="2025-07-25"] .anniversary-event .fc-event-main')
   assert.deepEqual(await cellEvents(page, '2025-07-25'), ['外婆生日'])
   assert.deepEqual(errors, [])
   await page.close()

@@ -70,6 +70,23 @@ test(`${RECORDS} anniversaries: the month grid is made after the page is shown, 
   assert.deepEqual(errors, [])
 })
 
+test(`${RECORDS} anniversaries: each event on the grid is its title in one box`, async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open('/anniversary/anniversary', '.anniversary-month-calendar .anniversary-event')
+  const { events, boxes } = await page.evaluate(() => {
+    const all = [...document.querySelectorAll('.anniversary-month-calendar .anniversary-event')]
+    return { events: all.length, boxes: all.reduce((n, el) => n + el.querySelectorAll('*').length, 0) }
+  })
+  assert.ok(events > 0)
+  assert.equal(boxes, events, `${boxes} elements inside ${events} events`)
+  assert.ok(
+    (
+      await page.locator('.anniversary-month-calendar .anniversary-event .fc-event-main').first().textContent()
+    ).startsWith('纪念日 '),
+  )
+  assert.deepEqual(errors, [])
+})
+
 test(`${RECORDS} goals: a window's worth of rows, and no row makes its menu until its 更多 is clicked`, async () => {
   seedGoals(h.service, RECORDS)
   const { page, errors } = await open('/goal/goal', '.goal-page__table .el-table__row')

@@ -81,22 +81,37 @@ test('个人设置: the lists of times are made when opened; the first lists the
   assert.deepEqual(errors, [])
 })
 
-test('任务列表 with a heavy year: the goal filter asks for its goals when opened, not with the page', async () => {
+test('任务列表 with a heavy year: the goal column asks for the goals of the rows shown only; the goal filter asks for its goals when opened', async () => {
   seedOnce()
+  // every task bound to one of the 1,500 goals
+  const goals = h.service.store.all('/goal/goal/')
+  const tasks = h.service.store.all('/personaltask/task/')
+  h.service.store.seed(
+    '/personaltask/task/',
+    tasks.map((t, i) => ({ ...t, goalId: goals[i % goals.length].id })),
+  )
+  const nameOf = new Map(goals.map((g) => [g.id, g.name]))
   const mark = h.service.logMark()
   const goalLists = () => h.service.calls('GET', '/pro/goal/goal/list').filter((r) => r.seq >= mark)
   const { page, errors } = await open('/assistive/task', '.task-table-page .el-table__row')
-  // the page's own goal names: the whole list, once; the filter's select is mounted (and would
-  // have asked) before the page
-  await waitUntil(() => goalLists().some((r) => !r.query.status), { message: 'the goal names asked for' })
+  // one question naming the goals of the page's rows, never the whole list
+  await waitUntil(() => goalLists().length > 0, { message: 'the goal names asked for' })
+  const asked = goalLists()[0].query.id?.split(',') ?? []
+  const rows = await page.locator('.task-table-page .el-table__body-wrapper .el-table__row').count()
+  assert.ok(asked.length > 0 && asked.length <= rows, `goals asked for: ${asked.length}, rows: ${rows}`)
   assert.deepEqual(
-    goalLists().map((r) => r.query.status ?? 'all'),
-    ['all'],
+    goalLists().filter((r) => !r.query.id),
+    [],
+    'a goal list asked for without naming the goals',
   )
+  // the rows name their goals
+  await waitUntil(async () => (await page.locator('.task-table-page').textContent()).includes(nameOf.get(asked[0])), {
+    message: 'the goal named in its row',
+  })
   const filter = page.locator('.task-table-page .el-form-item', { hasText: '归属目标' }).locator('.el-select')
   await filter.click()
-  await waitUntil(() => goalLists().length === 2, { message: 'the goals in progress asked for' })
-  assert.equal(goalLists()[1].query.status, 'IN_PROGRESS')
+  await waitUntil(() => goalLists().some((r) => r.query.status), { message: 'the goals in progress asked for' })
+  assert.equal(goalLists().at(-1).query.status, 'IN_PROGRESS')
   await page.locator('.el-select-dropdown__item:visible').first().waitFor()
   assert.deepEqual(errors, [])
 })

@@ -1,3 +1,4 @@
+import { ElDropdown } from 'element-plus'
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest'
 import { flushPromises } from '@vue/test-utils'
 import { mountKit } from '../testing/mountKit.js'
@@ -104,8 +105,10 @@ describe('generated list page', () => {
     expect(more.length).toBeGreaterThan(0)
     // a row's menu is made when it is opened, not one per row as the table is drawn
     expect(document.body.querySelectorAll('.el-dropdown-menu')).toHaveLength(0)
+    expect(wrapper.findAllComponents(ElDropdown)).toHaveLength(0)
     await more[0].find('button').trigger('click')
     await flushPromises()
+    expect(wrapper.findAllComponents(ElDropdown)).toHaveLength(1)
     const shown = [...document.body.querySelectorAll('.el-dropdown-menu__item')].map((el) => el.textContent.trim())
     expect(shown).toEqual(items)
   })

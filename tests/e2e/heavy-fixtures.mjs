@@ -116,3 +116,21 @@ export const HEAVY_KINDS = [
   { kind: 'learning series', seed: seedSeries, hash: '/learning/learningSeries', record: '.learning-series-card' },
   { kind: 'week logs', seed: seedWeekLogs, hash: '/assistive/logList', record: '.fc-timegrid-event-harness' },
 ]
+
+/* global window, document, requestAnimationFrame, MutationObserver */
+// In the page from its first script: a count of the frames drawn, and the frame in which the first
+// element of each watched selector entered the document.
+export function watchFirstFrames(selectors) {
+  window.__frames = 0
+  window.__firstFrame = {}
+  const count = () => {
+    window.__frames += 1
+    requestAnimationFrame(count)
+  }
+  requestAnimationFrame(count)
+  new MutationObserver(() => {
+    for (const selector of selectors)
+      if (!(selector in window.__firstFrame) && document.querySelector(selector))
+        window.__firstFrame[selector] = window.__frames
+  }).observe(document, { childList: true, subtree: true })
+}

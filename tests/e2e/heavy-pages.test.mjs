@@ -5,7 +5,15 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { HEAVY_KINDS, NOW, seedAnniversaries, seedFavorites, seedHabits, seedWeekLogs } from './heavy-fixtures.mjs'
+import {
+  HEAVY_KINDS,
+  NOW,
+  seedAnniversaries,
+  seedFavorites,
+  seedHabits,
+  seedWeekLogs,
+  watchFirstFrames,
+} from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 beforeEach(() => h.service.reset())
@@ -111,24 +119,6 @@ test('a favourite card makes its group select when it is clicked, and the move i
   assert.ok((await page.locator('.favorite-card .el-select').count()) <= 1)
   assert.deepEqual(errors, [])
 })
-
-/* global window, document, requestAnimationFrame, MutationObserver */
-// In the page from its first script: a count of the frames drawn, and the frame in which the first
-// element of each watched selector entered the document.
-function watchFirstFrames(selectors) {
-  window.__frames = 0
-  window.__firstFrame = {}
-  const count = () => {
-    window.__frames += 1
-    requestAnimationFrame(count)
-  }
-  requestAnimationFrame(count)
-  new MutationObserver(() => {
-    for (const selector of selectors)
-      if (!(selector in window.__firstFrame) && document.querySelector(selector))
-        window.__firstFrame[selector] = window.__frames
-  }).observe(document, { childList: true, subtree: true })
-}
 
 test('3000 time logs in one week: the calendar is made after the frame that shows the page, and asks its week once', async () => {
   seedWeekLogs(h.service, 3000)

@@ -5,7 +5,7 @@ import { test, beforeEach } from 'node:test'
 import assert from 'node:assert/strict'
 import { useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
-import { NOW, seedAnniversaries, seedGoals } from './heavy-fixtures.mjs'
+import { NOW, seedAnniversaries, seedGoals, watchFirstFrames } from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 beforeEach(() => h.service.reset())
@@ -21,23 +21,6 @@ const open = (hash, ready, beforeOpen) =>
     ready,
     beforeOpen,
   })
-
-// In the page from its first script: a count of the frames drawn, and the frame in which the first
-// element of each watched selector entered the document.
-function watchFirstFrames(selectors) {
-  window.__frames = 0
-  window.__firstFrame = {}
-  const count = () => {
-    window.__frames += 1
-    requestAnimationFrame(count)
-  }
-  requestAnimationFrame(count)
-  new MutationObserver(() => {
-    for (const selector of selectors)
-      if (!(selector in window.__firstFrame) && document.querySelector(selector))
-        window.__firstFrame[selector] = window.__frames
-  }).observe(document, { childList: true, subtree: true })
-}
 
 test(`${RECORDS} anniversaries: the month grid is made after the page is shown, the cards below it come a few at a time, and the grid draws their events after the frame that shows them`, async () => {
   seedAnniversaries(h.service, RECORDS)

@@ -1,0 +1,4 @@
+// Runs `fn` in a task of its own after the next frame: a heavy part (a calendar grid, charts, a
+// month's events) made there leaves the frame that shows the page's data to be drawn first,
+// instead of freezing the window for both at once.
+export const afterFrame = (fn) => requestAnimationFrame(() => setTimeout(fn))

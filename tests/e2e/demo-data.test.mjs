@@ -25,13 +25,9 @@ test('the demo shows the Spring Festival holiday with its make-up Saturdays and 
     '2026-02-24': '',
     '2026-02-28': '班',
   })
-  // 正月初八 of 2026 is 2026-02-24.
-  const names = (date) =>
-    page.locator(`.anniversary-month-calendar td[data-date="${date}"] .fc-event-title`).allTextContents()
-  assert.ok(
-    (await names('2026-02-24')).some((n) => n.includes('爸爸生日')),
-    `2026-02-24: ${await names('2026-02-24')}`,
-  )
+  // 正月初八 of 2026 is 2026-02-24 (the grid draws its events a frame after the cards: waited for)
+  const events = (date) => page.locator(`.anniversary-month-calendar td[data-date="${date}"] .anniversary-event`)
+  await events('2026-02-24').filter({ hasText: '爸爸生日' }).first().waitFor()
   assert.ok((await page.locator('.anniversary-page').textContent()).includes('结婚纪念日'))
   assert.deepEqual(errors, [])
   await page.close()

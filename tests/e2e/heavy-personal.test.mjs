@@ -53,6 +53,43 @@ test(`${RECORDS} anniversaries: the month grid is made after the page is shown, 
   assert.deepEqual(errors, [])
 })
 
+/* global window, Intl */
+// In the page from its first script: the frame in which a number or a date format of a language
+// was first made (what the runtime sets up at a language's first use).
+function watchFirstFormats(language) {
+  window.__firstFormat = {}
+  for (const kind of ['NumberFormat', 'DateTimeFormat']) {
+    const Made = Intl[kind]
+    Intl[kind] = new Proxy(Made, {
+      construct(target, args) {
+        const locales = [args[0]].flat().map((l) => String(l).toLowerCase())
+        if (!(kind in window.__firstFormat) && locales.includes(language)) window.__firstFormat[kind] = window.__frames
+        return Reflect.construct(target, args)
+      },
+    })
+  }
+}
+
+test(`${RECORDS} anniversaries: the grid's language formats are set up in a frame before the grid is made`, async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open(
+    '/anniversary/anniversary',
+    '.anniversary-month-calendar .anniversary-event',
+    (p) =>
+      Promise.all([
+        p.addInitScript(watchFirstFrames, ['.anniversary-month-calendar .fc']),
+        p.addInitScript(watchFirstFormats, 'zh-cn'),
+      ]),
+  )
+  const { grid, formats } = await page.evaluate(() => ({
+    grid: window.__firstFrame['.anniversary-month-calendar .fc'],
+    formats: window.__firstFormat,
+  }))
+  for (const kind of ['NumberFormat', 'DateTimeFormat'])
+    assert.ok(formats[kind] < grid, `the first ${kind} made in frame ${formats[kind]}, the grid in frame ${grid}`)
+  assert.deepEqual(errors, [])
+})
+
 test(`${RECORDS} anniversaries: each event on the grid is its title in one box`, async () => {
   seedAnniversaries(h.service, RECORDS)
   const { page, errors } = await open('/anniversary/anniversary', '.anniversary-month-calendar .anniversary-event')

@@ -70,7 +70,7 @@ function watchFirstFormats(language) {
   }
 }
 
-test(`${RECORDS} anniversaries: the grid's language formats are set up in a frame before the grid is made`, async () => {
+test(`${RECORDS} anniversaries: the grid's language formats are set up before the grid is made, each in a frame of its own`, async () => {
   seedAnniversaries(h.service, RECORDS)
   const { page, errors } = await open(
     '/anniversary/anniversary',
@@ -87,6 +87,8 @@ test(`${RECORDS} anniversaries: the grid's language formats are set up in a fram
   }))
   for (const kind of ['NumberFormat', 'DateTimeFormat'])
     assert.ok(formats[kind] < grid, `the first ${kind} made in frame ${formats[kind]}, the grid in frame ${grid}`)
+  // each the first time in a task of its own
+  assert.ok(formats.NumberFormat < formats.DateTimeFormat, JSON.stringify(formats))
   assert.deepEqual(errors, [])
 })
 

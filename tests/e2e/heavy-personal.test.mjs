@@ -53,6 +53,86 @@ test(`${RECORDS} anniversaries: the month grid is made after the page is shown, 
   assert.deepEqual(errors, [])
 })
 
+/* global window, Intl */
+// In the page from its first script: the frame in which a number or a date format of a language
+// was first made (what the runtime sets up at a language's first use).
+function watchFirstFormats(language) {
+  window.__firstFormat = {}
+  for (const kind of ['NumberFormat', 'DateTimeFormat']) {
+    const Made = Intl[kind]
+    Intl[kind] = new Proxy(Made, {
+      construct(target, args) {
+        const locales = [args[0]].flat().map((l) => String(l).toLowerCase())
+        if (!(kind in window.__firstFormat) && locales.includes(language)) window.__firstFormat[kind] = window.__frames
+        return Reflect.construct(target, args)
+      },
+    })
+  }
+}
+
+test(`${RECORDS} anniversaries: the grid's language formats are set up before the grid is made, each in a frame of its own`, async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open(
+    '/anniversary/anniversary',
+    '.anniversary-month-calendar .anniversary-event',
+    (p) =>
+      Promise.all([
+        p.addInitScript(watchFirstFrames, ['.anniversary-month-calendar .fc']),
+        p.addInitScript(watchFirstFormats, 'zh-cn'),
+      ]),
+  )
+  const { grid, formats } = await page.evaluate(() => ({
+    grid: window.__firstFrame['.anniversary-month-calendar .fc'],
+    formats: window.__firstFormat,
+  }))
+  for (const kind of ['NumberFormat', 'DateTimeFormat'])
+    assert.ok(formats[kind] < grid, `the first ${kind} made in frame ${formats[kind]}, the grid in frame ${grid}`)
+  // each the first time in a task of its own
+  assert.ok(formats.NumberFormat < formats.DateTimeFormat, JSON.stringify(formats))
+  assert.deepEqual(errors, [])
+})
+
+/* global XMLHttpRequest */
+// In the page from its first script: the frame in which the first request to an address holding
+// `part` was sent.
+function watchFirstRequest(part) {
+  const seen = (url) => {
+    if (!('__firstRequest' in window) && String(url).includes(part)) window.__firstRequest = window.__frames
+  }
+  const open = XMLHttpRequest.prototype.open
+  XMLHttpRequest.prototype.open = function (method, url, ...rest) {
+    seen(url)
+    return open.call(this, method, url, ...rest)
+  }
+  const fetched = window.fetch
+  window.fetch = (input, ...rest) => (seen(input?.url ?? input), fetched(input, ...rest))
+}
+
+test(`${RECORDS} anniversaries: the holidays of the first month are asked for before the grid is made, once`, async () => {
+  seedAnniversaries(h.service, RECORDS)
+  const { page, errors } = await open(
+    '/anniversary/anniversary',
+    '.anniversary-month-calendar .anniversary-event',
+    (p) =>
+      Promise.all([
+        p.addInitScript(watchFirstFrames, ['.anniversary-page', '.anniversary-month-calendar .fc']),
+        p.addInitScript(watchFirstRequest, '/holiday/calendar'),
+      ]),
+  )
+  const { grid, asked } = await page.evaluate(() => ({
+    grid: window.__firstFrame['.anniversary-month-calendar .fc'],
+    asked: window.__firstRequest,
+  }))
+  assert.ok(asked < grid, `the holidays asked for in frame ${asked}, the grid made in frame ${grid}`)
+  // the grid took that answer: December 2026 in six weeks from Monday 30 November
+  const calls = h.service.calls('GET', '/pro/system/holiday/calendar')
+  assert.deepEqual(
+    calls.map((c) => [c.query?.start, c.query?.end]),
+    [['2026-11-30', '2027-01-10']],
+  )
+  assert.deepEqual(errors, [])
+})
+
 test(`${RECORDS} anniversaries: each event on the grid is its title in one box`, async () => {
   seedAnniversaries(h.service, RECORDS)
   const { page, errors } = await open('/anniversary/anniversary', '.anniversary-month-calendar .anniversary-event')

@@ -108,6 +108,37 @@ test('the coming anniversaries are counted once while they and the day stay as t
   assert.ok(!after.some((a) => a.id === one.id))
 })
 
+test('the coming and the archived anniversaries are worked out in one reading of them', async (t) => {
+  const BASE = '/anniversary/anniversary/'
+  const ask = async (address) => {
+    const res = await fetch(`${service.url}/pro${BASE}${address}`, { headers: { 'X-Token': token } })
+    assert.equal(res.status, 200, address)
+    return (await res.json()).data
+  }
+  // a change first, so that nothing is kept from an earlier test, and one archived to list
+  const [one] = await ask('listUpcoming')
+  const res = await fetch(`${service.url}/pro${BASE}${one.id}/changeStatus?status=ARCHIVED`, {
+    method: 'PUT',
+    headers: { 'X-Token': token },
+  })
+  assert.equal(res.status, 200)
+  const all = service.store.all
+  let reads = 0
+  service.store.all = (url) => {
+    if (url === BASE) reads += 1
+    return all(url)
+  }
+  t.after(() => (service.store.all = all))
+  const upcoming = await ask('listUpcoming')
+  const archived = await ask('list?status=ARCHIVED')
+  const every = await ask('list')
+  assert.equal(reads, 1, 'the anniversaries were read once per answer')
+  assert.ok(archived.some((a) => a.id === one.id && a.status === 'ARCHIVED'))
+  assert.ok(archived.every((a) => a.status === 'ARCHIVED'))
+  assert.equal(upcoming.length + archived.length, every.length)
+  assert.ok(!upcoming.some((a) => a.id === one.id))
+})
+
 test("a whole list shows its rows' organisations and parents without a store read per row", async (t) => {
   const { get, all } = service.store
   const reads = { get: 0, all: 0 }

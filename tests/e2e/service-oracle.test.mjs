@@ -50,6 +50,31 @@ test('every lunar month from 1900 to 2100 starts and ends on the same days for t
   assert.deepEqual(differences, [])
 })
 
+// A heavy account's first list of anniversaries asks for several lunar years at once: each is
+// found by reading the runtime's calendar a few times a month, not once a day.
+test('a lunar year is found with a few readings of the calendar per month', async (t) => {
+  const formatToParts = Intl.DateTimeFormat.prototype.formatToParts
+  let readings = 0
+  Intl.DateTimeFormat.prototype.formatToParts = function (...args) {
+    readings += 1
+    return formatToParts.apply(this, args)
+  }
+  t.after(() => (Intl.DateTimeFormat.prototype.formatToParts = formatToParts))
+  // a module of its own: none of its years found yet
+  const fresh = await import('../service/lunar.mjs?fresh-years')
+  for (const [year, leap] of [
+    [2025, 6],
+    [2026, 0],
+    [2023, 2],
+  ]) {
+    readings = 0
+    assert.equal(fresh.leapMonthOf(year), leap)
+    assert.deepEqual(fresh.lunarToSolar(year, 1, 1), lunarToSolar(year, 1, 1))
+    // thirteen months at most, two readings each, and the walk's start
+    assert.ok(readings > 0 && readings <= 30, `${year}: ${readings} readings`)
+  }
+})
+
 test("habit goal checks answer the first failure in the form's order", async () => {
   const { token } = service.signIn()
   const post = async (body) => {

@@ -7,8 +7,8 @@
 // next to midnight in Beijing, and it places three leap months of the early and late twentieth
 // century differently from the published calendar. Those months are set right below.
 //
-// A lunar year's months are found by walking its solar days once; the service asks for a handful
-// of years, each kept after the first walk.
+// A lunar year's months are found by walking its months once; the service asks for a handful of
+// years, each kept after the first walk.
 
 const FIRST_YEAR = 1900
 const LAST_YEAR = 2100
@@ -59,16 +59,29 @@ const years = new Map() // lunar year -> { leapMonth, months: Map("6" or "6+" ->
 
 function yearOf(year) {
   if (years.has(year)) return years.get(year)
-  // Lunar new year falls between 21 January and 20 February: these bounds hold the whole year and
-  // the next one's first day.
+  // Lunar new year falls between 21 January and 20 February: the walk starts in the month before
+  // the year's first and ends with the next year's first day. It goes month by month: a month has
+  // 29 or 30 days, so the day 29 days after a first day is either the next first day or the 30th
+  // (a walk day by day read the calendar some 400 times a year; a heavy account's first answer
+  // waited for several such years).
   const starts = []
   let leapMonth = 0
-  for (let time = Date.UTC(year, 0, 15); time <= Date.UTC(year + 1, 1, 25); time += DAY_MS) {
-    const lunar = lunarOfUtc(time)
-    if (lunar.day !== 1 || (lunar.year !== year && !(lunar.year === year + 1 && lunar.month === 1 && !lunar.leap)))
-      continue
-    if (lunar.year === year && lunar.leap) leapMonth = lunar.month
-    starts.push(MONTH_STARTS.get(time) ?? time)
+  const start = Date.UTC(year, 0, 15)
+  let time = start - (lunarOfUtc(start).day - 1) * DAY_MS
+  let lunar = lunarOfUtc(time)
+  while (time <= Date.UTC(year + 1, 1, 25)) {
+    const isNextNewYear = lunar.year === year + 1 && lunar.month === 1 && !lunar.leap
+    if (lunar.year === year || isNextNewYear) {
+      if (lunar.year === year && lunar.leap) leapMonth = lunar.month
+      starts.push(MONTH_STARTS.get(time) ?? time)
+    }
+    if (isNextNewYear) break
+    time += 29 * DAY_MS
+    lunar = lunarOfUtc(time)
+    if (lunar.day !== 1) {
+      time += DAY_MS
+      lunar = lunarOfUtc(time)
+    }
   }
   leapMonth = LEAP_MONTHS.get(year) ?? leapMonth
   // Months follow each other 1, 2, … 12, the leap month right after the month of its number.

@@ -82,8 +82,7 @@ export default function register(service) {
     return new Date(now.getFullYear(), now.getMonth(), now.getDate())
   }
 
-  function shown(record) {
-    const day = today()
+  function shown(record, day = today()) {
     const out = {
       ...record,
       categoryName: CATEGORY_NAMES[record.category] ?? '',
@@ -154,31 +153,28 @@ export default function register(service) {
   const byCountdown = (a, b) => a.expired - b.expired || (a.daysUntil ?? 1e9) - (b.daysUntil ?? 1e9)
 
   service.route('GET', `/pro${BASE}init`, () => ({ data: normalized({ name: '' }, undefined) }))
-  // The coming ones with their countdowns, kept per user while the anniversaries and the day stay as
-  // they are: a heavy user's page asks for them at every open (and after every change of its own).
-  const upcomingByDay = keptPerUser(service, BASE, () => new Map())
-  const upcomingOf = (user) => {
-    const byDay = upcomingByDay.get(user)
-    const day = today().getTime()
-    if (!byDay.has(day)) {
+  // Every anniversary with its countdown, in countdown order, and the coming ones apart, kept per
+  // user while the anniversaries and the day stay as they are: a heavy user's page asks for the
+  // coming and the archived ones at every open (and after every change of its own), and each answer
+  // worked out the countdowns of all of them again.
+  const shownByDay = keptPerUser(service, BASE, () => new Map())
+  const shownOf = (user) => {
+    const byDay = shownByDay.get(user)
+    const day = today()
+    if (!byDay.has(day.getTime())) {
+      const all = mine(user)
+        .map((record) => shown(record, day))
+        .sort(byCountdown)
       byDay.clear()
-      byDay.set(
-        day,
-        mine(user)
-          .filter((r) => r.status !== 'ARCHIVED')
-          .map(shown)
-          .sort(byCountdown),
-      )
+      byDay.set(day.getTime(), { all, upcoming: all.filter((r) => r.status !== 'ARCHIVED') })
     }
-    return byDay.get(day)
+    return byDay.get(day.getTime())
   }
-  service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({ data: upcomingOf(user) }))
-  service.route('GET', `/pro${BASE}list`, ({ query, user }) => ({
-    data: mine(user)
-      .filter((r) => !query.status || r.status === query.status)
-      .map(shown)
-      .sort(byCountdown),
-  }))
+  service.route('GET', `/pro${BASE}listUpcoming`, ({ user }) => ({ data: shownOf(user).upcoming }))
+  service.route('GET', `/pro${BASE}list`, ({ query, user }) => {
+    const { all } = shownOf(user)
+    return { data: query.status ? all.filter((r) => r.status === query.status) : all }
+  })
   service.route('GET', `/pro${BASE}:id`, ({ params, user }) => {
     const record = getMine(params.id, user)
     return record ? { data: shown(record) } : { status: 404, message: '纪念日不存在' }

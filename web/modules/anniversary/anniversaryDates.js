@@ -120,3 +120,14 @@ export function buildAnniversaryEvents(list, start, end, prefix = '') {
   }
   return events
 }
+
+/**
+ * The days a month grid of six weeks, Monday first, shows for the month of `day`: its first and
+ * last day keys (both shown).
+ */
+export function monthGridSpan(day) {
+  const first = new Date(day.getFullYear(), day.getMonth(), 1)
+  const start = new Date(first.getFullYear(), first.getMonth(), 1 - ((first.getDay() + 6) % 7))
+  const last = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 41)
+  return { start: dayKeyOf(start), end: dayKeyOf(last) }
+}

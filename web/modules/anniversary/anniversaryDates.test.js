@@ -5,6 +5,7 @@ import {
   hexToRgba,
   isExpiredOnce,
   isHexColor,
+  monthGridSpan,
   nextOccurrence,
 } from './anniversaryDates.js'
 import { parseDayOfText as parseDateKey } from '@/core/utils/date.js'
@@ -139,5 +140,18 @@ describe('buildAnniversaryEvents', () => {
     [[{ ...base, targetDate: '2000-01-05' }], '2025-02-01', '2025-02-01'],
   ])('gives nothing for an empty list or span', (list, start, end) => {
     expect(buildAnniversaryEvents(list, start, end)).toEqual([])
+  })
+})
+
+describe('monthGridSpan', () => {
+  it.each([
+    // December 2026 starts on a Tuesday
+    ['2026-12-15', { start: '2026-11-30', end: '2027-01-10' }],
+    // June 2026 starts on a Monday
+    ['2026-06-30', { start: '2026-06-01', end: '2026-07-12' }],
+    // March 2026 starts on a Sunday
+    ['2026-03-01', { start: '2026-02-23', end: '2026-04-05' }],
+  ])('the month of %s', (day, span) => {
+    expect(monthGridSpan(d(day))).toEqual(span)
   })
 })

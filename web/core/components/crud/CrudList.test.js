@@ -34,9 +34,9 @@ function apis(extra = {}) {
 
 const mounted = []
 
-async function mountList(entity, { granted = [], api } = {}) {
+async function mountList(entity, { granted = [], api, mixins } = {}) {
   const { entityApi, all } = api || apis()
-  const wrapper = mountKit(CrudList, { props: { entity: { ...entity, api: entityApi } }, api: all, granted })
+  const wrapper = mountKit(CrudList, { props: { entity: { ...entity, api: entityApi } }, api: all, granted, mixins })
   mounted.push(wrapper)
   await flushPromises()
   return { wrapper, entityApi }
@@ -176,5 +176,34 @@ describe('generated list page', () => {
     await flushPromises()
     const choices = [...document.body.querySelectorAll('.columns-controller__list .el-checkbox')]
     expect(choices.map((c) => c.textContent.trim())).toEqual(['名称', '编码', '类型', '状态', '上级组织', '排序'])
+  })
+
+  // The table's scroll area measures the whole page each time it is drawn: it is drawn when
+  // something of its own changes (rows, columns, widths), never only because the list around it
+  // was drawn again (a busy mask shown and taken away, a pager total, a filter).
+  test('the table scroll area is drawn again only when something of its own changes', async () => {
+    const ownChange = new WeakSet()
+    const drawnForNothing = []
+    const inTable = (vm) => vm.$options.name === 'ElScrollbar' && vm.$el?.closest?.('.el-table__body-wrapper')
+    const mixins = [
+      {
+        renderTriggered() {
+          if (this.$options.name === 'ElScrollbar') ownChange.add(this)
+        },
+        updated() {
+          if (inTable(this) && !ownChange.has(this)) drawnForNothing.push('drawn')
+          ownChange.delete(this)
+        },
+      },
+    ]
+    const { wrapper, entityApi } = await mountList(organization, { mixins })
+    expect(wrapper.text()).toContain('总部')
+    expect(drawnForNothing).toEqual([])
+    const asked = entityApi.calls.length
+    // a refresh with the same answer: the busy mask comes and goes, the rows stay
+    await wrapper.find('.crud-list__refresh').trigger('click')
+    await flushPromises()
+    expect(entityApi.calls.slice(asked).map(([name]) => name)).toEqual(['page'])
+    expect(drawnForNothing).toEqual([])
   })
 })

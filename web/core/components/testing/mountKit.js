@@ -15,13 +15,22 @@ export function permissionDirective(granted) {
 
 export function mountKit(
   component,
-  { props = {}, api = {}, granted = [], route = { path: '/system/test', query: {} }, router, attachTo } = {},
+  {
+    props = {},
+    api = {},
+    granted = [],
+    route = { path: '/system/test', query: {} },
+    router,
+    attachTo,
+    mixins = [],
+  } = {},
 ) {
   return mount(component, {
     props,
     attachTo,
     global: {
       plugins: [ElementPlus],
+      mixins,
       directives: { permission: permissionDirective(granted) },
       provide: { [PERMISSION_CHECK]: createPermissionCheck(() => granted) },
       config: { globalProperties: { $api: api, $route: route, $router: router, $icons: ['Edit', 'Delete', 'Search'] } },

@@ -133,7 +133,7 @@ test('3000 time logs in one week: the calendar is made after the frame that show
   })
   const first = await page.evaluate(() => window.__firstFrame)
   assert.ok(first['.log-calendar .fc'] > first['.log-calendar'], JSON.stringify(first))
-  assert.ok(first['.fc-timegrid-event-harness'] >= first['.log-calendar .fc'], JSON.stringify(first))
+  assert.ok(first['.fc-timegrid-event-harness'] > first['.log-calendar .fc'], JSON.stringify(first))
   assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope*').length, 1)
   assert.deepEqual(errors, [])
 })

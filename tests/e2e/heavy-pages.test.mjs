@@ -133,7 +133,51 @@ test('3000 time logs in one week: the calendar is made after the frame that show
   })
   const first = await page.evaluate(() => window.__firstFrame)
   assert.ok(first['.log-calendar .fc'] > first['.log-calendar'], JSON.stringify(first))
-  assert.ok(first['.fc-timegrid-event-harness'] >= first['.log-calendar .fc'], JSON.stringify(first))
+  assert.ok(first['.fc-timegrid-event-harness'] > first['.log-calendar .fc'], JSON.stringify(first))
+  assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope*').length, 1)
+  assert.deepEqual(errors, [])
+})
+
+// every time axis the calendar ever draws: the first slot's time, each time the slots change
+function watchAxes() {
+  window.__axes = []
+  new MutationObserver(() => {
+    const time = document.querySelector('.fc-timegrid-slot-label[data-time]')?.dataset.time
+    if (time && window.__axes.at(-1) !== time) window.__axes.push(time)
+  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-time'] })
+}
+
+test("time logs: the calendar is drawn once, on the settings' time axis, and the week is asked while the settings are on their way", async () => {
+  seedWeekLogs(h.service, 300)
+  h.service.setPersonalSettings({ startTime: '06:00:00', endTime: '22:00:00' })
+  let weekAsked
+  const asked = new Promise((resolve) => (weekAsked = resolve))
+  const { page, errors } = await h.openPage('/assistive/logList', {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.log-calendar',
+    beforeOpen: async (p) => {
+      await p.addInitScript(watchAxes)
+      p.on('request', (request) => {
+        if (request.url().includes('/listWithScope')) weekAsked()
+      })
+      // the page's own settings request (the shell's, before the page is there, goes through) is
+      // answered only once the week's logs were asked
+      await p.route(/\/tavikConfig\/getMyConfig/, async (route) => {
+        const fromPage = await route
+          .request()
+          .frame()
+          .evaluate(() => Boolean(document.querySelector('.log-calendar')))
+          .catch(() => false)
+        if (fromPage) await asked
+        await route.continue()
+      })
+    },
+  })
+  await page.locator('.fc-timegrid-event-harness').first().waitFor()
+  assert.deepEqual(await page.evaluate(() => window.__axes), ['06:00:00'])
   assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope*').length, 1)
   assert.deepEqual(errors, [])
 })

@@ -5,6 +5,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { heavyYearOnce, useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { NOW } from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 // one heavy year for the file: the tests only read it
@@ -213,5 +214,66 @@ test('周计划: the week summary is asked with the week, and its charts are dra
   assert.deepEqual(watched.categoriesWithRows, [0, 0], JSON.stringify(watched))
   assert.ok(watched.chartsAt > watched.rowsAt, JSON.stringify(watched))
   assert.equal(summaryAsked.length, 1)
+  assert.deepEqual(errors, [])
+})
+
+function watchWeekRows() {
+  window.__weekRows = []
+  const frame = () => {
+    const count = (selector) => document.querySelectorAll(selector).length
+    const drawn = [count('.week-plan__table .el-table__body .el-table__row'), count('.week-plan__extra .el-table__row')]
+    const last = window.__weekRows.at(-1)
+    if (drawn.some((n) => n > 0) && String(last) !== String(drawn)) window.__weekRows.push(drawn)
+    requestAnimationFrame(frame)
+  }
+  requestAnimationFrame(frame)
+}
+
+test("周计划 with a long week: the first frame draws the rows the window shows, a later one the rest and the other records' table", async () => {
+  h.service.reset()
+  h.service.seedDemo()
+  seedOnce.forget()
+  const pad = (n) => String(n).padStart(2, '0')
+  const task = (id, day, plannedDuration) => ({
+    id,
+    ownerId: 'u-demo',
+    name: `任务 ${id}`,
+    status: 'IN_PROGRESS',
+    plannedDuration,
+    startTime: `2026-${day} 09:00:00`,
+    endTime: `2026-${day} 18:00:00`,
+  })
+  // 40 tasks in the week of NOW (beside the demo's), and 5 of another month logged in it
+  const week = Array.from({ length: 40 }, (_, i) => task(`w${i + 1}`, `12-${pad(14 + (i % 7))}`, (i % 9) + 1))
+  const other = Array.from({ length: 5 }, (_, i) => task(`o${i + 1}`, `11-${pad(2 + i)}`, 1))
+  h.service.store.seed('/personaltask/task/', [...week, ...other])
+  h.service.store.seed(
+    '/tasklog/taskLog/',
+    other.map((t, i) => ({
+      id: `ol${i + 1}`,
+      ownerId: 'u-demo',
+      taskId: t.id,
+      startTime: '2026-12-15 08:00:00',
+      endTime: '2026-12-15 08:30:00',
+    })),
+  )
+  const { page, errors } = await h.openPage('/weekPlan/index', {
+    signedIn: true,
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.week-plan__table .el-table__row',
+    beforeOpen: (p) => p.addInitScript(watchWeekRows),
+  })
+  const drawn = await waitUntil(
+    () =>
+      page.evaluate(() => {
+        const [week, other] = window.__weekRows.at(-1) ?? [0, 0]
+        return week >= 40 && other === 5 ? window.__weekRows : null
+      }),
+    { message: 'the whole week and the other records were never drawn' },
+  )
+  // below the charts a window of 800 px shows about ten rows
+  const [first] = drawn
+  assert.ok(first[0] > 0 && first[0] <= 16 && first[1] === 0, JSON.stringify(drawn))
   assert.deepEqual(errors, [])
 })

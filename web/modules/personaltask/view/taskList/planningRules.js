@@ -38,6 +38,26 @@ export function weekPlanRangeText(day) {
   return `${text(monday)} - ${text(sunday)}`
 }
 
+/**
+ * The first `count` rows in the order the week's table shows them under its sort `{ prop, order }`
+ * (none: as given): values compared as they are, equal ones kept in their order, all reversed for
+ * "descending", as the table sorts.
+ */
+export function firstRowsOf(rows, sort, count) {
+  if (!sort?.prop || !sort.order) return rows.slice(0, count)
+  const reverse = sort.order === 'descending' ? -1 : 1
+  const compare = (a, b) => {
+    const x = a.row[sort.prop]
+    const y = b.row[sort.prop]
+    return (x < y ? -1 : x > y ? 1 : a.index - b.index) * reverse
+  }
+  return rows
+    .map((row, index) => ({ row, index }))
+    .sort(compare)
+    .slice(0, count)
+    .map(({ row }) => row)
+}
+
 /** Categories of the charts: the planned ones, then the actual ones not yet listed. */
 export function chartCategories(summary) {
   const planned = Object.keys(summary?.categoryPlanned || {})

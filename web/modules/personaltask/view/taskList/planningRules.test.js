@@ -3,6 +3,7 @@ import {
   boardColumns,
   changedPlannedRows,
   chartCategories,
+  firstRowsOf,
   priorityOnDrop,
   quadrantOf,
   rowInvestment,
@@ -113,5 +114,23 @@ describe('status board', () => {
       ['TO_DO', '未开始', [1]],
       ['COMPLETED', '已完成', [2]],
     ])
+  })
+})
+
+describe('the rows a week table shows first', () => {
+  const rows = [
+    { id: 'a', name: 'y', plannedDuration: 2 },
+    { id: 'b', name: 'x', plannedDuration: 1 },
+    { id: 'c', name: 'z', plannedDuration: 2 },
+    { id: 'd', name: 'x', plannedDuration: 3 },
+  ]
+  it.each([
+    ['no sort: as given', null, 3, ['a', 'b', 'c']],
+    ['a sort cleared', { prop: 'name', order: null }, 2, ['a', 'b']],
+    ['ascending, equal values in their order', { prop: 'plannedDuration', order: 'ascending' }, 3, ['b', 'a', 'c']],
+    ['descending, equal values reversed', { prop: 'plannedDuration', order: 'descending' }, 3, ['d', 'c', 'a']],
+    ['more asked than there are', { prop: 'name', order: 'ascending' }, 9, ['b', 'd', 'a', 'c']],
+  ])('%s', (_, sort, count, ids) => {
+    expect(firstRowsOf(rows, sort, count).map((row) => row.id)).toEqual(ids)
   })
 })

@@ -61,6 +61,13 @@ export function axisFromSettings(settings) {
 
 export const weekNumberText = (num) => `第${num}周`
 
+/** The range the week view of `date` asks its entries for: Monday 00:00 to the next Monday 00:00, local. */
+export function weekRangeOf(date) {
+  const monday = new Date(date.getFullYear(), date.getMonth(), date.getDate() - ((date.getDay() + 6) % 7))
+  const next = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 7)
+  return { start: formatServiceTime(monday), end: formatServiceTime(next) }
+}
+
 /** The hover card of an entry, from its extended properties (else its own start and end). */
 export function hoverModel(event) {
   const p = event?.extendedProps || {}

@@ -7,6 +7,7 @@ import {
   hoverModel,
   selectionInterval,
   weekNumberText,
+  weekRangeOf,
 } from './calendarLogs.js'
 
 describe('calendar entries', () => {
@@ -107,5 +108,15 @@ describe('hover card', () => {
     const model = hoverModel(event({ taskStatus: 'ARCHIVED', attachmentCount: 0, duration: 1 }))
     expect(model.title).toBe('未关联任务')
     expect(model.rows.map((r) => r.label)).toEqual(['时间', '用时'])
+  })
+})
+
+describe('the week view range of a day', () => {
+  it.each([
+    ['a Wednesday', new Date(2024, 4, 1, 15, 30), '2024-04-29 00:00:00', '2024-05-06 00:00:00'],
+    ['a Monday at midnight', new Date(2024, 3, 29), '2024-04-29 00:00:00', '2024-05-06 00:00:00'],
+    ['a Sunday late, across a year', new Date(2023, 11, 31, 23, 59), '2023-12-25 00:00:00', '2024-01-01 00:00:00'],
+  ])('%s', (_, date, start, end) => {
+    expect(weekRangeOf(date)).toEqual({ start, end })
   })
 })

@@ -58,3 +58,13 @@ export function useDialogOnDemand(load) {
     },
   }
 }
+
+/**
+ * A drop-down menu (a row's or a card's) made at its first click: `open()` makes it and opens it,
+ * as the click that made it came before the menu listened. `load` answers the drop-down component.
+ */
+export function useMenuOnDemand(load) {
+  const menu = useDialogOnDemand(load)
+  menu.open = async () => (await menu.make()).handleOpen()
+  return menu
+}

@@ -10,32 +10,42 @@ const mountList = (load) =>
   mount(LazyHoverList, {
     props: { load, empty: '暂无附件' },
     slots: { reference: () => h('span', 'ref'), default: ({ item }) => h('i', { class: 'item' }, item.name) },
-    global: { plugins: [ElementPlus] },
+    // the pop-up's own transition runs, as in the page: its opening is what asks for the items
+    global: { plugins: [ElementPlus], stubs: { transition: false } },
     attachTo: document.body,
   })
 
 // the pop-up's content lives in the document body, apart from the reference
 const shownItems = () => [...document.body.querySelectorAll('.lazy-hover-list .item')].map((el) => el.textContent)
 const popperText = () => document.body.querySelector('.lazy-hover-list')?.textContent ?? ''
+// the pointer over the reference, until the pop-up shows (it opens after a timer of its own)
+async function hover(wrapper) {
+  await wrapper.find('span').trigger('mouseenter')
+  await vi.waitFor(() => expect(document.body.querySelector('.lazy-hover-list')).not.toBeNull())
+  await flushPromises()
+}
 
 afterEach(() => {
   document.body.innerHTML = ''
 })
 
 describe('LazyHoverList', () => {
-  it('asks for the items when first opened, lists them, and asks no more on later openings', async () => {
+  it('makes no pop-up until the pointer comes over the row, then asks for the items once and lists them', async () => {
     const load = vi.fn().mockResolvedValue([
       { id: 1, name: 'a.pdf' },
       { id: 2, name: 'b.png' },
     ])
     const wrapper = mountList(load)
-    expect(load).not.toHaveBeenCalled()
-    await wrapper.vm.open()
     await flushPromises()
+    // a list holds one per row: nothing of the pop-up is made (or placed) with the row
+    expect(document.body.querySelector('.lazy-hover-list, .el-popover')).toBeNull()
+    expect(load).not.toHaveBeenCalled()
+    await hover(wrapper)
+    await vi.waitFor(() => expect(shownItems()).toEqual(['a.pdf', 'b.png']))
+    expect(load).toHaveBeenCalledTimes(1)
     await wrapper.vm.open()
     await flushPromises()
     expect(load).toHaveBeenCalledTimes(1)
-    expect(shownItems()).toEqual(['a.pdf', 'b.png'])
     wrapper.unmount()
   })
 
@@ -45,8 +55,7 @@ describe('LazyHoverList', () => {
     ['no answer at all', () => Promise.resolve(undefined)],
   ])('shows the empty text after %s', async (_, load) => {
     const wrapper = mountList(load)
-    await wrapper.vm.open()
-    await flushPromises()
+    await hover(wrapper)
     expect(shownItems()).toEqual([])
     expect(popperText()).toContain('暂无附件')
     wrapper.unmount()
@@ -60,6 +69,8 @@ describe('LazyHoverList', () => {
     wrapper.vm.open()
     settle([{ id: 1, name: 'a.pdf' }])
     await flushPromises()
+    expect(load).toHaveBeenCalledTimes(1)
+    await hover(wrapper)
     expect(load).toHaveBeenCalledTimes(1)
     expect(shownItems()).toEqual(['a.pdf'])
     wrapper.unmount()

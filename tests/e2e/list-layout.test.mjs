@@ -6,6 +6,7 @@ import { test } from 'node:test'
 import assert from 'node:assert/strict'
 import { heavyYearOnce, useHarness } from '../lib/suite.mjs'
 import { waitUntil } from '../lib/helpers.mjs'
+import { watchFirstFrames } from './heavy-fixtures.mjs'
 
 const h = useHarness({ closePages: true })
 // one heavy year for the file: the tests only read it
@@ -69,5 +70,22 @@ test('用户组 with a heavy year: a refresh with the same rows makes the table 
     message: 'the busy mask taken away',
   })
   assert.equal(await measures(page), 0, 'the table measured the page on a refresh with the same rows')
+  assert.deepEqual(errors, [])
+})
+
+test('任务列表 with a heavy year: the table is made in a frame after the one that shows the query form', async () => {
+  seedOnce()
+  const { page, errors } = await h.openPage('/assistive/task', {
+    signedIn: true,
+    shell: {},
+    viewport: { width: 1200, height: 800 },
+    ready: '.task-table-page .el-table__row',
+    beforeOpen: (p) => p.addInitScript(watchFirstFrames, ['.task-table-page .el-form', '.task-table-page .el-table']),
+  })
+  const first = await page.evaluate(() => window.__firstFrame)
+  assert.ok(
+    first['.task-table-page .el-table'] > first['.task-table-page .el-form'],
+    `the table made in frame ${first['.task-table-page .el-table']}, the form in frame ${first['.task-table-page .el-form']}`,
+  )
   assert.deepEqual(errors, [])
 })

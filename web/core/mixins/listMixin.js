@@ -434,12 +434,14 @@ export function listMixin(page, ctx = {}) {
     for (const name of ['query', 'modify', 'view', 'remove', 'pageChange', 'pageSizeChange']) provide(name, list[name])
     provide(LIST_ANSWERED, () => list.answered)
     if (ctx.props && 'commonParam' in ctx.props) {
+      // The parent's value is applied as the list is made; its first load is the mount's (loading
+      // here as well asked for the same page twice), later changes load again.
       watch(
         () => ctx.props.commonParam,
-        (value) => {
+        (value, before) => {
           if (typeof hook('commonParamChange') !== 'function') return
           hook('commonParamChange').call(list, value)
-          initQuietly()
+          if (before !== undefined) initQuietly()
         },
         { deep: true, immediate: true },
       )

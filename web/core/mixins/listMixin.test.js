@@ -90,6 +90,9 @@ describe('loading', () => {
       },
     }
     const { wrapper, list } = mountList(page, { props: { commonParam: {} }, propDefs: { commonParam: Object } })
+    await flushPromises()
+    // made and mounted, the list asked for its page once
+    expect(api.calls.filter(([name]) => name === 'page')).toHaveLength(1)
     await wrapper.setProps({ commonParam: { id: 'root' } })
     await flushPromises()
     expect(api.calls.at(-1)[1].organization).toBe('root')

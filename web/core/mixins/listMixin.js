@@ -1,7 +1,7 @@
 // The list page composable: loading a page of rows with the current filters, paging, sort,
 // selection, the dialogs, removal, copy-add, enable/disable and the Excel template, import and
 // export. A page passes its declaration and gets one reactive object to bind its template to.
-import { computed, getCurrentInstance, markRaw, onMounted, provide, reactive, ref, unref, watch } from 'vue'
+import { computed, getCurrentInstance, markRaw, onBeforeMount, provide, reactive, ref, unref, watch } from 'vue'
 import * as feedback from './feedback.js'
 import { emitSafely, notifyIfCanceled, runHookSafely } from './hooks.js'
 import { currentRoutePath, resolveApi } from './context.js'
@@ -446,7 +446,9 @@ export function listMixin(page, ctx = {}) {
         { deep: true, immediate: true },
       )
     }
-    onMounted(() => {
+    // The first page is asked for once the page's set-up is done, before it is drawn: the request
+    // is on its way while the table and the rest of the page are made.
+    onBeforeMount(() => {
       if (page.isInit === false) return
       resume = lastSent.query !== null
       initQuietly()

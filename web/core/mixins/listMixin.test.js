@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest'
-import { createApp, defineComponent, h, KeepAlive, shallowRef } from 'vue'
+import { createApp, defineComponent, getCurrentInstance, h, KeepAlive, shallowRef } from 'vue'
 import { flushPromises } from '@vue/test-utils'
 import { deferred, fakeApi, host } from './testing/fakes.js'
 import { listMixin } from './listMixin.js'
@@ -27,6 +27,27 @@ beforeEach(() => {
 })
 
 describe('loading', () => {
+  test('asks for the first page once the set-up is done, before the page is drawn', async () => {
+    let instance
+    const drawnWhenAsked = []
+    const api = fakeApi({
+      page: () => {
+        drawnWhenAsked.push(instance.isMounted)
+        return rows('1')
+      },
+    })
+    host(() => {
+      instance = getCurrentInstance()
+      const list = listMixin({ api })
+      // what the page sets after making the list is in the first query
+      list.sortInfo.sort_field = 'id'
+      return list
+    })
+    await flushPromises()
+    expect(drawnWhenAsked).toEqual([false])
+    expect(api.calls[0][1].sort_field).toBe('id')
+  })
+
   test('loads when mounted with filters, paging and sort; applies rows and total', async () => {
     const api = fakeApi({ page: rows('1', '2') })
     const { list } = mountList({ api, queryCondition: { status: ['NORMAL'] } })

@@ -64,19 +64,16 @@ export function createService({
     ...(adapter ? { adapter } : {}),
   })
 
+  // Synchronous: a request leaves in the call that makes it. Queued behind promise steps, a page's
+  // first requests (sent while it is made) left only after the page was built and mounted, its
+  // answer waiting out that whole task; now the service works while the page is built.
   service.interceptors.request.use(
-    (config) => {
-      try {
-        return prepareRequest(config, { getToken, isDesktop })
-      } catch (error) {
-        console.error('请求拦截器错误:', error)
-        return Promise.reject(error)
-      }
-    },
+    (config) => prepareRequest(config, { getToken, isDesktop }),
     (error) => {
       console.error('请求拦截器错误:', error)
       return Promise.reject(error)
     },
+    { synchronous: true },
   )
 
   service.interceptors.response.use(

@@ -40,10 +40,14 @@ export const service = createService({
   onOutage: serviceWatch.noteOutage,
 })
 // what the toasts hold back waits for the requests running (see toast.js)
-service.interceptors.request.use((config) => {
-  requestSent()
-  return config
-})
+service.interceptors.request.use(
+  (config) => {
+    requestSent()
+    return config
+  },
+  null,
+  { synchronous: true },
+)
 service.interceptors.response.use(
   (response) => {
     requestSettled()

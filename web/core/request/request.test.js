@@ -30,6 +30,33 @@ afterEach(() => {
   vi.useRealTimers()
 })
 
+describe('sending', () => {
+  it('a request leaves in the call that makes it, with its headers and address as the service wants them', async () => {
+    const { request, sent } = setup({ answer: ok('', { records: [] }) })
+    const answered = request.get({ url: '/system/param/page', params: { pageNum: 1 } })
+    // no promise step before the request is on its way: a page made in the same task waits for
+    // nothing
+    expect(sent).toHaveLength(1)
+    expect(sent[0].path).toBe('/pro/system/param/page')
+    expect(sent[0].search).toBe('?pageNum=1')
+    expect(sent[0].headers['X-Token']).toBe('tok-1')
+    await answered
+    // a failure while preparing it is a refused request, not one sent without its session
+    const broken = createService({
+      getToken: () => {
+        throw new Error('store gone')
+      },
+      isDesktop: () => false,
+      toast: vi.fn(),
+      adapter: createFakeTransport(ok()).adapter,
+    })
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {})
+    await expect(broken.get('/x')).rejects.toThrow('store gone')
+    expect(log).toHaveBeenCalledWith('请求拦截器错误:', expect.any(Error))
+    log.mockRestore()
+  })
+})
+
 describe('addresses', () => {
   it.each([
     ['/system/user/', '/pro/system/user/'],

@@ -1,6 +1,6 @@
 // Tree views and tree-list pages: a tree of one entity on the left selects the parent filter of
 // the list on the right.
-import { getCurrentInstance, markRaw, onMounted, reactive, unref } from 'vue'
+import { getCurrentInstance, markRaw, onBeforeMount, reactive, unref } from 'vue'
 import { usePageLoad } from '@/core/composables/usePageLoad.js'
 import { resolveApi } from './context.js'
 import { collapseKey, expandKey, findNode } from './treeUtils.js'
@@ -59,7 +59,7 @@ export function treeMixin(page, ctx = {}) {
   }
 
   Object.assign(tree, { load, nodeClick, nodeExpand, nodeCollapse })
-  if (getCurrentInstance()) onMounted(load)
+  if (getCurrentInstance()) onBeforeMount(load)
   return tree
 }
 

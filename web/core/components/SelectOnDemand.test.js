@@ -31,6 +31,25 @@ describe('a form select made when first used', () => {
     wrapper.unmount()
   })
 
+  test.each([{ filterable: true }, { filterable: false }])(
+    'the box is laid out as the select it becomes (filterable: $filterable)',
+    async ({ filterable }) => {
+      // the select itself is the oracle: its text box shows when it filters, and gives it its width
+      const wrapper = mountKit(SelectOnDemand, {
+        props: { options: OPTIONS, stays: true, modelValue: '', ...(filterable ? { filterable: '' } : {}) },
+        attachTo: document.body,
+      })
+      const hidden = () => wrapper.find('.el-select__input-wrapper').classes('is-hidden')
+      const box = hidden()
+      await wrapper.find('.el-select__wrapper').trigger('click')
+      await flushPromises()
+      expect(wrapper.findComponent(ElSelect).exists()).toBe(true)
+      expect(box).toBe(hidden())
+      expect(box).toBe(!filterable)
+      wrapper.unmount()
+    },
+  )
+
   test('a click makes the select with its list open; a choice is emitted and the select stays once its list closes', async () => {
     const wrapper = mountKit(SelectOnDemand, {
       props: { options: OPTIONS, stays: true, modelValue: '', clearable: true },

@@ -216,3 +216,19 @@ test('3000 time logs in one week: the list view lists a few a day and a row that
   await page.locator('.fc-timegrid-more-link').first().waitFor()
   assert.deepEqual(errors, [])
 })
+
+test("the task calendar's week is made after the frame that shows the page", async () => {
+  const watched = ['.task-calendar__header', '.task-calendar .fc', '.task-calendar .fc-timegrid-slot']
+  const { page, errors } = await h.openPage('/personaltask/listByCalendar', {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.task-calendar .fc-timegrid-slot',
+    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
+  })
+  const first = await page.evaluate(() => window.__firstFrame)
+  assert.ok(first['.task-calendar .fc'] > first['.task-calendar__header'], JSON.stringify(first))
+  assert.equal(h.service.calls('GET', '/pro/personaltask/task/listWithScope*').length, 1)
+  assert.deepEqual(errors, [])
+})

@@ -8,7 +8,10 @@
 // WindowedListMore.vue of core/components is the marker a page draws below its list.
 import { computed, getCurrentInstance, nextTick, onBeforeUnmount, ref, toValue } from 'vue'
 
-export const WINDOW_CHUNK = 50
+// Two dozen records fill a window of cards (three or four in a row, four rows in view) with some
+// ahead; the next chunk follows a frame later while the end is still near. Fifty cards with their
+// buttons, tags and bars made at once took a quarter of a second in the program.
+export const WINDOW_CHUNK = 24
 // how far below the window's edge the end may be for the next chunk to be drawn
 const NEAR_END_PX = 600
 

@@ -45,7 +45,8 @@ export function isEnvelope(response) {
  * Builds the client. `getToken` answers the stored session token, `isDesktop` whether the page runs
  * in the shell, `toast(type, text, { reason })` shows a message (`reason`: a refusal's own words) and `onUnauthorized` reacts to a 401;
  * `onAnswer()` hears every answer of the service and `onOutage()` every request it did not answer
- * (silent ones too).
+ * (silent ones too). `holdAnswer()` may answer a promise every answer waits for before it is handled
+ * (the frame that shows a page being opened).
  */
 export function createService({
   getToken,
@@ -54,6 +55,7 @@ export function createService({
   onUnauthorized,
   onAnswer = () => {},
   onOutage = () => {},
+  holdAnswer = () => null,
   adapter,
 } = {}) {
   // The session travels in the token header, never in a cookie: no XSRF cookie is read. Reading it
@@ -76,6 +78,11 @@ export function createService({
     { synchronous: true },
   )
 
+  // before anything hears of it, so a failure's toast waits as its data would
+  service.interceptors.response.use(
+    (response) => holdAnswer()?.then(() => response) ?? response,
+    (error) => (holdAnswer() ?? Promise.resolve()).then(() => Promise.reject(error)),
+  )
   service.interceptors.response.use(
     (response) => {
       onAnswer()

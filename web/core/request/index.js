@@ -12,6 +12,7 @@ import { serviceWatch, setServiceProbe } from './serviceState.js'
 import { createSessionExpiry } from './session.js'
 import { showToast } from './toast.js'
 import { requestSent, requestSettled, startAction } from './actions.js'
+import { pageShown } from '@/core/helpers/pageShown.js'
 
 export { getBackendBaseUrl, resolveServiceHost } from './base-url.js'
 export { onSessionExpired, RELOAD_DELAY_MS } from './session.js'
@@ -38,6 +39,7 @@ export const service = createService({
   onUnauthorized: expireSession,
   onAnswer: serviceWatch.noteAnswer,
   onOutage: serviceWatch.noteOutage,
+  holdAnswer: pageShown,
 })
 // what the toasts hold back waits for the requests running (see toast.js)
 service.interceptors.request.use(

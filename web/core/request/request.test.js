@@ -55,6 +55,56 @@ describe('sending', () => {
     expect(log).toHaveBeenCalledWith('请求拦截器错误:', expect.any(Error))
     log.mockRestore()
   })
+
+  it('answers that come while a page is being opened wait for the frame that shows it, failures too', async () => {
+    let frame = null
+    let framePassed = () => {}
+    const toast = vi.fn()
+    const service = createService({
+      getToken: () => 'tok-1',
+      isDesktop: () => false,
+      toast,
+      holdAnswer: () => frame,
+      adapter: createFakeTransport((sent) => (sent.path.endsWith('/bad') ? { status: 500, data: {} } : ok('', 7)())).adapter,
+    })
+    frame = new Promise((resolve) => (framePassed = resolve))
+    const heard = []
+    service.get('/good').then((a) => heard.push(a.data.data))
+    service.get('/bad').catch(() => heard.push('failed'))
+    await new Promise((resolve) => setTimeout(resolve, 20))
+    expect(heard).toEqual([])
+    expect(toast).not.toHaveBeenCalled()
+    framePassed()
+    await vi.waitFor(() => expect(heard.sort()).toEqual([7, 'failed']))
+    expect(toast).toHaveBeenCalledTimes(1)
+    // with no page being opened an answer is handled as it comes
+    frame = null
+    expect((await service.get('/good')).data.data).toBe(7)
+  })
+})
+
+describe('the frame that shows a page', () => {
+  it('is waited for from the end of a navigation to the task after the next frame, and never while hidden', async () => {
+    const { notePageOpening, pageShown } = await import('@/core/helpers/pageShown.js')
+    const frames = []
+    const raf = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((fn) => frames.push(fn))
+    expect(pageShown()).toBeNull()
+    notePageOpening()
+    const shown = pageShown()
+    expect(shown).toBeInstanceOf(Promise)
+    let passed = false
+    shown.then(() => (passed = true))
+    await new Promise((resolve) => setTimeout(resolve, 20))
+    expect(passed).toBe(false)
+    frames.shift()()
+    await shown
+    expect(pageShown()).toBeNull()
+    const visibility = vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden')
+    notePageOpening()
+    expect(pageShown()).toBeNull()
+    visibility.mockRestore()
+    raf.mockRestore()
+  })
 })
 
 describe('addresses', () => {

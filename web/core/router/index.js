@@ -10,6 +10,7 @@ import { setRouteBuilder } from '@/core/stores'
 import { HOME_PATH, ONBOARDING_PATH } from '@/core/constants/routes.js'
 import { installPageDialogHiding } from './pageDialogs.js'
 import { startAction } from '@/core/request/actions.js'
+import { notePageOpening } from '@/core/helpers/pageShown.js'
 
 // The permission store builds, flattens and filters routes with these (it cannot import the router).
 setRouteBuilder({ buildRoutes: generateAccessRoutes, flattenRoutes, filterMenuRoutes: filterFeatureMenuRouters })
@@ -133,6 +134,9 @@ router.beforeEach((to) => {
 })
 router.beforeEach(createGuard(deps))
 router.afterEach(createAfterHook(deps))
+router.afterEach((to, from, failure) => {
+  if (!failure) notePageOpening()
+})
 installPageDialogHiding(router, nextTick)
 // A navigation that throws never reaches the after-hook; stop the bar here instead.
 router.onError((err) => {

@@ -6,7 +6,7 @@
 // The end is watched through marker elements (one or several: a board has one per column) seen by
 // an IntersectionObserver rooted at the area that scrolls them, with a margin below it.
 // WindowedListMore.vue of core/components is the marker a page draws below its list.
-import { computed, getCurrentInstance, nextTick, onBeforeUnmount, ref, toValue } from 'vue'
+import { computed, getCurrentInstance, nextTick, onBeforeUnmount, ref, toValue, watch } from 'vue'
 
 // Two dozen records fill a window of cards (three or four in a row, four rows in view) with some
 // ahead; the next chunk follows a frame later while the end is still near. Fifty cards with their
@@ -44,21 +44,30 @@ export function useWindowedList(total, { chunk = WINDOW_CHUNK } = {}) {
     return observers.get(root)
   }
 
+  // Reports already queued were measured over what was drawn before: they are dropped, and each
+  // marker is observed afresh, as a marker still near would not be reported again.
+  function observeAfresh() {
+    near.clear()
+    for (const observer of observers.values()) observer.takeRecords()
+    for (const el of markers) {
+      observerOf.get(el).unobserve(el)
+      observerOf.get(el).observe(el)
+    }
+  }
+
   let drawing = false
-  // Another chunk while a marker is near; each marker is observed afresh after the chunk is drawn,
-  // as a marker still near after it would not be reported again.
+  // Another chunk while a marker is near, the markers observed afresh once it is drawn.
   async function drawMore() {
     if (drawing || left.value === 0) return
     drawing = true
     limit.value += chunk
     await nextTick()
     drawing = false
-    near.clear()
-    for (const el of markers) {
-      observerOf.get(el).unobserve(el)
-      observerOf.get(el).observe(el)
-    }
+    observeAfresh()
   }
+  // The same when the list itself changes: a report of the marker at the top of the empty list,
+  // delivered once the records had come in, drew a second chunk the window had no room for.
+  watch(() => toValue(total), observeAfresh, { flush: 'post' })
 
   function watchMarker(el) {
     if (typeof IntersectionObserver === 'undefined') return () => {}

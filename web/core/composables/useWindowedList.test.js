@@ -67,6 +67,29 @@ describe('useWindowedList', () => {
     expect(w.limit.value).toBe(100)
   })
 
+  it('a report measured over the empty list draws nothing once the records are in', async () => {
+    const records = ref([])
+    const w = useWindowedList(() => records.value.length, { chunk: 24 })
+    const marker = {}
+    w.watchMarker(marker)
+    await settle()
+    // a frame measures the marker at the top of the empty page, well within the margin
+    near.add(marker)
+    observer().frame()
+    // the records come in before that report is delivered and push the marker below the window
+    records.value = Array.from({ length: 300 }, (_, i) => i)
+    near.delete(marker)
+    await settle()
+    await new Promise((resolve) => setTimeout(resolve))
+    await settle()
+    expect(w.limit.value).toBe(24)
+    // a short list still fills the window: its marker, near after the change, draws the next chunk
+    near.add(marker)
+    records.value = records.value.slice(0, 40)
+    await settle()
+    expect(w.limit.value).toBe(48)
+  })
+
   it('reset goes back to one chunk; a shorter list leaves nothing', async () => {
     const records = ref(Array.from({ length: 80 }, (_, i) => i))
     const w = useWindowedList(() => records.value.length, { chunk: 50 })

@@ -11,7 +11,8 @@ const NOW = '2026-12-14 10:00:00'
 // the keys a page query adds to the filters; an export sends the filters alone
 const PAGING = ['pageNum', 'pageSize', 'sort_field', 'sort_sortType']
 
-// each: the page, the list's page query, the export's request, the filter typed in, the export button
+// each: the page, the list's page query, the export's request, the filter typed in, the export button (and
+// `ready`, what shows the page settled where more than its list is asked for)
 const PAGES = [
   {
     name: '任务列表',
@@ -52,6 +53,8 @@ const PAGES = [
     exported: '/pro/system/organization/exportExcel',
     filter: '名称',
     exportButton: (page) => page.locator('.crud-list__export'),
+    // the list follows the node its tree chooses once the tree is in
+    ready: '.el-tree-node.is-current',
   },
 ]
 
@@ -76,6 +79,7 @@ for (const spec of PAGES) {
     })
     const box = filterBox(page, spec.filter)
     await box.waitFor()
+    if (spec.ready) await page.locator(spec.ready).first().waitFor()
     // a query sent with a word, then another word typed and left unsent
     await box.fill('周')
     await box.press('Enter')

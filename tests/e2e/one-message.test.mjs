@@ -55,7 +55,8 @@ const ACTIONS = [
   {
     name: "a quick add while the service gives no answer says the page's text alone",
     hash: '/personaltask/listByCalendar',
-    ready: '.task-calendar__quick-add .quick-add__input input',
+    // the week's grid is made a frame after the page, and asks for its events then
+    ready: '.task-calendar .fc-timegrid-slot',
     fault: { path: '/pro/*', drop: true },
     act: async (page) => {
       const input = page.locator('.task-calendar__quick-add .quick-add__input input')

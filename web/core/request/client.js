@@ -81,7 +81,10 @@ export function createService({
   // before anything hears of it, so a failure's toast waits as its data would
   service.interceptors.response.use(
     (response) => holdAnswer()?.then(() => response) ?? response,
-    (error) => (holdAnswer() ?? Promise.resolve()).then(() => Promise.reject(error)),
+    (error) => {
+      const hold = holdAnswer()
+      return hold ? hold.then(() => Promise.reject(error)) : Promise.reject(error)
+    },
   )
   service.interceptors.response.use(
     (response) => {

@@ -65,7 +65,8 @@ describe('sending', () => {
       isDesktop: () => false,
       toast,
       holdAnswer: () => frame,
-      adapter: createFakeTransport((sent) => (sent.path.endsWith('/bad') ? { status: 500, data: {} } : ok('', 7)())).adapter,
+      adapter: createFakeTransport((sent) => (sent.path.endsWith('/bad') ? { status: 500, data: {} } : ok('', 7)()))
+        .adapter,
     })
     frame = new Promise((resolve) => (framePassed = resolve))
     const heard = []
@@ -84,26 +85,36 @@ describe('sending', () => {
 })
 
 describe('the frame that shows a page', () => {
-  it('is waited for from the end of a navigation to the task after the next frame, and never while hidden', async () => {
+  it('is waited for from the end of a navigation to the report after the next frame, and never while hidden', async () => {
     const { notePageOpening, pageShown } = await import('@/core/helpers/pageShown.js')
-    const frames = []
-    const raf = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((fn) => frames.push(fn))
+    const drawn = []
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(report) {
+          this.report = report
+        }
+        observe() {
+          drawn.push(() => this.report([]))
+        }
+        disconnect() {}
+      },
+    )
     expect(pageShown()).toBeNull()
     notePageOpening()
     const shown = pageShown()
-    expect(shown).toBeInstanceOf(Promise)
     let passed = false
     shown.then(() => (passed = true))
     await new Promise((resolve) => setTimeout(resolve, 20))
     expect(passed).toBe(false)
-    frames.shift()()
+    drawn.shift()()
     await shown
     expect(pageShown()).toBeNull()
     const visibility = vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden')
     notePageOpening()
     expect(pageShown()).toBeNull()
     visibility.mockRestore()
-    raf.mockRestore()
+    vi.unstubAllGlobals()
   })
 })
 

@@ -24,21 +24,30 @@ test('a phase-end pop-up asked for while three pop-ups are up opens once one of 
   await withSignedInProgram(service, user, {}, async ({ session }) => {
     const pageState = () =>
       session.execute(`return {
+        reloaded: !window.__beforeReload,
         clock: document.querySelector('[data-test="clock"]')?.textContent.trim() ?? null,
         status: document.querySelector('[data-test="status"]')?.textContent.trim() ?? null,
         running: !!document.querySelector('[data-test="start"]')?.disabled,
       }`)
 
     // A one-minute work phase whose end the test brings forward by moving the page's clock.
+    // The hash change opens the page in the document being reloaded too: its clock is not the one read.
     await session.execute(
-      `localStorage.setItem('tomatoClockSettings', JSON.stringify({ workMinutes: 1, breakMinutes: 1 }))
+      `window.__beforeReload = true
+       localStorage.setItem('tomatoClockSettings', JSON.stringify({ workMinutes: 1, breakMinutes: 1 }))
        location.hash = '#/tool/tomatoClock'
        location.reload()`,
     )
-    await waitUntil(async () => (await pageState()).clock === '01:00', {
-      message: 'waiting for the Pomodoro page with its one-minute phase',
-      timeout: 60000,
-    })
+    await waitUntil(
+      async () => {
+        const state = await pageState()
+        return state.reloaded && state.clock === '01:00'
+      },
+      {
+        message: 'waiting for the Pomodoro page with its one-minute phase',
+        timeout: 60000,
+      },
+    )
     await session.execute(
       'const realNow = Date.now.bind(Date); window.__shiftMs = 0; Date.now = () => realNow() + window.__shiftMs',
     )

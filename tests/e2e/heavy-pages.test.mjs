@@ -232,3 +232,27 @@ test("the task calendar's week is made after the frame that shows the page", asy
   assert.equal(h.service.calls('GET', '/pro/personaltask/task/listWithScope*').length, 1)
   assert.deepEqual(errors, [])
 })
+
+test("日悟's month grid is made after the frame that shows the page, and takes the room held for it", async () => {
+  const watched = ['.dn-page__views', '.dn-month-calendar .fc']
+  const { page, errors } = await h.openPage('/dailyNote/note', {
+    signedIn: true,
+    shell: {},
+    clock: NOW,
+    viewport: { width: 1200, height: 800 },
+    ready: '.dn-month-calendar .fc-daygrid-day',
+    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
+  })
+  const first = await page.evaluate(() => window.__firstFrame)
+  assert.ok(first['.dn-month-calendar .fc'] > first['.dn-page__views'], JSON.stringify(first))
+  const [box, grid] = await page.evaluate(() =>
+    ['.dn-month-calendar', '.dn-month-calendar .fc'].map(
+      (s) => document.querySelector(s).getBoundingClientRect().height,
+    ),
+  )
+  assert.ok(Math.abs(box - grid) <= 1, `the box is ${box} px high, its grid ${grid}`)
+  // the day the page opened on is outlined, and the month's notes were asked for once
+  await page.locator('.dn-month-calendar td.dn-selected[data-date="2026-12-15"]').waitFor()
+  assert.equal(h.service.calls('GET', '/pro/dailyNote/note/listMarked*').length, 1)
+  assert.deepEqual(errors, [])
+})

@@ -22,8 +22,13 @@ const RECORDS = 300
 // a window's worth at 1200×800 with the chunk drawn ahead of it
 const DRAWN_AT_ONCE = 100
 
-const open = (hash, ready) =>
-  h.openPage(hash, { signedIn: true, shell: {}, clock: NOW, viewport: { width: 1200, height: 800 }, ready })
+const open = (hash, ready, more = {}) =>
+  h.openPage(hash, { signedIn: true, shell: {}, clock: NOW, viewport: { width: 1200, height: 800 }, ready, ...more })
+// opens the page with the frame in which each of `watched` was first drawn (`first`)
+async function openWatchingFrames(hash, ready, watched) {
+  const opened = await open(hash, ready, { beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched) })
+  return { ...opened, first: await opened.page.evaluate(() => window.__firstFrame) }
+}
 
 const listKinds = HEAVY_KINDS.filter((k) => k.kind !== 'week logs')
 
@@ -122,16 +127,11 @@ test('a favourite card makes its group select when it is clicked, and the move i
 
 test('3000 time logs in one week: the calendar is made after the frame that shows the page, and asks its week once', async () => {
   seedWeekLogs(h.service, 3000)
-  const watched = ['.log-calendar', '.log-calendar .fc', '.fc-timegrid-event-harness']
-  const { page, errors } = await h.openPage('/assistive/logList', {
-    signedIn: true,
-    shell: {},
-    clock: NOW,
-    viewport: { width: 1200, height: 800 },
-    ready: '.fc-timegrid-event-harness',
-    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
-  })
-  const first = await page.evaluate(() => window.__firstFrame)
+  const { errors, first } = await openWatchingFrames('/assistive/logList', '.fc-timegrid-event-harness', [
+    '.log-calendar',
+    '.log-calendar .fc',
+    '.fc-timegrid-event-harness',
+  ])
   assert.ok(first['.log-calendar .fc'] > first['.log-calendar'], JSON.stringify(first))
   assert.ok(first['.fc-timegrid-event-harness'] > first['.log-calendar .fc'], JSON.stringify(first))
   assert.equal(h.service.calls('GET', '/pro/tasklog/taskLog/listWithScope*').length, 1)
@@ -218,32 +218,21 @@ test('3000 time logs in one week: the list view lists a few a day and a row that
 })
 
 test("the task calendar's week is made after the frame that shows the page", async () => {
-  const watched = ['.task-calendar__header', '.task-calendar .fc', '.task-calendar .fc-timegrid-slot']
-  const { page, errors } = await h.openPage('/personaltask/listByCalendar', {
-    signedIn: true,
-    shell: {},
-    clock: NOW,
-    viewport: { width: 1200, height: 800 },
-    ready: '.task-calendar .fc-timegrid-slot',
-    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
-  })
-  const first = await page.evaluate(() => window.__firstFrame)
+  const { errors, first } = await openWatchingFrames(
+    '/personaltask/listByCalendar',
+    '.task-calendar .fc-timegrid-slot',
+    ['.task-calendar__header', '.task-calendar .fc'],
+  )
   assert.ok(first['.task-calendar .fc'] > first['.task-calendar__header'], JSON.stringify(first))
   assert.equal(h.service.calls('GET', '/pro/personaltask/task/listWithScope*').length, 1)
   assert.deepEqual(errors, [])
 })
 
 test("日悟's month grid is made after the frame that shows the page, and takes the room held for it", async () => {
-  const watched = ['.dn-page__views', '.dn-month-calendar .fc']
-  const { page, errors } = await h.openPage('/dailyNote/note', {
-    signedIn: true,
-    shell: {},
-    clock: NOW,
-    viewport: { width: 1200, height: 800 },
-    ready: '.dn-month-calendar .fc-daygrid-day',
-    beforeOpen: (p) => p.addInitScript(watchFirstFrames, watched),
-  })
-  const first = await page.evaluate(() => window.__firstFrame)
+  const { page, errors, first } = await openWatchingFrames('/dailyNote/note', '.dn-month-calendar .fc-daygrid-day', [
+    '.dn-page__views',
+    '.dn-month-calendar .fc',
+  ])
   assert.ok(first['.dn-month-calendar .fc'] > first['.dn-page__views'], JSON.stringify(first))
   const [box, grid] = await page.evaluate(() =>
     ['.dn-month-calendar', '.dn-month-calendar .fc'].map(

@@ -116,6 +116,23 @@ describe('the frame that shows a page', () => {
     visibility.mockRestore()
     vi.unstubAllGlobals()
   })
+
+  it('is waited for a second at most when no frame comes (a window its system stopped drawing)', async () => {
+    const { notePageOpening, pageShown } = await import('@/core/helpers/pageShown.js')
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        observe() {}
+        disconnect() {}
+      },
+    )
+    notePageOpening()
+    const started = performance.now()
+    await pageShown()
+    expect(performance.now() - started).toBeGreaterThanOrEqual(990)
+    expect(pageShown()).toBeNull()
+    vi.unstubAllGlobals()
+  })
 })
 
 describe('addresses', () => {

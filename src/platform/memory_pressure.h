@@ -11,13 +11,9 @@
 
 namespace orvela::platform {
 
-// The defaults drop caches from 80 MB on, which keeps an idle page lean, but drop compiled code
-// only from 512 MB on: a working day's pages hold about 300-400 MB, and code dropped at every poll
-// while the user works makes each page opened after it run uncompiled (opening a page took about a
-// tenth longer). The shell's own releases (hidden, idle) give memory back when no one is waiting.
 struct MemoryPressureSettings {
-  unsigned limit_mb = 640;
-  double conservative_threshold = 0.125;
+  unsigned limit_mb = 160;
+  double conservative_threshold = 0.5;
   double strict_threshold = 0.8;
   double poll_interval_seconds = 30;
   bool operator==(const MemoryPressureSettings&) const = default;

@@ -32,7 +32,7 @@ orvela::platform::ParsedMemoryPressure parse(const Variables& v) {
 }
 
 TEST(MemoryPressureSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsTheDefault) {
-  const MemoryPressureSettings defaults{640, 0.125, 0.8, 30};
+  const MemoryPressureSettings defaults{160, 0.5, 0.8, 30};
   struct Case {
     const char* what;
     Variables variables;
@@ -41,8 +41,8 @@ TEST(MemoryPressureSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsTheDe
   } cases[] = {
       {"nothing set: the defaults", {}, defaults, 0},
       {"every value set", {"300", "0.3", "0.6", "5"}, {300, 0.3, 0.6, 5}, 0},
-      {"the limit's floor", {"64"}, {64, 0.125, 0.8, 30}, 0},
-      {"the limit's ceiling", {"65536"}, {65536, 0.125, 0.8, 30}, 0},
+      {"the limit's floor", {"64"}, {64, 0.5, 0.8, 30}, 0},
+      {"the limit's ceiling", {"65536"}, {65536, 0.5, 0.8, 30}, 0},
       {"a limit below the floor", {"63"}, defaults, 1},
       {"a limit above the ceiling", {"65537"}, defaults, 1},
       {"a limit with a sign", {"-200"}, defaults, 1},
@@ -50,18 +50,18 @@ TEST(MemoryPressureSettings, ValuesAreReadWithinTheirBoundsAndNonsenseKeepsTheDe
       {"a limit with a unit", {"200MB"}, defaults, 1},
       {"a limit with a space", {" 200"}, defaults, 1},
       {"a limit too large for any integer", {"99999999999999999999999"}, defaults, 1},
-      {"a fraction of the poll is fine", {"", "", "", "2.5"}, {640, 0.125, 0.8, 2.5}, 0},
+      {"a fraction of the poll is fine", {"", "", "", "2.5"}, {160, 0.5, 0.8, 2.5}, 0},
       {"a threshold of 0", {"", "0"}, defaults, 1},
       {"a threshold of 1", {"", "", "1"}, defaults, 1},
       {"a threshold above 1", {"", "", "1.5"}, defaults, 1},
       {"a threshold that is not a number", {"", "half"}, defaults, 1},
       {"a threshold of nan", {"", "nan"}, defaults, 1},
       {"a threshold with a trailing percent", {"", "0.4%"}, defaults, 1},
-      {"one threshold moved, still in order", {"", "0.7"}, {640, 0.7, 0.8, 30}, 0},
+      {"one threshold moved, still in order", {"", "0.7"}, {160, 0.7, 0.8, 30}, 0},
       {"conservative above the default strict: both refused", {"", "0.9"}, defaults, 1},
-      {"strict below the default conservative: both refused", {"", "", "0.1"}, defaults, 1},
+      {"strict below the default conservative: both refused", {"", "", "0.4"}, defaults, 1},
       {"equal thresholds: both refused", {"", "0.6", "0.6"}, defaults, 1},
-      {"swapped thresholds: both refused, the rest kept", {"200", "0.8", "0.5", "10"}, {200, 0.125, 0.8, 10}, 1},
+      {"swapped thresholds: both refused, the rest kept", {"200", "0.8", "0.5", "10"}, {200, 0.5, 0.8, 10}, 1},
       {"a refused threshold leaves the other to be checked against the default", {"", "0.9", "2"}, defaults, 2},
       {"a poll of 0", {"", "", "", "0"}, defaults, 1},
       {"a poll below a second", {"", "", "", "0.5"}, defaults, 1},
